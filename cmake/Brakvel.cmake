@@ -1,0 +1,40 @@
+# Helpers shared by every folder.
+#
+# brakvel_library(NAME [DEPS ...])
+#   A static library of every *.cpp in the current folder, except tests
+#   (*_test.cpp), benchmarks (*_bench.cpp), fuzz targets (*_fuzz.cpp) and
+#   main.cpp. Includes are written from the repository root.
+#
+# brakvel_tests(LIB [DEPS ...])
+#   One test program per *_test.cpp in the current folder, linked with LIB,
+#   GoogleTest/GoogleMock and the extra DEPS; each is one CTest test named
+#   LIB.<file stem>, run from the current source folder. Tests find checked-in
+#   data through BRAKVEL_SOURCE_DIR.
+
+function(brakvel_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "(_test|_bench|_fuzz|/main)\\.cpp$")
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(ARG_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+endfunction()
+
+function(brakvel_tests lib)
+  if(NOT BRAKVEL_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  foreach(src ${tests})
+    get_filename_component(stem ${src} NAME_WE)
+    set(exe ${lib}_${stem})
+    add_executable(${exe} ${src})
+    target_link_libraries(${exe} PRIVATE ${lib} ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${exe} PRIVATE BRAKVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    add_test(NAME ${lib}.${stem} COMMAND ${exe} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    set_tests_properties(${lib}.${stem} PROPERTIES TIMEOUT 300)
+  endforeach()
+endfunction()
