@@ -1,0 +1,39 @@
+#include "app/rich_editor.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace app {
+
+void RichEditor::SaveToFile(const std::string& path) const {
+  std::ostringstream out;
+  SaveToStream(out);
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!file) throw EFileError("Cannot create file \"" + path + "\"");
+  const std::string bytes = out.str();
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  if (!file) throw EFileError("Cannot create file \"" + path + "\"");
+}
+
+void RichEditor::LoadFromFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw EFileError("Cannot open file \"" + path + "\"");
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  if (file.bad()) throw EFileError("Cannot open file \"" + path + "\"");
+  LoadFromString(bytes.str());
+}
+
+std::string RichEditor::SaveToString() const {
+  std::ostringstream out;
+  SaveToStream(out);
+  return out.str();
+}
+
+void RichEditor::LoadFromString(const std::string& content) {
+  std::istringstream in(content);
+  LoadFromStream(in);
+}
+
+}  // namespace app
