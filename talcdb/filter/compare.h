@@ -1,0 +1,49 @@
+// CompareValues: the comparison of two field values that decides every
+// ordering and match of the engine (index order, searches, seeks, filters).
+//
+// A value is a view of its bytes in the record-buffer encoding of its type
+// (the stored encoding before encryption). A view shorter than its type's
+// width reads as if padded with zero bytes, so a damaged or short value never
+// makes the comparison read past its end. Texts are compared with the
+// engine's collation (talcdb/filter/collation.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "talcdb/filter/field_type.h"
+
+namespace talcdb {
+
+struct TValueView {
+  const void* data = nullptr;
+  std::size_t size = 0;
+};
+
+// Filter options of a comparison.
+struct TCompareOptions {
+  bool caseInsensitive = false;  // foCaseInsensitive
+  bool noPartialCompare = true;  // foNoPartialCompare
+};
+
+// key and stored taken as values of type; -1 key < stored, 0 equal, 1 greater.
+// With partial set on a text type only as many characters as the key text
+// has are compared on both sides, so a key matches every text it begins.
+int CompareValues(TValueView key, TValueView stored, bool partial, bool caseInsensitive,
+                  TFieldType type);
+
+// The general form used by the filter language: values of two types.
+// compareLength (for texts) is the number of leading characters compared,
+// -1 for all; it applies unless options.noPartialCompare is set. Numbers
+// compare across the numeric types, a date with a date-time as midnight of
+// its day. nullopt when the two types cannot be compared.
+std::optional<int> CompareMixedValues(TValueView left, TFieldType leftType, TValueView right,
+                                      TFieldType rightType, TCompareOptions options,
+                                      int compareLength = -1);
+
+// The text of a text value: the bytes before the first zero byte.
+std::string_view TextOfValue(TValueView value);
+
+}  // namespace talcdb

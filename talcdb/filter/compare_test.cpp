@@ -1,0 +1,140 @@
+#include "talcdb/filter/compare.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "talcdb/filter/collation.h"
+
+namespace talcdb {
+namespace {
+
+// A text field value of declared size 20: text, zero byte, zero fill.
+std::string Text(const std::string& s) {
+  std::string v(21, '\0');
+  std::memcpy(v.data(), s.data(), s.size());
+  return v;
+}
+
+template <typename T>
+std::string Bytes(T value) {
+  std::string v(sizeof(T), '\0');
+  std::memcpy(v.data(), &value, sizeof(T));
+  return v;
+}
+
+TValueView View(const std::string& s) { return {s.data(), s.size()}; }
+
+struct Case {
+  std::string key;
+  std::string stored;
+  bool partial;
+  bool caseInsensitive;
+  TFieldType type;
+  int expected;
+};
+
+TEST(CompareValues, TableOfCases) {
+  const Case cases[] = {
+      {Text("Apple"), Text("apple"), false, false, ftString, 1},  // upper after lower, tertiary
+      {Text("Apple"), Text("apple"), false, true, ftString, 0},
+      {Text("app"), Text("apple"), true, false, ftString, 0},
+      {Text("app"), Text("apple"), false, false, ftString, -1},
+      {Text("APP"), Text("apple"), true, true, ftFixedChar, 0},
+      {Text("apq"), Text("apple"), true, false, ftString, 1},
+      {Text(""), Text("apple"), true, false, ftString, 0},  // an empty key begins every text
+      {Text("b"), Text("a"), false, false, ftString, 1},
+      {Text("\xE9t\xE9"), Text("ete"), false, true, ftString, 1},  // accents kept when case is not
+      {Text("\xC9T\xC9"), Text("\xE9t\xE9"), false, true, ftString, 0},
+      {Text("\x80"), Text("a"), false, false, ftString, -1},  // the euro sign sorts as a symbol
+      {Bytes<std::int32_t>(-5), Bytes<std::int32_t>(3), false, false, ftInteger, -1},
+      {Bytes<std::uint16_t>(0xFFFF), Bytes<std::uint16_t>(1), false, false, ftWord, 1},
+      {Bytes<std::int16_t>(-1), Bytes<std::int16_t>(1), false, false, ftSmallint, -1},
+      {Bytes<std::int64_t>(1LL << 40), Bytes<std::int64_t>((1LL << 40) + 1), false, false,
+       ftLargeint, -1},
+      {Bytes<double>(2.5), Bytes<double>(2.5), false, false, ftFloat, 0},
+      {Bytes<std::int16_t>(0), Bytes<std::int16_t>(1), false, false, ftBoolean, -1},
+      {Bytes<std::int16_t>(2), Bytes<std::int16_t>(1), false, false, ftBoolean, 0},
+      {Bytes<std::int32_t>(693594), Bytes<std::int32_t>(693595), false, false, ftDate, -1},
+      {Bytes<std::int32_t>(1000), Bytes<std::int32_t>(999), false, false, ftTime, 1},
+      {Bytes<double>(1.5e12), Bytes<double>(1.5e12), false, false, ftDateTime, 0},
+      {std::string("ab"), std::string("abc"), false, false, ftBlob, -1},
+      {std::string("Note"), std::string("note"), false, true, ftMemo, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key + " vs " + c.stored + " type " + std::to_string(c.type));
+    EXPECT_EQ(CompareValues(View(c.key), View(c.stored), c.partial, c.caseInsensitive, c.type),
+              c.expected);
+    // The order is antisymmetric whenever whole values are compared.
+    if (!c.partial) {
+      EXPECT_EQ(CompareValues(View(c.stored), View(c.key), false, c.caseInsensitive, c.type),
+                -c.expected);
+    }
+  }
+}
+
+TEST(CompareValues, ShortValueReadsAsZeroPadded) {
+  std::string one = "\x01";
+  EXPECT_EQ(CompareValues(View(one), View(Bytes<std::int32_t>(1)), false, false, ftInteger), 0);
+  EXPECT_EQ(CompareValues(TValueView{}, View(Bytes<double>(0)), false, false, ftFloat), 0);
+  std::string unterminated = "abc";  // no zero byte: the text is all of it
+  EXPECT_EQ(CompareValues(View(unterminated), View(Text("abc")), false, false, ftString), 0);
+}
+
+TEST(CompareMixedValues, AcrossTypes) {
+  TCompareOptions whole;
+  EXPECT_EQ(CompareMixedValues(View(Bytes<std::int32_t>(5)), ftInteger, View(Bytes<double>(5.0)),
+                               ftFloat, whole),
+            0);
+  EXPECT_EQ(CompareMixedValues(View(Bytes<std::int16_t>(-3)), ftSmallint,
+                               View(Bytes<std::uint16_t>(2)), ftWord, whole),
+            -1);
+  // A date is midnight of its day next to a date-time.
+  EXPECT_EQ(CompareMixedValues(View(Bytes<std::int32_t>(10)), ftDate,
+                               View(Bytes<double>(10 * 86400000.0)), ftDateTime, whole),
+            0);
+  EXPECT_EQ(CompareMixedValues(View(Bytes<std::int32_t>(10)), ftDate,
+                               View(Bytes<double>(10 * 86400000.0 + 1)), ftDateTime, whole),
+            -1);
+  EXPECT_FALSE(CompareMixedValues(View(Bytes<std::int32_t>(10)), ftTime,
+                                  View(Bytes<std::int32_t>(10)), ftDate, whole));
+  EXPECT_FALSE(CompareMixedValues(View(Text("5")), ftString, View(Bytes<std::int32_t>(5)),
+                                  ftInteger, whole));
+  // The compare length applies to both sides unless partial compare is off.
+  TCompareOptions partial;
+  partial.noPartialCompare = false;
+  EXPECT_EQ(CompareMixedValues(View(Text("abcd")), ftString, View(Text("abxx")), ftString,
+                               partial, 2),
+            0);
+  EXPECT_EQ(CompareMixedValues(View(Text("abcd")), ftString, View(Text("abxx")), ftString, whole,
+                               2),
+            -1);
+}
+
+TEST(Collation, LocaleFromEnvironmentNames) {
+  EXPECT_EQ(TCollation("C.UTF-8").LocaleName(), "");
+  EXPECT_EQ(TCollation("POSIX").LocaleName(), "");
+  EXPECT_EQ(TCollation("de_DE.UTF-8@euro").LocaleName(), "de_DE");
+  // Swedish orders a-ring after z; the root order puts it next to a.
+  EXPECT_EQ(TCollation("sv_SE").Compare("\xE5", "z", false), 1);
+  EXPECT_EQ(TCollation("").Compare("\xE5", "z", false), -1);
+  EXPECT_TRUE(TCollation("").SameText("Table", "tABLE"));
+  EXPECT_FALSE(TCollation("").SameText("Table", "Tables"));
+}
+
+TEST(Collation, Windows1252HighBytes) {
+  EXPECT_EQ(Cp1252ToUnicode(0x80), u'\u20AC');
+  EXPECT_EQ(Cp1252ToUnicode(0x9F), u'\u0178');
+  EXPECT_EQ(Cp1252ToUnicode(0x81), u'\u0081');
+  EXPECT_EQ(Cp1252ToUnicode(0xE9), u'\u00E9');
+  // Upper and lower forms of letters that live in 0x80..0x9F match case-insensitively.
+  EXPECT_TRUE(Collation().SameText("\x8A\x8C", "\x9A\x9C"));
+  // Long texts (past the stack buffer) compare as well.
+  std::string a(500, 'x'), b(500, 'x');
+  b[499] = 'y';
+  EXPECT_EQ(Collation().Compare(a, b, false), -1);
+}
+
+}  // namespace
+}  // namespace talcdb
