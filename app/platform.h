@@ -1,0 +1,111 @@
+// The desktop services the workspace needs and does not own.
+//
+// The workspace (app/workspace.h) runs every handler of the main window
+// headless; whatever reaches beyond its four editors goes through this
+// interface: the clipboard, the open/save/folder dialogs, the modal save
+// prompt, the keyboard state, the focus of controls that are not editors,
+// timers, queued key presses, the web browser, the window title, closing the
+// window and the current directory. The Qt program implements it over Qt;
+// tests use a scripted fake (app/testing/scripted_platform.h).
+//
+// A platform object outlives the workspace that uses it. Everything runs on
+// the one user-interface thread; a platform calls back into the workspace
+// only from its event loop (timers), never from inside one of these calls,
+// except for the view notifications, which must not call back at all.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace app {
+
+// Answer of the save prompt "Would you like to save current project?": the
+// prompt window's tag. Closing the prompt in any other way leaves kClosed,
+// which counts as "No".
+enum class PromptAnswer { kClosed = 0, kYes = 1, kNo = 2, kCancel = 3 };
+
+// Controls that take the focus and are not one of the four editors (those
+// take it through their own editor interface).
+enum class FocusTarget {
+  kSearchBox,      // the search box
+  kSearchPanel,    // the small framed panel around the search box
+  kRewritePanel,   // a neutral panel of the Rewrite page
+};
+
+// Timers the workspace runs. Once started, the platform calls
+// Workspace::OnTimer with the id every interval until the workspace stops
+// it; starting a running timer restarts its interval.
+enum class TimerId {
+  kAutoSave,       // 10000 ms: save the article to temp.rew
+  kHideSavePanel,  // 600 ms after "Saved !": hide the save panel (stopped
+                   // by its first call)
+};
+
+// What changed in the workspace's view state (Workspace::View()); the front
+// end reads the new values and shows them.
+enum class ViewPart {
+  kPage,           // current page and active page-bar label
+  kOptions,        // visibility of the option controls
+  kSavePanel,      // save panel visibility, link caption, name and count box
+  kSearch,         // search box text, "whole word"
+  kThesaurusList,  // thesaurus names and the selected one
+  kCheckBoxes,     // the option check boxes
+};
+
+// A file dialog in the style of the desktop: Filter is "description|pattern"
+// (patterns separated by ";"), DefaultExt without the dot or empty.
+struct FileDialogOptions {
+  std::string filter;
+  std::string default_ext;
+  bool prompt_overwrite = false;  // ask before an existing file is replaced
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Clipboard, plain text (Windows-1252).
+  virtual std::string ClipboardText() = 0;
+  virtual void SetClipboardText(const std::string& text) = 0;
+
+  // Dialogs: the chosen path, or nothing when the user cancelled.
+  virtual std::optional<std::string> ShowOpenDialog(const FileDialogOptions& options) = 0;
+  virtual std::optional<std::string> ShowSaveDialog(const FileDialogOptions& options) = 0;
+  // Asks for an existing folder; its path without a trailing delimiter
+  // (except a root such as "/").
+  virtual std::optional<std::string> BrowseForFolder() = 0;
+
+  // Shows the save prompt modally and returns how it was closed.
+  virtual PromptAnswer ShowSavePrompt() = 0;
+
+  // Whether a key (a virtual-key code of app::keys) is held at the time of
+  // the current event.
+  virtual bool IsKeyDown(int key) = 0;
+  // Queues a press of a key (app::keys) to the control that has the focus;
+  // it is processed after the current handler returns.
+  virtual void QueueKeyPress(int key) = 0;
+
+  virtual void SetFocus(FocusTarget target) = 0;
+  // Whether the main window is the active window of the desktop.
+  virtual bool IsMainWindowActive() = 0;
+
+  virtual void StartTimer(TimerId id, int interval_ms) = 0;
+  virtual void StopTimer(TimerId id) = 0;
+
+  // Lets pending repaints happen before a handler goes on.
+  virtual void ProcessPendingRepaints() = 0;
+
+  // Hands a web address to the desktop's default browser.
+  virtual void OpenUrl(const std::string& url) = 0;
+  virtual void SetWindowTitle(const std::string& title) = 0;
+  // Closes the main window; the front end then calls Workspace::Close.
+  virtual void CloseMainWindow() = 0;
+  // Makes a folder the process's current working directory.
+  virtual void SetCurrentDirectory(const std::string& folder) = 0;
+
+  // The view state changed; see ViewPart. Must not call back into the
+  // workspace.
+  virtual void ViewChanged(ViewPart part) = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,45 @@
+// The workspace's access to the thesaurus table.
+//
+// The workspace holds one thesaurus: it binds it to a file and a table name,
+// opens it, searches a headword in the field "words" and reads the memo
+// "synonyms" of the record found. This interface is that seam; the database
+// engine's table implements it. While no thesaurus is open every search
+// finds nothing: a missing "default.tdb" is a supported state, not an error.
+//
+// The workspace owns neither the object behind this interface nor the file.
+#pragma once
+
+#include <string>
+
+namespace app {
+
+class ThesaurusAccess {
+ public:
+  virtual ~ThesaurusAccess() = default;
+
+  // Closes any open file, binds path and table, and opens them. Throws
+  // when the file is missing or cannot be opened; the thesaurus then stays
+  // closed.
+  virtual void Open(const std::string& path, const std::string& table) = 0;
+  virtual void Close() = 0;
+  virtual bool IsOpen() const = 0;
+
+  // True when a record whose "words" equals word exactly exists; the
+  // thesaurus is then positioned on it. False while closed.
+  virtual bool FindByValues(const std::string& word) = 0;
+  // The "synonyms" memo of the record found last, lines separated by CR LF.
+  virtual std::string Synonyms() = 0;
+};
+
+// The thesaurus of a workspace that has no database engine at hand: it
+// stays closed whatever it is asked to open, so nothing is ever found.
+class NoThesaurus : public ThesaurusAccess {
+ public:
+  void Open(const std::string&, const std::string&) override {}
+  void Close() override {}
+  bool IsOpen() const override { return false; }
+  bool FindByValues(const std::string&) override { return false; }
+  std::string Synonyms() override { return {}; }
+};
+
+}  // namespace app

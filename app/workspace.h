@@ -1,0 +1,234 @@
+// Workspace: the state of the main window and every handler that runs on it.
+//
+// One Workspace holds the process-wide state of the program (flags, lists,
+// the saved-text snapshot, the view state of the flat controls) and runs the
+// start-up, the automatic save, the page bar, the project commands with the
+// save prompt, the output of rewritten copies and the search box. It works
+// over four RichEditors (article editor, synonym view, variation panel,
+// result view), a Platform for everything else on the desktop, and a
+// ThesaurusAccess. It never shows anything itself: the front end shows the
+// editors and View(), and is told through Platform::ViewChanged what to
+// refresh.
+//
+// Using it from a front end:
+//   1. Create the four editors, a Platform and a ThesaurusAccess; they must
+//      outlive the Workspace. The constructor takes over the editors' event
+//      handlers (OnChange, OnSelectionChange, key, mouse and protect events of
+//      the article editor, the variation panel and the result view): let the
+//      editors raise them and do not assign them afterwards.
+//   2. Call Start() when the main window is created, Shown() when it is
+//      first shown, OnTimer(id) when a platform timer fires, and Close() when
+//      the main window closes by any means (it deletes temp.rew).
+//   3. Forward the controls: page bar labels to ShowEditPage ... ShowAboutPage,
+//      buttons and links to the command of the same name, text changes of the
+//      flat edit boxes to SetSearchText / SetNameBoxText / SetCountBoxText
+//      (filter count-box keys with CountBoxAcceptsKey), check boxes to their
+//      setters, F3 released anywhere to WindowKeyUp, the close zone of the
+//      window-buttons picture to CloseZoneClicked.
+//   4. After a ViewChanged notification, read View() and show it. Updating a
+//      control from View() must not be forwarded back as a user change.
+//
+// Errors: every public handler catches what its body throws and ends there,
+// showing nothing and undoing nothing; flags it had set stay set until the
+// next key release in the article editor. The functions documented as
+// throwing (SaveCopies) are the algorithms under the handlers.
+//
+// Single-threaded: everything runs on the user-interface thread.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/platform.h"
+#include "app/rich_editor.h"
+#include "app/thesaurus_access.h"
+
+namespace app {
+
+// The folders a workspace works with, known to the program at launch.
+struct WorkspaceFolders {
+  std::filesystem::path program;  // folder of the executable
+  std::filesystem::path data;     // the user's data folder: temp.rew goes
+                                  // here when `program` cannot be written
+  std::filesystem::path launch;   // working directory at launch ("text.txt")
+};
+
+struct WorkspaceEditors {
+  RichEditor& article;     // RichEdit1
+  RichEditor& synonyms;    // RichEdit2, read-only
+  RichEditor& variations;  // RichEdit4
+  RichEditor& result;      // RichEdit3
+};
+
+enum class Page { kEdit, kRewrite, kAbout };
+
+// Answer of Ask(): the prompt's answer, or kNotAsked when the article had
+// not changed. A prompt closed without an answer counts as kNo.
+enum class AskAnswer { kNotAsked, kYes, kNo, kCancel };
+
+// Re-entrancy guards against the events that the program's own edits raise.
+struct WorkspaceFlags {
+  bool busy = false;        // the program is changing an editor
+  bool mouse_down = false;  // a mouse button is down in the article editor
+  int drag_tag = 0;         // 1 while the mouse moves with a button held
+  bool typing = false;      // a key is being typed in the article editor
+  bool multiline_mode = false;
+  bool options_shown = false;
+};
+
+// What the front end shows besides the editors.
+struct WorkspaceView {
+  Page page = Page::kEdit;  // also the active page-bar label
+  // Option panel: visible when flags.options_shown.
+  bool show_as_list = false;      // "show synonymes as a list"
+  bool show_nearest = false;      // "show nearest word"
+  bool show_selection = false;    // "show selection"
+  bool ctrl_sentence = true;      // "hold CTRL to select sentence"
+  bool alt_clause = true;         // "hold ALT   to select till comma"
+  std::vector<std::string> thesauri;  // names without ".tdb"
+  int thesaurus_index = -1;
+  int marker_style = 0;
+  // Save panel of the Rewrite page.
+  bool save_panel_visible = false;
+  std::string save_link_caption = "Save and close dialog";
+  std::string name_box = "Article_";
+  std::string count_box = "20";
+  // Search box.
+  std::string search_text;
+  bool whole_word = false;
+};
+
+struct TargetSpan {
+  int start = 0;
+  int end = 0;  // exclusive
+};
+
+class Workspace {
+ public:
+  static constexpr int kAutoSaveIntervalMs = 10000;
+  static constexpr int kSavedCaptionMs = 600;
+  static constexpr Color kHighlightColor = Rgb(0, 255, 0);
+  static constexpr const char* kTemplateLine = "Insert a Variation Bellow This Line";
+  static constexpr const char* kProductPageUrl = "https://brakvel.example/article-rewriter";
+  static constexpr const char* kDemoVideoUrl = "https://brakvel.example/article-rewriter/demo";
+
+  Workspace(WorkspaceEditors editors, Platform& platform, ThesaurusAccess& thesaurus,
+            WorkspaceFolders folders);
+  ~Workspace();
+  Workspace(const Workspace&) = delete;
+  Workspace& operator=(const Workspace&) = delete;
+
+  // ---- Life cycle
+  void Start();   // the main window's start-up sequence
+  void Shown();   // first shown: restore temp.rew, focus the article
+  void OnTimer(TimerId id);
+  void Close();   // any way of closing: deletes temp.rew; idempotent
+
+  // ---- Page bar and About links
+  void ShowEditPage();
+  void ShowRewritePage();
+  void ToggleOptions();
+  void ShowAboutPage();
+  void OpenProductPage();
+  void OpenDemoVideo();
+
+  // ---- Projects
+  void NewProject();
+  void OpenProject();
+  void SaveProject();
+  // Shows the save prompt when the article changed since it was last saved,
+  // opened or started; "Yes" runs SaveProject before returning (and a save
+  // that fails throws out of Ask, ending its caller).
+  AskAnswer Ask();
+  bool ArticleChanged() const;
+  // The close zone of the window-buttons picture: asks, then closes the
+  // main window through Platform::CloseMainWindow unless told not to.
+  void CloseZoneClicked();
+
+  // ---- Output of rewritten copies (Rewrite page)
+  void CopyToClipboard();
+  void ToggleSavePanel();  // the "Save rewritten articles" button
+  void SaveLinkClicked();  // the link label of the save panel
+  void SetNameBoxText(const std::string& text);
+  void SetCountBoxText(const std::string& text);  // cut to 3 characters
+  // Whether the count box accepts a typed key: digits and Backspace.
+  static bool CountBoxAcceptsKey(char key);
+  // Writes `count` fresh rewrites of the article into `folder`, named
+  // name + number + ".txt"; throws when a file cannot be written (the files
+  // written so far stay).
+  void SaveCopies(const std::string& folder, const std::string& name, int count);
+
+  // ---- Search box and font size
+  void SetSearchText(const std::string& text);  // runs the search
+  void SetWholeWord(bool on);                   // runs the search
+  void SearchIconClicked();
+  void WindowKeyUp(int key);  // F3 runs the search
+  void RunSearch();
+  void ChangeFontSize(int delta);
+
+  // ---- Option check boxes
+  void SetShowSelection(bool on);
+  void SetCtrlSentence(bool on);
+  void SetAltClause(bool on);
+
+  // ---- State
+  const WorkspaceFlags& Flags() const { return flags_; }
+  const WorkspaceView& View() const { return view_; }
+  const std::string& SavedText() const { return saved_text_; }
+  const TargetSpan& Target() const { return target_; }
+  const std::filesystem::path& ProgramFolder() const { return folders_.program; }
+  // Where the automatic save goes; known after Start().
+  const std::filesystem::path& AutoSavePath() const { return auto_save_path_; }
+  // The format new typing in an empty article starts with (black).
+  const CharFormat& ArticleDefaultFormat() const { return default_format_; }
+
+ private:
+  // Runs a handler body; an error ends it silently.
+  void Handle(const std::function<void()>& body);
+
+  void BindEditorEvents();
+  void ArticleMouseDown();
+  void ArticleMouseMove();
+  void ArticleMouseUp();
+  void ArticleKeyDown(int key);
+  void ArticleKeyPress();
+  void ArticleKeyUp();
+  void ArticleContentChanged();
+  void ArticleSelectionChanged();
+  void VariationPanelChanged();
+  void ResultMouseDown();
+
+  void SaveProjectOrThrow();
+  std::string RewriteOnce(const std::string& text);
+  void ChooseAutoSavePath();
+  void ListThesauri();
+  void AutoSave();
+  void SetPage(Page page);
+  void RefreshScrollBars(RichEditor& editor);
+  void ClearVariationPanel();
+  void ClearProjectEditors();
+  void Notify(ViewPart part);
+
+  RichEditor& article_;
+  RichEditor& synonyms_;
+  RichEditor& variations_;
+  RichEditor& result_;
+  Platform& platform_;
+  ThesaurusAccess& thesaurus_;
+  WorkspaceFolders folders_;
+
+  WorkspaceFlags flags_;
+  WorkspaceView view_;
+  std::filesystem::path auto_save_path_;
+  std::string saved_text_;
+  TargetSpan target_;
+  CharFormat default_format_;
+  std::vector<std::string> multiline_options_;
+  bool started_ = false;
+  bool resetting_empty_article_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace app
