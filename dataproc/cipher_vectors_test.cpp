@@ -208,6 +208,63 @@ TEST(TwofishBlocks, StandardCipherFromTheBlocksMatchesPublishedValues) {
   EXPECT_GE(count, 100);
 }
 
+// The variant as its description reads, from the blocks and with g taken
+// straight from h: subkeys K[2i+1] = ROL(A + (B >> 1), 9), and 15
+// iterations of two rounds whose subkey window advances by two words.
+std::string VariantEncrypt(const std::string& key, const std::string& plain) {
+  std::string padded = key;
+  padded.resize(key.size() <= 16 ? 16 : key.size() <= 24 ? 24 : 32, '\0');
+  twofish::KeyWords split =
+      twofish::SplitKey(reinterpret_cast<const std::uint8_t*>(padded.data()), static_cast<int>(padded.size()));
+  std::uint32_t k[40];
+  for (std::uint32_t i = 0; i < 20; ++i) {
+    std::uint32_t a = twofish::H(2 * i * 0x01010101u, split.me, split.k);
+    std::uint32_t b = Rol(twofish::H((2 * i + 1) * 0x01010101u, split.mo, split.k), 8);
+    k[2 * i] = a + b;
+    k[2 * i + 1] = Rol(a + (b >> 1), 9);
+  }
+  std::uint32_t l[4] = {};
+  for (int i = 0; i < split.k; ++i) l[i] = split.s[split.k - 1 - i];
+  auto g = [&](std::uint32_t x) { return twofish::H(x, l, split.k); };
+  std::uint32_t r[4];
+  for (int i = 0; i < 4; ++i) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(plain.data()) + 4 * i;
+    r[i] = (std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+            std::uint32_t{p[3]} << 24) ^ k[i];
+  }
+  auto round = [&](int a, int b, int c, int d, int sub) {  // (a, b) feed g, c and d change
+    std::uint32_t t0 = g(r[a]), t1 = g(Rol(r[b], 8));
+    r[d] = Rol(r[d], 1);
+    r[c] ^= t0 + t1 + k[sub];
+    r[d] ^= t0 + 2 * t1 + k[sub + 1];
+    r[c] = Rol(r[c], 31);
+  };
+  for (int j = 0; j < 15; ++j) {
+    round(0, 1, 2, 3, 8 + 2 * j);
+    round(2, 3, 0, 1, 10 + 2 * j);
+  }
+  std::uint32_t out[4] = {r[2] ^ k[4], r[3] ^ k[5], r[0] ^ k[6], r[1] ^ k[7]};
+  std::string bytes;
+  for (std::uint32_t w : out)
+    for (int i = 0; i < 4; ++i) bytes += static_cast<char>(w >> (8 * i));
+  return bytes;
+}
+
+TEST(TwofishVariant, MatchesItsDescriptionForEveryKeyLength) {
+  for (std::size_t keyLength : {0, 1, 15, 16, 17, 20, 24, 25, 31, 32}) {
+    std::string key, plain;
+    for (std::size_t i = 0; i < keyLength; ++i) key += static_cast<char>(i * 37 + 11);
+    for (int i = 0; i < 16; ++i) plain += static_cast<char>(i * 91 + static_cast<int>(keyLength));
+    TEnc_Twofish tf;
+    tf.Init(key.data(), static_cast<int>(keyLength));
+    std::string block = plain;
+    tf.EncryptBlock(Bytes(block));
+    EXPECT_EQ(ToHex(block), ToHex(VariantEncrypt(key, plain))) << "key length " << keyLength;
+    tf.DecryptBlock(Bytes(block));
+    EXPECT_EQ(block, plain);
+  }
+}
+
 TEST(TwofishVariant, DoesNotReproduceStandardTwofish) {
   for (const auto& r : ReadVectorFile("twofish.txt")) {
     if (r[0] != "ECB" || r[2] != "ival") continue;
