@@ -31,9 +31,9 @@
 //
 // Events. Handlers are plain std::function members, assigned by the owner of
 // the editor; an empty one is not called. OnChange follows every change of the
-// text (not of formats), OnSelectionChange every change of the selection and
-// every change of the text, both for the program's changes too; OnChange comes
-// first. A mouse press raises OnMouseDown before the selection change the
+// text (not of formats) and every load, OnSelectionChange every change of the
+// selection, of the text and every load, both for the program's changes too;
+// OnChange comes first. A mouse press raises OnMouseDown before the selection change the
 // press causes. Handlers may change the editor again; those changes raise
 // their own events.
 //

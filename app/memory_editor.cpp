@@ -1,0 +1,423 @@
+#include "app/memory_editor.h"
+
+#include <algorithm>
+#include <istream>
+#include <iterator>
+#include <ostream>
+
+#include "app/rtf_reader.h"
+#include "app/rtf_writer.h"
+
+namespace app {
+namespace {
+
+CharFormat WithoutProtection(CharFormat f) {
+  f.protect = false;
+  return f;
+}
+
+bool EndsWithBreak(const std::string& s) {
+  return s.size() >= 2 && s[s.size() - 2] == '\r' && s.back() == '\n';
+}
+
+}  // namespace
+
+MemoryEditor::MemoryEditor(FocusDomain* focus) : focus_(focus ? focus : &own_focus_) {}
+
+// ---- Editing core
+
+bool MemoryEditor::AllowedByProtection(int start, int end) const {
+  bool touches = false;
+  if (end > start) {
+    for (int i = start; i < end && !touches; ++i) touches = doc_.FormatAt(i).protect;
+  } else if (start > 0 && start < static_cast<int>(doc_.Size())) {
+    touches = doc_.FormatAt(start - 1).protect && doc_.FormatAt(start).protect;
+  }
+  if (!touches) return true;
+  return OnProtectChange && OnProtectChange(start, end);
+}
+
+bool MemoryEditor::Edit(int start, int end, const std::string& text, const CharFormat& format,
+                        int caret_offset) {
+  if (start == end && text.empty()) return true;
+  if (!AllowedByProtection(start, end)) return false;
+  const bool text_changed = doc_.Text().compare(static_cast<std::size_t>(start),
+                                                static_cast<std::size_t>(end - start), text) != 0;
+  const int old_start = sel_start_;
+  const int old_length = sel_length_;
+  doc_.Replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), text,
+               format);
+  sel_start_ = start + caret_offset;
+  sel_length_ = 0;
+  typing_format_.reset();
+  ClampScroll();
+  Notify(text_changed, old_start != sel_start_ || old_length != sel_length_);
+  return true;
+}
+
+void MemoryEditor::Notify(bool text_changed, bool selection_changed) {
+  if (text_changed && OnChange) OnChange();
+  if ((text_changed || selection_changed) && OnSelectionChange) OnSelectionChange();
+}
+
+CharFormat MemoryEditor::EmptyControlFormat() const {
+  if (doc_.Empty() && typing_format_) return *typing_format_;
+  return default_format_;
+}
+
+CharFormat MemoryEditor::InsertionFormat() const {
+  if (doc_.Empty()) return EmptyControlFormat();
+  if (sel_length_ > 0) return WithoutProtection(doc_.FormatAt(sel_start_));
+  if (typing_format_) return *typing_format_;
+  return WithoutProtection(doc_.FormatAt(sel_start_ > 0 ? sel_start_ - 1 : 0));
+}
+
+// ---- Text and selection
+
+void MemoryEditor::SetText(const std::string& text) {
+  const std::string normal = NormalizeLineBreaks(text);
+  const int size = static_cast<int>(doc_.Size());
+  if (!AllowedByProtection(0, size)) return;
+  const CharFormat format = EmptyControlFormat();
+  const bool text_changed = normal != doc_.Text();
+  const bool selection_changed = sel_start_ != 0 || sel_length_ != 0;
+  doc_.Clear();
+  doc_.Append(normal, format);
+  sel_start_ = 0;
+  sel_length_ = 0;
+  typing_format_.reset();
+  ClampScroll();
+  Notify(text_changed, selection_changed);
+}
+
+int MemoryEditor::SnapBack(int p) const {
+  const std::string& s = doc_.Text();
+  if (p > 0 && p < static_cast<int>(s.size()) && s[p - 1] == '\r' && s[p] == '\n') return p - 1;
+  return p;
+}
+
+int MemoryEditor::SnapForward(int p) const {
+  const std::string& s = doc_.Text();
+  if (p > 0 && p < static_cast<int>(s.size()) && s[p - 1] == '\r' && s[p] == '\n') return p + 1;
+  return p;
+}
+
+void MemoryEditor::SetSelection(int start, int length, bool notify) {
+  const int size = static_cast<int>(doc_.Size());
+  start = SnapBack(std::clamp(start, 0, size));
+  const long long wanted_end = static_cast<long long>(start) + std::max(length, 0);
+  const int end = SnapForward(static_cast<int>(std::min<long long>(wanted_end, size)));
+  if (start == sel_start_ && end - start == sel_length_) return;
+  sel_start_ = start;
+  sel_length_ = end - start;
+  typing_format_.reset();
+  if (notify && OnSelectionChange) OnSelectionChange();
+}
+
+void MemoryEditor::SetSelStart(int start) { SetSelection(start, 0, true); }
+
+void MemoryEditor::SetSelLength(int length) { SetSelection(sel_start_, length, true); }
+
+std::string MemoryEditor::SelText() const {
+  return doc_.Text().substr(static_cast<std::size_t>(sel_start_),
+                            static_cast<std::size_t>(sel_length_));
+}
+
+void MemoryEditor::SetSelText(const std::string& text) {
+  const std::string normal = NormalizeLineBreaks(text);
+  Edit(sel_start_, sel_start_ + sel_length_, normal, InsertionFormat(),
+       static_cast<int>(normal.size()));
+}
+
+void MemoryEditor::SelectAll() { SetSelection(0, static_cast<int>(doc_.Size()), true); }
+
+void MemoryEditor::CutToClipboard() {
+  if (!clipboard_ || sel_length_ == 0) return;
+  const std::string cut = SelText();
+  if (Edit(sel_start_, sel_start_ + sel_length_, "", CharFormat(), 0)) clipboard_->SetText(cut);
+}
+
+void MemoryEditor::CopyToClipboard() {
+  if (clipboard_ && sel_length_ > 0) clipboard_->SetText(SelText());
+}
+
+void MemoryEditor::PasteFromClipboard() {
+  if (clipboard_) SetSelText(clipboard_->Text());
+}
+
+// ---- Lines
+
+int MemoryEditor::LineCount() const {
+  const std::string& s = doc_.Text();
+  if (s.empty()) return 0;
+  int breaks = 0;
+  for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+    if (s[i] == '\r' && s[i + 1] == '\n') ++breaks;
+  }
+  return EndsWithBreak(s) ? breaks : breaks + 1;
+}
+
+int MemoryEditor::LineStart(int index) const {
+  const std::string& s = doc_.Text();
+  std::size_t pos = 0;
+  for (int line = 0; line < index; ++line) {
+    const std::size_t br = s.find("\r\n", pos);
+    if (br == std::string::npos) return static_cast<int>(s.size());
+    pos = br + 2;
+  }
+  return static_cast<int>(pos);
+}
+
+std::string MemoryEditor::Line(int index) const {
+  if (index < 0 || index >= LineCount()) return "";
+  const std::string& s = doc_.Text();
+  const auto start = static_cast<std::size_t>(LineStart(index));
+  const std::size_t br = s.find("\r\n", start);
+  return s.substr(start, br == std::string::npos ? std::string::npos : br - start);
+}
+
+void MemoryEditor::AppendLine(const std::string& line) {
+  const std::string normal = NormalizeLineBreaks(line);
+  const std::string& s = doc_.Text();
+  const int end = static_cast<int>(s.size());
+  std::string piece;
+  if (s.empty()) {
+    piece = normal;
+  } else if (EndsWithBreak(s)) {
+    piece = normal + "\r\n";
+  } else {
+    piece = "\r\n" + normal;
+  }
+  const CharFormat format = s.empty() ? EmptyControlFormat()
+                                      : WithoutProtection(doc_.FormatAt(s.size() - 1));
+  Edit(end, end, piece, format, static_cast<int>(piece.size()));
+}
+
+void MemoryEditor::InsertLine(int index, const std::string& line) {
+  if (index >= LineCount()) {
+    AppendLine(line);
+    return;
+  }
+  const int pos = LineStart(std::max(index, 0));
+  const std::string piece = NormalizeLineBreaks(line) + "\r\n";
+  const CharFormat format = WithoutProtection(doc_.FormatAt(pos > 0 ? pos - 1 : 0));
+  Edit(pos, pos, piece, format, static_cast<int>(piece.size()));
+}
+
+std::string MemoryEditor::LinesText() const {
+  const std::string& s = doc_.Text();
+  if (s.empty() || EndsWithBreak(s)) return s;
+  return s + "\r\n";
+}
+
+// ---- Formats
+
+CharFormat MemoryEditor::SelFormat() const {
+  if (sel_length_ > 0) return doc_.FormatAt(sel_start_);
+  if (typing_format_) return *typing_format_;
+  if (doc_.Empty()) return default_format_;
+  return doc_.FormatAt(sel_start_ > 0 ? sel_start_ - 1 : 0);
+}
+
+void MemoryEditor::ChangeSelFormat(const std::function<void(CharFormat&)>& change) {
+  if (sel_length_ > 0) {
+    doc_.ChangeFormat(static_cast<std::size_t>(sel_start_), static_cast<std::size_t>(sel_length_),
+                      change);
+  } else {
+    CharFormat f = SelFormat();
+    change(f);
+    typing_format_ = f;
+  }
+}
+
+void MemoryEditor::SetSelFormat(const CharFormat& format) {
+  ChangeSelFormat([&format](CharFormat& f) { f = format; });
+}
+void MemoryEditor::SetSelColor(Color color) {
+  ChangeSelFormat([color](CharFormat& f) { f.color = color; });
+}
+void MemoryEditor::SetSelSize(int points) {
+  if (points < 1) points = 1;
+  ChangeSelFormat([points](CharFormat& f) { f.size = points; });
+}
+void MemoryEditor::SetSelFontName(const std::string& name) {
+  ChangeSelFormat([&name](CharFormat& f) { f.fontName = name; });
+}
+void MemoryEditor::SetSelBold(bool on) {
+  ChangeSelFormat([on](CharFormat& f) { f.bold = on; });
+}
+void MemoryEditor::SetSelItalic(bool on) {
+  ChangeSelFormat([on](CharFormat& f) { f.italic = on; });
+}
+void MemoryEditor::SetSelUnderline(bool on) {
+  ChangeSelFormat([on](CharFormat& f) { f.underline = on; });
+}
+void MemoryEditor::SetSelProtected(bool on) {
+  ChangeSelFormat([on](CharFormat& f) { f.protect = on; });
+}
+void MemoryEditor::SetSelHighlight(Color color) {
+  ChangeSelFormat([color](CharFormat& f) { f.highlight = color; });
+}
+
+// ---- Finding and scrolling
+
+int MemoryEditor::FindText(const std::string& text, int start, int length) const {
+  const std::string& s = doc_.Text();
+  const long long size = static_cast<long long>(s.size());
+  start = std::max(start, 0);
+  if (text.empty() || start > size) return -1;
+  const long long end = length < 0 ? size : std::min<long long>(size, start + (long long)length);
+  const long long n = static_cast<long long>(text.size());
+  for (long long p = start; p + n <= end; ++p) {
+    bool match = true;
+    for (long long k = 0; k < n && match; ++k) {
+      match = LowerCase1252(s[p + k]) == LowerCase1252(text[k]);
+    }
+    if (match) return static_cast<int>(p);
+  }
+  return -1;
+}
+
+int MemoryEditor::LineFromChar(int position) const {
+  const std::string& s = doc_.Text();
+  const int p = std::clamp(position, 0, static_cast<int>(s.size()));
+  int line = 0;
+  for (int i = 0; i + 1 < p; ++i) {
+    if (s[i] == '\r' && s[i + 1] == '\n') ++line;
+  }
+  return line;
+}
+
+void MemoryEditor::ScrollLines(int lines) {
+  first_visible_ += lines;
+  ClampScroll();
+}
+
+void MemoryEditor::ClampScroll() {
+  first_visible_ = std::clamp(first_visible_, 0, LineFromChar(static_cast<int>(doc_.Size())));
+}
+
+// ---- Storage and display
+
+void MemoryEditor::SaveToStream(std::ostream& out) const { out << WriteRtf(doc_); }
+
+void MemoryEditor::LoadFromStream(std::istream& in) {
+  const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  doc_ = ReadRtf(content, default_format_);
+  sel_start_ = 0;
+  sel_length_ = 0;
+  typing_format_.reset();
+  ClampScroll();
+  Notify(true, true);
+}
+
+void MemoryEditor::ResumeRedraw() {
+  if (redraw_suspended_ > 0) --redraw_suspended_;
+}
+
+// ---- The user's side
+
+void MemoryEditor::UserEdit(int start, int end, const std::string& text) {
+  if (read_only_) return;
+  Edit(start, end, text, InsertionFormat(), static_cast<int>(text.size()));
+}
+
+void MemoryEditor::TypeText(const std::string& text, ShiftState shift) {
+  for (char c : text) {
+    if (c == '\n') continue;
+    if (c == '\r') {
+      PressKey(keys::kReturn, shift);
+      continue;
+    }
+    int key = (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : static_cast<unsigned char>(c);
+    const int code = key;
+    if (OnKeyDown) OnKeyDown(key, shift);
+    if (key != 0) {
+      char ch = c;
+      if (OnKeyPress) OnKeyPress(ch);
+      if (ch != 0) UserEdit(sel_start_, sel_start_ + sel_length_, std::string(1, ch));
+    }
+    int up = code;
+    if (OnKeyUp) OnKeyUp(up, shift);
+  }
+}
+
+void MemoryEditor::PressKey(int key, ShiftState shift) {
+  const int code = key;
+  if (OnKeyDown) OnKeyDown(key, shift);
+  const std::string& s = doc_.Text();
+  const int size = static_cast<int>(s.size());
+  const int start = sel_start_;
+  const int end = sel_start_ + sel_length_;
+  // Width of the character before / after the caret: a line break is one unit.
+  auto before = [&](int p) { return p >= 2 && s[p - 2] == '\r' && s[p - 1] == '\n' ? 2 : 1; };
+  auto after = [&](int p) { return p + 1 < size && s[p] == '\r' && s[p + 1] == '\n' ? 2 : 1; };
+  switch (key) {
+    case keys::kBack: {
+      char ch = '\b';
+      if (OnKeyPress) OnKeyPress(ch);
+      if (ch == 0) break;
+      if (end > start) {
+        UserEdit(start, end, "");
+      } else if (start > 0) {
+        UserEdit(start - before(start), start, "");
+      }
+      break;
+    }
+    case keys::kReturn: {
+      char ch = '\r';
+      if (OnKeyPress) OnKeyPress(ch);
+      if (ch != 0) UserEdit(start, end, "\r\n");
+      break;
+    }
+    case keys::kDelete:
+      if (end > start) {
+        UserEdit(start, end, "");
+      } else if (start < size) {
+        UserEdit(start, start + after(start), "");
+      }
+      break;
+    case keys::kLeft:
+      SetSelection(end > start ? start : std::max(0, start - before(start)), 0, true);
+      break;
+    case keys::kRight:
+      SetSelection(end > start ? end : std::min(size, start + after(start)), 0, true);
+      break;
+    case keys::kHome:
+      SetSelection(LineStart(LineFromChar(start)), 0, true);
+      break;
+    case keys::kEnd: {
+      const std::size_t br = s.find("\r\n", static_cast<std::size_t>(LineStart(LineFromChar(end))));
+      SetSelection(br == std::string::npos ? size : static_cast<int>(br), 0, true);
+      break;
+    }
+    default:
+      break;
+  }
+  int up = code;
+  if (OnKeyUp) OnKeyUp(up, shift);
+}
+
+void MemoryEditor::MouseDown(const MouseEvent& event) {
+  SetFocus();
+  if (OnMouseDown) OnMouseDown(event);
+  if (event.position >= 0) SetSelection(event.position, 0, true);
+  drag_anchor_ = sel_start_;
+}
+
+void MemoryEditor::MouseMove(const MouseEvent& event) {
+  const bool held = (event.shift & (kLeftButton | kRightButton | kMiddleButton)) != 0;
+  if (held && drag_anchor_ >= 0 && event.position >= 0) {
+    const int a = std::min(drag_anchor_, event.position);
+    const int b = std::max(drag_anchor_, event.position);
+    SetSelection(a, b - a, true);
+  }
+  if (OnMouseMove) OnMouseMove(event);
+}
+
+void MemoryEditor::MouseUp(const MouseEvent& event) {
+  if (OnMouseUp) OnMouseUp(event);
+  drag_anchor_ = -1;
+}
+
+}  // namespace app

@@ -1,0 +1,103 @@
+#include "app/rich_text.h"
+
+#include <cassert>
+
+namespace app {
+
+std::string NormalizeLineBreaks(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      out += "\r\n";
+      const char other = c == '\r' ? '\n' : '\r';
+      if (i + 1 < text.size() && text[i + 1] == other) ++i;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+char LowerCase1252(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  if (b >= 'A' && b <= 'Z') return static_cast<char>(b + 32);
+  if (b >= 0xC0 && b <= 0xDE && b != 0xD7) return static_cast<char>(b + 32);
+  switch (b) {
+    case 0x8A: return static_cast<char>(0x9A);  // S caron
+    case 0x8C: return static_cast<char>(0x9C);  // OE
+    case 0x8E: return static_cast<char>(0x9E);  // Z caron
+    case 0x9F: return static_cast<char>(0xFF);  // Y diaeresis
+    default: return c;
+  }
+}
+
+const CharFormat& RichText::FormatAt(std::size_t pos) const {
+  assert(pos < ids_.size());
+  return formats_[ids_[pos]];
+}
+
+std::uint32_t RichText::Intern(const CharFormat& format) {
+  for (std::size_t i = 0; i < formats_.size(); ++i) {
+    if (formats_[i] == format) return static_cast<std::uint32_t>(i);
+  }
+  formats_.push_back(format);
+  return static_cast<std::uint32_t>(formats_.size() - 1);
+}
+
+void RichText::Replace(std::size_t start, std::size_t length, const std::string& text,
+                       const CharFormat& format) {
+  assert(start <= text_.size() && length <= text_.size() - start);
+  text_.replace(start, length, text);
+  const std::uint32_t id = text.empty() ? 0 : Intern(format);
+  ids_.erase(ids_.begin() + static_cast<std::ptrdiff_t>(start),
+             ids_.begin() + static_cast<std::ptrdiff_t>(start + length));
+  ids_.insert(ids_.begin() + static_cast<std::ptrdiff_t>(start), text.size(), id);
+  if (text_.empty()) formats_.clear();
+}
+
+void RichText::Clear() {
+  text_.clear();
+  ids_.clear();
+  formats_.clear();
+}
+
+void RichText::ChangeFormat(std::size_t start, std::size_t length,
+                            const std::function<void(CharFormat&)>& change) {
+  assert(start <= text_.size() && length <= text_.size() - start);
+  // Each distinct old format maps to one new format: remember the mapping so
+  // the change runs once per format, not once per byte.
+  std::vector<std::int64_t> mapped(formats_.size(), -1);
+  for (std::size_t i = start; i < start + length; ++i) {
+    const std::uint32_t old = ids_[i];
+    if (mapped[old] < 0) {
+      CharFormat f = formats_[old];
+      change(f);
+      mapped[old] = Intern(f);
+    }
+    ids_[i] = static_cast<std::uint32_t>(mapped[old]);
+  }
+}
+
+std::vector<RichText::Run> RichText::Runs() const {
+  std::vector<Run> runs;
+  std::size_t i = 0;
+  while (i < ids_.size()) {
+    std::size_t j = i + 1;
+    while (j < ids_.size() && ids_[j] == ids_[i]) ++j;
+    runs.push_back({i, j - i, &formats_[ids_[i]]});
+    i = j;
+  }
+  return runs;
+}
+
+bool RichText::operator==(const RichText& other) const {
+  if (text_ != other.text_) return false;
+  for (std::size_t i = 0; i < ids_.size(); ++i) {
+    if (!(FormatAt(i) == other.FormatAt(i))) return false;
+  }
+  return true;
+}
+
+}  // namespace app

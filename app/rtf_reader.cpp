@@ -1,0 +1,415 @@
+#include "app/rtf_reader.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace app {
+namespace {
+
+// Windows-1252 bytes 0x80 .. 0x9F as Unicode; 0 where the byte is unused.
+constexpr std::uint16_t kHighHalf[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+std::optional<char> ToWindows1252(long code) {
+  if ((code >= 0 && code < 0x80) || (code >= 0xA0 && code <= 0xFF)) {
+    return static_cast<char>(code);
+  }
+  for (int i = 0; i < 32; ++i) {
+    if (kHighHalf[i] != 0 && kHighHalf[i] == code) return static_cast<char>(0x80 + i);
+  }
+  return std::nullopt;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Destinations whose content is not document text.
+bool IsSkippedDestination(const std::string& word) {
+  static const char* const kWords[] = {
+      "stylesheet", "info",     "pict",      "header",   "headerl",  "headerr",
+      "headerf",    "footer",   "footerl",   "footerr",  "footerf",  "footnote",
+      "annotation", "object",   "fldinst",   "listtable", "listoverridetable",
+      "revtbl",     "rsidtbl",  "xmlnstbl",  "themedata", "colorschememapping",
+      "latentstyles", "datastore", "generator", "filetbl", "pgdsctbl", "pn",
+      "nonshppict", "bkmkstart", "bkmkend",  "atnid",    "atnauthor", "txe",
+      "xe",         "tc",       "private",   "userprops", "template", "shpinst",
+      "sp",         "sn",       "sv",        "do",       "mmathPr",  "wgrffmtfilter"};
+  for (const char* w : kWords) {
+    if (word == w) return true;
+  }
+  return false;
+}
+
+enum class Destination { kText, kSkip, kFontTable, kColorTable };
+
+struct State {
+  CharFormat format;
+  Destination destination = Destination::kText;
+  int unicode_skip = 1;  // fallback characters after \uN (\ucN)
+};
+
+// Deeper groups than this share their parent's state: a document cannot grow
+// the reader's memory by nesting braces.
+constexpr std::size_t kMaxDepth = 4096;
+
+class Reader {
+ public:
+  Reader(const std::string& in, const CharFormat& fallback) : in_(in), fallback_(fallback) {
+    state_.format = Plain();
+  }
+
+  RichText Read() {
+    // Past "{": the document's own group is the reader's root state.
+    pos_ = 1;
+    while (pos_ < in_.size()) {
+      const char c = in_[pos_++];
+      if (c == '{') {
+        Flush();
+        OpenGroup();
+      } else if (c == '}') {
+        Flush();
+        if (!CloseGroup()) break;  // the document's closing brace
+      } else if (c == '\\') {
+        ControlSequence();
+      } else if (c == '\r' || c == '\n') {
+        // Raw line breaks in RTF are layout of the file only.
+      } else {
+        Character(c);
+      }
+    }
+    Flush();
+    if (last_par_end_ && *last_par_end_ == out_.Size() && out_.Size() >= 2) {
+      out_.Replace(out_.Size() - 2, 2, "", CharFormat());
+    }
+    return WholeLineBreaks(out_);
+  }
+
+ private:
+  // The format of \plain: font and size resolve at output time, because the
+  // font table follows the first \plain a document may hold.
+  CharFormat Plain() const {
+    CharFormat f = fallback_;
+    f.fontName.clear();
+    f.size = 0;
+    return f;
+  }
+
+  void OpenGroup() {
+    if (stack_.size() >= kMaxDepth) {
+      ++overflow_;
+      return;
+    }
+    stack_.push_back(state_);
+    skip_fallback_ = 0;
+  }
+
+  bool CloseGroup() {
+    skip_fallback_ = 0;
+    if (overflow_ > 0) {
+      --overflow_;
+      return true;
+    }
+    if (stack_.empty()) return false;
+    if (state_.destination == Destination::kFontTable && font_number_) CommitFont();
+    state_ = stack_.back();
+    stack_.pop_back();
+    return true;
+  }
+
+  void ControlSequence() {
+    if (pos_ >= in_.size()) return;
+    const char c = in_[pos_];
+    if (!IsLetter(c)) {
+      ++pos_;
+      ControlSymbol(c);
+      return;
+    }
+    const std::size_t start = pos_;
+    while (pos_ < in_.size() && IsLetter(in_[pos_]) && pos_ - start < 32) ++pos_;
+    std::string word = in_.substr(start, pos_ - start);
+    std::optional<long> param;
+    if (pos_ < in_.size() && (in_[pos_] == '-' || IsDigit(in_[pos_]))) {
+      bool negative = in_[pos_] == '-';
+      if (negative) ++pos_;
+      long value = 0;
+      int digits = 0;
+      while (pos_ < in_.size() && IsDigit(in_[pos_])) {
+        if (digits < 10) value = value * 10 + (in_[pos_] - '0');
+        ++digits;
+        ++pos_;
+      }
+      param = std::min<long>(value, 2147483647L) * (negative ? -1 : 1);
+    }
+    if (pos_ < in_.size() && in_[pos_] == ' ') ++pos_;
+    if (skip_fallback_ > 0 && word != "bin") {
+      --skip_fallback_;
+      return;
+    }
+    Word(word, param);
+  }
+
+  void ControlSymbol(char c) {
+    switch (c) {
+      case '\'': {
+        int value = 0;
+        int digits = 0;
+        while (digits < 2 && pos_ < in_.size() && HexValue(in_[pos_]) >= 0) {
+          value = value * 16 + HexValue(in_[pos_++]);
+          ++digits;
+        }
+        if (digits == 2) Character(static_cast<char>(value));
+        return;
+      }
+      case '*':
+        state_.destination = Destination::kSkip;
+        return;
+      case '~':
+        Character(static_cast<char>(0xA0));
+        return;
+      case '_':
+        Character('-');
+        return;
+      case '\r':
+      case '\n':
+        Word("par", std::nullopt);
+        return;
+      case '\\':
+      case '{':
+      case '}':
+        Character(c);
+        return;
+      default:
+        if (skip_fallback_ > 0) --skip_fallback_;
+        return;  // \- \| \: and unknown symbols
+    }
+  }
+
+  void Word(const std::string& w, std::optional<long> param) {
+    const long n = param.value_or(1);
+    CharFormat& f = state_.format;
+    if (w == "bin") {
+      const std::size_t count = param && *param > 0 ? static_cast<std::size_t>(*param) : 0;
+      pos_ += std::min(count, in_.size() - pos_);
+      return;
+    }
+    if (w == "fonttbl") {
+      state_.destination = Destination::kFontTable;
+    } else if (w == "colortbl") {
+      state_.destination = Destination::kColorTable;
+    } else if (IsSkippedDestination(w)) {
+      state_.destination = Destination::kSkip;
+    } else if (state_.destination == Destination::kFontTable) {
+      if (w == "f" && param) {
+        if (font_number_) CommitFont();
+        font_number_ = *param;
+        font_name_.clear();
+      }
+    } else if (state_.destination == Destination::kColorTable) {
+      const int v = static_cast<int>(std::clamp<long>(n, 0, 255));
+      if (w == "red") red_ = v;
+      if (w == "green") green_ = v;
+      if (w == "blue") blue_ = v;
+    } else if (state_.destination == Destination::kSkip) {
+      // nothing of a skipped destination counts
+    } else if (w == "deff") {
+      if (param) default_font_ = *param;
+    } else if (w == "plain") {
+      Flush();
+      f = Plain();
+    } else if (w == "b") {
+      f.bold = n != 0;
+    } else if (w == "i") {
+      f.italic = n != 0;
+    } else if (w == "ulnone") {
+      f.underline = false;
+    } else if (w.rfind("ul", 0) == 0 && w != "ulc") {
+      f.underline = n != 0;
+    } else if (w == "protect") {
+      f.protect = n != 0;
+    } else if (w == "f") {
+      if (auto it = fonts_.find(n); it != fonts_.end()) f.fontName = it->second;
+    } else if (w == "fs") {
+      if (n > 0) f.size = static_cast<int>((std::min<long>(n, 32767) + 1) / 2);
+    } else if (w == "cf") {
+      f.color = TableColor(n).value_or(fallback_.color);
+    } else if (w == "highlight" || w == "cb" || w == "chcbpat") {
+      f.highlight = n == 0 ? kNoHighlight : TableColor(n).value_or(kNoHighlight);
+    } else if (w == "uc") {
+      state_.unicode_skip = static_cast<int>(std::clamp<long>(n, 0, 16));
+    } else if (w == "u" && param) {
+      long code = *param < 0 ? *param + 65536 : *param;
+      if (auto c = ToWindows1252(code)) {
+        Character(*c);
+        skip_fallback_ = state_.unicode_skip;
+      }
+    } else if (w == "par" || w == "line" || w == "page" || w == "row") {
+      Text("\r\n");
+      if (w == "par") last_par_end_ = out_.Size() + pending_.size();
+    } else if (w == "tab" || w == "cell") {
+      Text("\t");
+    } else if (w == "emdash") {
+      Character(static_cast<char>(0x97));
+    } else if (w == "endash") {
+      Character(static_cast<char>(0x96));
+    } else if (w == "lquote") {
+      Character(static_cast<char>(0x91));
+    } else if (w == "rquote") {
+      Character(static_cast<char>(0x92));
+    } else if (w == "ldblquote") {
+      Character(static_cast<char>(0x93));
+    } else if (w == "rdblquote") {
+      Character(static_cast<char>(0x94));
+    } else if (w == "bullet") {
+      Character(static_cast<char>(0x95));
+    }
+  }
+
+  std::optional<Color> TableColor(long index) const {
+    if (index < 0 || index >= static_cast<long>(colors_.size())) return std::nullopt;
+    return colors_[static_cast<std::size_t>(index)];
+  }
+
+  void CommitFont() {
+    std::string name = font_name_;
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    while (!name.empty() && name.front() == ' ') name.erase(name.begin());
+    if (!name.empty()) fonts_[*font_number_] = name;
+    font_number_.reset();
+    font_name_.clear();
+  }
+
+  void Character(char c) {
+    if (skip_fallback_ > 0) {
+      --skip_fallback_;
+      return;
+    }
+    switch (state_.destination) {
+      case Destination::kText:
+        Text(std::string(1, c));
+        return;
+      case Destination::kFontTable:
+        if (c == ';') {
+          if (font_number_) CommitFont();
+        } else if (font_number_) {
+          font_name_ += c;
+        }
+        return;
+      case Destination::kColorTable:
+        if (c == ';') {
+          if (red_ || green_ || blue_) {
+            colors_.push_back(Rgb(red_.value_or(0), green_.value_or(0), blue_.value_or(0)));
+          } else {
+            colors_.push_back(std::nullopt);  // "auto"
+          }
+          red_.reset();
+          green_.reset();
+          blue_.reset();
+        }
+        return;
+      case Destination::kSkip:
+        return;
+    }
+  }
+
+  // Adds document text in the current format, batching bytes of one format.
+  void Text(const std::string& bytes) {
+    CharFormat f = state_.format;
+    if (f.fontName.empty()) f.fontName = DefaultFontName();
+    if (f.size == 0) f.size = 12;
+    if (!pending_.empty() && !(f == pending_format_)) Flush();
+    pending_format_ = std::move(f);
+    pending_ += bytes;
+  }
+
+  std::string DefaultFontName() const {
+    if (auto it = fonts_.find(default_font_); it != fonts_.end()) return it->second;
+    if (!fonts_.empty()) return fonts_.begin()->second;
+    return fallback_.fontName;
+  }
+
+  void Flush() {
+    if (pending_.empty()) return;
+    out_.Append(pending_, pending_format_);
+    pending_.clear();
+  }
+
+  // Lone CR or LF bytes (from \'0d or \'0a) become CR LF in their format.
+  static RichText WholeLineBreaks(const RichText& text) {
+    const std::string& s = text.Text();
+    bool whole = true;
+    for (std::size_t i = 0; i < s.size() && whole; ++i) {
+      if (s[i] == '\r') {
+        if (i + 1 < s.size() && s[i + 1] == '\n') {
+          ++i;
+        } else {
+          whole = false;
+        }
+      } else if (s[i] == '\n') {
+        whole = false;
+      }
+    }
+    if (whole) return text;
+    RichText out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {
+        out.Append("\r", text.FormatAt(i));
+        out.Append("\n", text.FormatAt(i + 1));
+        ++i;
+      } else if (s[i] == '\r' || s[i] == '\n') {
+        out.Append("\r\n", text.FormatAt(i));
+      } else {
+        out.Append(std::string(1, s[i]), text.FormatAt(i));
+      }
+    }
+    return out;
+  }
+
+  const std::string& in_;
+  const CharFormat fallback_;
+  std::size_t pos_ = 0;
+  State state_;
+  std::vector<State> stack_;
+  std::size_t overflow_ = 0;
+  int skip_fallback_ = 0;
+
+  std::map<long, std::string> fonts_;
+  long default_font_ = 0;
+  std::optional<long> font_number_;
+  std::string font_name_;
+
+  std::vector<std::optional<Color>> colors_;
+  std::optional<int> red_, green_, blue_;
+
+  RichText out_;
+  std::string pending_;
+  CharFormat pending_format_;
+  std::optional<std::size_t> last_par_end_;
+};
+
+}  // namespace
+
+bool LooksLikeRtf(const std::string& content) { return content.rfind("{\\rtf", 0) == 0; }
+
+RichText ReadRtf(const std::string& rtf, const CharFormat& fallback) {
+  if (!LooksLikeRtf(rtf)) {
+    RichText plain;
+    plain.Append(NormalizeLineBreaks(rtf), fallback);
+    return plain;
+  }
+  return Reader(rtf, fallback).Read();
+}
+
+}  // namespace app

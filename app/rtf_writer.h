@@ -1,0 +1,20 @@
+// WriteRtf: a RichText as an RTF document.
+//
+// The document names every font of the text in \fonttbl and every colour in
+// \colortbl, highlight colours first, so that the background colours take the
+// lowest entries (the workspace strips "\highlight1" .. "\highlight9" from
+// saved RTF to remove highlighting). Formats change through \f, \fs, \cf,
+// \highlight, \b, \i, \ul, \protect; each CR LF is a \par, and one more \par
+// closes the last paragraph as word processors write it (ReadRtf drops it).
+// Bytes from 0x80 are written as \'hh, so the file is 7-bit.
+#pragma once
+
+#include <string>
+
+#include "app/rich_text.h"
+
+namespace app {
+
+std::string WriteRtf(const RichText& text);
+
+}  // namespace app
