@@ -10,14 +10,18 @@ void THash_SHA::Finish() {
 }
 
 void THash_SHA::Transform(const std::uint8_t* block) {
-  std::uint32_t w[80];
+  // The message schedule is kept in a ring of 16 words:
+  // W[t] = W[t-3] xor W[t-8] xor W[t-14] xor W[t-16], with no rotation.
+  std::uint32_t w[16];
   for (int i = 0; i < 16; ++i) w[i] = LoadBE32(block + 4 * i);
-  for (int i = 16; i < 80; ++i) w[i] = w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16];
   std::uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3], e = state_[4];
 
   // Five steps per line with the roles of a..e rotated, so no register moves.
+#define SHA_W(i) \
+  ((i) < 16 ? w[(i) & 15] \
+            : (w[(i) & 15] = w[((i) - 3) & 15] ^ w[((i) - 8) & 15] ^ w[((i) - 14) & 15] ^ w[(i) & 15]))
 #define SHA_STEP(f, k, a, b, c, d, e, i) \
-  e += Rol32(a, 5) + (f) + (k) + w[i];   \
+  e += Rol32(a, 5) + (f) + (k) + SHA_W(i); \
   b = Rol32(b, 30)
 #define SHA_FIVE(F, k, i)                                   \
   SHA_STEP(F(b, c, d), k, a, b, c, d, e, i);                \
@@ -49,6 +53,7 @@ void THash_SHA::Transform(const std::uint8_t* block) {
 #undef SHA_CH
 #undef SHA_FIVE
 #undef SHA_STEP
+#undef SHA_W
 
   state_[0] += a;
   state_[1] += b;
