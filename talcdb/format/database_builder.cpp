@@ -1,0 +1,110 @@
+#include "talcdb/format/database_builder.h"
+
+#include <strings.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "talcdb/format/bytes.h"
+#include "talcdb/format/field_type.h"
+#include "talcdb/format/file_header.h"
+#include "talcdb/format/layout.h"
+#include "talcdb/format/messages.h"
+#include "talcdb/format/os_file.h"
+#include "talcdb/format/table_directory.h"
+
+namespace talcdb {
+
+using namespace layout;
+
+namespace {
+
+void CheckName(const std::string& what, const std::string& name) {
+  if (name.empty()) RaiseDatabaseError(what + " has no name");
+  if (name.size() > kNameSize - 1 || name.find('\0') != std::string::npos) {
+    RaiseDatabaseError(what + " '" + name + "': a name has at most 32 characters");
+  }
+}
+
+void CheckTable(const TTableSpec& table) {
+  const std::string where = "Table '" + table.name + "'";
+  if (table.fields.size() > kMaxFields) RaiseDatabaseError(where + " has more than 96 fields");
+  if (table.indexes.size() > kMaxIndexes) RaiseDatabaseError(where + " has more than 8 indexes");
+  std::int64_t recordSize = 0;
+  for (const TFieldEntry& field : table.fields) {
+    CheckName(where + ": field", field.name);
+    const std::string what = where + ": field '" + field.name + "'";
+    if (!IsStorableType(field.type)) RaiseDatabaseError(what + " has a type that cannot be stored");
+    if (IsTextType(field.type) && field.size < 1) RaiseDatabaseError(what + " needs a size of 1 or more");
+    recordSize += StoredWidth(field.type, field.size);
+  }
+  if (recordSize > INT32_MAX) RaiseDatabaseError(where + " has records larger than 2 GB");
+  for (const TIndexEntry& index : table.indexes) {
+    CheckName(where + ": index", index.name);
+    const std::string what = where + ": index '" + index.name + "'";
+    if (index.keyFields.size() > kMaxKeyFields) RaiseDatabaseError(what + " has more than 8 key fields");
+    for (const std::int32_t key : index.keyFields) {
+      if (key < 0 || static_cast<std::size_t>(key) >= table.fields.size()) {
+        RaiseDatabaseError(what + " names a field that the table does not have");
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> BuildDatabaseImage(const TDatabaseSpec& spec) {
+  if (spec.tables.size() > kMaxTables) RaiseDatabaseError("A database has at most 256 tables");
+  for (std::size_t i = 0; i < spec.tables.size(); ++i) {
+    CheckName("Table", spec.tables[i].name);
+    CheckTable(spec.tables[i]);
+    for (std::size_t j = 0; j < i; ++j) {
+      if (strcasecmp(spec.tables[i].name.c_str(), spec.tables[j].name.c_str()) == 0) {
+        RaiseDatabaseError("Table '" + spec.tables[i].name + "' is defined twice");
+      }
+    }
+  }
+  std::vector<std::uint8_t> image(kFixedPartSize + spec.tables.size() * kTableHeaderSize, 0);
+  WriteFileHeader(image.data(), kNewestVersion);
+  std::memcpy(image.data() + kOptionsOffset, spec.options.Data(), kOptionsSize);
+  TTableDirectory directory;
+  directory.SetTableCount(static_cast<std::int32_t>(spec.tables.size()));
+  for (std::size_t t = 0; t < spec.tables.size(); ++t) {
+    const TTableSpec& table = spec.tables[t];
+    const auto offset = static_cast<std::int32_t>(kFixedPartSize + t * kTableHeaderSize);
+    directory.SetHeaderOffset(static_cast<int>(t), offset);
+    TTableHeader header;
+    header.SetName(table.name);
+    header.SetFieldCount(static_cast<std::int32_t>(table.fields.size()));
+    for (std::size_t f = 0; f < table.fields.size(); ++f) {
+      header.SetField(static_cast<int>(f), table.fields[f]);
+    }
+    header.SetIndexCount(static_cast<std::int32_t>(table.indexes.size()));
+    for (std::size_t i = 0; i < table.indexes.size(); ++i) {
+      TIndexEntry index = table.indexes[i];
+      index.firstBlock = 0;
+      index.head = 0;
+      header.SetIndex(static_cast<int>(i), index);
+    }
+    std::memcpy(image.data() + offset, header.Data(), kTableHeaderSize);
+  }
+  std::memcpy(image.data() + kDirectoryOffset, directory.Data(), kDirectorySize);
+  return image;
+}
+
+void CreateDatabaseFile(const std::string& path, const TDatabaseSpec& spec) {
+  const std::vector<std::uint8_t> image = BuildDatabaseImage(spec);
+  if (os::FileExists(path)) RaiseDatabaseError("File '" + path + "' already exists");
+  const std::string temporary = path + ".tmp";
+  std::FILE* out = std::fopen(temporary.c_str(), "wb");
+  if (!out) RaiseDatabaseError(FormatMessage(kMsgCannotOpenFile, temporary));
+  const bool written = std::fwrite(image.data(), 1, image.size(), out) == image.size();
+  const bool closed = std::fclose(out) == 0;
+  if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    RaiseDatabaseError("Cannot write file '" + path + "'");
+  }
+}
+
+}  // namespace talcdb

@@ -1,0 +1,44 @@
+// Making new database files: the fixed part and one empty table header per
+// table. The engine itself never creates files; tools and tests do, through
+// this.
+//
+// A new file holds the header ("TalcDB", version "2.0"), zero bytes in every
+// place the engine does not read, the given options block, the directory
+// and the table headers appended in order, each with record total, counter,
+// first record-tab block and index-tab blocks 0 and index heads 0.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "talcdb/format/options_block.h"
+#include "talcdb/format/table_header.h"
+
+namespace talcdb {
+
+struct TTableSpec {
+  std::string name;
+  std::vector<TFieldEntry> fields;
+  std::vector<TIndexEntry> indexes;  // firstBlock and head are ignored
+};
+
+struct TDatabaseSpec {
+  TOptionsBlock options;
+  std::vector<TTableSpec> tables;
+};
+
+// The bytes of the new file. Raises EDatabaseError with a message that names
+// the table, field or index when the spec breaks a limit of the format: more
+// than 256 tables, 96 fields, 8 indexes or 8 key fields, an empty or too long
+// name (over 32 characters), two tables of one name (regardless of case), a
+// field type that cannot be stored, a text size below 1, a record over 2 GB,
+// or a key field that does not exist.
+std::vector<std::uint8_t> BuildDatabaseImage(const TDatabaseSpec& spec);
+
+// Writes the image to a new file (through a temporary file and a rename, so
+// no half-written database is ever left under the name). Raises
+// EDatabaseError when the file exists or cannot be written.
+void CreateDatabaseFile(const std::string& path, const TDatabaseSpec& spec);
+
+}  // namespace talcdb

@@ -1,0 +1,92 @@
+#include "talcdb/format/file_stream.h"
+
+#include "talcdb/format/messages.h"
+
+namespace talcdb {
+
+namespace {
+
+[[noreturn]] void ReadError() { throw dataproc::EStreamError("Stream read error"); }
+[[noreturn]] void WriteError() { throw dataproc::EStreamError("Stream write error"); }
+
+}  // namespace
+
+TTalcDBFileStream::TTalcDBFileStream(const std::string& fileName, bool readWrite, bool exclusive)
+    : readWrite_(readWrite) {
+  const os::TOpenResult opened = os::OpenFile(fileName, readWrite, exclusive);
+  if (!opened.ok) RaiseDatabaseError(FormatMessage(kMsgOsCannotOpen, fileName, opened.error));
+  handle_ = opened.handle;
+}
+
+TTalcDBFileStream::~TTalcDBFileStream() { os::CloseFile(handle_); }
+
+std::int64_t TTalcDBFileStream::Read(void* buffer, std::int64_t count) {
+  if (count <= 0) return 0;
+  const std::int64_t n = os::ReadAt(handle_, buffer, count, position_);
+  if (n < 0) ReadError();
+  position_ += n;
+  return n;
+}
+
+std::int64_t TTalcDBFileStream::Write(const void* buffer, std::int64_t count) {
+  if (count <= 0) return 0;
+  if (!readWrite_) WriteError();
+  flushed_ = false;
+  const std::int64_t n = os::WriteAt(handle_, buffer, count, position_);
+  if (n < 0) WriteError();
+  position_ += n;
+  return n;
+}
+
+std::int64_t TTalcDBFileStream::Seek(std::int64_t offset, dataproc::TSeekOrigin origin) {
+  switch (origin) {
+    case dataproc::TSeekOrigin::soBeginning:
+      position_ = offset;
+      break;
+    case dataproc::TSeekOrigin::soCurrent:
+      position_ += offset;
+      break;
+    case dataproc::TSeekOrigin::soEnd:
+      position_ = Size() + offset;
+      break;
+  }
+  if (position_ < 0) position_ = 0;
+  return position_;
+}
+
+std::int64_t TTalcDBFileStream::Size() {
+  const std::int64_t size = os::FileSize(handle_);
+  if (size < 0) ReadError();
+  return size;
+}
+
+void TTalcDBFileStream::SetSize(std::int64_t newSize) {
+  if (!readWrite_ || !os::Truncate(handle_, newSize)) WriteError();
+  flushed_ = false;
+}
+
+void TTalcDBFileStream::ReadAt(void* buffer, std::int64_t count, std::int64_t offset) {
+  if (count > 0 && os::ReadAt(handle_, buffer, count, offset) != count) ReadError();
+}
+
+void TTalcDBFileStream::WriteAt(const void* buffer, std::int64_t count, std::int64_t offset) {
+  if (count <= 0) return;
+  if (!readWrite_) WriteError();
+  flushed_ = false;
+  if (os::WriteAt(handle_, buffer, count, offset) != count) WriteError();
+}
+
+void TTalcDBFileStream::Flush() {
+  if (readWrite_ && !os::Flush(handle_)) WriteError();
+  flushed_ = true;
+}
+
+bool TTalcDBFileStream::TryLock(std::int64_t offset, std::int64_t count) {
+  return os::TryLockRange(handle_, readWrite_, offset, count);
+}
+
+void TTalcDBFileStream::Unlock(std::int64_t offset, std::int64_t count) {
+  os::UnlockRange(handle_, offset, count);
+}
+
+}  // namespace talcdb

@@ -1,0 +1,55 @@
+// The operating-system calls behind database files: opening with a share
+// mode, positioned reads and writes, size, flush, the read-only attribute,
+// and a non-blocking lock on a byte range. One implementation per platform
+// (os_file_posix.cpp, os_file_windows.cpp); nothing above this header knows
+// which one runs.
+//
+// Errors come back as return values with the system's error text; callers
+// decide which message to raise.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace talcdb::os {
+
+#ifdef _WIN32
+using THandle = void*;
+#else
+using THandle = int;
+#endif
+
+struct TOpenResult {
+  bool ok = false;
+  THandle handle{};
+  std::string error;  // the system's error text when !ok
+};
+
+bool FileExists(const std::string& path);
+// The file carries the read-only attribute (no write permission on POSIX).
+bool IsReadOnlyFile(const std::string& path);
+
+// Opens an existing file. Exclusive: no other opener may have it open at
+// the same time, and nobody may open it while it is open; otherwise others
+// may read and write it.
+TOpenResult OpenFile(const std::string& path, bool readWrite, bool exclusive);
+void CloseFile(THandle handle);
+
+// Return the bytes moved, or -1 on failure.
+std::int64_t ReadAt(THandle handle, void* buffer, std::int64_t count, std::int64_t offset);
+std::int64_t WriteAt(THandle handle, const void* buffer, std::int64_t count,
+                     std::int64_t offset);
+std::int64_t FileSize(THandle handle);
+bool Truncate(THandle handle, std::int64_t size);
+bool Flush(THandle handle);
+
+// Locks count bytes at offset for this handle without waiting; false when
+// another handle (in this process or another) holds a conflicting lock.
+// A handle opened read-only takes a shared lock, which excludes writers but
+// not other read-only readers.
+bool TryLockRange(THandle handle, bool readWrite, std::int64_t offset, std::int64_t count);
+void UnlockRange(THandle handle, std::int64_t offset, std::int64_t count);
+
+void SleepMilliseconds(int milliseconds);
+
+}  // namespace talcdb::os

@@ -1,0 +1,139 @@
+#ifndef _WIN32
+#ifndef _GNU_SOURCE
+#define _GNU_SOURCE  // open file description locks
+#endif
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "talcdb/format/os_file.h"
+
+namespace talcdb::os {
+
+namespace {
+
+// Locks that belong to the open file, not to the process: two handles of one
+// process exclude each other, and closing one handle does not drop the locks
+// of another, as with the byte-range locks of other systems.
+#ifdef F_OFD_SETLK
+constexpr int kSetLock = F_OFD_SETLK;
+#else
+constexpr int kSetLock = F_SETLK;
+#endif
+
+bool SetLock(int fd, short type, std::int64_t offset, std::int64_t count) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = static_cast<off_t>(offset);
+  lock.l_len = static_cast<off_t>(count);
+  lock.l_pid = 0;
+  int rc;
+  do {
+    rc = fcntl(fd, kSetLock, &lock);
+  } while (rc != 0 && errno == EINTR);
+  return rc == 0;
+}
+
+}  // namespace
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool IsReadOnlyFile(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return false;
+  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path.c_str(), W_OK) != 0;
+}
+
+TOpenResult OpenFile(const std::string& path, bool readWrite, bool exclusive) {
+  TOpenResult result;
+  int fd;
+  do {
+    fd = open(path.c_str(), (readWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    result.error = std::strerror(errno);
+    return result;
+  }
+  // Share modes: every opener holds a whole-file flock, shared or exclusive,
+  // so an exclusive opener and any other opener refuse each other.
+  if (flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+    const int error = errno;
+    close(fd);
+    result.error = error == EWOULDBLOCK
+                       ? "The process cannot access the file because it is being used by "
+                         "another process."
+                       : std::strerror(error);
+    return result;
+  }
+  result.ok = true;
+  result.handle = fd;
+  return result;
+}
+
+void CloseFile(THandle handle) { close(handle); }
+
+std::int64_t ReadAt(THandle handle, void* buffer, std::int64_t count, std::int64_t offset) {
+  std::int64_t done = 0;
+  auto* p = static_cast<char*>(buffer);
+  while (done < count) {
+    const ssize_t n = pread(handle, p + done, static_cast<size_t>(count - done),
+                            static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += n;
+  }
+  return done;
+}
+
+std::int64_t WriteAt(THandle handle, const void* buffer, std::int64_t count,
+                     std::int64_t offset) {
+  std::int64_t done = 0;
+  const auto* p = static_cast<const char*>(buffer);
+  while (done < count) {
+    const ssize_t n = pwrite(handle, p + done, static_cast<size_t>(count - done),
+                             static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return -1;
+    done += n;
+  }
+  return done;
+}
+
+std::int64_t FileSize(THandle handle) {
+  struct stat st {};
+  return fstat(handle, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
+}
+
+bool Truncate(THandle handle, std::int64_t size) {
+  return ftruncate(handle, static_cast<off_t>(size)) == 0;
+}
+
+bool Flush(THandle handle) { return fdatasync(handle) == 0; }
+
+bool TryLockRange(THandle handle, bool readWrite, std::int64_t offset, std::int64_t count) {
+  return SetLock(handle, readWrite ? F_WRLCK : F_RDLCK, offset, count);
+}
+
+void UnlockRange(THandle handle, std::int64_t offset, std::int64_t count) {
+  SetLock(handle, F_UNLCK, offset, count);
+}
+
+void SleepMilliseconds(int milliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+}  // namespace talcdb::os
+
+#endif  // !_WIN32
