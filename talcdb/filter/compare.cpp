@@ -8,6 +8,11 @@ namespace talcdb {
 
 namespace {
 
+// Types whose value is a zero-ended 8-bit text.
+bool IsTextValueType(int type) {
+  return type == ftString || type == ftFixedChar || type == ftWideString || type == ftGuid;
+}
+
 enum class TKind { kText, kInteger, kFloat, kBoolean, kDate, kTime, kDateTime, kBytes, kNone };
 
 TKind KindOf(TFieldType type) {
@@ -38,7 +43,7 @@ TKind KindOf(TFieldType type) {
     case ftDateTime:
       return TKind::kDateTime;
     default:
-      return IsBlobFieldType(type) ? TKind::kBytes : TKind::kNone;
+      return IsBlobType(type) ? TKind::kBytes : TKind::kNone;
   }
 }
 
@@ -135,7 +140,7 @@ int CompareValues(TValueView key, TValueView stored, bool partial, bool caseInse
   options.caseInsensitive = caseInsensitive;
   options.noPartialCompare = !partial;
   int length = -1;
-  if (partial && IsTextFieldType(type)) length = static_cast<int>(TextOfValue(key).size());
+  if (partial && IsTextValueType(type)) length = static_cast<int>(TextOfValue(key).size());
   // Both sides have the same type, so the comparison always has a result.
   return CompareMixedValues(key, type, stored, type, options, length).value_or(0);
 }

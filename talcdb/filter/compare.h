@@ -13,7 +13,7 @@
 #include <optional>
 #include <string_view>
 
-#include "talcdb/filter/field_type.h"
+#include "talcdb/format/field_type.h"
 
 namespace talcdb {
 
