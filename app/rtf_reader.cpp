@@ -138,8 +138,9 @@ class Reader {
       return;
     }
     const std::size_t start = pos_;
-    while (pos_ < in_.size() && IsLetter(in_[pos_]) && pos_ - start < 32) ++pos_;
-    std::string word = in_.substr(start, pos_ - start);
+    while (pos_ < in_.size() && IsLetter(in_[pos_])) ++pos_;
+    // No control word is longer than 32 letters; a longer one is unknown.
+    const std::string word = pos_ - start <= 32 ? in_.substr(start, pos_ - start) : std::string();
     std::optional<long> param;
     if (pos_ < in_.size() && (in_[pos_] == '-' || IsDigit(in_[pos_]))) {
       bool negative = in_[pos_] == '-';
