@@ -1,0 +1,69 @@
+// RewriteArticle on generated articles of 1,000, 10,000 and 100,000 words with
+// one variation group per ten words, a third of the groups holding a nested group.
+//
+//   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
+//   ninja -C build-bench rewrite_bench && build-bench/bench/spin/rewrite_bench
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "spin/marker_set.h"
+#include "spin/random.h"
+#include "spin/rewrite.h"
+
+namespace {
+
+const char* const kWords[] = {"the",   "quick",  "brown", "fox",    "jumps", "over",
+                              "lazy",  "dog",    "while", "garden", "rain",  "falls",
+                              "river", "bright", "house", "answer", "green", "stone"};
+constexpr std::size_t kWordCount = sizeof(kWords) / sizeof(kWords[0]);
+
+// Plain words, every tenth word slot a group of two or three options, every
+// third group with a nested group of two options in its first option, and a
+// line break every hundred words.
+std::string MakeArticle(int words) {
+  std::string s;
+  for (int i = 0; i < words; ++i) {
+    if (i > 0) s += (i % 100 == 0) ? "\r\n" : " ";
+    const std::string word = kWords[(static_cast<std::size_t>(i) * 7 + 3) % kWordCount];
+    if (i % 10 != 9) {
+      s += word;
+      continue;
+    }
+    const int group = i / 10;
+    s += '<';
+    if (group % 3 == 0) {
+      s += word + " <" + kWords[(group + 1) % kWordCount] + '~' +
+           kWords[(group + 5) % kWordCount] + '>';
+    } else {
+      s += word;
+    }
+    const int options = 2 + group % 2;
+    for (int o = 1; o < options; ++o) {
+      s += '~';
+      s += kWords[(static_cast<std::size_t>(group) * 3 + o) % kWordCount];
+    }
+    s += '>';
+  }
+  return s;
+}
+
+void BM_RewriteArticle(benchmark::State& state) {
+  const std::string article = MakeArticle(static_cast<int>(state.range(0)));
+  const spin::TMarkerSet markers = spin::MarkerStyle(0);
+  spin::SeedRandom(42);
+  std::vector<spin::ChoiceSpan> spans;
+  for (auto _ : state) {
+    spans.clear();
+    std::string copy = spin::RewriteArticle(article, markers, spans);
+    benchmark::DoNotOptimize(copy.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(article.size()));
+}
+BENCHMARK(BM_RewriteArticle)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
