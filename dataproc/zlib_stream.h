@@ -1,0 +1,95 @@
+// Stream adapters over zlib (RFC 1950 format: window bits 15, memory level 8,
+// default strategy).
+//
+// TCompressionStream deflates everything written to it into a destination
+// stream; TDecompressionStream inflates from a source stream as it is read.
+// Both move data in pieces of kBufferSize bytes and call OnProgress once per
+// piece: the compressor each time it writes a full output piece (not while
+// finishing), the decompressor each time it reads an input piece. The
+// underlying stream is not owned and must outlive the adapter; the adapter
+// sets its position back before every use, so the stream may be used in
+// between. Not thread-safe.
+#pragma once
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "dataproc/stream.h"
+
+namespace dataproc {
+
+class TCustomZlibStream : public TStream {
+ public:
+  static constexpr std::int64_t kBufferSize = 65536;
+
+  ~TCustomZlibStream() override = default;
+
+  // Bytes consumed from the input side so far (uncompressed bytes for the
+  // compressor, compressed bytes for the decompressor).
+  std::int64_t TotalIn() const { return static_cast<std::int64_t>(zstream_.total_in); }
+  std::int64_t TotalOut() const { return static_cast<std::int64_t>(zstream_.total_out); }
+
+  std::function<void(TCustomZlibStream&)> OnProgress;
+
+ protected:
+  explicit TCustomZlibStream(TStream& stream);
+  void Progress() {
+    if (OnProgress) OnProgress(*this);
+  }
+  // Sets the underlying stream back to where this adapter left it.
+  void Reposition();
+
+  TStream& stream_;
+  std::int64_t stream_pos_;
+  z_stream zstream_{};
+  std::vector<std::uint8_t> buffer_;
+};
+
+class TCompressionStream : public TCustomZlibStream {
+ public:
+  // level: a zlib level, -1 (zlib's default) or 0 to 9. Deflated bytes are
+  // written to dest from its current position.
+  TCompressionStream(int level, TStream& dest);
+  // Releases deflate. Finish must have run for the zlib stream to be whole.
+  ~TCompressionStream() override;
+
+  std::int64_t Write(const void* buffer, std::int64_t count) override;
+  // "Invalid stream operation".
+  std::int64_t Read(void* buffer, std::int64_t count) override;
+  // Only Seek(0, soCurrent), which returns the bytes consumed so far.
+  std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
+
+  // Completes the zlib stream and writes what remains of it to dest.
+  void Finish();
+
+ private:
+  void FlushBuffer(std::int64_t count);
+  int Check(int code);
+  bool finished_ = false;
+};
+
+class TDecompressionStream : public TCustomZlibStream {
+ public:
+  // Inflates the zlib stream that starts at source's current position.
+  explicit TDecompressionStream(TStream& source);
+  ~TDecompressionStream() override;
+
+  // Returns fewer bytes than asked when the source runs out or the zlib
+  // stream ends; corrupt data raises EDecompressionError "error".
+  std::int64_t Read(void* buffer, std::int64_t count) override;
+  // "Invalid stream operation".
+  std::int64_t Write(const void* buffer, std::int64_t count) override;
+  // Seek(0, soBeginning) restarts from the beginning of the zlib stream;
+  // forward moves decode and discard; anything else raises "Invalid stream
+  // operation". Returns the bytes produced so far.
+  std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
+
+ private:
+  int Check(int code);
+  std::int64_t start_pos_;
+};
+
+}  // namespace dataproc
