@@ -52,8 +52,9 @@ enum class ViewPart {
   kCheckBoxes,     // the option check boxes
 };
 
-// A file dialog in the style of the desktop: Filter is "description|pattern"
-// (patterns separated by ";"), DefaultExt without the dot or empty.
+// A file dialog in the style of the desktop: `filter` is "description|pattern"
+// (patterns separated by ";"); `default_ext` (without the dot, or empty) is
+// appended by the save dialog to a chosen name that has no extension.
 struct FileDialogOptions {
   std::string filter;
   std::string default_ext;

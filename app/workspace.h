@@ -225,8 +225,7 @@ class Workspace {
   std::string saved_text_;
   TargetSpan target_;
   CharFormat default_format_;
-  std::vector<std::string> multiline_options_;
-  bool started_ = false;
+  bool default_format_set_ = false;
   bool resetting_empty_article_ = false;
   bool closed_ = false;
 };
