@@ -194,11 +194,12 @@ void MemoryEditor::AppendLine(const std::string& line) {
 }
 
 void MemoryEditor::InsertLine(int index, const std::string& line) {
+  index = std::max(index, 0);
   if (index >= LineCount()) {
     AppendLine(line);
     return;
   }
-  const int pos = LineStart(std::max(index, 0));
+  const int pos = LineStart(index);
   const std::string piece = NormalizeLineBreaks(line) + "\r\n";
   const CharFormat format = WithoutProtection(doc_.FormatAt(pos > 0 ? pos - 1 : 0));
   Edit(pos, pos, piece, format, static_cast<int>(piece.size()));

@@ -197,6 +197,13 @@ TEST_P(RichEditorConformance, AppendAndInsertLines) {
     }
     EXPECT_EQ(ed().Line(c.append ? ed().LineCount() - 1 : 0), c.line);
   }
+  // Indexes outside the lines insert at the nearest end.
+  ed().Clear();
+  ed().InsertLine(-3, "first");
+  ed().InsertLine(99, "last");
+  EXPECT_EQ(ed().Line(0), "first");
+  EXPECT_EQ(ed().Line(1), "last");
+  EXPECT_EQ(ed().LineCount(), 2);
 }
 
 TEST_P(RichEditorConformance, FindIgnoresCaseWithinTheRange) {

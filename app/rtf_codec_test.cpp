@@ -82,6 +82,8 @@ TEST(RtfCodec, RandomDocumentsSurviveARoundTrip) {
   formats.push_back(formats[2]);
   formats.back().fontName = "Times New Roman";
   formats.back().italic = true;
+  formats.push_back(CharFormat());
+  formats.back().fontName = "Odd;{Name}\\ \xE9";
   for (int round = 0; round < 300; ++round) {
     RichText doc;
     const int n = static_cast<int>(rng() % 40);

@@ -171,7 +171,12 @@ class Reader {
           value = value * 16 + HexValue(in_[pos_++]);
           ++digits;
         }
-        if (digits == 2) Character(static_cast<char>(value));
+        if (digits != 2) return;
+        if (state_.destination == Destination::kFontTable && font_number_ && skip_fallback_ == 0) {
+          font_name_ += static_cast<char>(value);  // an escaped byte never ends the name
+        } else {
+          Character(static_cast<char>(value));
+        }
         return;
       }
       case '*':
