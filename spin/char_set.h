@@ -37,9 +37,7 @@ class TCharSet {
     return *this;
   }
 
-  constexpr bool Empty() const {
-    return (words_[0] | words_[1] | words_[2] | words_[3]) == 0;
-  }
+  constexpr bool Empty() const { return (words_[0] | words_[1] | words_[2] | words_[3]) == 0; }
 
   constexpr TCharSet operator+(const TCharSet& other) const {
     TCharSet set;
@@ -61,9 +59,8 @@ class TCharSet {
 
 // Control characters, space, and the ASCII punctuation and symbols except the
 // backquote. Digits, ASCII letters, the backquote and 127-255 are word characters.
-inline constexpr TCharSet WordDelims =
-    TCharSet::Range(1, 47) + TCharSet::Range(58, 64) + TCharSet::Range(91, 95) +
-    TCharSet::Range(123, 126);
+inline constexpr TCharSet WordDelims = TCharSet::Range(1, 47) + TCharSet::Range(58, 64) +
+                                       TCharSet::Range(91, 95) + TCharSet::Range(123, 126);
 // WordDelims plus character 0, so that the place before the text stops a scan.
 inline constexpr TCharSet CaretWordDelims = WordDelims + TCharSet::Range(0, 0);
 inline constexpr TCharSet SentenceDelims = TCharSet::Of("!\".:;?");

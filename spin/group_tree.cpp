@@ -1,7 +1,7 @@
 #include "spin/group_tree.h"
 
-#include <cassert>
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <functional>
 
@@ -104,8 +104,8 @@ void GroupTree::ResolveNestedGroups() {
              unmatchedOpens_[nextUnmatched] < previousClose) {
         ++nextUnmatched;
       }
-      const bool afterUnmatchedOpen = nextUnmatched < unmatchedOpens_.size() &&
-                                      unmatchedOpens_[nextUnmatched] < leaf.open;
+      const bool afterUnmatchedOpen =
+          nextUnmatched < unmatchedOpens_.size() && unmatchedOpens_[nextUnmatched] < leaf.open;
       const bool firstInParent = leaf.parent >= 0 && nodes_[leaf.parent].open > previousClose;
       if (firstInParent || afterUnmatchedOpen) marked.push_back(id);
       previousClose = leaf.close;
@@ -214,7 +214,7 @@ char* GroupTree::Allocate(std::size_t length) {
 
 std::int32_t GroupTree::SlotOf(std::string_view text) {
   const std::size_t mask = slotTable_.size() - 1;
-  for (std::size_t i = std::hash<std::string_view>{}(text) & mask;; i = (i + 1) & mask) {
+  for (std::size_t i = std::hash<std::string_view>{}(text)&mask;; i = (i + 1) & mask) {
     std::int32_t& entry = slotTable_[i];
     if (entry < 0) {
       entry = static_cast<std::int32_t>(slots_.size());

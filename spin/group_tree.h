@@ -41,9 +41,9 @@
 
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "spin/marker_set.h"
@@ -105,7 +105,7 @@ class GroupTree {
   std::int32_t firstLeaf_ = -1;
   std::vector<TextSlot> slots_;
   std::vector<std::int32_t> slotTable_;  // open addressing: index into slots_ or -1
-  std::vector<std::int32_t> marked_;  // the marked leaves of one scan
+  std::vector<std::int32_t> marked_;     // the marked leaves of one scan
   // Texts of groups whose children were resolved: chunks, reused by later rewrites.
   std::vector<std::pair<std::unique_ptr<char[]>, std::size_t>> arena_;
   std::size_t arenaChunk_ = 0;  // the chunk in use

@@ -57,7 +57,8 @@ TEST(DelimiterSets, HaveTheirMembers) {
     for (char ch : c.out) EXPECT_FALSE(c.set.Contains(ch)) << c.name << " " << int(ch);
   }
   int wordDelimCount = 0;
-  for (int b = 0; b < 256; ++b) wordDelimCount += WordDelims.Contains(static_cast<unsigned char>(b));
+  for (int b = 0; b < 256; ++b)
+    wordDelimCount += WordDelims.Contains(static_cast<unsigned char>(b));
   EXPECT_EQ(wordDelimCount, 47 + 7 + 5 + 4);
 }
 
@@ -89,11 +90,11 @@ TEST(GroupOptions, ArePiecesBetweenMarkers) {
     std::string group;
     Groups options;
   } cases[] = {
-      {"<a~b>", {"a", "b"}}, {"<~b>", {"b"}},   {"< a ~ b >", {" a ", " b "}},
-      {"<a>", {"a"}},        {"<~>", {}},       {"<>", {}},
-      {"<a~~b~>", {"a", "b"}},
+      {"<a~b>", {"a", "b"}}, {"<~b>", {"b"}}, {"< a ~ b >", {" a ", " b "}}, {"<a>", {"a"}},
+      {"<~>", {}},           {"<>", {}},      {"<a~~b~>", {"a", "b"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(GroupOptions(c.group, MarkerStyle(0)), c.options) << c.group;
+  for (const Case& c : cases)
+    EXPECT_EQ(GroupOptions(c.group, MarkerStyle(0)), c.options) << c.group;
   // In style 1 the hyphen separates, so a hyphenated word splits.
   EXPECT_EQ(GroupOptions("<co-op~x>", MarkerStyle(1)), (Groups{"co", "op~x"}));
 }

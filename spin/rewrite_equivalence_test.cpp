@@ -116,11 +116,22 @@ void ExpectSameAsReference(const std::string& article, const TMarkerSet& markers
 TEST(RewriteEquivalence, AwkwardCasesGiveTheSameCopiesAsThePlainProcedure) {
   const TMarkerSet style0 = MarkerStyle(0);
   const std::string cases[] = {
-      "<a~b> <<a~b>>",          // a nested group whose text also stands earlier
-      "<x<a>y><xay>",           // resolving forms a group identical to a later one
-      "<a~<b~c>>",              "<x<a~b>y<c~d>z>", "x< <a~b> y>", "< <a> <b>", "a>b<c",
-      "<<a>><a><<a>>",          "<~>", "<>", "<<>~<~>>", "<a\r\n<b~c>\r\n>",
-      "<q<a>r<a>s><qar<a>s>",   "<<<a>>>", "<<a><a><a>>", "<a><<a>>",
+      "<a~b> <<a~b>>",  // a nested group whose text also stands earlier
+      "<x<a>y><xay>",   // resolving forms a group identical to a later one
+      "<a~<b~c>>",
+      "<x<a~b>y<c~d>z>",
+      "x< <a~b> y>",
+      "< <a> <b>",
+      "a>b<c",
+      "<<a>><a><<a>>",
+      "<~>",
+      "<>",
+      "<<>~<~>>",
+      "<a\r\n<b~c>\r\n>",
+      "<q<a>r<a>s><qar<a>s>",
+      "<<<a>>>",
+      "<<a><a><a>>",
+      "<a><<a>>",
   };
   for (const std::string& article : cases) {
     for (std::uint64_t seed = 1; seed <= 20; ++seed) ExpectSameAsReference(article, style0, seed);

@@ -50,8 +50,7 @@ TextPos TStringManager::PosFrom(std::string_view sub, std::string_view s, TextPo
   return found == std::string_view::npos ? 0 : static_cast<TextPos>(found) + 1;
 }
 
-TextPos TStringManager::PosTextFrom(std::string_view sub, std::string_view s,
-                                    TextPos start) const {
+TextPos TStringManager::PosTextFrom(std::string_view sub, std::string_view s, TextPos start) const {
   if (sub.empty()) return 0;
   if (start < 1) start = 1;
   const TextPos last = Length(s) - Length(sub) + 1;
@@ -63,8 +62,7 @@ TextPos TStringManager::PosTextFrom(std::string_view sub, std::string_view s,
 
 TextPos TStringManager::LastPos(std::string_view sub, std::string_view s, TextPos start) const {
   if (sub.empty() || Length(s) < Length(sub)) return 0;
-  TextPos p = (start >= 1 && start + Length(sub) < Length(s)) ? start
-                                                               : Length(s) - Length(sub) + 1;
+  TextPos p = (start >= 1 && start + Length(sub) < Length(s)) ? start : Length(s) - Length(sub) + 1;
   for (; p >= 1; --p) {
     if (s.substr(static_cast<std::size_t>(p - 1), sub.size()) == sub) return p;
   }
@@ -110,8 +108,8 @@ std::string TStringManager::TextBeforeLast(std::string_view sub, std::string_vie
 }
 
 std::vector<std::string>& TStringManager::SplitByChars(std::string_view s,
-                                                        std::vector<std::string>& list,
-                                                        const TCharSet& delims) const {
+                                                       std::vector<std::string>& list,
+                                                       const TCharSet& delims) const {
   std::size_t i = 0;
   while (i < s.size()) {
     while (i < s.size() && delims.Contains(s[i])) ++i;
@@ -123,7 +121,7 @@ std::vector<std::string>& TStringManager::SplitByChars(std::string_view s,
 }
 
 std::vector<std::string> TStringManager::SplitByChars(std::string_view s,
-                                                       const TCharSet& delims) const {
+                                                      const TCharSet& delims) const {
   std::vector<std::string> list;
   SplitByChars(s, list, delims);
   return list;
@@ -138,8 +136,8 @@ std::string TStringManager::CopyRange(std::string_view s, TextPos from, TextPos 
   if (from < 1) from = 1;
   if (to > Length(s)) to = Length(s);
   if (to < from) return {};
-  return std::string(s.substr(static_cast<std::size_t>(from - 1),
-                              static_cast<std::size_t>(to - from + 1)));
+  return std::string(
+      s.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1)));
 }
 
 // The scan keeps the text in two parts: `out`, the part before the scan

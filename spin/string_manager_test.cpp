@@ -16,7 +16,7 @@ const TStringManager& sm = StringManager();
 TEST(CaseTables, ConvertTheLettersOfTheCodePage) {
   struct Case {
     unsigned char lower, upper;
-  } letters[] = {{'a', 'A'}, {'z', 'Z'}, {0xE0, 0xC0}, {0xE9, 0xC9}, {0xFE, 0xDE},
+  } letters[] = {{'a', 'A'},   {'z', 'Z'},   {0xE0, 0xC0}, {0xE9, 0xC9}, {0xFE, 0xDE},
                  {0x9A, 0x8A}, {0x9C, 0x8C}, {0x9E, 0x8E}, {0xFF, 0x9F}};
   for (auto [lower, upper] : letters) {
     SCOPED_TRACE(int(lower));
@@ -56,21 +56,21 @@ TEST(StringManager, Searches) {
     std::string sub, s;
     TextPos start, expected;
   } cases[] = {
-      {"PosFrom", "b", "abcb", 3, 4},         {"PosFrom", "b", "abc", 5, 0},
-      {"PosFrom", "b", "abcb", -7, 2},        {"PosFrom", "bc", "abcb", 1, 2},
-      {"PosFrom", "B", "abc", 1, 0},          {"PosFrom", "cbx", "abcb", 1, 0},
-      {"PosFrom", "x", "", 1, 0},             {"PosFrom", "", "", 1, 0},
-      {"PosTextFrom", "B", "abc", 1, 2},      {"PosTextFrom", "\xC9t\xC9", "l'\xE9t\xE9", 1, 3},
-      {"PosTextFrom", "", "abc", 1, 0},       {"PosTextFrom", "c", "abc", 4, 0},
-      {"PosTextFrom", "AB", "xab", 0, 2},     {"LastPos", "ab", "abxab", -1, 4},
-      {"LastPos", "ab", "abxabxx", 2, 1},     {"LastPos", "ab", "abxabx", 4, 4},
-      {"LastPos", "ab", "abxab", 9, 4},       {"LastPos", "", "abc", -1, 0},
-      {"LastPos", "abcd", "abc", -1, 0},      {"LastPos", "AB", "abxab", -1, 0},
+      {"PosFrom", "b", "abcb", 3, 4},     {"PosFrom", "b", "abc", 5, 0},
+      {"PosFrom", "b", "abcb", -7, 2},    {"PosFrom", "bc", "abcb", 1, 2},
+      {"PosFrom", "B", "abc", 1, 0},      {"PosFrom", "cbx", "abcb", 1, 0},
+      {"PosFrom", "x", "", 1, 0},         {"PosFrom", "", "", 1, 0},
+      {"PosTextFrom", "B", "abc", 1, 2},  {"PosTextFrom", "\xC9t\xC9", "l'\xE9t\xE9", 1, 3},
+      {"PosTextFrom", "", "abc", 1, 0},   {"PosTextFrom", "c", "abc", 4, 0},
+      {"PosTextFrom", "AB", "xab", 0, 2}, {"LastPos", "ab", "abxab", -1, 4},
+      {"LastPos", "ab", "abxabxx", 2, 1}, {"LastPos", "ab", "abxabx", 4, 4},
+      {"LastPos", "ab", "abxab", 9, 4},   {"LastPos", "", "abc", -1, 0},
+      {"LastPos", "abcd", "abc", -1, 0},  {"LastPos", "AB", "abxab", -1, 0},
       {"LastPos", "abc", "abc", 1, 1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.op) + "('" + c.sub + "', '" + c.s + "', " +
-                 std::to_string(c.start) + ")");
+    SCOPED_TRACE(std::string(c.op) + "('" + c.sub + "', '" + c.s + "', " + std::to_string(c.start) +
+                 ")");
     const std::string op = c.op;
     const TextPos got = op == "PosFrom"       ? sm.PosFrom(c.sub, c.s, c.start)
                         : op == "PosTextFrom" ? sm.PosTextFrom(c.sub, c.s, c.start)
@@ -96,12 +96,18 @@ TEST(StringManager, PosWordText) {
     std::string word, s;
     TextPos start, expected;
   } cases[] = {
-      {"cat", "Cat,category cat", 1, 1}, {"cat", "Cat,category cat", 2, 14},
-      {"cat", "category", 1, 0},         {"cat", "bobcat cat", 1, 8},
-      {"CAT", "a cat.", 1, 3},           {"cat", "cat`", 1, 0},  // the backquote is a word character
-      {"", "cat", 1, 0},                 {"cat", "ca", 1, 0},
-      {"cat", "cat", 2, 0},              {"cat", "x cat", -3, 3},
-      {"\xE9t\xE9", "\xC9T\xC9 x", 1, 1}, {"cat", "cats cat", 1, 6},
+      {"cat", "Cat,category cat", 1, 1},
+      {"cat", "Cat,category cat", 2, 14},
+      {"cat", "category", 1, 0},
+      {"cat", "bobcat cat", 1, 8},
+      {"CAT", "a cat.", 1, 3},
+      {"cat", "cat`", 1, 0},  // the backquote is a word character
+      {"", "cat", 1, 0},
+      {"cat", "ca", 1, 0},
+      {"cat", "cat", 2, 0},
+      {"cat", "x cat", -3, 3},
+      {"\xE9t\xE9", "\xC9T\xC9 x", 1, 1},
+      {"cat", "cats cat", 1, 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("'" + c.word + "' in '" + c.s + "' from " + std::to_string(c.start));
@@ -141,9 +147,8 @@ TEST(StringManager, SplitByChars) {
     std::string s;
     std::vector<std::string> pieces;
   } cases[] = {
-      {"<~b>", {"b"}},          {"<a~~b>", {"a", "b"}},     {"< a ~ b >", {" a ", " b "}},
-      {"<~>", {}},              {"", {}},                   {"plain", {"plain"}},
-      {"a<b", {"a", "b"}},
+      {"<~b>", {"b"}}, {"<a~~b>", {"a", "b"}}, {"< a ~ b >", {" a ", " b "}}, {"<~>", {}},
+      {"", {}},        {"plain", {"plain"}},   {"a<b", {"a", "b"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.s);
@@ -191,8 +196,8 @@ TEST(StringManager, ReplaceEx) {
       {"dog", "", "dog", 1, roWholeWord | roEatDelimiter, WordDelims, "", 1, 1},
       {"dog", "", "cat dog", 1, roEatDelimiter, WordDelims, "cat ", 1, 1},
       // Preserving the case of the replaced characters, offset by offset.
-      {"big", "large", "Big BIG big", 1, roIgnoreCase | roPreserveCase, none,
-       "Large LARge large", 3, 1},
+      {"big", "large", "Big BIG big", 1, roIgnoreCase | roPreserveCase, none, "Large LARge large",
+       3, 1},
       {"\xE9t\xE9", "ete", "\xC9T\xC9", 1, roIgnoreCase | roPreserveCase, none, "ETE", 1, 1},
       {"cat", "", "Cat", 1, roIgnoreCase | roPreserveCase, none, "", 1, 1},
   };
@@ -216,8 +221,7 @@ TEST(StringManager, ReplaceExWithNegativeStartIsARangeError) {
 TEST(StringManager, ReplaceAll) {
   EXPECT_EQ(sm.ReplaceAll("", "x", "abc", false, false, false, WordDelims), "abc");
   EXPECT_EQ(sm.ReplaceAll("~", "|", "<a~b~c>", false, false, false, WordDelims), "<a|b|c>");
-  EXPECT_EQ(sm.ReplaceAll("Big", "large", "big Big", false, false, false, WordDelims),
-            "big large");
+  EXPECT_EQ(sm.ReplaceAll("Big", "large", "big Big", false, false, false, WordDelims), "big large");
   EXPECT_EQ(sm.ReplaceAll("big", "large", "Big bigger", true, true, true, WordDelims),
             "Large bigger");
   // Never first-only, never eating delimiters.

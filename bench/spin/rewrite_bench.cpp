@@ -34,8 +34,8 @@ std::string MakeArticle(int words) {
     const int group = i / 10;
     s += '<';
     if (group % 3 == 0) {
-      s += word + " <" + kWords[(group + 1) % kWordCount] + '~' +
-           kWords[(group + 5) % kWordCount] + '>';
+      s += word + " <" + kWords[(group + 1) % kWordCount] + '~' + kWords[(group + 5) % kWordCount] +
+           '>';
     } else {
       s += word;
     }

@@ -1,0 +1,40 @@
+// Reading the article and writing rewritten copies for brakvel-spin.
+//
+// Copies are written as the workspace's "Save rewritten articles" writes them:
+// named prefix + number + ".txt", every line followed by CR LF. A file is
+// written to a temporary name beside it and renamed into place, so a failure
+// never leaves a half-written copy under the real name. Failures are IoErrors
+// with a one-line message that names the file.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace spin_tool {
+
+class IoError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The bytes of `path` as they are, or of standard input for "-".
+std::string ReadArticle(const std::string& path);
+
+// Every line of `text` followed by CR LF: CR LF, a lone CR and a lone LF each
+// end a line, and a last line without a break gets one. Empty stays empty.
+std::string WithCrLfLines(std::string_view text);
+
+// folder / (prefix + number + ".txt").
+std::filesystem::path CopyPath(const std::filesystem::path& folder, const std::string& prefix,
+                               int number);
+
+// Checks that `folder` is an existing folder.
+void CheckOutputFolder(const std::filesystem::path& folder);
+
+// Writes `bytes` to `path` through a temporary file and a rename; an existing
+// file is replaced.
+void WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace spin_tool

@@ -1,0 +1,94 @@
+#include "tools/brakvel-spin/copy_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace spin_tool {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(CopyFiles, EveryLineEndsWithCrLf) {
+  struct Case {
+    std::string text, expected;
+  } cases[] = {
+      {"", ""},
+      {"one", "one\r\n"},
+      {"one\r\ntwo", "one\r\ntwo\r\n"},
+      {"one\r\n", "one\r\n"},
+      {"one\ntwo\rthree\r\n\r\n", "one\r\ntwo\r\nthree\r\n\r\n"},
+      {"\n", "\r\n"},
+      {"\r\r\n", "\r\n\r\n"},
+      {std::string("a\0b", 3), std::string("a\0b\r\n", 5)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WithCrLfLines(c.text), c.expected) << c.text;
+}
+
+class CopyFilesOnDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("copy_files_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  static std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(CopyFilesOnDisk, WritesAndReplacesAFileWholeAndReadsItBack) {
+  const fs::path path = CopyPath(dir_, "Article_", 12);
+  EXPECT_EQ(path.filename(), "Article_12.txt");
+  WriteFileReplacing(path, "first version, longer");
+  WriteFileReplacing(path, std::string("new\0\r\n", 6));
+  EXPECT_EQ(Read(path), std::string("new\0\r\n", 6));
+  EXPECT_EQ(ReadArticle(path.string()), std::string("new\0\r\n", 6));
+  EXPECT_FALSE(fs::exists(path.string() + ".part"));
+  EXPECT_NO_THROW(CheckOutputFolder(dir_));
+}
+
+TEST_F(CopyFilesOnDisk, FailuresNameTheFile) {
+  const std::string missing = (dir_ / "missing.txt").string();
+  struct Case {
+    std::function<void()> call;
+    std::string message;
+  } cases[] = {
+      {[&] { ReadArticle(missing); }, "cannot read '" + missing + "': No such file or directory"},
+      {[&] { ReadArticle(dir_.string()); }, "cannot read '" + dir_.string() + "': Is a directory"},
+      {[&] { CheckOutputFolder(missing); }, "cannot write to '" + missing + "': no such folder"},
+      {[&] { WriteFileReplacing(dir_ / "no" / "a.txt", "x"); },
+       "cannot write '" + (dir_ / "no" / "a.txt").string() + "': No such file or directory"},
+      // A folder in the way of the file: the rename fails, the temporary goes.
+      {[&] {
+         fs::create_directory(dir_ / "taken.txt");
+         fs::create_directory(dir_ / "taken.txt" / "inside");
+         WriteFileReplacing(dir_ / "taken.txt", "x");
+       },
+       "cannot write '" + (dir_ / "taken.txt").string() + "': Is a directory"},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.call();
+      ADD_FAILURE() << "no error: " << c.message;
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.what(), c.message);
+    }
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "taken.txt.part"));
+}
+
+}  // namespace
+}  // namespace spin_tool

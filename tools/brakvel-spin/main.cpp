@@ -1,0 +1,73 @@
+// brakvel-spin: rewrites an article with spin markup, for scripts and for
+// users who want copies without the window. Exit status 0 on success, 1 when
+// a file cannot be read or written, 2 for a wrong command line.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "spin/marker_set.h"
+#include "spin/random.h"
+#include "spin/rewrite.h"
+#include "tools/brakvel-spin/copy_files.h"
+#include "tools/brakvel-spin/spin_options.h"
+
+namespace {
+
+int Fail(const std::string& message, int status) {
+  std::fprintf(stderr, "brakvel-spin: %s\n", message.c_str());
+  return status;
+}
+
+int Run(const spin_tool::SpinOptions& options) {
+  if (options.outDir) spin_tool::CheckOutputFolder(*options.outDir);
+  const std::string article = spin_tool::ReadArticle(options.input);
+  spin::CurrentMarkers() = spin::MarkerStyle(options.style);
+  if (options.seed) {
+    spin::SeedRandom(*options.seed);
+  } else {
+    spin::SeedRandomFromClock();
+  }
+
+  if (options.outDir) {
+    for (int i = 1; i <= options.count; ++i) {
+      const std::string copy = spin::RewriteArticle(article);
+      spin_tool::WriteFileReplacing(spin_tool::CopyPath(*options.outDir, options.prefix, i),
+                                    spin_tool::WithCrLfLines(copy));
+    }
+    return 0;
+  }
+  for (int i = 0; i < options.count; ++i) {
+    spin::ChoiceSpans().clear();
+    const std::string copy = spin::RewriteArticle(article);
+    if (std::fwrite(copy.data(), 1, copy.size(), stdout) != copy.size() ||
+        std::fflush(stdout) != 0) {
+      throw spin_tool::IoError("cannot write the copy to standard output");
+    }
+    if (options.spans) {
+      for (const spin::ChoiceSpan& span : spin::ChoiceSpans()) {
+        std::fprintf(stderr, "%s\n", span.ToString().c_str());
+      }
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const spin_tool::SpinOptions options =
+        spin_tool::ParseSpinOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (options.help) {
+      std::printf("%s\n", spin_tool::kUsage);
+      return 0;
+    }
+    return Run(options);
+  } catch (const spin_tool::UsageError& e) {
+    return Fail(std::string(e.what()) + " (see brakvel-spin --help)", 2);
+  } catch (const spin_tool::IoError& e) {
+    return Fail(e.what(), 1);
+  } catch (const std::exception& e) {
+    return Fail(e.what(), 1);
+  }
+}

@@ -1,0 +1,90 @@
+#include "tools/brakvel-spin/spin_options.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "spin/marker_set.h"
+
+namespace spin_tool {
+
+const char* const kUsage =
+    "usage: brakvel-spin [--style N] [--seed S] [--count C] [--out DIR] [--prefix P] [--spans] "
+    "[FILE|-]";
+
+namespace {
+
+// A whole number made of decimal digits only, within the range of T.
+template <typename T>
+std::optional<T> ParseNumber(std::string_view text) {
+  T value{};
+  if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+SpinOptions ParseSpinOptions(const std::vector<std::string>& args) {
+  SpinOptions options;
+  bool inputGiven = false;
+  bool countGiven = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::optional<std::string> inlineValue;
+    if (arg.rfind("--", 0) == 0) {
+      if (auto eq = arg.find('='); eq != std::string::npos) {
+        inlineValue = arg.substr(eq + 1);
+        arg.resize(eq);
+      }
+    }
+    auto value = [&]() -> std::string {
+      if (inlineValue) return *inlineValue;
+      if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
+      return args[++i];
+    };
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--style") {
+      const std::string text = value();
+      auto style = ParseNumber<int>(text);
+      if (!style || *style >= spin::kMarkerStyleCount) {
+        throw UsageError("--style must be a number from 0 to 4, not '" + text + "'");
+      }
+      options.style = *style;
+    } else if (arg == "--seed") {
+      const std::string text = value();
+      auto seed = ParseNumber<std::uint64_t>(text);
+      if (!seed) throw UsageError("--seed must be a whole number, not '" + text + "'");
+      options.seed = *seed;
+    } else if (arg == "--count") {
+      const std::string text = value();
+      auto count = ParseNumber<int>(text);
+      if (!count) throw UsageError("--count must be a whole number, not '" + text + "'");
+      options.count = *count;
+      countGiven = true;
+    } else if (arg == "--out") {
+      options.outDir = value();
+      if (options.outDir->empty()) throw UsageError("--out needs a folder");
+    } else if (arg == "--prefix") {
+      options.prefix = value();
+    } else if (arg == "--spans" && !inlineValue) {
+      options.spans = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      throw UsageError("unknown option '" + args[i] + "'");
+    } else {
+      if (inputGiven) throw UsageError("only one article can be given, not '" + arg + "' too");
+      options.input = arg;
+      inputGiven = true;
+    }
+  }
+  if (!options.outDir && countGiven && options.count > 1) {
+    throw UsageError("--count above 1 needs --out DIR");
+  }
+  if (options.outDir && options.spans) {
+    throw UsageError("--spans goes with the copy on standard output, not with --out");
+  }
+  return options;
+}
+
+}  // namespace spin_tool

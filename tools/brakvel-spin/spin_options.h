@@ -1,0 +1,38 @@
+// The command line of brakvel-spin:
+//
+//   brakvel-spin [--style N] [--seed S] [--count C] [--out DIR] [--prefix P] [--spans] [FILE|-]
+//
+// ParseSpinOptions checks it completely before anything is read or written
+// and reports the first problem as a UsageError with a one-line message.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace spin_tool {
+
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct SpinOptions {
+  int style = 0;
+  std::optional<std::uint64_t> seed;
+  int count = 1;
+  std::optional<std::string> outDir;
+  std::string prefix = "Article_";
+  bool spans = false;
+  std::string input = "-";  // "-" is standard input
+  bool help = false;
+};
+
+extern const char* const kUsage;
+
+// `args` without the program name.
+SpinOptions ParseSpinOptions(const std::vector<std::string>& args);
+
+}  // namespace spin_tool

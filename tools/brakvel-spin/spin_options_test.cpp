@@ -1,0 +1,71 @@
+#include "tools/brakvel-spin/spin_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace spin_tool {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(SpinOptions, ReadsEveryOption) {
+  const SpinOptions defaults = ParseSpinOptions({});
+  EXPECT_EQ(defaults.style, 0);
+  EXPECT_FALSE(defaults.seed);
+  EXPECT_EQ(defaults.count, 1);
+  EXPECT_FALSE(defaults.outDir);
+  EXPECT_EQ(defaults.prefix, "Article_");
+  EXPECT_FALSE(defaults.spans);
+  EXPECT_EQ(defaults.input, "-");
+
+  const SpinOptions all =
+      ParseSpinOptions({"--style", "4", "--seed=18446744073709551615", "--count", "007", "--out",
+                        "dir", "--prefix=", "article.txt"});
+  EXPECT_EQ(all.style, 4);
+  EXPECT_EQ(all.seed, 18446744073709551615ull);
+  EXPECT_EQ(all.count, 7);
+  EXPECT_EQ(all.outDir, "dir");
+  EXPECT_EQ(all.prefix, "");
+  EXPECT_EQ(all.input, "article.txt");
+
+  EXPECT_TRUE(ParseSpinOptions({"--spans", "-"}).spans);
+  EXPECT_EQ(ParseSpinOptions({"--count", "0"}).count, 0);
+  EXPECT_EQ(ParseSpinOptions({"--count", "1", "x"}).count, 1);
+  EXPECT_TRUE(ParseSpinOptions({"--help"}).help);
+}
+
+TEST(SpinOptions, RejectsWrongCommandLines) {
+  struct Case {
+    Args args;
+    std::string message;
+  } cases[] = {
+      {{"--style", "5"}, "--style must be a number from 0 to 4, not '5'"},
+      {{"--style", "-1"}, "--style must be a number from 0 to 4, not '-1'"},
+      {{"--style=two"}, "--style must be a number from 0 to 4, not 'two'"},
+      {{"--style"}, "--style needs a value"},
+      {{"--count", "abc", "--out", "d"}, "--count must be a whole number, not 'abc'"},
+      {{"--count", "+3"}, "--count must be a whole number, not '+3'"},
+      {{"--count", "99999999999", "--out", "d"},
+       "--count must be a whole number, not '99999999999'"},
+      {{"--count", "2"}, "--count above 1 needs --out DIR"},
+      {{"--seed", "1.5"}, "--seed must be a whole number, not '1.5'"},
+      {{"--out", ""}, "--out needs a folder"},
+      {{"--out", "d", "--spans"}, "--spans goes with the copy on standard output, not with --out"},
+      {{"--colour"}, "unknown option '--colour'"},
+      {{"--spans=yes"}, "unknown option '--spans=yes'"},
+      {{"a.txt", "b.txt"}, "only one article can be given, not 'b.txt' too"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ParseSpinOptions(c.args);
+      ADD_FAILURE() << "accepted: " << c.message;
+    } catch (const UsageError& e) {
+      EXPECT_EQ(e.what(), c.message);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace spin_tool

@@ -1,0 +1,148 @@
+// brakvel-spin run as a program: its output, the files it writes, and its
+// messages and exit status for wrong input.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status;
+  std::string out, err;
+};
+
+class SpinTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("brakvel_spin_tool_test_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "out");
+    Write(dir_ / "article.txt", "I like <cats~dogs>.\nThey <purr~bark>.");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  static void Write(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // Runs the program with `args` (already quoted for the shell) and `input` on
+  // standard input.
+  Result Run(const std::string& args, const std::string& input = "") {
+    Write(dir_ / "stdin", input);
+    const std::string command = std::string("'") + BRAKVEL_SPIN_EXE + "' " + args + " < '" +
+                                (dir_ / "stdin").string() + "' > '" + (dir_ / "stdout").string() +
+                                "' 2> '" + (dir_ / "stderr").string() + "'";
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read(dir_ / "stdout"), Read(dir_ / "stderr")};
+  }
+
+  std::string Path(const std::string& name) const { return "'" + (dir_ / name).string() + "'"; }
+
+  fs::path dir_;
+};
+
+const std::set<std::string> kCopies = {"I like cats.\nThey purr.", "I like cats.\nThey bark.",
+                                       "I like dogs.\nThey purr.", "I like dogs.\nThey bark."};
+
+TEST_F(SpinTool, PrintsOneCopyReproduciblyWithItsSpans) {
+  const Result first = Run("--seed 11 --spans " + Path("article.txt"));
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_TRUE(kCopies.count(first.out)) << first.out;
+  EXPECT_EQ(first.err, "8 4\n19 4\n");
+
+  const Result again = Run("--seed 11 -", Read(dir_ / "article.txt"));
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(again.out, first.out);
+  EXPECT_EQ(again.err, "");
+
+  std::set<std::string> seen;
+  for (int seed = 0; seed < 24; ++seed) {
+    seen.insert(Run("--seed " + std::to_string(seed) + " " + Path("article.txt")).out);
+  }
+  EXPECT_EQ(seen, kCopies);
+}
+
+TEST_F(SpinTool, ReadsTheMarkersOfTheChosenStyle) {
+  const Result result = Run("--style 2 --seed 1", "{a|a} <b~b> [c|c]");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "a <b~b> [c|c]");
+}
+
+TEST_F(SpinTool, WritesNumberedCopiesWithCrLfLines) {
+  const Result result =
+      Run("--seed 5 --count 3 --prefix Copy- --out " + Path("out") + " " + Path("article.txt"));
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "");
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir_ / "out")) {
+    names.insert(entry.path().filename().string());
+    std::string text = Read(entry.path());
+    ASSERT_GE(text.size(), 2u);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    text.resize(text.size() - 2);
+    const auto lineBreak = text.find("\r\n");
+    ASSERT_NE(lineBreak, std::string::npos);
+    text.replace(lineBreak, 2, "\n");
+    EXPECT_TRUE(kCopies.count(text)) << text;
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"Copy-1.txt", "Copy-2.txt", "Copy-3.txt"}));
+
+  EXPECT_EQ(Run("--out " + Path("out") + " " + Path("article.txt")).status, 0);
+  EXPECT_TRUE(fs::exists(dir_ / "out" / "Article_1.txt"));
+  EXPECT_FALSE(fs::exists(dir_ / "out" / "Article_2.txt"));
+  EXPECT_EQ(Run("--count 0 --prefix None --out " + Path("out"), "x").status, 0);
+  EXPECT_FALSE(fs::exists(dir_ / "out" / "None1.txt"));
+}
+
+TEST_F(SpinTool, WrongInputGetsAOneLineMessageAndAStatus) {
+  fs::create_directories(dir_ / "out" / "Article_2.txt" / "in-the-way");
+  const std::string help = " (see brakvel-spin --help)\n";
+  struct Case {
+    std::string args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {Path("none.txt"), 1,
+       "brakvel-spin: cannot read '" + (dir_ / "none.txt").string() +
+           "': No such file or directory\n"},
+      {Path("out"), 1,
+       "brakvel-spin: cannot read '" + (dir_ / "out").string() + "': Is a directory\n"},
+      {"--out " + Path("nowhere") + " " + Path("article.txt"), 1,
+       "brakvel-spin: cannot write to '" + (dir_ / "nowhere").string() + "': no such folder\n"},
+      {"--count 2 --out " + Path("out") + " " + Path("article.txt"), 1,
+       "brakvel-spin: cannot write '" + (dir_ / "out" / "Article_2.txt").string() +
+           "': Is a directory\n"},
+      {"--style 7", 2, "brakvel-spin: --style must be a number from 0 to 4, not '7'" + help},
+      {"--count many --out " + Path("out"), 2,
+       "brakvel-spin: --count must be a whole number, not 'many'" + help},
+      {"--count 3", 2, "brakvel-spin: --count above 1 needs --out DIR" + help},
+      {"--verbose", 2, "brakvel-spin: unknown option '--verbose'" + help},
+  };
+  for (const Case& c : cases) {
+    const Result result = Run(c.args, "<a~b>");
+    EXPECT_EQ(result.status, c.status) << c.args;
+    EXPECT_EQ(result.err, c.err) << c.args;
+    EXPECT_EQ(result.out, "") << c.args;
+  }
+  // The copy before the failing one was written whole.
+  EXPECT_TRUE(fs::exists(dir_ / "out" / "Article_1.txt"));
+  EXPECT_FALSE(fs::exists(dir_ / "out" / "Article_2.txt.part"));
+}
+
+}  // namespace
