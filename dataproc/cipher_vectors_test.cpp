@@ -119,7 +119,8 @@ std::vector<std::uint32_t> Words(const std::string& spaced) {
   while (pos < spaced.size()) {
     std::size_t end = spaced.find(' ', pos);
     if (end == std::string::npos) end = spaced.size();
-    out.push_back(static_cast<std::uint32_t>(std::stoul(spaced.substr(pos, end - pos), nullptr, 16)));
+    out.push_back(
+        static_cast<std::uint32_t>(std::stoul(spaced.substr(pos, end - pos), nullptr, 16)));
     pos = end + 1;
   }
   return out;
@@ -135,7 +136,8 @@ struct StandardTwofish {
   twofish::KeyWords split;
 
   explicit StandardTwofish(const std::string& key) {
-    split = twofish::SplitKey(reinterpret_cast<const std::uint8_t*>(key.data()), static_cast<int>(key.size()));
+    split = twofish::SplitKey(reinterpret_cast<const std::uint8_t*>(key.data()),
+                              static_cast<int>(key.size()));
     for (std::uint32_t i = 0; i < 20; ++i) {
       std::uint32_t a = twofish::H(2 * i * 0x01010101u, split.me, split.k);
       std::uint32_t b = Rol(twofish::H((2 * i + 1) * 0x01010101u, split.mo, split.k), 8);
@@ -189,7 +191,8 @@ TEST(TwofishBlocks, StandardKeyScheduleFromTheBlocks) {
       StandardTwofish tf(FromHex(r[2]));
       auto expected = Words(r[3]);
       ASSERT_EQ(static_cast<int>(expected.size()), tf.split.k);
-      for (int i = 0; i < tf.split.k; ++i) EXPECT_EQ(tf.split.s[i], expected[i]) << r[1] << " S" << i;
+      for (int i = 0; i < tf.split.k; ++i)
+        EXPECT_EQ(tf.split.s[i], expected[i]) << r[1] << " S" << i;
       ++sboxKeys;
     }
   }
@@ -214,8 +217,8 @@ TEST(TwofishBlocks, StandardCipherFromTheBlocksMatchesPublishedValues) {
 std::string VariantEncrypt(const std::string& key, const std::string& plain) {
   std::string padded = key;
   padded.resize(key.size() <= 16 ? 16 : key.size() <= 24 ? 24 : 32, '\0');
-  twofish::KeyWords split =
-      twofish::SplitKey(reinterpret_cast<const std::uint8_t*>(padded.data()), static_cast<int>(padded.size()));
+  twofish::KeyWords split = twofish::SplitKey(reinterpret_cast<const std::uint8_t*>(padded.data()),
+                                              static_cast<int>(padded.size()));
   std::uint32_t k[40];
   for (std::uint32_t i = 0; i < 20; ++i) {
     std::uint32_t a = twofish::H(2 * i * 0x01010101u, split.me, split.k);
@@ -230,7 +233,8 @@ std::string VariantEncrypt(const std::string& key, const std::string& plain) {
   for (int i = 0; i < 4; ++i) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(plain.data()) + 4 * i;
     r[i] = (std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-            std::uint32_t{p[3]} << 24) ^ k[i];
+            std::uint32_t{p[3]} << 24) ^
+           k[i];
   }
   auto round = [&](int a, int b, int c, int d, int sub) {  // (a, b) feed g, c and d change
     std::uint32_t t0 = g(r[a]), t1 = g(Rol(r[b], 8));

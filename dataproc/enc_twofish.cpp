@@ -15,7 +15,9 @@ constexpr int kTableOffset = 40;
 
 using GTables = const std::uint32_t (*)[256];
 
-inline GTables Tables(std::uint32_t* words) { return reinterpret_cast<GTables>(words + kTableOffset); }
+inline GTables Tables(std::uint32_t* words) {
+  return reinterpret_cast<GTables>(words + kTableOffset);
+}
 
 }  // namespace
 

@@ -75,8 +75,9 @@ void TEncrypt::InitKey(std::string_view password, const void* iv) {
 
 void TEncrypt::CheckKeyed() const {
   if (!keyed_) {
-    throw EEncryptException(std::string(ClassName()) + " is not initialized call Init() or InitKey() before.",
-                            kEncErrNotInitialized);
+    throw EEncryptException(
+        std::string(ClassName()) + " is not initialized call Init() or InitKey() before.",
+        kEncErrNotInitialized);
   }
 }
 

@@ -117,8 +117,8 @@ class TEncrypt {
   void EncodeCBC(const std::uint8_t* src, std::uint8_t* dst, std::size_t size);
   void DecodeFeedbackXor(const std::uint8_t* src, std::uint8_t* dst, std::size_t size);
   void DecodeCBC(const std::uint8_t* src, std::uint8_t* dst, std::size_t size);
-  void ByteFeedback(const std::uint8_t* src, std::uint8_t* dst, std::size_t size, bool cipherFeedback,
-                    bool decode);
+  void ByteFeedback(const std::uint8_t* src, std::uint8_t* dst, std::size_t size,
+                    bool cipherFeedback, bool decode);
   // Buffer := E(Feedback).
   void EncryptFeedbackToBuffer();
 

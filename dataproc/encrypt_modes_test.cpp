@@ -59,10 +59,17 @@ std::string Decode(TEncrypt& c, const std::string& in) {
 
 // The modes as their definitions read, one block or byte at a time, using
 // only EncryptBlock and DecryptBlock of a keyed cipher. f is the chain.
-std::string Model(TEncrypt& c, std::uint8_t mode, const std::string& in, bool decode, std::string& f) {
+std::string Model(TEncrypt& c, std::uint8_t mode, const std::string& in, bool decode,
+                  std::string& f) {
   const std::size_t bs = static_cast<std::size_t>(c.BlockSize());
-  auto E = [&](std::string b) { c.EncryptBlock(Bytes(b)); return b; };
-  auto D = [&](std::string b) { c.DecryptBlock(Bytes(b)); return b; };
+  auto E = [&](std::string b) {
+    c.EncryptBlock(Bytes(b));
+    return b;
+  };
+  auto D = [&](std::string b) {
+    c.DecryptBlock(Bytes(b));
+    return b;
+  };
   auto Xor = [](std::string a, const std::string& b) {
     for (std::size_t i = 0; i < a.size(); ++i) a[i] ^= b[i];
     return a;
@@ -112,9 +119,11 @@ TEST(ChainModes, EveryModeFollowsItsDefinitionAndRoundTrips) {
     for (std::uint8_t mode : kModes) {
       c->SetMode(mode);
       for (std::size_t size : kSizes) {
-        SCOPED_TRACE(std::string(cc.name) + " mode " + std::to_string(mode) + " size " + std::to_string(size));
+        SCOPED_TRACE(std::string(cc.name) + " mode " + std::to_string(mode) + " size " +
+                     std::to_string(size));
         std::string plain = Pattern(size, static_cast<unsigned>(size));
-        std::string chain(reinterpret_cast<const char*>(c->Vector()), static_cast<std::size_t>(cc.blockSize));
+        std::string chain(reinterpret_cast<const char*>(c->Vector()),
+                          static_cast<std::size_t>(cc.blockSize));
         std::string expected = Model(*c, mode, plain, false, chain);
 
         c->ResetFeedback();
@@ -254,8 +263,9 @@ TEST(Keying, UnkeyedUseRaisesWithTheClassNameAndWritesNothing) {
           }
           ADD_FAILURE() << "no exception from " << cc.name;
         } catch (const EEncryptException& e) {
-          EXPECT_STREQ(e.what(),
-                       (std::string(cc.name) + " is not initialized call Init() or InitKey() before.").c_str());
+          EXPECT_STREQ(e.what(), (std::string(cc.name) +
+                                  " is not initialized call Init() or InitKey() before.")
+                                     .c_str());
           EXPECT_EQ(e.ErrorCode(), 3);
         }
         EXPECT_EQ(dest, std::string(16, 'd'));
@@ -266,7 +276,8 @@ TEST(Keying, UnkeyedUseRaisesWithTheClassNameAndWritesNothing) {
 
 TEST(Keying, InitKeyUsesTheShaZeroDigestPaddedWithZeroBytes) {
   for (const auto& cc : kCiphers) {
-    for (const char* password : {"secret", "", "a password that is much longer than any key size of these ciphers"}) {
+    for (const char* password :
+         {"secret", "", "a password that is much longer than any key size of these ciphers"}) {
       std::string digest;
       HashString(CreateHash<THash_SHA>, password, &digest);
       ASSERT_EQ(digest.size(), 20u);
@@ -277,7 +288,8 @@ TEST(Keying, InitKeyUsesTheShaZeroDigestPaddedWithZeroBytes) {
       // Twofish takes the 20 bytes as a zero-padded 24-byte key, Gost as a
       // zero-padded 32-byte key.
       auto byPadded = cc.cls();
-      std::string padded = digest + std::string(static_cast<std::size_t>(cc.digestKeyLength) - 20, '\0');
+      std::string padded =
+          digest + std::string(static_cast<std::size_t>(cc.digestKeyLength) - 20, '\0');
       byPadded->Init(padded.data(), cc.digestKeyLength);
       std::string plain = Pattern(50);
       for (std::uint8_t mode : kModes) {
@@ -285,7 +297,8 @@ TEST(Keying, InitKeyUsesTheShaZeroDigestPaddedWithZeroBytes) {
         byDigest->SetMode(mode);
         byPadded->SetMode(mode);
         std::string expected = Encode(*byDigest, plain);
-        EXPECT_EQ(Encode(*byPassword, plain), expected) << cc.name << " '" << password << "' mode " << int(mode);
+        EXPECT_EQ(Encode(*byPassword, plain), expected)
+            << cc.name << " '" << password << "' mode " << int(mode);
         EXPECT_EQ(Encode(*byPadded, plain), expected) << cc.name << " '" << password << "'";
       }
     }

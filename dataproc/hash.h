@@ -67,7 +67,6 @@ std::string DigestHex(const std::uint8_t* data, std::size_t size);
 
 // Hashes the bytes of text with a fresh object of hashClass and returns
 // DigestString(0); the raw digest goes to *rawOut when rawOut is given.
-std::string HashString(THashClass hashClass, std::string_view text,
-                       std::string* rawOut = nullptr);
+std::string HashString(THashClass hashClass, std::string_view text, std::string* rawOut = nullptr);
 
 }  // namespace dataproc

@@ -69,7 +69,9 @@ void THash_MD4::Finish() {
 
 namespace {
 
-inline std::uint32_t F(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return (x & y) | (~x & z); }
+inline std::uint32_t F(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
+  return (x & y) | (~x & z);
+}
 inline std::uint32_t G(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
   return (x & y) | (x & z) | (y & z);
 }
@@ -83,18 +85,33 @@ void THash_MD4::Transform(const std::uint8_t* block) {
   std::uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
 
 #define MD4_STEP(f, a, b, c, d, k, s, add) a = Rol32(a + f(b, c, d) + x[k] + (add), s)
-#define MD4_R1(k) \
-  MD4_STEP(F, a, b, c, d, k, 3, 0); MD4_STEP(F, d, a, b, c, k + 1, 7, 0); \
-  MD4_STEP(F, c, d, a, b, k + 2, 11, 0); MD4_STEP(F, b, c, d, a, k + 3, 19, 0)
-  MD4_R1(0); MD4_R1(4); MD4_R1(8); MD4_R1(12);
-#define MD4_R2(k) \
-  MD4_STEP(G, a, b, c, d, k, 3, 0x5A827999); MD4_STEP(G, d, a, b, c, k + 4, 5, 0x5A827999); \
-  MD4_STEP(G, c, d, a, b, k + 8, 9, 0x5A827999); MD4_STEP(G, b, c, d, a, k + 12, 13, 0x5A827999)
-  MD4_R2(0); MD4_R2(1); MD4_R2(2); MD4_R2(3);
-#define MD4_R3(k0, k1, k2, k3) \
-  MD4_STEP(H, a, b, c, d, k0, 3, 0x6ED9EBA1); MD4_STEP(H, d, a, b, c, k1, 9, 0x6ED9EBA1); \
-  MD4_STEP(H, c, d, a, b, k2, 11, 0x6ED9EBA1); MD4_STEP(H, b, c, d, a, k3, 15, 0x6ED9EBA1)
-  MD4_R3(0, 8, 4, 12); MD4_R3(2, 10, 6, 14); MD4_R3(1, 9, 5, 13); MD4_R3(3, 11, 7, 15);
+#define MD4_R1(k)                        \
+  MD4_STEP(F, a, b, c, d, k, 3, 0);      \
+  MD4_STEP(F, d, a, b, c, k + 1, 7, 0);  \
+  MD4_STEP(F, c, d, a, b, k + 2, 11, 0); \
+  MD4_STEP(F, b, c, d, a, k + 3, 19, 0)
+  MD4_R1(0);
+  MD4_R1(4);
+  MD4_R1(8);
+  MD4_R1(12);
+#define MD4_R2(k)                                \
+  MD4_STEP(G, a, b, c, d, k, 3, 0x5A827999);     \
+  MD4_STEP(G, d, a, b, c, k + 4, 5, 0x5A827999); \
+  MD4_STEP(G, c, d, a, b, k + 8, 9, 0x5A827999); \
+  MD4_STEP(G, b, c, d, a, k + 12, 13, 0x5A827999)
+  MD4_R2(0);
+  MD4_R2(1);
+  MD4_R2(2);
+  MD4_R2(3);
+#define MD4_R3(k0, k1, k2, k3)                 \
+  MD4_STEP(H, a, b, c, d, k0, 3, 0x6ED9EBA1);  \
+  MD4_STEP(H, d, a, b, c, k1, 9, 0x6ED9EBA1);  \
+  MD4_STEP(H, c, d, a, b, k2, 11, 0x6ED9EBA1); \
+  MD4_STEP(H, b, c, d, a, k3, 15, 0x6ED9EBA1)
+  MD4_R3(0, 8, 4, 12);
+  MD4_R3(2, 10, 6, 14);
+  MD4_R3(1, 9, 5, 13);
+  MD4_R3(3, 11, 7, 15);
 #undef MD4_R3
 #undef MD4_R2
 #undef MD4_R1

@@ -33,7 +33,8 @@ struct HashFile {
   const char* file;
   THashClass cls;
   int digestSize;
-  bool littleEndianNumber;  // the file gives the value as a number, the digest holds it little-endian
+  bool littleEndianNumber;  // the file gives the value as a number, the digest holds it
+                            // little-endian
 };
 
 class PublishedDigests : public ::testing::TestWithParam<HashFile> {};
@@ -46,22 +47,24 @@ TEST_P(PublishedDigests, MatchEveryVectorWhateverThePieceSize) {
     ASSERT_EQ(r.size(), 3u);
     long repeat = std::stol(r[0]);
     std::string chunk = FromHex(r[1]);
-    for (std::size_t piece : {std::size_t{1} << 30, std::size_t{1}, std::size_t{63}, std::size_t{65},
-                              std::size_t{200}}) {
+    for (std::size_t piece : {std::size_t{1} << 30, std::size_t{1}, std::size_t{63},
+                              std::size_t{65}, std::size_t{200}}) {
       if (repeat > 1000 && piece < 63) continue;  // the million-byte message: big pieces only
       std::string digest = DigestOf(f.cls, chunk, repeat, piece);
       ASSERT_EQ(digest.size(), static_cast<std::size_t>(f.digestSize));
       if (f.littleEndianNumber) digest.assign(digest.rbegin(), digest.rend());
-      EXPECT_EQ(ToHex(digest), Lower(r[2])) << f.file << " " << r[0] << "x" << r[1] << " piece " << piece;
+      EXPECT_EQ(ToHex(digest), Lower(r[2]))
+          << f.file << " " << r[0] << "x" << r[1] << " piece " << piece;
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Hashes, PublishedDigests,
-                         ::testing::Values(HashFile{"md4.txt", CreateHash<THash_MD4>, 16, false},
-                                           HashFile{"ripemd160.txt", CreateHash<THash_RipeMD160>, 20, false},
-                                           HashFile{"sha0.txt", CreateHash<THash_SHA>, 20, false},
-                                           HashFile{"crc32.txt", CreateHash<THash_CRC32>, 4, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Hashes, PublishedDigests,
+    ::testing::Values(HashFile{"md4.txt", CreateHash<THash_MD4>, 16, false},
+                      HashFile{"ripemd160.txt", CreateHash<THash_RipeMD160>, 20, false},
+                      HashFile{"sha0.txt", CreateHash<THash_SHA>, 20, false},
+                      HashFile{"crc32.txt", CreateHash<THash_CRC32>, 4, true}));
 
 TEST(Sha, IsShaZeroNotShaOne) {
   // SHA-1 of the empty message starts da39a3ee; SHA-0 starts f96cea19.
@@ -91,7 +94,8 @@ TEST(DigestText, Base64FormMatchesTheRecordedQuirkOutputs) {
     ASSERT_EQ(r.size(), 3u);
     std::string bytes = FromHex(r[0]);
     std::string expected = r[1].substr(1, r[1].size() - 2);  // strip the quotes
-    EXPECT_EQ(DigestBase64(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), expected)
+    EXPECT_EQ(DigestBase64(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+              expected)
         << r[0];
   }
 }
@@ -163,7 +167,8 @@ TEST(Checksums, Xor32Words) {
     x.Finish();
     EXPECT_EQ(x.Sum(), c.sum) << c.bytes.size();
     std::uint8_t le[4] = {static_cast<std::uint8_t>(c.sum), static_cast<std::uint8_t>(c.sum >> 8),
-                          static_cast<std::uint8_t>(c.sum >> 16), static_cast<std::uint8_t>(c.sum >> 24)};
+                          static_cast<std::uint8_t>(c.sum >> 16),
+                          static_cast<std::uint8_t>(c.sum >> 24)};
     EXPECT_EQ(std::memcmp(x.Digest(), le, 4), 0);
   }
 }
@@ -180,7 +185,8 @@ TEST(Hashes, DestructionZeroesTheDigest) {
   std::string before(reinterpret_cast<const char*>(digest), 20);
   ASSERT_NE(before, std::string(20, '\0'));
   sha->~THash_SHA();
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(storage + offset), 20), std::string(20, '\0'));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(storage + offset), 20),
+            std::string(20, '\0'));
 }
 
 TEST(Hashes, DigestSizesAndClassFactories) {

@@ -20,8 +20,10 @@ constexpr std::uint8_t kQ1T[4][16] = {
     {0x4, 0xC, 0x7, 0x5, 0x1, 0x6, 0x9, 0xA, 0x0, 0xE, 0xD, 0x8, 0x2, 0xB, 0x3, 0xF},
     {0xB, 0x9, 0x5, 0x1, 0xC, 0x3, 0xD, 0xE, 0x6, 0x4, 0x7, 0xF, 0x2, 0x0, 0x8, 0xA}};
 
-constexpr std::uint8_t kMds[4][4] = {
-    {0x01, 0xEF, 0x5B, 0x5B}, {0x5B, 0xEF, 0xEF, 0x01}, {0xEF, 0x5B, 0x01, 0xEF}, {0xEF, 0x01, 0xEF, 0x5B}};
+constexpr std::uint8_t kMds[4][4] = {{0x01, 0xEF, 0x5B, 0x5B},
+                                     {0x5B, 0xEF, 0xEF, 0x01},
+                                     {0xEF, 0x5B, 0x01, 0xEF},
+                                     {0xEF, 0x01, 0xEF, 0x5B}};
 constexpr std::uint8_t kRs[4][8] = {{0x01, 0xA4, 0x55, 0x87, 0x5A, 0x58, 0xDB, 0x9E},
                                     {0xA4, 0x56, 0x82, 0xF3, 0x1E, 0xC6, 0x68, 0xE5},
                                     {0x02, 0xA1, 0xFC, 0xC1, 0x47, 0xAE, 0x3D, 0x19},
@@ -29,7 +31,9 @@ constexpr std::uint8_t kRs[4][8] = {{0x01, 0xA4, 0x55, 0x87, 0x5A, 0x58, 0xDB, 0
 constexpr unsigned kMdsPoly = 0x169;
 constexpr unsigned kRsPoly = 0x14D;
 
-constexpr std::uint8_t Ror4(std::uint8_t x) { return static_cast<std::uint8_t>(((x >> 1) | (x << 3)) & 15); }
+constexpr std::uint8_t Ror4(std::uint8_t x) {
+  return static_cast<std::uint8_t>(((x >> 1) | (x << 3)) & 15);
+}
 
 constexpr std::uint8_t Permute(const std::uint8_t (*t)[16], std::uint8_t x) {
   std::uint8_t a = x >> 4, b = x & 15;
@@ -105,8 +109,8 @@ std::uint32_t RsMultiply(const std::uint8_t* m) {
 }
 
 std::uint32_t H(std::uint32_t x, const std::uint32_t* l, int k) {
-  return MdsMultiply(HLane(0, Byte(x, 0), l, k), HLane(1, Byte(x, 1), l, k), HLane(2, Byte(x, 2), l, k),
-                     HLane(3, Byte(x, 3), l, k));
+  return MdsMultiply(HLane(0, Byte(x, 0), l, k), HLane(1, Byte(x, 1), l, k),
+                     HLane(2, Byte(x, 2), l, k), HLane(3, Byte(x, 3), l, k));
 }
 
 KeyWords SplitKey(const std::uint8_t* paddedKey, int paddedLength) {
