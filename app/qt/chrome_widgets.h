@@ -1,0 +1,75 @@
+// The widgets of the window's own chrome: the header picture (grabbing it
+// moves the window), the window-buttons picture (minimise, maximise or
+// restore, close) and the resize grip in the bottom-right corner. Each acts
+// on its top-level window; the window decides what "close" means.
+#pragma once
+
+#include <QLabel>
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+
+#include "app/qt/chrome.h"
+
+namespace brakvel::qt {
+
+// Moves the top-level window while the left button drags over it; asks the
+// desktop for its interactive move first and drags by hand where the
+// desktop has none. A hand-dragged window snaps to the screen edges.
+class WindowMover {
+ public:
+  explicit WindowMover(QWidget* handle) : handle_(handle) {}
+  void press(QMouseEvent* event);
+  void move(QMouseEvent* event);
+  void release() { dragging_ = false; }
+
+ private:
+  QWidget* handle_;
+  bool dragging_ = false;
+  QPoint grabOffset_;
+};
+
+class HeaderPicture : public QLabel {
+  Q_OBJECT
+ public:
+  explicit HeaderPicture(QWidget* parent);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  WindowMover mover_{this};
+};
+
+class WindowButtons : public QLabel {
+  Q_OBJECT
+ public:
+  explicit WindowButtons(QWidget* parent);
+
+ signals:
+  // A release over one of the three zones.
+  void released(chrome::WindowButton zone);
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+class ResizeGrip : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ResizeGrip(QWidget* parent);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  bool dragging_ = false;
+  QPoint grabGlobal_;
+  QSize startSize_;
+};
+
+}  // namespace brakvel::qt

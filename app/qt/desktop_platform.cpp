@@ -1,0 +1,173 @@
+#include "app/qt/desktop_platform.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QUrl>
+
+#include "app/qt/cp1252.h"
+#include "app/qt/key_codes.h"
+#include "app/qt/save_prompt.h"
+#include "app/workspace.h"
+
+namespace brakvel::qt {
+
+QString qtFilter(const std::string& filter) {
+  const QString f = fromCp1252(filter);
+  const qsizetype bar = f.indexOf(QLatin1Char('|'));
+  if (bar < 0) return f;
+  QString patterns = f.mid(bar + 1);
+  patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+  return f.left(bar).trimmed() + QStringLiteral(" (") + patterns + QLatin1Char(')');
+}
+
+DesktopPlatform::DesktopPlatform(QWidget& mainWindow, Window& window, SavePrompt& prompt)
+    : mainWindow_(mainWindow), window_(window), prompt_(prompt) {
+  fileDialog = [this](const app::FileDialogOptions& options,
+                      bool save) -> std::optional<QString> {
+    QFileDialog dialog(&mainWindow_);
+    dialog.setNameFilter(qtFilter(options.filter));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!options.default_ext.empty()) {
+      dialog.setDefaultSuffix(QString::fromStdString(options.default_ext));
+    }
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.prompt_overwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+      return std::nullopt;
+    }
+    return dialog.selectedFiles().first();
+  };
+  folderDialog = [this]() -> std::optional<QString> {
+    const QString folder = QFileDialog::getExistingDirectory(&mainWindow_);
+    if (folder.isEmpty()) return std::nullopt;
+    return folder;
+  };
+  urlOpener = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
+  qApp->installEventFilter(this);
+}
+
+DesktopPlatform::~DesktopPlatform() { qApp->removeEventFilter(this); }
+
+std::string DesktopPlatform::Text() const {
+  QString text = QGuiApplication::clipboard()->text();
+  return toCp1252(text);
+}
+
+void DesktopPlatform::SetText(const std::string& text) {
+  QGuiApplication::clipboard()->setText(fromCp1252(text));
+}
+
+std::optional<std::string> DesktopPlatform::ShowOpenDialog(const app::FileDialogOptions& options) {
+  const std::optional<QString> path = fileDialog(options, false);
+  if (!path) return std::nullopt;
+  return path->toStdString();
+}
+
+std::optional<std::string> DesktopPlatform::ShowSaveDialog(const app::FileDialogOptions& options) {
+  const std::optional<QString> path = fileDialog(options, true);
+  if (!path) return std::nullopt;
+  return path->toStdString();
+}
+
+std::optional<std::string> DesktopPlatform::BrowseForFolder() {
+  const std::optional<QString> folder = folderDialog();
+  if (!folder) return std::nullopt;
+  return QDir::toNativeSeparators(*folder).toStdString();
+}
+
+app::PromptAnswer DesktopPlatform::ShowSavePrompt() {
+  return static_cast<app::PromptAnswer>(prompt_.ask());
+}
+
+bool DesktopPlatform::IsKeyDown(int key) {
+  const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
+  if (key == app::keys::kControl && (mods & Qt::ControlModifier)) return true;
+  if (key == app::keys::kMenu && (mods & Qt::AltModifier)) return true;
+  if (key == app::keys::kShiftKey && (mods & Qt::ShiftModifier)) return true;
+  return keysHeld_.count(key) > 0;
+}
+
+void DesktopPlatform::QueueKeyPress(int key) {
+  const int qtKey = qtKeyOf(key);
+  if (qtKey == 0) return;
+  const QString text = key == app::keys::kReturn ? QStringLiteral("\r")
+                       : key == app::keys::kBack ? QStringLiteral("\b")
+                       : key == app::keys::kSpace ? QStringLiteral(" ")
+                                                  : QString();
+  // Delivered to whatever has the focus when the queue reaches it.
+  QTimer::singleShot(0, &mainWindow_, [qtKey, text] {
+    QWidget* target = QApplication::focusWidget();
+    if (!target) return;
+    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+  });
+}
+
+void DesktopPlatform::SetFocus(app::FocusTarget target) {
+  if (QWidget* w = window_.focusTarget(target)) w->setFocus(Qt::OtherFocusReason);
+}
+
+bool DesktopPlatform::IsMainWindowActive() { return mainWindow_.isActiveWindow(); }
+
+void DesktopPlatform::StartTimer(app::TimerId id, int interval_ms) {
+  QTimer*& timer = timers_[id];
+  if (!timer) {
+    timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this, id] {
+      if (workspace_) workspace_->OnTimer(id);
+    });
+  }
+  timer->setSingleShot(id == app::TimerId::kHideSavePanel);
+  timer->start(interval_ms);
+}
+
+void DesktopPlatform::StopTimer(app::TimerId id) {
+  if (auto it = timers_.find(id); it != timers_.end()) it->second->stop();
+}
+
+void DesktopPlatform::ProcessPendingRepaints() {
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void DesktopPlatform::OpenUrl(const std::string& url) { urlOpener(fromCp1252(url)); }
+
+void DesktopPlatform::SetWindowTitle(const std::string& title) {
+  mainWindow_.setWindowTitle(fromCp1252(title));
+}
+
+void DesktopPlatform::CloseMainWindow() {
+  // Queued: the window's close runs the workspace's Close, which must not
+  // happen inside the workspace's own handler.
+  QTimer::singleShot(0, &mainWindow_, [this] { mainWindow_.close(); });
+}
+
+void DesktopPlatform::SetCurrentDirectory(const std::string& folder) {
+  QDir::setCurrent(QString::fromStdString(folder));
+}
+
+void DesktopPlatform::ViewChanged(app::ViewPart part) { window_.showView(part); }
+
+bool DesktopPlatform::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (!key->isAutoRepeat()) {
+      if (event->type() == QEvent::KeyPress) {
+        keysHeld_.insert(virtualKey(key->key()));
+      } else {
+        keysHeld_.erase(virtualKey(key->key()));
+      }
+    }
+  } else if (event->type() == QEvent::ApplicationDeactivate) {
+    keysHeld_.clear();
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace brakvel::qt

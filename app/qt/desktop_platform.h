@@ -1,0 +1,99 @@
+// DesktopPlatform: the workspace's desktop services over Qt.
+//
+// Clipboard, file and folder dialogs, the save prompt, the keyboard state
+// (read from the keys actually held at the event), the focus of the search
+// box and the neutral panels, timers, queued key presses, the browser, the
+// window title and closing the window. The main window creates it, owns it
+// and hands it to the workspace; what concerns the window's own widgets goes
+// back to the window through the Window interface below.
+//
+// Tests replace the file and folder dialogs through fileDialog and
+// folderDialog; the save prompt stays the real one.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "app/platform.h"
+#include "app/rich_editor.h"
+
+class QTimer;
+class QWidget;
+
+namespace app {
+class Workspace;
+}
+
+namespace brakvel::qt {
+
+class SavePrompt;
+
+class DesktopPlatform : public QObject, public app::Platform, public app::Clipboard {
+  Q_OBJECT
+ public:
+  // What the platform needs of the main window.
+  class Window {
+   public:
+    virtual ~Window() = default;
+    virtual QWidget* focusTarget(app::FocusTarget target) = 0;
+    virtual void showView(app::ViewPart part) = 0;
+  };
+
+  DesktopPlatform(QWidget& mainWindow, Window& window, SavePrompt& prompt);
+  ~DesktopPlatform() override;
+
+  // The workspace that receives the timers; set once it exists.
+  void setWorkspace(app::Workspace* workspace) { workspace_ = workspace; }
+
+  // The dialogs: save = false asks for a file to open. Empty: cancelled.
+  std::function<std::optional<QString>(const app::FileDialogOptions&, bool save)> fileDialog;
+  std::function<std::optional<QString>()> folderDialog;
+  // Where web addresses go (the desktop's browser unless replaced).
+  std::function<void(const QString&)> urlOpener;
+
+  // app::Clipboard, used by the editors.
+  std::string Text() const override;
+  void SetText(const std::string& text) override;
+
+  // app::Platform
+  std::string ClipboardText() override { return Text(); }
+  void SetClipboardText(const std::string& text) override { SetText(text); }
+  std::optional<std::string> ShowOpenDialog(const app::FileDialogOptions& options) override;
+  std::optional<std::string> ShowSaveDialog(const app::FileDialogOptions& options) override;
+  std::optional<std::string> BrowseForFolder() override;
+  app::PromptAnswer ShowSavePrompt() override;
+  bool IsKeyDown(int key) override;
+  void QueueKeyPress(int key) override;
+  void SetFocus(app::FocusTarget target) override;
+  bool IsMainWindowActive() override;
+  void StartTimer(app::TimerId id, int interval_ms) override;
+  void StopTimer(app::TimerId id) override;
+  void ProcessPendingRepaints() override;
+  void OpenUrl(const std::string& url) override;
+  void SetWindowTitle(const std::string& title) override;
+  void CloseMainWindow() override;
+  void SetCurrentDirectory(const std::string& folder) override;
+  void ViewChanged(app::ViewPart part) override;
+
+ protected:
+  // Keeps the set of keys held down, application-wide.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget& mainWindow_;
+  Window& window_;
+  SavePrompt& prompt_;
+  app::Workspace* workspace_ = nullptr;
+  std::map<app::TimerId, QTimer*> timers_;
+  std::set<int> keysHeld_;  // virtual-key codes
+};
+
+// A file dialog filter of the desktop's form ("text|*.a;*.b") as Qt's
+// ("text (*.a *.b)").
+QString qtFilter(const std::string& filter);
+
+}  // namespace brakvel::qt

@@ -1,0 +1,68 @@
+#include "app/qt/editor_view.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMimeData>
+
+#include "app/qt/qt_rich_editor.h"
+
+namespace brakvel::qt {
+
+EditorView::EditorView(QtRichEditor& editor, QWidget* parent)
+    : QTextEdit(parent), editor_(&editor) {
+  setMouseTracking(true);
+}
+
+void EditorView::keyPressEvent(QKeyEvent* event) {
+  if (!editor_ || !editor_->userKeyDown(event)) QTextEdit::keyPressEvent(event);
+}
+
+void EditorView::keyReleaseEvent(QKeyEvent* event) {
+  if (editor_) editor_->userKeyUp(event);
+  QTextEdit::keyReleaseEvent(event);
+}
+
+void EditorView::inputMethodEvent(QInputMethodEvent* event) {
+  if (editor_ && !event->commitString().isEmpty()) editor_->userInsert(event->commitString());
+  event->accept();
+}
+
+void EditorView::mousePressEvent(QMouseEvent* event) {
+  if (editor_) editor_->userMouse(event, 0);
+  QTextEdit::mousePressEvent(event);
+}
+
+void EditorView::mouseMoveEvent(QMouseEvent* event) {
+  if (editor_) editor_->userMouse(event, 1);
+  QTextEdit::mouseMoveEvent(event);
+}
+
+void EditorView::mouseReleaseEvent(QMouseEvent* event) {
+  if (editor_) editor_->userMouse(event, 2);
+  QTextEdit::mouseReleaseEvent(event);
+}
+
+void EditorView::contextMenuEvent(QContextMenuEvent* event) {
+  if (!editor_ || contextMenuPolicy() != Qt::DefaultContextMenu) return;
+  QtRichEditor* e = editor_;
+  QMenu menu(this);
+  menu.addAction(QStringLiteral("Cut"), this, [e] { e->userCut(); });
+  menu.addAction(QStringLiteral("Copy"), this, [e] { e->CopyToClipboard(); });
+  menu.addAction(QStringLiteral("Paste"), this, [e] { e->userPaste(); });
+  menu.addAction(QStringLiteral("Delete"), this, [e] {
+    if (!e->ReadOnly() && e->SelLength() > 0) e->userDelete(true);
+  });
+  menu.addSeparator();
+  menu.addAction(QStringLiteral("Select all"), this, [e] { e->SelectAll(); });
+  menu.exec(event->globalPos());
+}
+
+bool EditorView::canInsertFromMimeData(const QMimeData* source) const {
+  return source->hasText();
+}
+
+void EditorView::insertFromMimeData(const QMimeData* source) {
+  if (editor_ && source->hasText()) editor_->userInsert(source->text());
+}
+
+}  // namespace brakvel::qt

@@ -1,0 +1,85 @@
+#include "app/qt/labels.h"
+
+#include <QMouseEvent>
+
+#include "app/qt/chrome.h"
+
+namespace brakvel::qt {
+
+ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+  setObjectName(text);
+}
+
+void ClickLabel::mousePressEvent(QMouseEvent* event) {
+  emit pressed();
+  event->accept();
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
+  if (rect().contains(event->position().toPoint())) emit clicked();
+  event->accept();
+}
+
+PageLabel::PageLabel(const QString& text, QWidget* parent) : ClickLabel(text, parent) {
+  setAlignment(Qt::AlignCenter);
+  setFixedHeight(32);
+  setAutoFillBackground(true);
+  setCursor(Qt::PointingHandCursor);
+  QFont f(QStringLiteral("Arial"));
+  f.setPixelSize(13);
+  f.setBold(true);
+  setFont(f);
+  applyColour();
+}
+
+void PageLabel::setActive(bool active) {
+  active_ = active;
+  applyColour();
+}
+
+QColor PageLabel::background() const {
+  if (active_) return chrome::kDarkRed;
+  if (hovered_) return QColor(102, 102, 102);
+  return chrome::kDarkGrey;
+}
+
+void PageLabel::enterEvent(QEnterEvent*) {
+  hovered_ = true;
+  applyColour();
+}
+
+void PageLabel::leaveEvent(QEvent*) {
+  hovered_ = false;
+  applyColour();
+}
+
+void PageLabel::applyColour() {
+  QPalette p = palette();
+  p.setColor(QPalette::Window, background());
+  p.setColor(QPalette::WindowText, QColor(242, 242, 242));
+  setPalette(p);
+}
+
+LinkLabel::LinkLabel(const QString& text, Kind kind, QWidget* parent) : ClickLabel(text, parent) {
+  setCursor(Qt::PointingHandCursor);
+  QFont f = font();
+  f.setFamily(QStringLiteral("Arial"));
+  f.setPixelSize(12);
+  f.setBold(kind == Kind::Command);
+  setFont(f);
+  QPalette p = palette();
+  p.setColor(QPalette::WindowText, kind == Kind::Command ? chrome::kLinkRed : QColor(Qt::blue));
+  setPalette(p);
+}
+
+void LinkLabel::enterEvent(QEnterEvent*) { setUnderlined(true); }
+
+void LinkLabel::leaveEvent(QEvent*) { setUnderlined(false); }
+
+void LinkLabel::setUnderlined(bool on) {
+  QFont f = font();
+  f.setUnderline(on);
+  setFont(f);
+}
+
+}  // namespace brakvel::qt

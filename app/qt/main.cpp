@@ -1,0 +1,34 @@
+// Entry of the desktop program. The one option, --page, opens a page after
+// start-up ("edit", "rewrite", "options" or "about"); the screenshot script
+// uses it.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTimer>
+
+#include "app/qt/chrome.h"
+#include "app/qt/main_window.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Brakvel Article Rewriter"));
+  QApplication::setWindowIcon(
+      QIcon(QPixmap::fromImage(brakvel::qt::chrome::programIcon(64))));
+
+  QCommandLineParser parser;
+  parser.addHelpOption();
+  const QCommandLineOption page(QStringLiteral("page"),
+                                QStringLiteral("Page to show after start-up."),
+                                QStringLiteral("edit|rewrite|options|about"));
+  parser.addOption(page);
+  parser.process(app);
+
+  brakvel::qt::MainWindow window;
+  window.show();
+  const QString name = parser.value(page);
+  QTimer::singleShot(0, &window, [&window, name] {
+    if (name == QLatin1String("rewrite")) window.showRewritePage();
+    if (name == QLatin1String("options")) window.toggleOptions();
+    if (name == QLatin1String("about")) window.showAboutPage();
+  });
+  return QApplication::exec();
+}

@@ -1,0 +1,404 @@
+#include "app/qt/main_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+#include "app/qt/chrome.h"
+#include "app/qt/chrome_widgets.h"
+#include "app/qt/labels.h"
+#include "app/qt/qt_rich_editor.h"
+#include "app/qt/save_prompt.h"
+#include "app/qt/sel_button.h"
+
+namespace brakvel::qt {
+namespace {
+
+QFont arial(int pixels, bool bold = false) {
+  QFont f(QStringLiteral("Arial"));
+  f.setPixelSize(pixels);
+  f.setBold(bold);
+  return f;
+}
+
+// A panel with a one-pixel light grey frame around its content.
+QWidget* framed(QWidget* content, QWidget* parent) {
+  auto* frame = new QWidget(parent);
+  frame->setAutoFillBackground(true);
+  QPalette p = frame->palette();
+  p.setColor(QPalette::Window, chrome::kLightFrame);
+  frame->setPalette(p);
+  auto* layout = new QVBoxLayout(frame);
+  layout->setContentsMargins(1, 1, 1, 1);
+  layout->addWidget(content);
+  return frame;
+}
+
+void styleEditor(QtRichEditor& editor, const QString& name) {
+  QTextEdit* view = editor.view();
+  view->setObjectName(name);
+  QPalette p = view->palette();
+  p.setColor(QPalette::Base, chrome::kEditorBack);
+  view->setPalette(p);
+  editor.SetScrollBars(app::ScrollBars::kVertical);
+}
+
+SelButton* mainButton(const QString& caption, QWidget* parent) {
+  auto* b = new SelButton(caption, parent);
+  styleAsMainWindowButton(b);
+  b->setFixedSize(150, 26);
+  return b;
+}
+
+QCheckBox* optionBox(const QString& caption, QWidget* parent) {
+  auto* box = new QCheckBox(caption, parent);
+  box->setObjectName(caption);
+  box->setFont(arial(12));
+  return box;
+}
+
+}  // namespace
+
+app::WorkspaceFolders MainWindow::defaultFolders() {
+  app::WorkspaceFolders f;
+  f.program = QCoreApplication::applicationDirPath().toStdString();
+  f.data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
+  f.launch = QDir::currentPath().toStdString();
+  return f;
+}
+
+MainWindow::MainWindow(app::WorkspaceFolders folders,
+                       std::unique_ptr<app::ThesaurusAccess> thesaurus)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
+  setObjectName(QStringLiteral("TForm1"));
+  setWindowTitle(QStringLiteral("Brakvel Article Rewriter"));
+  setWindowIcon(QIcon(QPixmap::fromImage(chrome::programIcon(64))));
+  setMinimumSize(900, 600);
+  resize(947, 671);
+  setMouseTracking(true);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, Qt::white);
+  setPalette(p);
+  setAutoFillBackground(false);
+
+  article_ = std::make_unique<QtRichEditor>(this);
+  synonyms_ = std::make_unique<QtRichEditor>(this);
+  variations_ = std::make_unique<QtRichEditor>(this);
+  result_ = std::make_unique<QtRichEditor>(this);
+  styleEditor(*article_, QStringLiteral("RichEdit1"));
+  styleEditor(*synonyms_, QStringLiteral("RichEdit2"));
+  styleEditor(*result_, QStringLiteral("RichEdit3"));
+  styleEditor(*variations_, QStringLiteral("RichEdit4"));
+  article_->setUndoEnabled(true);
+  synonyms_->SetReadOnly(true);
+
+  prompt_ = new SavePrompt(this);
+  platform_ = std::make_unique<DesktopPlatform>(*this, *this, *prompt_);
+  for (QtRichEditor* e : {article_.get(), synonyms_.get(), variations_.get(), result_.get()}) {
+    e->SetClipboard(platform_.get());
+  }
+  thesaurus_ = thesaurus ? std::move(thesaurus) : std::make_unique<app::NoThesaurus>();
+
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(4, 4, 4, 4);
+  root->setSpacing(0);
+  root->addWidget(createChrome());
+  root->addWidget(createPageBar());
+  pages_ = new QStackedWidget(this);
+  editPage_ = createEditPage();
+  rewritePage_ = createRewritePage();
+  aboutPage_ = createAboutPage();
+  pages_->addWidget(editPage_);
+  pages_->addWidget(rewritePage_);
+  pages_->addWidget(aboutPage_);
+  root->addWidget(pages_, 1);
+  root->addSpacing(chrome::kGripSize - 6);
+
+  resizeGrip_ = new ResizeGrip(this);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
+
+  workspace_ = std::make_unique<app::Workspace>(
+      app::WorkspaceEditors{*article_, *synonyms_, *variations_, *result_}, *platform_,
+      *thesaurus_, std::move(folders));
+  platform_->setWorkspace(workspace_.get());
+  connectActions();
+  createShortcuts();
+  qApp->installEventFilter(this);
+  workspace_->Start();
+  for (app::ViewPart part : {app::ViewPart::kPage, app::ViewPart::kOptions,
+                             app::ViewPart::kSavePanel, app::ViewPart::kSearch,
+                             app::ViewPart::kThesaurusList, app::ViewPart::kCheckBoxes}) {
+    showView(part);
+  }
+  placeFloatingChrome();
+}
+
+MainWindow::~MainWindow() {
+  qApp->removeEventFilter(this);
+  if (workspace_) workspace_->Close();
+  platform_->setWorkspace(nullptr);
+  workspace_.reset();
+}
+
+// ---- Building the window
+
+QWidget* MainWindow::createChrome() {
+  auto* top = new QWidget(this);
+  auto* row = new QHBoxLayout(top);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(new HeaderPicture(top), 0, Qt::AlignTop);
+  row->addStretch(1);
+  auto* right = new QVBoxLayout;
+  right->setContentsMargins(0, 4, 4, 4);
+  auto* buttons = new WindowButtons(top);
+  windowButtons_ = buttons;
+  connect(buttons, &WindowButtons::released, this, [this](chrome::WindowButton zone) {
+    if (zone == chrome::WindowButton::Minimise) minimise();
+    if (zone == chrome::WindowButton::Maximise) toggleMaximised();
+    if (zone == chrome::WindowButton::Close) closeThroughPrompt();
+  });
+  right->addWidget(buttons, 0, Qt::AlignRight);
+  right->addStretch(1);
+  right->addWidget(createSearchPanel(), 0, Qt::AlignRight);
+  row->addLayout(right);
+  return top;
+}
+
+QWidget* MainWindow::createSearchPanel() {
+  auto* inner = new QWidget(this);
+  inner->setObjectName(QStringLiteral("searchPanel"));
+  inner->setAutoFillBackground(true);
+  inner->setFocusPolicy(Qt::ClickFocus);
+  QPalette p = inner->palette();
+  p.setColor(QPalette::Window, Qt::white);
+  inner->setPalette(p);
+  auto* row = new QHBoxLayout(inner);
+  row->setContentsMargins(4, 2, 4, 2);
+  searchBox_ = new QLineEdit(inner);
+  searchBox_->setObjectName(QStringLiteral("FlatEdit3"));
+  searchBox_->setFrame(false);
+  searchBox_->setFixedWidth(140);
+  searchBox_->setFont(arial(12));
+  searchIcon_ = new ClickLabel(QString(), inner);
+  searchIcon_->setObjectName(QStringLiteral("searchIcon"));
+  QImage icon(16, 16, QImage::Format_ARGB32_Premultiplied);
+  icon.fill(Qt::transparent);
+  {
+    QPainter ip(&icon);
+    ip.setRenderHint(QPainter::Antialiasing);
+    ip.setPen(QPen(chrome::kDarkGrey, 2));
+    ip.drawEllipse(QRectF(2, 2, 8, 8));
+    ip.drawLine(QPointF(9, 9), QPointF(14, 14));
+  }
+  searchIcon_->setPixmap(QPixmap::fromImage(icon));
+  searchIcon_->setCursor(Qt::PointingHandCursor);
+  wholeWord_ = optionBox(QStringLiteral("whole word"), inner);
+  row->addWidget(searchIcon_);
+  row->addWidget(searchBox_);
+  row->addWidget(wholeWord_);
+  searchPanel_ = framed(inner, this);
+  return searchPanel_;
+}
+
+QWidget* MainWindow::createPageBar() {
+  auto* bar = new QWidget(this);
+  bar->setObjectName(QStringLiteral("pageBar"));
+  bar->setAutoFillBackground(true);
+  QPalette p = bar->palette();
+  p.setColor(QPalette::Window, chrome::kDarkGrey);
+  bar->setPalette(p);
+  bar->setFixedHeight(32);
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(0, 0, 8, 0);
+  row->setSpacing(0);
+  editLabel_ = new PageLabel(QStringLiteral("Edit Article"), bar);
+  rewriteLabel_ = new PageLabel(QStringLiteral("Rewrite Article"), bar);
+  optionsLabel_ = new PageLabel(QStringLiteral("Options"), bar);
+  aboutLabel_ = new PageLabel(QStringLiteral("About"), bar);
+  for (PageLabel* l : {editLabel_, rewriteLabel_, optionsLabel_, aboutLabel_}) {
+    l->setFixedWidth(120);
+    row->addWidget(l);
+  }
+  row->addStretch(1);
+  smallerLabel_ = new ClickLabel(QStringLiteral("_"), bar);
+  largerLabel_ = new ClickLabel(QStringLiteral("+"), bar);
+  for (ClickLabel* l : {smallerLabel_, largerLabel_}) {
+    l->setFont(arial(16, true));
+    QPalette lp = l->palette();
+    lp.setColor(QPalette::WindowText, QColor(125, 125, 125));
+    l->setPalette(lp);
+    l->setCursor(Qt::PointingHandCursor);
+    l->setFixedWidth(20);
+    l->setAlignment(Qt::AlignCenter);
+    row->addWidget(l);
+  }
+  return bar;
+}
+
+QWidget* MainWindow::createEditPage() {
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("editPage"));
+  auto* row = new QHBoxLayout(page);
+  row->setContentsMargins(6, 8, 6, 4);
+  row->setSpacing(8);
+
+  // The editing area: synonyms and variation panel over the article.
+  auto* top = new QSplitter(Qt::Horizontal);
+  top->addWidget(synonyms_->view());
+  auto* variationBox = new QWidget;
+  auto* vcol = new QVBoxLayout(variationBox);
+  vcol->setContentsMargins(0, 0, 0, 0);
+  vcol->setSpacing(2);
+  auto* links = new QHBoxLayout;
+  links->setContentsMargins(4, 2, 4, 2);
+  multilineLink_ =
+      new LinkLabel(QStringLiteral("Insert multiline variation"), LinkLabel::Kind::Command);
+  applyToAllLink_ = new LinkLabel(QStringLiteral("Apply to all"), LinkLabel::Kind::Command);
+  links->addWidget(multilineLink_);
+  links->addStretch(1);
+  links->addWidget(applyToAllLink_);
+  vcol->addLayout(links);
+  vcol->addWidget(variations_->view(), 1);
+  top->addWidget(variationBox);
+  auto* area = new QSplitter(Qt::Vertical);
+  area->setObjectName(QStringLiteral("editingArea"));
+  area->addWidget(top);
+  area->addWidget(article_->view());
+  area->setStretchFactor(0, 2);
+  area->setStretchFactor(1, 5);
+  area->setSizes({150, 380});
+  auto afterSplit = [this] {
+    for (QtRichEditor* e : {synonyms_.get(), variations_.get(), article_.get()}) {
+      e->SetScrollBars(app::ScrollBars::kBoth);
+      e->SetScrollBars(app::ScrollBars::kVertical);
+    }
+  };
+  connect(top, &QSplitter::splitterMoved, this, afterSplit);
+  connect(area, &QSplitter::splitterMoved, this, afterSplit);
+  row->addWidget(framed(area, page), 1);
+  row->addWidget(createOptionPanel());
+  return page;
+}
+
+QWidget* MainWindow::createOptionPanel() {
+  auto* panel = new QWidget(this);
+  panel->setObjectName(QStringLiteral("optionPanel"));
+  panel->setFixedWidth(215);
+  auto* col = new QVBoxLayout(panel);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(4);
+  switchThesaurus_ = new LinkLabel(QStringLiteral("Switch Thesaurus"), LinkLabel::Kind::Command);
+  thesaurusList_ = new QComboBox;
+  thesaurusList_->setObjectName(QStringLiteral("FlatComboBox1"));
+  markersLabel_ = new QLabel(QStringLiteral("markers (tags)"));
+  markersLabel_->setFont(arial(12, true));
+  markerStyle_ = new QComboBox;
+  markerStyle_->setObjectName(QStringLiteral("FlatComboBox2"));
+  markerStyle_->addItems({QStringLiteral("< ~ >"), QStringLiteral("< - >"),
+                          QStringLiteral("{ | }"), QStringLiteral("[ | ]"),
+                          QStringLiteral("[ - ]")});
+  showAsList_ = optionBox(QStringLiteral("show synonymes as a list"), panel);
+  showNearest_ = optionBox(QStringLiteral("show nearest word"), panel);
+  showSelection_ = optionBox(QStringLiteral("show selection"), panel);
+  ctrlSentence_ = optionBox(QStringLiteral("hold CTRL to select sentence"), panel);
+  altClause_ = optionBox(QStringLiteral("hold ALT   to select till comma"), panel);
+  col->addWidget(switchThesaurus_);
+  col->addWidget(thesaurusList_);
+  col->addSpacing(6);
+  col->addWidget(markersLabel_);
+  col->addWidget(markerStyle_);
+  col->addSpacing(6);
+  for (QCheckBox* b : {showAsList_, showNearest_, showSelection_, ctrlSentence_, altClause_}) {
+    col->addWidget(b);
+  }
+  col->addStretch(1);
+  newButton_ = mainButton(QStringLiteral("New project"), panel);
+  openButton_ = mainButton(QStringLiteral("Open project"), panel);
+  saveButton_ = mainButton(QStringLiteral("Save project"), panel);
+  for (SelButton* b : {newButton_, openButton_, saveButton_}) col->addWidget(b, 0, Qt::AlignRight);
+  return panel;
+}
+
+QWidget* MainWindow::createRewritePage() {
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("rewritePage"));
+  auto* row = new QHBoxLayout(page);
+  row->setContentsMargins(6, 8, 6, 4);
+  row->setSpacing(8);
+  row->addWidget(framed(result_->view(), page), 1);
+
+  rewritePanel_ = new QWidget(page);
+  rewritePanel_->setObjectName(QStringLiteral("rewritePanel"));
+  rewritePanel_->setFocusPolicy(Qt::ClickFocus);
+  rewritePanel_->setFixedWidth(260);
+  auto* col = new QVBoxLayout(rewritePanel_);
+  col->setContentsMargins(0, 0, 0, 0);
+  rewriteButton_ = mainButton(QStringLiteral("Rewrite article"), rewritePanel_);
+  copyButton_ = mainButton(QStringLiteral("Copy to clipboard"), rewritePanel_);
+  saveCopiesButton_ = mainButton(QStringLiteral("Save rewritten articles"), rewritePanel_);
+  for (SelButton* b : {rewriteButton_, copyButton_, saveCopiesButton_}) {
+    b->setFixedWidth(180);
+    col->addWidget(b);
+  }
+
+  savePanel_ = new QWidget(rewritePanel_);
+  savePanel_->setObjectName(QStringLiteral("Panel10"));
+  auto* form = new QVBoxLayout(savePanel_);
+  form->setContentsMargins(0, 10, 0, 0);
+  auto* nameLabel = new QLabel(QStringLiteral("choose article name"), savePanel_);
+  nameBox_ = new QLineEdit(savePanel_);
+  nameBox_->setObjectName(QStringLiteral("FlatEdit1"));
+  auto* countLabel = new QLabel(QStringLiteral("how many rewritten copies to save"), savePanel_);
+  countBox_ = new QLineEdit(savePanel_);
+  countBox_->setObjectName(QStringLiteral("FlatEdit2"));
+  countBox_->setMaxLength(3);
+  countBox_->setFixedWidth(50);
+  countBox_->installEventFilter(this);
+  saveLink_ = new LinkLabel(QString(), LinkLabel::Kind::Command, savePanel_);
+  saveLink_->setObjectName(QStringLiteral("saveLink"));
+  for (QWidget* w : {static_cast<QWidget*>(nameLabel), static_cast<QWidget*>(nameBox_),
+                     static_cast<QWidget*>(countLabel), static_cast<QWidget*>(countBox_),
+                     static_cast<QWidget*>(saveLink_)}) {
+    w->setFont(arial(12, w == saveLink_));
+    form->addWidget(w);
+  }
+  col->addWidget(savePanel_);
+  col->addStretch(1);
+  row->addWidget(rewritePanel_);
+  return page;
+}
+
+QWidget* MainWindow::createAboutPage() {
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("aboutPage"));
+  auto* col = new QVBoxLayout(page);
+  col->setContentsMargins(40, 40, 40, 40);
+  auto* title = new QLabel(QStringLiteral("Brakvel Article Rewriter (Version 1.2   Jun,2010)"), page);
+  title->setFont(arial(18, true));
+  auto* product = new LinkLabel(QString::fromLatin1(app::Workspace::kProductPageUrl),
+                                LinkLabel::Kind::Web, page);
+  auto* video = new LinkLabel(QStringLiteral("Watch demonstration video"), LinkLabel::Kind::Web, page);
+  connect(product, &LinkLabel::clicked, this, [this] { workspace_->OpenProductPage(); });
+  connect(video, &LinkLabel::clicked, this, [this] { workspace_->OpenDemoVideo(); });
+  col->addWidget(title);
+  col->addSpacing(16);
+  col->addWidget(product);
+  col->addWidget(video);
+  col->addStretch(1);
+  return page;
+}
+
+}  // namespace brakvel::qt

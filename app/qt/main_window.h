@@ -1,0 +1,169 @@
+// MainWindow: the frameless main window of Brakvel Article Rewriter.
+//
+// A thin client of app::Workspace: it builds the widgets (header, window
+// buttons, search box, page bar, the Edit, Rewrite and About pages, the
+// option panel, the save prompt), draws its own frame, and forwards every
+// user action to the workspace, showing what the workspace reports through
+// the platform's ViewChanged. The window owns the four editors, the desktop
+// platform, the thesaurus access and the workspace; the workspace is
+// destroyed first.
+#pragma once
+
+#include <QWidget>
+#include <filesystem>
+#include <memory>
+
+#include "app/qt/desktop_platform.h"
+#include "app/thesaurus_access.h"
+#include "app/workspace.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+
+namespace brakvel::qt {
+
+class ClickLabel;
+class LinkLabel;
+class PageLabel;
+class QtRichEditor;
+class SavePrompt;
+class SelButton;
+
+class MainWindow : public QWidget, public DesktopPlatform::Window {
+  Q_OBJECT
+ public:
+  // Folders default to those of the running program.
+  explicit MainWindow(app::WorkspaceFolders folders = defaultFolders(),
+                      std::unique_ptr<app::ThesaurusAccess> thesaurus = nullptr);
+  ~MainWindow() override;
+
+  static app::WorkspaceFolders defaultFolders();
+
+  app::Workspace& workspace() { return *workspace_; }
+  DesktopPlatform& platform() { return *platform_; }
+  SavePrompt& savePrompt() { return *prompt_; }
+  QtRichEditor& articleEditor() { return *article_; }
+  QtRichEditor& synonymView() { return *synonyms_; }
+  QtRichEditor& variationPanel() { return *variations_; }
+  QtRichEditor& resultView() { return *result_; }
+  bool isMaximisedToWorkArea() const { return maximised_; }
+
+  // ---- Page bar
+  void showEditPage() { workspace_->ShowEditPage(); }
+  void showRewritePage() { workspace_->ShowRewritePage(); }
+  void toggleOptions() { workspace_->ToggleOptions(); }
+  void showAboutPage() { workspace_->ShowAboutPage(); }
+  // ---- Projects (Edit page)
+  void newProject() { workspace_->NewProject(); }
+  void openProject() { workspace_->OpenProject(); }
+  void saveProject() { workspace_->SaveProject(); }
+  // ---- Output (Rewrite page)
+  void rewriteArticle();
+  void copyToClipboard() { workspace_->CopyToClipboard(); }
+  void toggleSavePanel() { workspace_->ToggleSavePanel(); }
+  void saveRewrittenArticles() { workspace_->SaveLinkClicked(); }
+  // ---- Window buttons
+  void minimise();
+  void toggleMaximised();
+  void closeThroughPrompt() { workspace_->CloseZoneClicked(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // DesktopPlatform::Window
+  QWidget* focusTarget(app::FocusTarget target) override;
+  void showView(app::ViewPart part) override;
+
+  QWidget* createChrome();
+  QWidget* createSearchPanel();
+  QWidget* createPageBar();
+  QWidget* createEditPage();
+  QWidget* createOptionPanel();
+  QWidget* createRewritePage();
+  QWidget* createAboutPage();
+  void connectActions();
+  void createShortcuts();
+  void showPage();
+  void showOptions();
+  void showSavePanel();
+  void showSearch();
+  void showCheckBoxes();
+  void showThesaurusList();
+  void placeFloatingChrome();
+
+  // Editors and services first: the workspace below uses them.
+  std::unique_ptr<QtRichEditor> article_;
+  std::unique_ptr<QtRichEditor> synonyms_;
+  std::unique_ptr<QtRichEditor> variations_;
+  std::unique_ptr<QtRichEditor> result_;
+  SavePrompt* prompt_ = nullptr;
+  std::unique_ptr<DesktopPlatform> platform_;
+  std::unique_ptr<app::ThesaurusAccess> thesaurus_;
+  std::unique_ptr<app::Workspace> workspace_;
+
+  // Chrome
+  QWidget* windowButtons_ = nullptr;
+  QWidget* resizeGrip_ = nullptr;
+  QWidget* searchPanel_ = nullptr;
+  bool maximised_ = false;
+  QRect normalGeometry_;
+  bool shownOnce_ = false;
+  bool dragging_ = false;
+  QPoint dragOffset_;
+
+  // Page bar
+  PageLabel* editLabel_ = nullptr;
+  PageLabel* rewriteLabel_ = nullptr;
+  PageLabel* optionsLabel_ = nullptr;
+  PageLabel* aboutLabel_ = nullptr;
+  ClickLabel* smallerLabel_ = nullptr;
+  ClickLabel* largerLabel_ = nullptr;
+  QStackedWidget* pages_ = nullptr;
+  QWidget* editPage_ = nullptr;
+  QWidget* rewritePage_ = nullptr;
+  QWidget* aboutPage_ = nullptr;
+
+  // Edit page
+  LinkLabel* switchThesaurus_ = nullptr;
+  LinkLabel* multilineLink_ = nullptr;
+  LinkLabel* applyToAllLink_ = nullptr;
+  QLabel* markersLabel_ = nullptr;
+  QComboBox* thesaurusList_ = nullptr;
+  QComboBox* markerStyle_ = nullptr;
+  QCheckBox* showAsList_ = nullptr;
+  QCheckBox* showNearest_ = nullptr;
+  QCheckBox* showSelection_ = nullptr;
+  QCheckBox* ctrlSentence_ = nullptr;
+  QCheckBox* altClause_ = nullptr;
+  SelButton* newButton_ = nullptr;
+  SelButton* openButton_ = nullptr;
+  SelButton* saveButton_ = nullptr;
+
+  // Rewrite page
+  SelButton* rewriteButton_ = nullptr;
+  SelButton* copyButton_ = nullptr;
+  SelButton* saveCopiesButton_ = nullptr;
+  QWidget* savePanel_ = nullptr;
+  QLineEdit* nameBox_ = nullptr;
+  QLineEdit* countBox_ = nullptr;
+  LinkLabel* saveLink_ = nullptr;
+  QWidget* rewritePanel_ = nullptr;
+
+  // Search box
+  QLineEdit* searchBox_ = nullptr;
+  QCheckBox* wholeWord_ = nullptr;
+  ClickLabel* searchIcon_ = nullptr;
+};
+
+}  // namespace brakvel::qt

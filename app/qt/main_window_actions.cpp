@@ -1,0 +1,236 @@
+// The main window's wiring: user actions forwarded to the workspace, the
+// workspace's view state shown in the flat controls, shortcuts, and the
+// chrome's move, resize and window-button behaviour.
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScreen>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QWindow>
+
+#include "app/qt/chrome.h"
+#include "app/qt/cp1252.h"
+#include "app/qt/labels.h"
+#include "app/qt/main_window.h"
+#include "app/qt/qt_rich_editor.h"
+#include "app/qt/save_prompt.h"
+#include "app/qt/sel_button.h"
+
+namespace brakvel::qt {
+
+void MainWindow::connectActions() {
+  app::Workspace* w = workspace_.get();
+  connect(editLabel_, &PageLabel::clicked, this, &MainWindow::showEditPage);
+  connect(rewriteLabel_, &PageLabel::clicked, this, &MainWindow::showRewritePage);
+  connect(optionsLabel_, &PageLabel::clicked, this, &MainWindow::toggleOptions);
+  connect(aboutLabel_, &PageLabel::clicked, this, &MainWindow::showAboutPage);
+  connect(smallerLabel_, &ClickLabel::pressed, this, [w] { w->ChangeFontSize(-1); });
+  connect(largerLabel_, &ClickLabel::pressed, this, [w] { w->ChangeFontSize(+1); });
+
+  connect(newButton_, &SelButton::clicked, this, &MainWindow::newProject);
+  connect(openButton_, &SelButton::clicked, this, &MainWindow::openProject);
+  connect(saveButton_, &SelButton::clicked, this, &MainWindow::saveProject);
+
+  connect(copyButton_, &SelButton::clicked, this, &MainWindow::copyToClipboard);
+  connect(saveCopiesButton_, &SelButton::clicked, this, &MainWindow::toggleSavePanel);
+  connect(saveLink_, &LinkLabel::clicked, this, &MainWindow::saveRewrittenArticles);
+  connect(nameBox_, &QLineEdit::textEdited, this,
+          [w](const QString& text) { w->SetNameBoxText(toCp1252(text)); });
+  connect(countBox_, &QLineEdit::textEdited, this,
+          [w](const QString& text) { w->SetCountBoxText(toCp1252(text)); });
+
+  connect(searchBox_, &QLineEdit::textEdited, this,
+          [w](const QString& text) { w->SetSearchText(toCp1252(text)); });
+  connect(wholeWord_, &QCheckBox::clicked, this, [w](bool on) { w->SetWholeWord(on); });
+  connect(searchIcon_, &ClickLabel::clicked, this, [w] { w->SearchIconClicked(); });
+
+  connect(showSelection_, &QCheckBox::clicked, this, [w](bool on) { w->SetShowSelection(on); });
+  connect(ctrlSentence_, &QCheckBox::clicked, this, [w](bool on) { w->SetCtrlSentence(on); });
+  connect(altClause_, &QCheckBox::clicked, this, [w](bool on) { w->SetAltClause(on); });
+}
+
+void MainWindow::createShortcuts() {
+  auto add = [this](QKeySequence::StandardKey key, void (MainWindow::*slot)()) {
+    auto* s = new QShortcut(key, this);
+    s->setContext(Qt::WindowShortcut);
+    connect(s, &QShortcut::activated, this, slot);
+  };
+  add(QKeySequence::New, &MainWindow::newProject);
+  add(QKeySequence::Open, &MainWindow::openProject);
+  add(QKeySequence::Save, &MainWindow::saveProject);
+}
+
+// ---- Showing the workspace's view state
+
+void MainWindow::showView(app::ViewPart part) {
+  switch (part) {
+    case app::ViewPart::kPage: showPage(); break;
+    case app::ViewPart::kOptions: showOptions(); break;
+    case app::ViewPart::kSavePanel: showSavePanel(); break;
+    case app::ViewPart::kSearch: showSearch(); break;
+    case app::ViewPart::kThesaurusList: showThesaurusList(); break;
+    case app::ViewPart::kCheckBoxes: showCheckBoxes(); break;
+  }
+}
+
+void MainWindow::showPage() {
+  const app::Page page = workspace_->View().page;
+  pages_->setCurrentWidget(page == app::Page::kEdit      ? editPage_
+                           : page == app::Page::kRewrite ? rewritePage_
+                                                         : aboutPage_);
+  editLabel_->setActive(page == app::Page::kEdit);
+  rewriteLabel_->setActive(page == app::Page::kRewrite);
+  aboutLabel_->setActive(page == app::Page::kAbout);
+}
+
+void MainWindow::showOptions() {
+  const bool shown = workspace_->Flags().options_shown;
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           switchThesaurus_, markersLabel_, thesaurusList_, markerStyle_, showAsList_,
+           showNearest_, showSelection_, ctrlSentence_, altClause_}) {
+    w->setVisible(shown);
+  }
+}
+
+void MainWindow::showSavePanel() {
+  const app::WorkspaceView& v = workspace_->View();
+  savePanel_->setVisible(v.save_panel_visible);
+  saveLink_->setText(fromCp1252(v.save_link_caption));
+  saveLink_->adjustSize();
+  if (nameBox_->text() != fromCp1252(v.name_box)) nameBox_->setText(fromCp1252(v.name_box));
+  if (countBox_->text() != fromCp1252(v.count_box)) countBox_->setText(fromCp1252(v.count_box));
+}
+
+void MainWindow::showSearch() {
+  const app::WorkspaceView& v = workspace_->View();
+  if (searchBox_->text() != fromCp1252(v.search_text)) {
+    searchBox_->setText(fromCp1252(v.search_text));
+  }
+  wholeWord_->setChecked(v.whole_word);
+}
+
+void MainWindow::showCheckBoxes() {
+  const app::WorkspaceView& v = workspace_->View();
+  showAsList_->setChecked(v.show_as_list);
+  showNearest_->setChecked(v.show_nearest);
+  showSelection_->setChecked(v.show_selection);
+  ctrlSentence_->setChecked(v.ctrl_sentence);
+  altClause_->setChecked(v.alt_clause);
+  markerStyle_->setCurrentIndex(v.marker_style);
+}
+
+void MainWindow::showThesaurusList() {
+  const app::WorkspaceView& v = workspace_->View();
+  thesaurusList_->clear();
+  for (const std::string& name : v.thesauri) thesaurusList_->addItem(fromCp1252(name));
+  thesaurusList_->setCurrentIndex(v.thesaurus_index);
+}
+
+QWidget* MainWindow::focusTarget(app::FocusTarget target) {
+  switch (target) {
+    case app::FocusTarget::kSearchBox: return searchBox_;
+    case app::FocusTarget::kSearchPanel: return searchPanel_->findChild<QWidget*>("searchPanel");
+    case app::FocusTarget::kRewritePanel: return rewritePanel_;
+  }
+  return nullptr;
+}
+
+// ---- Window events
+
+void MainWindow::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  chrome::paintFrame(p, rect());
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  placeFloatingChrome();
+  update();
+}
+
+void MainWindow::placeFloatingChrome() {
+  if (resizeGrip_) {
+    resizeGrip_->move(width() - chrome::kGripSize, height() - chrome::kGripSize);
+    resizeGrip_->raise();
+  }
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  workspace_->Shown();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  workspace_->Close();
+  prompt_->close();
+  event->accept();
+}
+
+void MainWindow::mousePressEvent(QMouseEvent* event) {
+  // A bare part of the window moves it, as a title bar would.
+  if (event->button() != Qt::LeftButton || maximised_) return;
+  if (QWindow* w = windowHandle(); w && w->startSystemMove()) return;
+  dragging_ = true;
+  dragOffset_ = event->globalPosition().toPoint() - pos();
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent* event) {
+  if (dragging_) {
+    move(event->globalPosition().toPoint() - dragOffset_);
+    return;
+  }
+  if (maximised_) return;
+  const QPoint p = event->position().toPoint();
+  setCursor(chrome::inResizeCorner(p.x(), p.y(), width(), height()) ? Qt::SizeFDiagCursor
+                                                                     : Qt::ArrowCursor);
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == countBox_ && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool backspace = key->key() == Qt::Key_Backspace;
+    if (!key->text().isEmpty() && !(key->modifiers() & Qt::ControlModifier)) {
+      const char ch = backspace ? '\b' : toCp1252(key->text().left(1))[0];
+      if (!app::Workspace::CountBoxAcceptsKey(ch)) return true;
+    }
+  }
+  // The window sees F3 before its controls.
+  if (event->type() == QEvent::KeyRelease && isActiveWindow() && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == this) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_F3 && !key->isAutoRepeat() && watched == QApplication::focusWidget()) {
+      workspace_->WindowKeyUp(app::keys::kF3);
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// ---- Window buttons
+
+void MainWindow::minimise() { showMinimized(); }
+
+void MainWindow::toggleMaximised() {
+  if (maximised_ || isMinimized()) {
+    maximised_ = false;
+    showNormal();
+    if (normalGeometry_.isValid()) setGeometry(normalGeometry_);
+    return;
+  }
+  normalGeometry_ = geometry();
+  maximised_ = true;
+  // The screen's work area leaves the taskbar (or panels) uncovered.
+  QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  setGeometry(s->availableGeometry());
+}
+
+}  // namespace brakvel::qt

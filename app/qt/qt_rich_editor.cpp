@@ -1,0 +1,437 @@
+#include "app/qt/qt_rich_editor.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTimer>
+#include <algorithm>
+
+#include "app/qt/cp1252.h"
+#include "app/qt/key_codes.h"
+
+namespace brakvel::qt {
+namespace {
+
+constexpr int kUndoDepth = 200;
+
+QColor toQColor(app::Color c) { return QColor(app::RedOf(c), app::GreenOf(c), app::BlueOf(c)); }
+
+QTextCharFormat toQt(const app::CharFormat& f) {
+  QTextCharFormat q;
+  q.setFontFamilies({QString::fromStdString(f.fontName)});
+  q.setFontPointSize(f.size > 0 ? f.size : 10);
+  q.setForeground(toQColor(f.color));
+  q.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
+  q.setFontItalic(f.italic);
+  q.setFontUnderline(f.underline);
+  if (f.highlight != app::kNoHighlight) q.setBackground(toQColor(f.highlight));
+  return q;
+}
+
+}  // namespace
+
+QtRichEditor::QtRichEditor(QWidget* parent) : view_(new EditorView(*this, parent)) {
+  view_->setUndoRedoEnabled(false);
+  view_->setAcceptRichText(false);
+  view_->setTabChangesFocus(true);
+  view_->setFrameShape(QFrame::NoFrame);
+  model_.OnChange = [this] {
+    textDirty_ = true;
+    scheduleFlush();
+    if (OnChange) OnChange();
+  };
+  model_.OnSelectionChange = [this] {
+    selectionDirty_ = true;
+    scheduleFlush();
+    if (!muteSelection_ && OnSelectionChange) OnSelectionChange();
+  };
+  model_.OnProtectChange = [this](int start, int end) {
+    return OnProtectChange ? OnProtectChange(start, end) : false;
+  };
+  QObject::connect(view_, &QTextEdit::cursorPositionChanged, view_,
+                   [this] { viewSelectionChanged(); });
+  QObject::connect(view_, &QTextEdit::selectionChanged, view_, [this] { viewSelectionChanged(); });
+  SetHideSelection(model_.HideSelection());
+  flush();
+}
+
+QtRichEditor::~QtRichEditor() {
+  if (view_) {
+    QObject::disconnect(view_, nullptr, view_, nullptr);
+    view_->detach();
+    if (!view_->parent()) delete view_;  // a view of its own: ours to end
+  }
+}
+
+// ---- Drawing the model into the view
+
+void QtRichEditor::changed() {
+  textDirty_ = true;
+  scheduleFlush();
+}
+
+void QtRichEditor::scheduleFlush() {
+  if (flushQueued_ || !view_) return;
+  flushQueued_ = true;
+  QTimer::singleShot(0, view_, [this] {
+    flushQueued_ = false;
+    if (suspended_ == 0) flush();
+  });
+}
+
+void QtRichEditor::flush() {
+  if (!view_) return;
+  if (textDirty_) render();
+  if (textDirty_ || selectionDirty_) {
+    syncing_ = true;
+    QTextCursor c(view_->document());
+    const int end = SelStart() + SelLength();
+    c.setPosition(viewPosition(SelStart()));
+    c.setPosition(viewPosition(end), QTextCursor::KeepAnchor);
+    view_->setTextCursor(c);
+    syncing_ = false;
+  }
+  textDirty_ = false;
+  selectionDirty_ = false;
+}
+
+void QtRichEditor::render() {
+  syncing_ = true;
+  const app::RichText& doc = model_.Document();
+  QTextDocument* d = view_->document();
+  const int scroll = view_->verticalScrollBar()->value();
+  QFont base(QString::fromStdString(model_.DefaultFormat().fontName));
+  base.setPointSize(std::max(1, model_.DefaultFormat().size));
+  d->setDefaultFont(base);
+  d->clear();
+  QTextCursor c(d);
+  c.beginEditBlock();
+  c.setCharFormat(toQt(model_.DefaultFormat()));
+  const std::string& text = doc.Text();
+  for (const app::RichText::Run& run : doc.Runs()) {
+    std::string piece;
+    piece.reserve(run.length);
+    for (std::size_t i = run.start; i < run.start + run.length; ++i) {
+      if (text[i] != '\r') piece.push_back(text[i]);
+    }
+    c.insertText(fromCp1252(piece), toQt(*run.format));
+  }
+  c.endEditBlock();
+  view_->verticalScrollBar()->setValue(scroll);
+  syncing_ = false;
+}
+
+int QtRichEditor::viewPosition(int modelPosition) const {
+  const std::string text = model_.Text();
+  const int end = std::clamp(modelPosition, 0, static_cast<int>(text.size()));
+  const int crs = static_cast<int>(std::count(text.begin(), text.begin() + end, '\r'));
+  return end - crs;
+}
+
+int QtRichEditor::modelPosition(int viewPosition) const {
+  if (!view_) return viewPosition;
+  const QTextBlock block = view_->document()->findBlock(viewPosition);
+  return viewPosition + std::max(0, block.blockNumber());
+}
+
+// ---- Program edits: the model changes, the view follows
+
+void QtRichEditor::SetText(const std::string& text) {
+  model_.SetText(text);
+  changed();
+}
+void QtRichEditor::Clear() {
+  model_.Clear();
+  changed();
+}
+void QtRichEditor::SetSelStart(int start) { model_.SetSelStart(start); }
+void QtRichEditor::SetSelLength(int length) { model_.SetSelLength(length); }
+void QtRichEditor::SetSelText(const std::string& text) {
+  model_.SetSelText(text);
+  changed();
+}
+void QtRichEditor::SelectAll() { model_.SelectAll(); }
+void QtRichEditor::ClearSelection() {
+  model_.ClearSelection();
+  changed();
+}
+void QtRichEditor::CutToClipboard() {
+  model_.CutToClipboard();
+  changed();
+}
+void QtRichEditor::PasteFromClipboard() {
+  model_.PasteFromClipboard();
+  changed();
+}
+void QtRichEditor::AppendLine(const std::string& line) {
+  model_.AppendLine(line);
+  changed();
+}
+void QtRichEditor::InsertLine(int index, const std::string& line) {
+  model_.InsertLine(index, line);
+  changed();
+}
+void QtRichEditor::SetSelFormat(const app::CharFormat& format) {
+  model_.SetSelFormat(format);
+  changed();
+}
+void QtRichEditor::SetSelColor(app::Color color) {
+  model_.SetSelColor(color);
+  changed();
+}
+void QtRichEditor::SetSelSize(int points) {
+  model_.SetSelSize(points);
+  changed();
+}
+void QtRichEditor::SetSelFontName(const std::string& name) {
+  model_.SetSelFontName(name);
+  changed();
+}
+void QtRichEditor::SetSelBold(bool on) {
+  model_.SetSelBold(on);
+  changed();
+}
+void QtRichEditor::SetSelItalic(bool on) {
+  model_.SetSelItalic(on);
+  changed();
+}
+void QtRichEditor::SetSelUnderline(bool on) {
+  model_.SetSelUnderline(on);
+  changed();
+}
+void QtRichEditor::SetSelProtected(bool on) {
+  model_.SetSelProtected(on);
+  changed();
+}
+void QtRichEditor::SetSelHighlight(app::Color color) {
+  model_.SetSelHighlight(color);
+  changed();
+}
+void QtRichEditor::SetDefaultFormat(const app::CharFormat& format) {
+  model_.SetDefaultFormat(format);
+  changed();
+}
+void QtRichEditor::LoadFromStream(std::istream& in) {
+  model_.LoadFromStream(in);
+  changed();
+}
+
+// ---- Display
+
+int QtRichEditor::FirstVisibleLine() const {
+  if (!view_) return model_.FirstVisibleLine();
+  const_cast<QtRichEditor*>(this)->flush();
+  // One pixel down: a block that ends exactly at the top edge is gone.
+  return view_->cursorForPosition(QPoint(0, 1)).blockNumber();
+}
+
+void QtRichEditor::ScrollLines(int lines) {
+  if (!view_) return;
+  flush();
+  QTextDocument* d = view_->document();
+  const int target = std::clamp(FirstVisibleLine() + lines, 0, std::max(0, d->blockCount() - 1));
+  const QRectF box = d->documentLayout()->blockBoundingRect(d->findBlockByNumber(target));
+  view_->verticalScrollBar()->setValue(static_cast<int>(box.top()));
+}
+
+void QtRichEditor::SuspendRedraw() {
+  model_.SuspendRedraw();
+  if (suspended_++ == 0 && view_) view_->setUpdatesEnabled(false);
+}
+
+void QtRichEditor::ResumeRedraw() {
+  model_.ResumeRedraw();
+  if (suspended_ == 0) return;
+  if (--suspended_ == 0 && view_) {
+    flush();
+    view_->setUpdatesEnabled(true);
+  }
+}
+
+void QtRichEditor::SetHideSelection(bool on) {
+  model_.SetHideSelection(on);
+  if (!view_) return;
+  // An unfocused view draws its selection in the inactive colours; hiding
+  // it means drawing those like plain text.
+  QPalette p = view_->palette();
+  const QPalette defaults = view_->style()->standardPalette();
+  p.setColor(QPalette::Inactive, QPalette::Highlight,
+             on ? p.color(QPalette::Active, QPalette::Base)
+                : defaults.color(QPalette::Inactive, QPalette::Highlight));
+  p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+             on ? p.color(QPalette::Active, QPalette::Text)
+                : defaults.color(QPalette::Inactive, QPalette::HighlightedText));
+  view_->setPalette(p);
+}
+
+void QtRichEditor::SetScrollBars(app::ScrollBars bars) {
+  model_.SetScrollBars(bars);
+  if (!view_) return;
+  const bool vertical = bars == app::ScrollBars::kVertical || bars == app::ScrollBars::kBoth;
+  const bool horizontal = bars == app::ScrollBars::kHorizontal || bars == app::ScrollBars::kBoth;
+  view_->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  view_->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void QtRichEditor::SetFocus() {
+  model_.SetFocus();
+  if (view_) view_->setFocus(Qt::OtherFocusReason);
+}
+
+bool QtRichEditor::Focused() const {
+  if (!view_) return false;
+  return view_->window()->focusWidget() == view_;
+}
+
+// ---- The user's input
+
+void QtRichEditor::viewSelectionChanged() {
+  if (syncing_ || !view_ || textDirty_) return;
+  const QTextCursor c = view_->textCursor();
+  const int start = modelPosition(c.selectionStart());
+  const int end = modelPosition(c.selectionEnd());
+  if (start == SelStart() && end - start == SelLength()) return;
+  typingRun_ = false;
+  muteSelection_ = true;
+  model_.Select(start, end - start);
+  muteSelection_ = false;
+  selectionDirty_ = false;
+  if (OnSelectionChange) OnSelectionChange();
+}
+
+void QtRichEditor::pushUndo(bool typing) {
+  if (!undoEnabled_) return;
+  if (typing && typingRun_) return;
+  typingRun_ = typing;
+  undo_.push_back({model_.SaveToString(), SelStart(), SelLength()});
+  if (undo_.size() > kUndoDepth) undo_.erase(undo_.begin());
+}
+
+void QtRichEditor::userInsert(const QString& text) {
+  if (text.isEmpty() || ReadOnly()) return;
+  pushUndo(text.size() == 1);
+  SetSelText(toCp1252(text));
+}
+
+void QtRichEditor::userDelete(bool forward) {
+  if (ReadOnly()) return;
+  pushUndo(false);
+  if (SelLength() == 0) {
+    // Take the character next to the caret; a line break goes whole.
+    const std::string text = model_.Text();
+    const int caret = SelStart();
+    int from = caret;
+    int length = 0;
+    if (forward && caret < static_cast<int>(text.size())) {
+      length = text.compare(caret, 2, "\r\n") == 0 ? 2 : 1;
+    } else if (!forward && caret > 0) {
+      length = caret >= 2 && text.compare(caret - 2, 2, "\r\n") == 0 ? 2 : 1;
+      from = caret - length;
+    }
+    if (length == 0) return;
+    muteSelection_ = true;
+    model_.Select(from, length);
+    muteSelection_ = false;
+  }
+  ClearSelection();
+}
+
+void QtRichEditor::userPaste() {
+  if (ReadOnly()) return;
+  pushUndo(false);
+  PasteFromClipboard();
+}
+
+void QtRichEditor::userCut() {
+  if (ReadOnly()) {
+    CopyToClipboard();
+    return;
+  }
+  pushUndo(false);
+  CutToClipboard();
+}
+
+void QtRichEditor::userUndo() {
+  if (!undoEnabled_ || undo_.empty()) return;
+  const Snapshot s = undo_.back();
+  undo_.pop_back();
+  typingRun_ = false;
+  LoadFromString(s.rtf);
+  Select(s.start, s.length);
+}
+
+bool QtRichEditor::userKeyDown(QKeyEvent* event) {
+  flush();
+  int key = virtualKey(event->key());
+  const app::ShiftState shift = shiftState(event->modifiers(), Qt::NoButton);
+  if (OnKeyDown) {
+    OnKeyDown(key, shift);
+    if (key == 0) return true;
+  }
+  if (event == QKeySequence::Copy) {
+    CopyToClipboard();
+  } else if (event == QKeySequence::Cut) {
+    userCut();
+  } else if (event == QKeySequence::Paste) {
+    userPaste();
+  } else if (event == QKeySequence::SelectAll) {
+    SelectAll();
+  } else if (event == QKeySequence::Undo) {
+    userUndo();
+  } else if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
+    if (event->key() == Qt::Key_Backspace && OnKeyPress) {
+      char ch = '\b';
+      OnKeyPress(ch);
+      if (ch == 0) return true;
+    }
+    userDelete(event->key() == Qt::Key_Delete);
+  } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    char ch = '\r';
+    if (OnKeyPress) OnKeyPress(ch);
+    if (ch != 0) userInsert(QStringLiteral("\r\n"));
+  } else if (!event->text().isEmpty() && event->text().at(0).isPrint() &&
+             !(event->modifiers() & Qt::ControlModifier)) {
+    QString typed;
+    for (QChar qc : event->text()) {
+      char ch = toCp1252(QString(qc))[0];
+      if (OnKeyPress) OnKeyPress(ch);
+      if (ch != 0) typed += fromCp1252(std::string(1, ch));
+    }
+    userInsert(typed);
+  } else {
+    typingRun_ = false;
+    return false;  // caret keys and the like: the view moves the caret
+  }
+  flush();
+  view_->ensureCursorVisible();
+  return true;
+}
+
+void QtRichEditor::userKeyUp(QKeyEvent* event) {
+  int key = virtualKey(event->key());
+  if (OnKeyUp) OnKeyUp(key, shiftState(event->modifiers(), Qt::NoButton));
+}
+
+void QtRichEditor::userMouse(QMouseEvent* event, int kind) {
+  if (kind == 0) flush();
+  app::MouseEvent m;
+  switch (event->button()) {
+    case Qt::RightButton: m.button = app::MouseButton::kRight; break;
+    case Qt::MiddleButton: m.button = app::MouseButton::kMiddle; break;
+    default: m.button = app::MouseButton::kLeft; break;
+  }
+  m.shift = shiftState(event->modifiers(), event->buttons());
+  const QPoint p = event->position().toPoint();
+  m.x = p.x();
+  m.y = p.y();
+  m.position = textDirty_ ? -1 : modelPosition(view_->cursorForPosition(p).position());
+  if (kind == 0 && OnMouseDown) OnMouseDown(m);
+  if (kind == 1 && OnMouseMove) OnMouseMove(m);
+  if (kind == 2 && OnMouseUp) OnMouseUp(m);
+}
+
+}  // namespace brakvel::qt

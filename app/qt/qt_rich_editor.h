@@ -1,0 +1,136 @@
+// QtRichEditor: the editor contract over a Qt text view.
+//
+// The document, its formats, the selection and every contract rule live in
+// a MemoryEditor, the same model the headless tests run on, so both
+// implementations answer the conformance suite alike. The EditorView
+// (a QTextEdit) shows that model: after every change the editor redraws the
+// view (queued, so a burst of program edits draws once) and puts the view's
+// selection in place; the user's caret moves and selections are read back
+// from the view, and the user's edits (typing, Backspace, Delete, Enter,
+// paste, cut, undo) are turned into contract edits, so protection, typing
+// formats and events behave exactly as for program edits.
+//
+// Positions: the model counts a line break as CR LF (two), the view as one
+// paragraph separator; viewPosition/modelPosition map between them.
+//
+// The editor creates its view as a child of `parent`; Qt owns the widget.
+// Destroy the editor before the widget or together with the window.
+#pragma once
+
+#include <QPointer>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/memory_editor.h"
+#include "app/rich_editor.h"
+#include "app/qt/editor_view.h"
+
+namespace brakvel::qt {
+
+class QtRichEditor : public app::RichEditor {
+ public:
+  explicit QtRichEditor(QWidget* parent = nullptr);
+  ~QtRichEditor() override;
+
+  EditorView* view() const { return view_; }
+  // Ctrl+Z undoes the user's edits (the article editor only).
+  void setUndoEnabled(bool on) { undoEnabled_ = on; }
+  // Draws pending changes into the view now.
+  void flush();
+
+  // ---- The contract
+  std::string Text() const override { return model_.Text(); }
+  void SetText(const std::string& text) override;
+  void Clear() override;
+  int SelStart() const override { return model_.SelStart(); }
+  int SelLength() const override { return model_.SelLength(); }
+  void SetSelStart(int start) override;
+  void SetSelLength(int length) override;
+  std::string SelText() const override { return model_.SelText(); }
+  void SetSelText(const std::string& text) override;
+  void SelectAll() override;
+  void ClearSelection() override;
+  void SetClipboard(app::Clipboard* clipboard) override { model_.SetClipboard(clipboard); }
+  void CutToClipboard() override;
+  void CopyToClipboard() override { model_.CopyToClipboard(); }
+  void PasteFromClipboard() override;
+  int LineCount() const override { return model_.LineCount(); }
+  std::string Line(int index) const override { return model_.Line(index); }
+  void AppendLine(const std::string& line) override;
+  void InsertLine(int index, const std::string& line) override;
+  std::string LinesText() const override { return model_.LinesText(); }
+  app::CharFormat SelFormat() const override { return model_.SelFormat(); }
+  void SetSelFormat(const app::CharFormat& format) override;
+  void SetSelColor(app::Color color) override;
+  void SetSelSize(int points) override;
+  void SetSelFontName(const std::string& name) override;
+  void SetSelBold(bool on) override;
+  void SetSelItalic(bool on) override;
+  void SetSelUnderline(bool on) override;
+  void SetSelProtected(bool on) override;
+  void SetSelHighlight(app::Color color) override;
+  app::CharFormat DefaultFormat() const override { return model_.DefaultFormat(); }
+  void SetDefaultFormat(const app::CharFormat& format) override;
+  int FindText(const std::string& text, int start, int length) const override {
+    return model_.FindText(text, start, length);
+  }
+  int LineFromChar(int position) const override { return model_.LineFromChar(position); }
+  int FirstVisibleLine() const override;
+  void ScrollLines(int lines) override;
+  void SaveToStream(std::ostream& out) const override { model_.SaveToStream(out); }
+  void LoadFromStream(std::istream& in) override;
+  void SuspendRedraw() override;
+  void ResumeRedraw() override;
+  bool HideSelection() const override { return model_.HideSelection(); }
+  void SetHideSelection(bool on) override;
+  app::ScrollBars GetScrollBars() const override { return model_.GetScrollBars(); }
+  void SetScrollBars(app::ScrollBars bars) override;
+  bool ReadOnly() const override { return model_.ReadOnly(); }
+  void SetReadOnly(bool on) override { model_.SetReadOnly(on); }
+  void SetFocus() override;
+  bool Focused() const override;
+
+  // ---- Position mapping (valid once the view is drawn)
+  int viewPosition(int modelPosition) const;
+  int modelPosition(int viewPosition) const;
+
+ private:
+  friend class EditorView;
+
+  // The user's input, from the view.
+  bool userKeyDown(QKeyEvent* event);  // false: the view handles the key
+  void userKeyUp(QKeyEvent* event);
+  void userInsert(const QString& text);
+  void userDelete(bool forward);
+  void userPaste();
+  void userCut();
+  void userUndo();
+  void userMouse(QMouseEvent* event, int kind);
+  void viewSelectionChanged();
+
+  void changed();
+  void scheduleFlush();
+  void render();
+  void pushUndo(bool typing);
+
+  struct Snapshot {
+    std::string rtf;
+    int start;
+    int length;
+  };
+
+  app::MemoryEditor model_;
+  QPointer<EditorView> view_;
+  bool textDirty_ = true;
+  bool selectionDirty_ = true;
+  bool flushQueued_ = false;
+  bool syncing_ = false;      // the view is being updated from the model
+  bool muteSelection_ = false;
+  int suspended_ = 0;
+  bool undoEnabled_ = false;
+  bool typingRun_ = false;    // the last undo step was typing; extend it
+  std::vector<Snapshot> undo_;
+};
+
+}  // namespace brakvel::qt
