@@ -168,7 +168,10 @@ class Workspace {
   void RunSearch();
   void ChangeFontSize(int delta);
 
-  // ---- Option check boxes
+  // ---- Option check boxes. The two synonym options only record their state
+  // until the thesaurus panel joins.
+  void SetShowAsList(bool on);
+  void SetShowNearest(bool on);
   void SetShowSelection(bool on);
   void SetCtrlSentence(bool on);
   void SetAltClause(bool on);

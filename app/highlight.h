@@ -1,0 +1,28 @@
+// Background highlighting of search matches in an editor.
+//
+// The search box paints every occurrence of its text with a background
+// colour; RemoveHighlight takes every background colour away again. Both keep
+// the editor's text, its other formatting and its selection.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/rich_editor.h"
+
+namespace app {
+
+// The 0-based positions of the occurrences of `text` in `content`, compared
+// without regard to case, overlapping ones included (the search goes on one
+// character after each match). With whole_word a match must have a search
+// delimiter (anything but an ASCII digit or letter) or the end of the text on
+// both sides. An empty text matches nowhere.
+std::vector<int> FindMatches(const std::string& content, const std::string& text, bool whole_word);
+
+// Gives every match of `text` in the editor the background colour `color`.
+void HighlightMatches(RichEditor& editor, const std::string& text, bool whole_word, Color color);
+
+// Removes all background highlighting from the editor.
+void RemoveHighlight(RichEditor& editor);
+
+}  // namespace app

@@ -1,0 +1,83 @@
+// A workspace over four MemoryEditors, a ScriptedPlatform and a thesaurus
+// that records what it is asked, in fresh program, data and launch folders.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "app/memory_editor.h"
+#include "app/testing/scripted_platform.h"
+#include "app/testing/temp_folder.h"
+#include "app/workspace.h"
+
+namespace app::testing {
+
+// Opens only files that exist; records each open in the platform's log.
+class RecordingThesaurus : public ThesaurusAccess {
+ public:
+  explicit RecordingThesaurus(std::vector<std::string>& log) : log_(log) {}
+  void Open(const std::string& path, const std::string& table) override {
+    log_.push_back("open thesaurus " + path + " " + table);
+    open_ = false;
+    if (!std::filesystem::is_regular_file(path)) throw std::runtime_error("missing " + path);
+    open_ = true;
+  }
+  void Close() override { open_ = false; }
+  bool IsOpen() const override { return open_; }
+  bool FindByValues(const std::string&) override { return false; }
+  std::string Synonyms() override { return {}; }
+
+ private:
+  std::vector<std::string>& log_;
+  bool open_ = false;
+};
+
+class WorkspaceTest : public ::testing::Test {
+ protected:
+  TempFolder program, data, launch, out;
+  FocusDomain focus;
+  MemoryEditor article{&focus}, synonyms{&focus}, variations{&focus}, result{&focus};
+  ScriptedPlatform platform;
+  RecordingThesaurus thesaurus{platform.log};
+  std::unique_ptr<Workspace> ws;
+
+  // The data folder is a subfolder that does not exist yet.
+  std::filesystem::path DataFolder() const { return data / "Brakvel"; }
+
+  void Make(std::filesystem::path program_folder = {}) {
+    if (program_folder.empty()) program_folder = program.path();
+    ws = std::make_unique<Workspace>(WorkspaceEditors{article, synonyms, variations, result},
+                                     platform, thesaurus,
+                                     WorkspaceFolders{program_folder, DataFolder(), launch.path()});
+  }
+  void StartAndShow() {
+    Make();
+    ws->Start();
+    ws->Shown();
+  }
+
+  // The background colour of each character of an editor, as a string of
+  // 'x' (highlighted) and '.' (not); keeps the selection.
+  static std::string Highlights(MemoryEditor& editor) {
+    const int start = editor.SelStart(), length = editor.SelLength();
+    std::string marks;
+    for (int i = 0; i < static_cast<int>(editor.Text().size()); ++i) {
+      editor.Select(i, 1);
+      marks += editor.SelFormat().highlight == kNoHighlight ? '.' : 'x';
+    }
+    editor.Select(start, length);
+    return marks;
+  }
+
+  static void Colour(MemoryEditor& editor, int start, int length, Color color) {
+    editor.Select(start, length);
+    editor.SetSelColor(color);
+    editor.Select(0, 0);
+  }
+};
+
+}  // namespace app::testing

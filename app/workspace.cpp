@@ -1,0 +1,363 @@
+// Life cycle, page bar and the article editor's flag keeping. The project,
+// output and search handlers live in workspace_project.cpp,
+// workspace_output.cpp and workspace_search.cpp.
+#include "app/workspace.h"
+
+#include <unistd.h>
+
+#include <exception>
+#include <system_error>
+
+#include "app/atomic_file.h"
+#include "spin/marker_set.h"
+#include "spin/random.h"
+
+namespace app {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kAutoSaveName = "temp.rew";
+constexpr const char* kDefaultThesaurus = "default.tdb";
+constexpr const char* kThesaurusTable = "table";
+constexpr const char* kTextFileName = "text.txt";
+constexpr const char* kThesaurusExtension = ".tdb";
+
+// Whether a file can be created in folder (tried, not guessed from bits).
+bool FolderWritable(const fs::path& folder) {
+  std::string probe = (folder / ".brakvel-probe.XXXXXX").string();
+  int fd = mkstemp(probe.data());
+  if (fd < 0) return false;
+  close(fd);
+  unlink(probe.c_str());
+  return true;
+}
+
+}  // namespace
+
+Workspace::Workspace(WorkspaceEditors editors, Platform& platform, ThesaurusAccess& thesaurus,
+                     WorkspaceFolders folders)
+    : article_(editors.article),
+      synonyms_(editors.synonyms),
+      variations_(editors.variations),
+      result_(editors.result),
+      platform_(platform),
+      thesaurus_(thesaurus),
+      folders_(std::move(folders)) {
+  BindEditorEvents();
+}
+
+Workspace::~Workspace() {
+  Close();
+  for (RichEditor* editor : {&article_, &synonyms_, &variations_, &result_}) {
+    editor->OnChange = nullptr;
+    editor->OnSelectionChange = nullptr;
+    editor->OnKeyDown = nullptr;
+    editor->OnKeyPress = nullptr;
+    editor->OnKeyUp = nullptr;
+    editor->OnMouseDown = nullptr;
+    editor->OnMouseMove = nullptr;
+    editor->OnMouseUp = nullptr;
+    editor->OnProtectChange = nullptr;
+  }
+}
+
+void Workspace::Handle(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const std::exception&) {
+    // The handler ends where the error struck; nothing is shown or undone.
+  }
+}
+
+void Workspace::Notify(ViewPart part) { platform_.ViewChanged(part); }
+
+void Workspace::BindEditorEvents() {
+  article_.OnMouseDown = [this](const MouseEvent&) { Handle([&] { ArticleMouseDown(); }); };
+  article_.OnMouseMove = [this](const MouseEvent&) { Handle([&] { ArticleMouseMove(); }); };
+  article_.OnMouseUp = [this](const MouseEvent&) { Handle([&] { ArticleMouseUp(); }); };
+  article_.OnKeyDown = [this](int& key, ShiftState) { Handle([&] { ArticleKeyDown(key); }); };
+  article_.OnKeyPress = [this](char&) { Handle([&] { ArticleKeyPress(); }); };
+  article_.OnKeyUp = [this](int&, ShiftState) { Handle([&] { ArticleKeyUp(); }); };
+  article_.OnChange = [this] { Handle([&] { ArticleContentChanged(); }); };
+  article_.OnSelectionChange = [this] { Handle([&] { ArticleSelectionChanged(); }); };
+  variations_.OnChange = [this] { Handle([&] { VariationPanelChanged(); }); };
+  // Template lines of the variation panel are protected; only the program,
+  // clearing the panel with the mouse-down flag set, may remove them.
+  variations_.OnProtectChange = [this](int, int) { return flags_.mouse_down; };
+  result_.OnMouseDown = [this](const MouseEvent&) { Handle([&] { ResultMouseDown(); }); };
+}
+
+// ---- Life cycle
+
+void Workspace::Start() {
+  Handle([&] {
+    // 1. "text.txt" of the launch folder into the result view.
+    fs::path text_file = folders_.launch / kTextFileName;
+    if (fs::is_regular_file(text_file)) result_.SetText(ReadWholeFile(text_file));
+    // 2. Files of the program folder.
+    ChooseAutoSavePath();
+    // 3. The default thesaurus; a missing or unreadable one leaves the
+    //    thesaurus closed, so lookups find nothing, and start-up goes on.
+    try {
+      thesaurus_.Open((folders_.program / kDefaultThesaurus).string(), kThesaurusTable);
+    } catch (const std::exception&) {
+      thesaurus_.Close();
+    }
+    // 4. Options start shown and are toggled once, so they end up hidden.
+    flags_.typing = false;
+    flags_.options_shown = true;
+    ToggleOptions();
+    // 5, 9, 13: anchoring, chrome and double buffering are the front end's.
+    // 7. Thesaurus list.
+    ListThesauri();
+    // 8.
+    saved_text_.clear();
+    // 10.
+    ShowEditPage();
+    // 11. The first marker style; the unset markers before it occur in no
+    //     text, so nothing is rewritten.
+    spin::CurrentMarkers() = spin::MarkerStyle(view_.marker_style);
+    // 12.
+    spin::SeedRandomFromClock();
+    // 14.
+    article_.SetHideSelection(!view_.show_selection);
+    // 16. The default format of new typing, black.
+    default_format_ = article_.DefaultFormat();
+    default_format_.color = kBlack;
+    article_.SetDefaultFormat(default_format_);
+    default_format_set_ = true;
+    // 17.
+    article_.Clear();
+    article_.SetSelLength(0);
+  });
+}
+
+void Workspace::ChooseAutoSavePath() {
+  fs::path folder = folders_.program;
+  if (!FolderWritable(folder)) {
+    folder = folders_.data;
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+  }
+  auto_save_path_ = folder / kAutoSaveName;
+}
+
+void Workspace::ListThesauri() {
+  view_.thesauri.clear();
+  view_.thesaurus_index = -1;
+  platform_.SetCurrentDirectory(folders_.program.string());
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folders_.program, ec)) {
+    std::string name = entry.path().filename().string();
+    const std::string ext = kThesaurusExtension;
+    if (name.size() < ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
+      continue;
+    std::error_code dir_ec;
+    if (entry.is_directory(dir_ec)) continue;
+    view_.thesauri.push_back(name.substr(0, name.find(ext)));
+  }
+  if (!view_.thesauri.empty()) view_.thesaurus_index = 0;
+  Notify(ViewPart::kThesaurusList);
+}
+
+void Workspace::Shown() {
+  Handle([&] {
+    // The automatic save starts only after the restore, so it can never
+    // overwrite a left-over temp.rew before that has been read.
+    platform_.StartTimer(TimerId::kAutoSave, kAutoSaveIntervalMs);
+    if (!auto_save_path_.empty() && fs::is_regular_file(auto_save_path_)) {
+      std::string content = ReadWholeFile(auto_save_path_);
+      article_.LoadFromString(content);
+    }
+    article_.SetFocus();
+  });
+}
+
+void Workspace::OnTimer(TimerId id) {
+  Handle([&] {
+    switch (id) {
+      case TimerId::kAutoSave:
+        AutoSave();
+        break;
+      case TimerId::kHideSavePanel:
+        platform_.StopTimer(TimerId::kHideSavePanel);
+        view_.save_panel_visible = false;
+        Notify(ViewPart::kSavePanel);
+        break;
+    }
+  });
+}
+
+void Workspace::AutoSave() {
+  if (closed_ || auto_save_path_.empty()) return;
+  WriteFileAtomically(auto_save_path_, article_.SaveToString());
+}
+
+void Workspace::Close() {
+  if (closed_) return;
+  closed_ = true;
+  platform_.StopTimer(TimerId::kAutoSave);
+  platform_.StopTimer(TimerId::kHideSavePanel);
+  if (!auto_save_path_.empty()) {
+    std::error_code ignored;
+    fs::remove(auto_save_path_, ignored);
+  }
+}
+
+// ---- Page bar
+
+void Workspace::SetPage(Page page) {
+  view_.page = page;
+  Notify(ViewPart::kPage);
+}
+
+void Workspace::RefreshScrollBars(RichEditor& editor) {
+  flags_.busy = true;
+  int first = editor.FirstVisibleLine();
+  editor.SetScrollBars(ScrollBars::kBoth);
+  editor.SetScrollBars(ScrollBars::kVertical);
+  editor.ScrollLines(first - editor.FirstVisibleLine());
+  flags_.busy = false;
+}
+
+void Workspace::ShowEditPage() {
+  Handle([&] {
+    SetPage(Page::kEdit);
+    RefreshScrollBars(article_);
+    RefreshScrollBars(synonyms_);
+    RefreshScrollBars(variations_);
+  });
+}
+
+void Workspace::ShowRewritePage() {
+  Handle([&] {
+    SetPage(Page::kRewrite);
+    RefreshScrollBars(result_);
+    platform_.SetFocus(FocusTarget::kRewritePanel);
+  });
+}
+
+void Workspace::ToggleOptions() {
+  Handle([&] {
+    if (view_.page != Page::kEdit) {
+      SetPage(Page::kEdit);
+      flags_.options_shown = false;
+    }
+    flags_.options_shown = !flags_.options_shown;
+    Notify(ViewPart::kOptions);
+  });
+}
+
+void Workspace::ShowAboutPage() {
+  Handle([&] { SetPage(Page::kAbout); });
+}
+
+void Workspace::OpenProductPage() {
+  Handle([&] { platform_.OpenUrl(kProductPageUrl); });
+}
+
+void Workspace::OpenDemoVideo() {
+  Handle([&] { platform_.OpenUrl(kDemoVideoUrl); });
+}
+
+// ---- Option check boxes
+
+void Workspace::SetShowSelection(bool on) {
+  Handle([&] {
+    view_.show_selection = on;
+    Notify(ViewPart::kCheckBoxes);
+    flags_.busy = true;
+    article_.SetHideSelection(!on);
+    article_.Select(target_.start, target_.end - target_.start);
+    flags_.busy = false;
+  });
+}
+
+void Workspace::SetShowAsList(bool on) {
+  view_.show_as_list = on;
+  Notify(ViewPart::kCheckBoxes);
+}
+
+void Workspace::SetShowNearest(bool on) {
+  view_.show_nearest = on;
+  Notify(ViewPart::kCheckBoxes);
+}
+
+void Workspace::SetCtrlSentence(bool on) {
+  view_.ctrl_sentence = on;
+  Notify(ViewPart::kCheckBoxes);
+}
+
+void Workspace::SetAltClause(bool on) {
+  view_.alt_clause = on;
+  Notify(ViewPart::kCheckBoxes);
+}
+
+// ---- Article editor events
+
+void Workspace::ClearVariationPanel() {
+  // With the mouse-down flag set the panel's protected template lines may go
+  // and its change handling stays quiet.
+  bool was_down = flags_.mouse_down;
+  flags_.mouse_down = true;
+  variations_.Clear();
+  flags_.mouse_down = was_down;
+}
+
+void Workspace::ArticleMouseDown() {
+  flags_.mouse_down = true;
+  flags_.multiline_mode = false;
+  variations_.Clear();
+}
+
+void Workspace::ArticleMouseMove() {
+  if (!flags_.mouse_down) return;
+  flags_.drag_tag = 1;
+  ArticleSelectionChanged();
+}
+
+void Workspace::ArticleMouseUp() {
+  flags_.drag_tag = 0;
+  flags_.mouse_down = false;
+}
+
+void Workspace::ArticleKeyDown(int key) {
+  if (key == keys::kRight || key == keys::kLeft || key == keys::kBack) flags_.typing = true;
+}
+
+void Workspace::ArticleKeyPress() { flags_.typing = true; }
+
+void Workspace::ArticleKeyUp() {
+  flags_.busy = false;
+  flags_.typing = false;
+}
+
+void Workspace::ArticleContentChanged() {
+  // An emptied article starts new typing black and unformatted again.
+  // The reset raises this event again (some editors report clearing an
+  // empty text as a change); the guard keeps it from recursing.
+  if (resetting_empty_article_ || !default_format_set_ || !article_.Text().empty()) return;
+  resetting_empty_article_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{resetting_empty_article_};
+  article_.Clear();
+  article_.SelectAll();
+  article_.SetSelLength(0);
+  article_.SetSelFormat(default_format_);
+}
+
+void Workspace::ArticleSelectionChanged() {
+  if (flags_.busy) return;
+  // The word, sentence or clause under the caret is taken here once the
+  // caret handling joins the workspace.
+}
+
+void Workspace::VariationPanelChanged() {
+  if (flags_.busy || flags_.mouse_down) return;
+  // The live update of the variation joins here with the variation editing.
+}
+
+}  // namespace app

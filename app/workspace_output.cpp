@@ -1,0 +1,83 @@
+// Output of rewritten articles on the Rewrite page: "Copy to clipboard",
+// the save panel and the numbered copies it writes.
+#include <string>
+
+#include "app/rewritten_copies.h"
+#include "app/workspace.h"
+#include "spin/rewrite.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kDefaultName = "Article_";
+constexpr const char* kDefaultCount = "20";
+constexpr size_t kCountBoxMaxLength = 3;
+constexpr const char* kCaptionBrowse = "Browse for folder and save";
+constexpr const char* kCaptionSaved = "Saved !";
+
+}  // namespace
+
+void Workspace::CopyToClipboard() {
+  Handle([&] {
+    result_.SuspendRedraw();
+    struct Resume {
+      RichEditor& editor;
+      ~Resume() { editor.ResumeRedraw(); }
+    } resume{result_};
+    const int start = result_.SelStart();
+    const int length = result_.SelLength();
+    if (length == 0) result_.SelectAll();
+    platform_.SetClipboardText(result_.SelText());
+    result_.Select(start, length);
+  });
+}
+
+void Workspace::ToggleSavePanel() {
+  view_.save_link_caption = kCaptionBrowse;
+  view_.save_panel_visible = !view_.save_panel_visible;
+  Notify(ViewPart::kSavePanel);
+}
+
+void Workspace::SetNameBoxText(const std::string& text) {
+  view_.name_box = text;
+  Notify(ViewPart::kSavePanel);
+}
+
+void Workspace::SetCountBoxText(const std::string& text) {
+  view_.count_box = text.substr(0, kCountBoxMaxLength);
+  Notify(ViewPart::kSavePanel);
+}
+
+bool Workspace::CountBoxAcceptsKey(char key) { return (key >= '0' && key <= '9') || key == '\b'; }
+
+void Workspace::SaveLinkClicked() {
+  Handle([&] {
+    platform_.StopTimer(TimerId::kHideSavePanel);
+    if (view_.name_box.empty()) view_.name_box = kDefaultName;
+    if (view_.count_box.empty()) view_.count_box = kDefaultCount;
+    Notify(ViewPart::kSavePanel);
+    std::optional<std::string> folder = platform_.BrowseForFolder();
+    if (!folder) {
+      view_.save_panel_visible = false;
+      Notify(ViewPart::kSavePanel);
+      return;
+    }
+    platform_.SetWindowTitle(*folder);
+    SaveCopies(*folder, view_.name_box, ParseCount(view_.count_box));
+    view_.save_link_caption = kCaptionSaved;
+    Notify(ViewPart::kSavePanel);
+    platform_.ProcessPendingRepaints();
+    // The panel closes a moment later, so "Saved !" can be read.
+    platform_.StartTimer(TimerId::kHideSavePanel, kSavedCaptionMs);
+  });
+}
+
+std::string Workspace::RewriteOnce(const std::string& text) { return spin::RewriteArticle(text); }
+
+void Workspace::SaveCopies(const std::string& folder, const std::string& name, int count) {
+  const std::string text = article_.Text();
+  WriteCopies(folder, name, count, [&] { return RewriteOnce(text); });
+}
+
+}  // namespace app

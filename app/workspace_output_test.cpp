@@ -1,0 +1,160 @@
+// Output of rewritten articles: "Copy to clipboard" and the save panel.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "app/testing/workspace_fixture.h"
+#include "spin/random.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::WorkspaceTest;
+
+class OutputTest : public WorkspaceTest {
+ protected:
+  void SetUp() override {
+    StartAndShow();
+    ws->ShowRewritePage();
+    spin::SeedRandom(7);
+  }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(out.path()))
+      names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static std::vector<std::string> Numbered(const std::string& name, int count) {
+    std::vector<std::string> names;
+    for (int i = 1; i <= count; ++i) names.push_back(name + std::to_string(i) + ".txt");
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(OutputTest, DefaultsWriteTwentyIndependentRewrites) {
+  article.SetText("<a~b><c~d><e~f>\r\nline two");
+  ws->ToggleSavePanel();
+  EXPECT_TRUE(ws->View().save_panel_visible);
+  EXPECT_EQ(ws->View().save_link_caption, "Browse for folder and save");
+  platform.folder_answers.push_back(out.path().string());
+  ws->SaveLinkClicked();
+
+  EXPECT_EQ(Files(), Numbered("Article_", 20));
+  std::set<std::string> distinct;
+  for (const std::string& file : Files()) {
+    std::string text = out.Read(file);
+    ASSERT_EQ(text.size(), 3u + 2 + 8 + 2) << file;
+    EXPECT_TRUE(text[0] == 'a' || text[0] == 'b') << text;
+    EXPECT_EQ(text.substr(3), "\r\nline two\r\n");
+    distinct.insert(text);
+  }
+  EXPECT_GT(distinct.size(), 1u);
+  EXPECT_EQ(platform.title, out.path().string());
+  EXPECT_EQ(ws->View().save_link_caption, "Saved !");
+  EXPECT_TRUE(ws->View().save_panel_visible);
+  EXPECT_EQ(platform.running_timers[TimerId::kHideSavePanel], 600);
+  ws->OnTimer(TimerId::kHideSavePanel);
+  EXPECT_FALSE(ws->View().save_panel_visible);
+  EXPECT_FALSE(platform.TimerRunning(TimerId::kHideSavePanel));
+  EXPECT_EQ(article.Text(), "<a~b><c~d><e~f>\r\nline two");
+}
+
+TEST_F(OutputTest, NameAndCountBoxes) {
+  struct Case {
+    std::string name, count;
+    std::vector<std::string> files;
+    std::string name_after, count_after;
+  } cases[] = {
+      {"Copy", "003", Numbered("Copy", 3), "Copy", "003"},
+      {"Copy", "0", {}, "Copy", "0"},
+      {"", "", Numbered("Article_", 20), "Article_", "20"},
+      {"", "2", Numbered("Article_", 2), "Article_", "2"},
+  };
+  article.SetText("<x~y> text");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + "/" + c.count);
+    fs::remove_all(out.path());
+    fs::create_directory(out.path());
+    ws->SetNameBoxText(c.name);
+    ws->SetCountBoxText(c.count);
+    ws->ToggleSavePanel();
+    platform.folder_answers.push_back(out.path().string());
+    ws->SaveLinkClicked();
+    EXPECT_EQ(Files(), c.files);
+    EXPECT_EQ(ws->View().name_box, c.name_after);
+    EXPECT_EQ(ws->View().count_box, c.count_after);
+    EXPECT_EQ(ws->View().save_link_caption, "Saved !");
+    ws->OnTimer(TimerId::kHideSavePanel);
+  }
+}
+
+TEST_F(OutputTest, FailuresKeepThePanelOpenWithoutSaved) {
+  article.SetText("<x~y>");
+  out.Write("file", "");
+  fs::create_directory(out / "Article_2.txt");
+  struct Case {
+    const char* what;
+    std::string count;
+    std::string folder;
+    std::vector<std::string> files;
+  } cases[] = {
+      {"count not a number", "1a", out.path().string(), {"Article_2.txt", "file"}},
+      {"folder cannot be written", "5", (out / "file").string(), {"Article_2.txt", "file"}},
+      {"second file cannot be written", "5", out.path().string(),
+       {"Article_1.txt", "Article_2.txt", "file"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ws->SetCountBoxText(c.count);
+    if (!ws->View().save_panel_visible) ws->ToggleSavePanel();
+    platform.folder_answers.push_back(c.folder);
+    ws->SaveLinkClicked();
+    EXPECT_EQ(Files(), c.files);
+    EXPECT_EQ(ws->View().save_link_caption, "Browse for folder and save");
+    EXPECT_TRUE(ws->View().save_panel_visible);
+    EXPECT_FALSE(platform.TimerRunning(TimerId::kHideSavePanel));
+  }
+}
+
+TEST_F(OutputTest, CancelledFolderDialogHidesThePanel) {
+  ws->ToggleSavePanel();
+  ws->SaveLinkClicked();
+  EXPECT_FALSE(ws->View().save_panel_visible);
+  EXPECT_TRUE(Files().empty());
+  ws->ToggleSavePanel();
+  EXPECT_TRUE(ws->View().save_panel_visible);
+  ws->ToggleSavePanel();
+  EXPECT_FALSE(ws->View().save_panel_visible);
+}
+
+TEST_F(OutputTest, CountBoxTakesThreeDigitsAtMost) {
+  for (char key : std::string("0123456789\b"))
+    EXPECT_TRUE(Workspace::CountBoxAcceptsKey(key)) << int(key);
+  for (char key : std::string("aZ -+.\r\t\x7F"))
+    EXPECT_FALSE(Workspace::CountBoxAcceptsKey(key)) << int(key);
+  ws->SetCountBoxText("12345");
+  EXPECT_EQ(ws->View().count_box, "123");
+}
+
+TEST_F(OutputTest, CopyToClipboardTakesTheSelectionOrEverything) {
+  result.SetText("the quick brown fox");
+  result.Select(4, 5);
+  ws->CopyToClipboard();
+  EXPECT_EQ(platform.clipboard, "quick");
+  EXPECT_EQ(result.SelStart(), 4);
+  EXPECT_EQ(result.SelLength(), 5);
+
+  result.Select(9, 0);
+  ws->CopyToClipboard();
+  EXPECT_EQ(platform.clipboard, "the quick brown fox");
+  EXPECT_EQ(result.SelStart(), 9);
+  EXPECT_EQ(result.SelLength(), 0);
+  EXPECT_FALSE(result.RedrawSuspended());
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,222 @@
+// Projects: the save prompt's decisions, opening and saving .rew files, and
+// bad input.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/testing/workspace_fixture.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::WorkspaceTest;
+
+class ProjectTest : public WorkspaceTest {
+ protected:
+  void SetUp() override { StartAndShow(); }
+  std::string Rew(const std::string& name) const { return (out / name).string(); }
+};
+
+// The save prompt over the commands that ask. Each case starts from an
+// article that was typed ("typed") or is empty (""), runs its commands with
+// the scripted answers, and checks what was asked and what became of it.
+TEST_F(ProjectTest, SavePromptDecisions) {
+  enum Command { kNew, kOpen, kSave, kCloseZone };
+  using P = PromptAnswer;
+  struct Case {
+    const char* name;
+    std::string article;
+    std::vector<Command> commands;
+    std::vector<P> prompts;
+    std::vector<std::optional<std::string>> saves;  // file names in `out`
+    std::vector<std::optional<std::string>> opens;
+    int prompts_shown;
+    int open_dialogs;
+    bool closed;
+    std::string article_after;
+    std::vector<std::string> files_written;
+  } cases[] = {
+      {"fresh start: new does not ask", "", {kNew}, {}, {}, {}, 0, 0, false, "", {}},
+      {"fresh start: open does not ask", "", {kOpen}, {}, {}, {std::nullopt}, 0, 1, false, "", {}},
+      {"fresh start: close zone closes", "", {kCloseZone}, {}, {}, {}, 0, 0, true, "", {}},
+      {"changed: cancel keeps all", "typed", {kNew}, {P::kCancel}, {}, {}, 1, 0, false, "typed", {}},
+      {"changed: no clears", "typed", {kNew}, {P::kNo}, {}, {}, 1, 0, false, "", {}},
+      {"prompt closed counts as no", "typed", {kNew}, {P::kClosed}, {}, {}, 1, 0, false, "", {}},
+      {"yes on new saves and keeps; next new clears unasked", "typed", {kNew, kNew}, {P::kYes},
+       {"a.rew"}, {}, 1, 0, false, "", {"a.rew"}},
+      {"cancel, save, close zone: closes unasked", "typed", {kCloseZone, kSave, kCloseZone},
+       {P::kCancel}, {"b.rew"}, {}, 1, 0, true, "typed", {"b.rew"}},
+      {"yes, save dialog cancelled: open goes on", "typed", {kOpen}, {P::kYes}, {std::nullopt},
+       {std::nullopt}, 1, 1, false, "typed", {}},
+      {"yes, save dialog cancelled: close zone stays open", "typed", {kCloseZone}, {P::kYes},
+       {std::nullopt}, {}, 1, 0, false, "typed", {}},
+      {"yes, saved: close zone closes", "typed", {kCloseZone}, {P::kYes}, {"c.rew"}, {}, 1, 0,
+       true, "typed", {"c.rew"}},
+      {"no on close zone closes", "typed", {kCloseZone}, {P::kNo}, {}, {}, 1, 0, true, "typed", {}},
+      {"cancel on close zone stays open", "typed", {kCloseZone}, {P::kCancel}, {}, {}, 1, 0, false,
+       "typed", {}},
+      {"cancel on open stops before the dialog", "typed", {kOpen}, {P::kCancel}, {}, {}, 1, 0,
+       false, "typed", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform = {};
+    fs::remove_all(out.path());
+    fs::create_directory(out.path());
+    Make();
+    ws->Start();
+    ws->Shown();
+    if (!c.article.empty()) article.TypeText(c.article);
+    for (P p : c.prompts) platform.prompt_answers.push_back(p);
+    for (const auto& s : c.saves) platform.save_answers.push_back(s ? std::optional(Rew(*s)) : s);
+    for (const auto& o : c.opens) platform.open_answers.push_back(o ? std::optional(Rew(*o)) : o);
+    for (Command command : c.commands) {
+      switch (command) {
+        case kNew: ws->NewProject(); break;
+        case kOpen: ws->OpenProject(); break;
+        case kSave: ws->SaveProject(); break;
+        case kCloseZone: ws->CloseZoneClicked(); break;
+      }
+    }
+    EXPECT_EQ(platform.prompts_shown, c.prompts_shown);
+    EXPECT_EQ(platform.open_dialogs_shown, c.open_dialogs);
+    EXPECT_EQ(platform.window_closed, c.closed);
+    EXPECT_EQ(article.Text(), c.article_after);
+    for (const std::string& file : c.files_written) EXPECT_TRUE(out.Exists(file)) << file;
+  }
+}
+
+TEST_F(ProjectTest, SaveDialogAndOpenDialogLookLikeTheDesktops) {
+  article.TypeText("x");
+  platform.save_answers.push_back(Rew("x.rew"));
+  ws->SaveProject();
+  platform.open_answers.push_back(std::nullopt);
+  ws->OpenProject();
+  ASSERT_EQ(platform.dialogs.size(), 2u);
+  EXPECT_EQ(platform.dialogs[0].filter, "Article rewriter file (.rew)|*.rew");
+  EXPECT_EQ(platform.dialogs[0].default_ext, "rew");
+  EXPECT_TRUE(platform.dialogs[0].prompt_overwrite);
+  EXPECT_EQ(platform.dialogs[1].filter, "Article rewriter file , text files (.rew .txt)|*.rew;*.txt");
+}
+
+TEST_F(ProjectTest, RestoredAutoSaveCountsAsChanged) {
+  ws.reset();  // closing it would delete the file written below
+  MemoryEditor before;
+  before.SetText("restored");
+  program.Write("temp.rew", before.SaveToString());
+  Make();
+  ws->Start();
+  ws->Shown();
+  ws->NewProject();  // closed prompt: counts as "No"
+  EXPECT_EQ(platform.prompts_shown, 1);
+  EXPECT_EQ(article.Text(), "");
+}
+
+TEST_F(ProjectTest, SaveAndReopenKeepTheGroupColoursButNotTheHighlighting) {
+  article.SetText("<a~b> <c~d> <e~f> <g~h> cat");
+  const Color colours[] = {Rgb(0, 0, 255), Rgb(255, 0, 0), Rgb(0, 128, 0), Rgb(128, 0, 128)};
+  for (int i = 0; i < 4; ++i) Colour(article, i * 6, 5, colours[i]);
+  ws->SetSearchText("cat");
+  result.SetText("cat in the result");
+  ws->RunSearch();
+  platform.save_answers.push_back(Rew("p.rew"));
+  ws->SaveProject();
+  EXPECT_FALSE(ws->ArticleChanged());
+  // Saving took the highlighting off the article for good; the result keeps its own.
+  EXPECT_EQ(Highlights(article), std::string(article.Text().size(), '.'));
+  EXPECT_EQ(Highlights(result).substr(0, 4), "xxx.");
+
+  ws->NewProject();
+  EXPECT_EQ(article.Text(), "");
+  platform.open_answers.push_back(Rew("p.rew"));
+  ws->OpenProject();
+  EXPECT_EQ(article.Text(), "<a~b> <c~d> <e~f> <g~h> cat");
+  EXPECT_FALSE(ws->ArticleChanged());
+  for (int i = 0; i < 4; ++i) {
+    article.Select(i * 6 + 1, 1);
+    EXPECT_EQ(article.SelColor(), colours[i]) << i;
+  }
+  EXPECT_EQ(Highlights(article), std::string(article.Text().size(), '.'));
+}
+
+TEST_F(ProjectTest, PlainTextOpensUnformattedAndSavesAsRichText) {
+  for (std::string name : {"plain.txt", "not-rich.rew"}) {
+    SCOPED_TRACE(name);
+    out.Write(name, "first line\r\n{not rtf}");
+    platform.prompt_answers.push_back(PromptAnswer::kNo);
+    platform.open_answers.push_back(Rew(name));
+    ws->OpenProject();
+    EXPECT_EQ(article.Text(), "first line\r\n{not rtf}");
+    EXPECT_FALSE(ws->ArticleChanged());
+    article.Select(0, 1);
+    EXPECT_EQ(article.SelFormat(), ws->ArticleDefaultFormat());
+    platform.save_answers.push_back(Rew(name + ".rew"));
+    ws->SaveProject();
+    EXPECT_EQ(out.Read(name + ".rew").rfind("{\\rtf", 0), 0u);
+  }
+}
+
+TEST_F(ProjectTest, OpeningClearsTheSynonymViewAndTheProtectedVariationPanel) {
+  out.Write("a.txt", "opened");
+  synonyms.SetText("big , large");
+  variations.SetText("word\r\ntemplate");
+  variations.SelectAll();
+  variations.SetSelProtected(true);
+  platform.open_answers.push_back(Rew("a.txt"));
+  ws->OpenProject();
+  EXPECT_EQ(synonyms.Text(), "");
+  EXPECT_EQ(variations.Text(), "");
+  EXPECT_FALSE(ws->Flags().mouse_down);
+  EXPECT_TRUE(article.Focused());
+}
+
+TEST_F(ProjectTest, UnreadableFileLeavesTheArticleAsItWas) {
+  article.TypeText("precious");
+  fs::create_directory(out / "folder.rew");
+  for (std::string path : {Rew("missing.rew"), Rew("folder.rew")}) {
+    SCOPED_TRACE(path);
+    platform.prompt_answers.push_back(PromptAnswer::kNo);
+    platform.open_answers.push_back(path);
+    ws->OpenProject();
+    EXPECT_EQ(article.Text(), "precious");
+    EXPECT_TRUE(ws->ArticleChanged());
+  }
+}
+
+TEST_F(ProjectTest, FailedSaveKeepsTheArticleChanged) {
+  out.Write("file", "");
+  article.TypeText("unsaved");
+  platform.save_answers.push_back(Rew("file") + "/p.rew");  // no folder can be made there
+  ws->SaveProject();
+  EXPECT_TRUE(ws->ArticleChanged());
+  EXPECT_EQ(ws->SavedText(), "");
+
+  // A read-only project file is not replaced either.
+  out.Write("locked.rew", "old");
+  fs::permissions(out / "locked.rew", fs::perms::owner_read);
+  platform.save_answers.push_back(Rew("locked.rew"));
+  ws->SaveProject();
+  EXPECT_EQ(out.Read("locked.rew"), "old");
+  EXPECT_TRUE(ws->ArticleChanged());
+}
+
+TEST_F(ProjectTest, YesWithAFailedSaveStopsOpenAndClose) {
+  out.Write("file", "");
+  article.TypeText("unsaved");
+  for (int round = 0; round < 2; ++round) {
+    platform.prompt_answers.push_back(PromptAnswer::kYes);
+    platform.save_answers.push_back(Rew("file") + "/p.rew");
+    platform.open_answers.push_back(Rew("other.txt"));
+    if (round == 0)
+      ws->OpenProject();
+    else
+      ws->CloseZoneClicked();
+  }
+  EXPECT_EQ(platform.open_dialogs_shown, 0);
+  EXPECT_FALSE(platform.window_closed);
+  EXPECT_EQ(article.Text(), "unsaved");
+}
+
+}  // namespace
+}  // namespace app
