@@ -39,12 +39,10 @@ void THash_XOR32::Update(const void* data, std::size_t length) {
   for (std::size_t i = 0; i < length / 2; ++i, p += 2) {
     sum_ = Rol32(sum_, 5) ^ (std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8);
   }
+  Publish();
 }
 
-std::uint8_t* THash_XOR32::Digest() {
-  StoreLE32(digest_, sum_);
-  return digest_;
-}
+void THash_XOR32::Publish() { StoreLE32(digest_, sum_); }
 
 void THash_CRC32::Update(const void* data, std::size_t length) {
   if (length == 0 || data == nullptr) return;
@@ -52,6 +50,7 @@ void THash_CRC32::Update(const void* data, std::size_t length) {
   std::uint32_t crc = sum_;
   for (std::size_t i = 0; i < length; ++i) crc = (crc >> 8) ^ kCrcTable[(crc ^ p[i]) & 0xFF];
   sum_ = crc;
+  Publish();
 }
 
 std::uint32_t BufferCRC32(const void* data, std::size_t length) {

@@ -15,30 +15,42 @@ class THash_XOR32 : public THash {
  public:
   ~THash_XOR32() override;
 
-  void Start() override { sum_ = 0; }
+  void Start() override {
+    sum_ = 0;
+    Publish();
+  }
   // An odd length first xors the 16-bit word at data (a single byte counts
   // as the low byte of a word whose high byte is 0) and then advances one
   // byte; every following whole 16-bit little-endian word rotates the sum
   // left by 5 and is xored into its low 16 bits.
   void Update(const void* data, std::size_t length) override;
   using THash::Update;
-  std::uint8_t* Digest() override;
+  std::uint8_t* Digest() override { return digest_; }
   int DigestSize() const override { return 4; }
   const char* ClassName() const override { return "THash_XOR32"; }
 
   std::uint32_t Sum() const { return sum_; }
 
  protected:
+  // Copies the running sum into the digest bytes, little-endian.
+  void Publish();
+
   std::uint32_t sum_ = 0;
   std::uint8_t digest_[4] = {};
 };
 
 class THash_CRC32 : public THash_XOR32 {
  public:
-  void Start() override { sum_ = 0xFFFFFFFF; }
+  void Start() override {
+    sum_ = 0xFFFFFFFF;
+    Publish();
+  }
   void Update(const void* data, std::size_t length) override;
   using THash::Update;
-  void Finish() override { sum_ = ~sum_; }
+  void Finish() override {
+    sum_ = ~sum_;
+    Publish();
+  }
   const char* ClassName() const override { return "THash_CRC32"; }
 };
 
