@@ -38,12 +38,28 @@ const CharFormat& RichText::FormatAt(std::size_t pos) const {
   return formats_[ids_[pos]];
 }
 
+namespace {
+
+std::size_t HashOf(const CharFormat& f) {
+  std::size_t h = std::hash<std::string>()(f.fontName);
+  for (std::uint64_t v : {std::uint64_t(f.size), std::uint64_t(f.color), std::uint64_t(f.highlight),
+                          std::uint64_t(f.bold | f.italic << 1 | f.underline << 2 | f.protect << 3)}) {
+    h = (h ^ v) * 0x100000001B3ull;
+  }
+  return h;
+}
+
+}  // namespace
+
 std::uint32_t RichText::Intern(const CharFormat& format) {
-  for (std::size_t i = 0; i < formats_.size(); ++i) {
-    if (formats_[i] == format) return static_cast<std::uint32_t>(i);
+  const std::size_t hash = HashOf(format);
+  for (auto [it, end] = ids_by_hash_.equal_range(hash); it != end; ++it) {
+    if (formats_[it->second] == format) return it->second;
   }
   formats_.push_back(format);
-  return static_cast<std::uint32_t>(formats_.size() - 1);
+  const auto id = static_cast<std::uint32_t>(formats_.size() - 1);
+  ids_by_hash_.emplace(hash, id);
+  return id;
 }
 
 void RichText::Replace(std::size_t start, std::size_t length, const std::string& text,
@@ -54,13 +70,17 @@ void RichText::Replace(std::size_t start, std::size_t length, const std::string&
   ids_.erase(ids_.begin() + static_cast<std::ptrdiff_t>(start),
              ids_.begin() + static_cast<std::ptrdiff_t>(start + length));
   ids_.insert(ids_.begin() + static_cast<std::ptrdiff_t>(start), text.size(), id);
-  if (text_.empty()) formats_.clear();
+  if (text_.empty()) {
+    formats_.clear();
+    ids_by_hash_.clear();
+  }
 }
 
 void RichText::Clear() {
   text_.clear();
   ids_.clear();
   formats_.clear();
+  ids_by_hash_.clear();
 }
 
 void RichText::ChangeFormat(std::size_t start, std::size_t length,

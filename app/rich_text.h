@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/rich_editor.h"
@@ -62,6 +63,7 @@ class RichText {
   std::string text_;
   std::vector<std::uint32_t> ids_;      // one per byte of text_
   std::vector<CharFormat> formats_;     // interned formats, by id
+  std::unordered_multimap<std::size_t, std::uint32_t> ids_by_hash_;
 };
 
 }  // namespace app

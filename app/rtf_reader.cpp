@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -304,7 +305,7 @@ class Reader {
     }
     switch (state_.destination) {
       case Destination::kText:
-        Text(std::string(1, c));
+        Text(std::string_view(&c, 1));
         return;
       case Destination::kFontTable:
         if (c == ';') {
@@ -331,11 +332,16 @@ class Reader {
   }
 
   // Adds document text in the current format, batching bytes of one format.
-  void Text(const std::string& bytes) {
+  void Text(std::string_view bytes) {
+    if (!pending_.empty() && state_.format == pending_raw_) {
+      pending_ += bytes;
+      return;
+    }
     CharFormat f = state_.format;
     if (f.fontName.empty()) f.fontName = DefaultFontName();
     if (f.size == 0) f.size = 12;
     if (!pending_.empty() && !(f == pending_format_)) Flush();
+    pending_raw_ = state_.format;
     pending_format_ = std::move(f);
     pending_ += bytes;
   }
@@ -402,6 +408,7 @@ class Reader {
   RichText out_;
   std::string pending_;
   CharFormat pending_format_;
+  CharFormat pending_raw_;  // state_.format when pending_format_ was resolved
   std::optional<std::size_t> last_par_end_;
 };
 

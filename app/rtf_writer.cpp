@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace app {
@@ -30,31 +31,29 @@ std::string EscapeFontName(const std::string& name) {
   return out;
 }
 
-template <typename T>
-int IndexOf(const std::vector<T>& list, const T& value) {
-  return static_cast<int>(std::find(list.begin(), list.end(), value) - list.begin());
-}
-
 }  // namespace
 
 std::string WriteRtf(const RichText& text) {
   const std::vector<RichText::Run> runs = text.Runs();
 
   std::vector<std::string> fonts;
+  std::unordered_map<std::string, int> font_index;
   std::vector<Color> colors;  // colour table entries from index 1
-  auto add_color = [&colors](Color c) {
-    if (std::find(colors.begin(), colors.end(), c) == colors.end()) colors.push_back(c);
+  std::unordered_map<Color, int> color_index;
+  auto add_color = [&](Color c) {
+    if (color_index.emplace(c, static_cast<int>(colors.size()) + 1).second) colors.push_back(c);
+  };
+  auto add_font = [&](const std::string& name) {
+    if (font_index.emplace(name, static_cast<int>(fonts.size())).second) fonts.push_back(name);
   };
   for (const auto& run : runs) {
     if (run.format->highlight != kNoHighlight) add_color(run.format->highlight);
   }
   for (const auto& run : runs) {
     add_color(run.format->color);
-    if (std::find(fonts.begin(), fonts.end(), run.format->fontName) == fonts.end()) {
-      fonts.push_back(run.format->fontName);
-    }
+    add_font(run.format->fontName);
   }
-  if (fonts.empty()) fonts.push_back(CharFormat().fontName);
+  if (fonts.empty()) add_font(CharFormat().fontName);
 
   std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
   for (std::size_t i = 0; i < fonts.size(); ++i) {
@@ -73,15 +72,15 @@ std::string WriteRtf(const RichText& text) {
     const CharFormat& f = *run.format;
     std::string words;
     if (!current || current->fontName != f.fontName) {
-      words += "\\f" + std::to_string(IndexOf(fonts, f.fontName));
+      words += "\\f" + std::to_string(font_index.at(f.fontName));
     }
     if (!current || current->size != f.size) words += "\\fs" + std::to_string(f.size * 2);
     if (!current || current->color != f.color) {
-      words += "\\cf" + std::to_string(IndexOf(colors, f.color) + 1);
+      words += "\\cf" + std::to_string(color_index.at(f.color));
     }
     if (!current || current->highlight != f.highlight) {
       words += "\\highlight" +
-               std::to_string(f.highlight == kNoHighlight ? 0 : IndexOf(colors, f.highlight) + 1);
+               std::to_string(f.highlight == kNoHighlight ? 0 : color_index.at(f.highlight));
     }
     if (!current || current->bold != f.bold) words += f.bold ? "\\b" : "\\b0";
     if (!current || current->italic != f.italic) words += f.italic ? "\\i" : "\\i0";
