@@ -1,0 +1,158 @@
+// TTalcDBFileIO: the engine's one gateway to a database file.
+//
+// It opens a database on disk or in memory, checks the file header, keeps
+// the options block and the table directory in memory, selects the
+// compression and encryption modules the options block names, checks
+// passwords, takes the byte-range lock around table operations, reads and
+// writes the fixed-size structures of tables, and runs every compression
+// and encryption of stored data through its two managers, one processing
+// lock at a time.
+//
+// Every read is checked against the size of the file: a structure that
+// points outside the file, or breaks the limits of the format, is refused
+// with "Database file '<name>' is a invalid TalcDB"; nothing is read out of
+// bounds and no chain is followed further than its declared length.
+//
+// Ownership: the object owns both managers and, for a disk database, its
+// file stream; a memory database's stream belongs to the host. The owner
+// (the database component) must outlive the object. One thread at a time,
+// except that the pipelines hold the processing lock.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "dataproc/data_pipeline.h"
+#include "dataproc/data_process_mgr.h"
+#include "dataproc/memory_stream.h"
+#include "dataproc/stream.h"
+#include "talcdb/format/blob_area.h"
+#include "talcdb/format/file_io_owner.h"
+#include "talcdb/format/file_stream.h"
+#include "talcdb/format/options_block.h"
+#include "talcdb/format/tab_items.h"
+#include "talcdb/format/table_directory.h"
+#include "talcdb/format/table_header.h"
+
+namespace talcdb {
+
+// Attempts at writing one blob when its verification keeps failing.
+constexpr int kBlobWriteAttempts = 3;
+
+class TTalcDBFileIO {
+ public:
+  explicit TTalcDBFileIO(TTalcDBFileIOOwner* database = nullptr);
+  TTalcDBFileIO(const TTalcDBFileIO&) = delete;
+  TTalcDBFileIO& operator=(const TTalcDBFileIO&) = delete;
+  ~TTalcDBFileIO();
+
+  // Opens and checks the database; does nothing when already open. A
+  // failure leaves the object closed.
+  void Open(const std::string& fileName, TTalcDBMediumType medium, bool readOnly,
+            bool exclusive);
+  void Close();
+  bool IsOpen() const { return stream_ != nullptr; }
+
+  bool IsFlushed() const;
+  void Flush();
+  // True for a plain database; for an encrypted one, whether the password
+  // matches the check text (and then the cipher is keyed with it).
+  bool CheckPassword(const std::string& password);
+
+  // The byte-range lock on byte 1 of a disk database, retried as the owner's
+  // lock settings say, then "Wait for unlock time out". Nested calls only
+  // count, so an operation that runs inside another keeps the one lock.
+  // Nothing for a memory database.
+  void Lock();
+  void Unlock();
+
+  void GetTableNames(std::vector<std::string>& names);
+  // The header is checked against the limits and the size of the file.
+  void ReadTableHeader(int tableIndex, TTableHeader& header);
+  void WriteTableHeader(int tableIndex, const TTableHeader& header);
+
+  // Positioned transfers; a read outside the file is an invalid database.
+  void ReadAt(void* buffer, std::int64_t offset, std::int64_t count);
+  void WriteAt(const void* buffer, std::int64_t offset, std::int64_t count);
+  // Zero bytes from offset up to end.
+  void WriteZeros(std::int64_t offset, std::int64_t end);
+  std::int64_t FileSize();
+
+  void LoadRecordTab(const TTableHeader& header, TRecordTabItems& items, TIntegerAry& blocks);
+  void LoadIndexTab(const TTableHeader& header, int index, TIntegerAry& blocks,
+                    TIndexTabItems& items);
+  void MarkDeleted(std::int64_t itemOffset);
+
+  // Reads one stored field and decodes it into target (emptied first).
+  void ReadFieldOfRecord(dataproc::TMemoryStream& target, std::int64_t itemOffset,
+                         bool compressed, bool encrypted, bool isBlob, std::int32_t width,
+                         std::int32_t fieldOffset);
+  void ReadFieldAt(dataproc::TMemoryStream& target, std::int64_t offset, bool compressed,
+                   bool encrypted, bool isBlob, std::int32_t width);
+
+  // Writes a blob's stored bytes where the placement says and pads them
+  // with zeros. When the options block asks for verification, the bytes
+  // are read back, decoded and compared by CRC-32 with plain; a mismatch
+  // encodes plain again and rewrites, kBlobWriteAttempts times in all,
+  // then raises "Blob data of database file '<name>' cannot be verified".
+  void WriteBlobData(const TBlobPlacement& place, dataproc::TMemoryStream& stored,
+                     dataproc::TMemoryStream& plain, bool compressed, bool encrypted);
+
+  // The pipelines, under the processing lock.
+  void EncodeBlob(dataproc::TMemoryStream& source, dataproc::TMemoryStream& target,
+                  bool compressed, bool encrypted);
+  void DecodeBlob(dataproc::TMemoryStream& source, dataproc::TMemoryStream& target,
+                  bool compressed, bool encrypted);
+  void EncodeValue(const void* source, void* target, bool encrypted, std::int32_t size);
+  void DecodeValue(const void* source, void* target, bool encrypted, std::int32_t size);
+
+  const std::string& FileName() const { return fileName_; }
+  TTalcDBMediumType MediumType() const { return medium_; }
+  bool Exclusive() const { return exclusive_; }
+  bool ReadOnly() const { return readOnly_; }
+  bool FileReadOnly() const { return fileReadOnly_; }
+  const TOptionsBlock& OptionsBlock() const { return options_; }
+  const TTableDirectory& Directory() const { return directory_; }
+  bool Compressed() const { return options_.Compressed(); }
+  bool Encrypted() const { return options_.Encrypted(); }
+  bool VerifyBlobs() const { return options_.VerifyBlobs(); }
+  dataproc::TStream* Stream() const { return stream_; }
+  dataproc::TCompressMgr& CompressMgr() { return *compressMgr_; }
+  dataproc::TEncryptMgr& EncryptMgr() { return *encryptMgr_; }
+
+  // Replaces the sleep between lock attempts (tests count the waits).
+  void SetSleep(std::function<void(int milliseconds)> sleep) { sleep_ = std::move(sleep); }
+
+ private:
+  void OpenDisk(const std::string& fileName, bool readOnly, bool exclusive);
+  void OpenMemory(const std::string& fileName);
+  void CheckHeader(const std::uint8_t* header, std::int64_t available) const;
+  void ReadFixedPart();
+  void LoadTab(std::int32_t firstBlock, std::int32_t total, int itemSize, TIntegerAry& blocks,
+               std::vector<std::uint8_t>& items);
+  dataproc::TDataProcessors Processors();
+  [[noreturn]] void Invalid() const;
+
+  TTalcDBFileIOOwner* database_;
+  TTalcDBMediumType medium_ = mtDisk;
+  bool exclusive_ = false;
+  bool readOnly_ = false;
+  bool fileReadOnly_ = false;
+  std::string fileName_;
+  std::unique_ptr<TTalcDBFileStream> fileStream_;  // the stream of a disk database
+  dataproc::TStream* stream_ = nullptr;
+  std::int64_t knownSize_ = 0;  // the file is at least this long
+  int lockDepth_ = 0;
+  std::unique_ptr<dataproc::TCompressMgr> compressMgr_;
+  std::unique_ptr<dataproc::TEncryptMgr> encryptMgr_;
+  std::recursive_mutex processingLock_;
+  TOptionsBlock options_;
+  TTableDirectory directory_;
+  std::function<void(int)> sleep_;
+};
+
+}  // namespace talcdb

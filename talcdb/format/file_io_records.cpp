@@ -1,0 +1,227 @@
+// Bounded reads and writes of the structures behind the fixed part: table
+// headers, tab blocks, stored fields and blob data areas.
+#include <algorithm>
+#include <cassert>
+#include <climits>
+
+#include "dataproc/hash_checksum.h"
+#include "talcdb/format/bytes.h"
+#include "talcdb/format/field_type.h"
+#include "talcdb/format/file_io.h"
+#include "talcdb/format/layout.h"
+#include "talcdb/format/messages.h"
+
+namespace talcdb {
+
+using namespace layout;
+
+namespace {
+
+// Offsets are signed 32-bit numbers in the file's structures.
+constexpr std::int64_t kMaxFileSize = INT32_MAX;
+
+}  // namespace
+
+std::int64_t TTalcDBFileIO::FileSize() {
+  if (!IsOpen()) RaiseDatabaseError(kMsgGeneralError);
+  knownSize_ = stream_->Size();
+  return knownSize_;
+}
+
+void TTalcDBFileIO::ReadAt(void* buffer, std::int64_t offset, std::int64_t count) {
+  if (!IsOpen()) RaiseDatabaseError(kMsgGeneralError);
+  if (offset < 0 || count < 0) Invalid();
+  // Another process may have grown the file since the size was last asked.
+  if (offset + count > knownSize_ && offset + count > FileSize()) Invalid();
+  if (count == 0) return;
+  if (fileStream_) {
+    fileStream_->ReadAt(buffer, count, offset);
+  } else {
+    stream_->SetPosition(offset);
+    stream_->ReadBuffer(buffer, count);
+  }
+}
+
+void TTalcDBFileIO::WriteAt(const void* buffer, std::int64_t offset, std::int64_t count) {
+  if (!IsOpen()) RaiseDatabaseError(kMsgGeneralError);
+  assert(offset >= 0 && count >= 0);
+  if (offset + count > kMaxFileSize) {
+    RaiseDatabaseError(FormatMessage(kMsgFileTooLarge, fileName_));
+  }
+  if (count == 0) return;
+  if (fileStream_) {
+    fileStream_->WriteAt(buffer, count, offset);
+  } else {
+    stream_->SetPosition(offset);
+    stream_->WriteBuffer(buffer, count);
+  }
+  knownSize_ = std::max(knownSize_, offset + count);
+}
+
+void TTalcDBFileIO::WriteZeros(std::int64_t offset, std::int64_t end) {
+  static const std::uint8_t zeros[4096] = {};
+  while (offset < end) {
+    const std::int64_t n = std::min<std::int64_t>(end - offset, sizeof zeros);
+    WriteAt(zeros, offset, n);
+    offset += n;
+  }
+}
+
+void TTalcDBFileIO::GetTableNames(std::vector<std::string>& names) {
+  names.clear();
+  TTableHeader header;
+  for (int i = 0; i < directory_.TableCount(); ++i) {
+    ReadTableHeader(i, header);
+    names.push_back(header.Name());
+  }
+}
+
+void TTalcDBFileIO::ReadTableHeader(int tableIndex, TTableHeader& header) {
+  if (tableIndex < 0 || tableIndex >= directory_.TableCount()) Invalid();
+  ReadAt(header.Data(), directory_.HeaderOffset(tableIndex), kTableHeaderSize);
+  if (!header.Problem(FileSize()).empty()) Invalid();
+}
+
+void TTalcDBFileIO::WriteTableHeader(int tableIndex, const TTableHeader& header) {
+  assert(tableIndex >= 0 && tableIndex < directory_.TableCount());
+  WriteAt(header.Data(), directory_.HeaderOffset(tableIndex), kTableHeaderSize);
+}
+
+// Reads the items of `total` slots from the chain of blocks that starts at
+// firstBlock: exactly ceil(total / 1024) blocks, each inside the file.
+void TTalcDBFileIO::LoadTab(std::int32_t firstBlock, std::int32_t total, int itemSize,
+                            TIntegerAry& blocks, std::vector<std::uint8_t>& items) {
+  const std::int64_t blockSize = kTabItems + std::int64_t{kItemsPerBlock} * itemSize;
+  const std::int64_t blockCount = TabBlockCount(total);
+  if (total < 0 || blockCount * blockSize > FileSize()) Invalid();
+  blocks.clear();
+  items.assign(static_cast<std::size_t>(total) * itemSize, 0);
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(blockSize));
+  std::int64_t offset = firstBlock;
+  for (std::int64_t b = 0; b < blockCount; ++b) {
+    if (offset < kFixedPartSize || offset + blockSize > knownSize_) Invalid();
+    const std::int64_t n = std::min<std::int64_t>(kItemsPerBlock, total - b * kItemsPerBlock);
+    ReadAt(block.data(), offset, kTabItems + n * itemSize);
+    blocks.push_back(static_cast<std::int32_t>(offset));
+    std::copy_n(block.data() + kTabItems, n * itemSize,
+                items.data() + b * kItemsPerBlock * itemSize);
+    offset = GetInt32(block.data());
+  }
+}
+
+void TTalcDBFileIO::LoadRecordTab(const TTableHeader& header, TRecordTabItems& items,
+                                  TIntegerAry& blocks) {
+  if (!header.Problem(FileSize()).empty()) Invalid();
+  std::vector<std::uint8_t> raw;
+  LoadTab(header.FirstRecordTabBlock(), header.RecordTotal(), kRecordTabItemSize, blocks, raw);
+  std::int64_t recordSize = 0;
+  for (int f = 0; f < header.FieldCount(); ++f) {
+    const TFieldEntry field = header.Field(f);
+    recordSize += std::max<std::int64_t>(StoredWidth(field.type, field.size), 0);
+  }
+  items.resize(static_cast<std::size_t>(header.RecordTotal()));
+  for (std::size_t slot = 0; slot < items.size(); ++slot) {
+    const std::uint8_t* p = raw.data() + slot * kRecordTabItemSize;
+    items[slot] = {GetInt32(p), p[4]};
+    const std::int64_t data = items[slot].dataOffset;
+    if (items[slot].Live() && (data < kFixedPartSize || data + recordSize > knownSize_)) {
+      Invalid();
+    }
+  }
+}
+
+void TTalcDBFileIO::LoadIndexTab(const TTableHeader& header, int index, TIntegerAry& blocks,
+                                 TIndexTabItems& items) {
+  if (!header.Problem(FileSize()).empty() || index < 0 || index >= header.IndexCount()) {
+    Invalid();
+  }
+  blocks.clear();
+  items.clear();
+  const std::int32_t firstBlock = header.IndexFirstBlock(index);
+  if (firstBlock == 0) return;
+  std::vector<std::uint8_t> raw;
+  LoadTab(firstBlock, header.RecordTotal(), kIndexTabItemSize, blocks, raw);
+  items.resize(static_cast<std::size_t>(header.RecordTotal()));
+  for (std::size_t slot = 0; slot < items.size(); ++slot) {
+    const std::uint8_t* p = raw.data() + slot * kIndexTabItemSize;
+    items[slot] = {GetInt32(p), GetInt32(p + 4)};
+  }
+}
+
+void TTalcDBFileIO::MarkDeleted(std::int64_t itemOffset) {
+  std::uint8_t item[kRecordTabItemSize];
+  ReadAt(item, itemOffset, kRecordTabItemSize);
+  item[4] = 1;
+  WriteAt(item, itemOffset, kRecordTabItemSize);
+}
+
+void TTalcDBFileIO::ReadFieldOfRecord(dataproc::TMemoryStream& target, std::int64_t itemOffset,
+                                      bool compressed, bool encrypted, bool isBlob,
+                                      std::int32_t width, std::int32_t fieldOffset) {
+  std::uint8_t item[kRecordTabItemSize];
+  ReadAt(item, itemOffset, kRecordTabItemSize);
+  ReadFieldAt(target, std::int64_t{GetInt32(item)} + fieldOffset, compressed, encrypted, isBlob,
+              width);
+}
+
+void TTalcDBFileIO::ReadFieldAt(dataproc::TMemoryStream& target, std::int64_t offset,
+                                bool compressed, bool encrypted, bool isBlob,
+                                std::int32_t width) {
+  if (width < 0) Invalid();
+  if (!isBlob) {
+    std::vector<std::uint8_t> stored(static_cast<std::size_t>(width));
+    ReadAt(stored.data(), offset, width);
+    target.Clear();
+    target.SetSize(width);
+    DecodeValue(stored.data(), target.Memory(), encrypted, width);
+    target.SetPosition(width);
+    return;
+  }
+  std::uint8_t locatorBytes[kBlobLocatorSize];
+  ReadAt(locatorBytes, offset, kBlobLocatorSize);
+  const TBlobLocator locator = GetBlobLocator(locatorBytes);
+  if (locator.storedSize < 0) Invalid();
+  if (locator.storedSize == 0) {
+    target.Clear();
+    return;
+  }
+  if (locator.offset < kFixedPartSize) Invalid();
+  dataproc::TMemoryStream stored;
+  stored.SetSize(locator.storedSize);
+  ReadAt(stored.Memory(), locator.offset, locator.storedSize);
+  DecodeBlob(stored, target, compressed, encrypted);
+}
+
+void TTalcDBFileIO::WriteBlobData(const TBlobPlacement& place, dataproc::TMemoryStream& stored,
+                                  dataproc::TMemoryStream& plain, bool compressed,
+                                  bool encrypted) {
+  const TBlobLocator& at = place.locator;
+  assert(stored.Size() == at.storedSize);
+  WriteAt(stored.Memory(), at.offset, at.storedSize);
+  WriteZeros(std::int64_t{at.offset} + at.storedSize, place.padEnd);
+  if (!VerifyBlobs()) return;
+  const std::uint32_t expected =
+      dataproc::BufferCRC32(plain.Memory(), static_cast<std::size_t>(plain.Size()));
+  for (int attempt = 1;; ++attempt) {
+    bool same = false;
+    try {
+      dataproc::TMemoryStream readBack, decoded;
+      readBack.SetSize(at.storedSize);
+      ReadAt(readBack.Memory(), at.offset, at.storedSize);
+      DecodeBlob(readBack, decoded, compressed, encrypted);
+      same = dataproc::BufferCRC32(decoded.Memory(), static_cast<std::size_t>(decoded.Size())) ==
+             expected;
+    } catch (const std::exception&) {
+      same = false;  // bytes that do not even decode are a mismatch
+    }
+    if (same) return;
+    if (attempt == kBlobWriteAttempts) {
+      RaiseDatabaseError(FormatMessage(kMsgBlobVerifyFailed, fileName_));
+    }
+    EncodeBlob(plain, stored, compressed, encrypted);
+    if (stored.Size() != at.storedSize) continue;  // cannot go where it was placed
+    WriteAt(stored.Memory(), at.offset, at.storedSize);
+  }
+}
+
+}  // namespace talcdb
