@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cstring>
 #include <functional>
+#include <limits>
+#include <stdexcept>
 
 namespace spin {
 namespace {
@@ -14,6 +16,10 @@ constexpr std::size_t kArenaChunk = 64 * 1024;
 
 std::string GroupTree::Rewrite(std::string_view text, const TMarkerSet& markers,
                                std::vector<ChoiceSpan>& spans) {
+  // Positions are kept in 32 bits.
+  if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    throw std::length_error("article too long to rewrite (2 GB at most)");
+  }
   text_ = text;
   markers_ = markers;
   nodes_.clear();
@@ -32,22 +38,31 @@ std::string GroupTree::Rewrite(std::string_view text, const TMarkerSet& markers,
 // Pairs the markers by the stack matching. Nodes are numbered in the order of
 // their Opens, so a parent comes before its children and siblings in text order.
 void GroupTree::Parse() {
-  nodes_.reserve(static_cast<std::size_t>(std::count(text_.begin(), text_.end(), markers_.Open)));
   std::vector<std::int32_t>& stack = marked_;  // free until the nested phase
   stack.clear();
-  const char open = markers_.Open;
-  const char close = markers_.Close;
-  const auto size = static_cast<std::int32_t>(text_.size());
-  for (std::int32_t i = 0; i < size; ++i) {
-    const char c = text_[static_cast<std::size_t>(i)];
-    if (c == open) {
+  // The markers are found with memchr, which scans many bytes at a time: the
+  // next Open and the next Close are kept, and the nearer one is taken.
+  const char* const begin = text_.data();
+  const char* const end = begin + text_.size();
+  auto find = [end](const char* from, char c) {
+    const void* hit = std::memchr(from, c, static_cast<std::size_t>(end - from));
+    return hit ? static_cast<const char*>(hit) : end;
+  };
+  const char* nextOpen = find(begin, markers_.Open);
+  const char* nextClose = find(begin, markers_.Close);
+  while (nextOpen != end || nextClose != end) {
+    if (nextOpen < nextClose) {
       stack.push_back(static_cast<std::int32_t>(nodes_.size()));
-      nodes_.emplace_back().open = i;
-    } else if (c == close && !stack.empty()) {
-      Node& node = nodes_[static_cast<std::size_t>(stack.back())];
-      stack.pop_back();
-      node.close = i;
-      node.parent = stack.empty() ? -1 : stack.back();
+      nodes_.emplace_back().open = static_cast<std::int32_t>(nextOpen - begin);
+      nextOpen = find(nextOpen + 1, markers_.Open);
+    } else {
+      if (!stack.empty()) {
+        Node& node = nodes_[static_cast<std::size_t>(stack.back())];
+        stack.pop_back();
+        node.close = static_cast<std::int32_t>(nextClose - begin);
+        node.parent = stack.empty() ? -1 : stack.back();
+      }
+      nextClose = find(nextClose + 1, markers_.Close);
     }
   }
   // What is left on the stack never closes; a group whose enclosing Open is
@@ -89,36 +104,46 @@ void GroupTree::Parse() {
   }
 }
 
-// One pass per scan: list the marked leaves (2), then resolve each at the
-// leftmost leaf with its text (3). Leaves that appear during a pass are
-// competitors for the leftmost place at once but are listed only by the next scan.
+// One pass per scan: resolve each marked leaf (2) at the leftmost leaf with
+// its text (3). Leaves that appear during a pass compete for the leftmost
+// place at once but are listed only by the next scan.
+//
+// A leaf's mark depends only on its parent, the unmatched Opens and the leaf
+// before it, so the next scan need only look again at the leaves listed in
+// this one and at those whose previous leaf changed (Resolve notes them in
+// changed_). Node numbers follow the text, so sorting them restores its order.
 void GroupTree::ResolveNestedGroups() {
   std::vector<std::int32_t>& marked = marked_;
-  for (;;) {
-    marked.clear();
-    std::int32_t previousClose = -1;
-    std::size_t nextUnmatched = 0;
-    for (std::int32_t id = firstLeaf_; id >= 0; id = nodes_[id].nextLeaf) {
-      const Node& leaf = nodes_[id];
-      while (nextUnmatched < unmatchedOpens_.size() &&
-             unmatchedOpens_[nextUnmatched] < previousClose) {
-        ++nextUnmatched;
-      }
-      const bool afterUnmatchedOpen =
-          nextUnmatched < unmatchedOpens_.size() && unmatchedOpens_[nextUnmatched] < leaf.open;
-      const bool firstInParent = leaf.parent >= 0 && nodes_[leaf.parent].open > previousClose;
-      if (firstInParent || afterUnmatchedOpen) marked.push_back(id);
-      previousClose = leaf.close;
-    }
-    if (marked.empty()) return;
+  marked.clear();
+  for (std::int32_t id = firstLeaf_; id >= 0; id = nodes_[id].nextLeaf) {
+    if (IsMarked(id)) marked.push_back(id);
+  }
+  while (!marked.empty()) {
+    changed_.clear();
     for (std::int32_t id : marked) {
       const Node& entry = nodes_[id];
       const std::string_view option = ChooseOptionIn(entry.text, markers_);
       const std::int32_t leftmost = slots_[entry.slot].head;
       assert(leftmost >= 0 && "a listed group text is always present in the text");
       Resolve(leftmost, option);
+      changed_.push_back(id);  // still a leaf when another group took its place
+    }
+    std::sort(changed_.begin(), changed_.end());
+    changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
+    marked.clear();
+    for (std::int32_t id : changed_) {
+      const Node& node = nodes_[id];
+      if (!node.resolved && node.unresolved == 0 && IsMarked(id)) marked.push_back(id);
     }
   }
+}
+
+bool GroupTree::IsMarked(std::int32_t id) const {
+  const Node& leaf = nodes_[id];
+  const std::int32_t previousClose = leaf.prevLeaf >= 0 ? nodes_[leaf.prevLeaf].close : -1;
+  if (leaf.parent >= 0 && nodes_[leaf.parent].open > previousClose) return true;
+  auto unmatched = std::upper_bound(unmatchedOpens_.begin(), unmatchedOpens_.end(), previousClose);
+  return unmatched != unmatchedOpens_.end() && *unmatched < leaf.open;
 }
 
 // Builds the copy from the top-level groups left to right, drawing for those
@@ -167,7 +192,11 @@ void GroupTree::Resolve(std::int32_t id, std::string_view option) {
   } else {
     firstLeaf_ = nextOfPrevious;
   }
-  if (node.nextLeaf >= 0) nodes_[node.nextLeaf].prevLeaf = previousOfNext;
+  if (node.nextLeaf >= 0) {
+    nodes_[node.nextLeaf].prevLeaf = previousOfNext;
+    changed_.push_back(node.nextLeaf);
+  }
+  if (successor >= 0) changed_.push_back(successor);
 }
 
 // The group text of a node whose children are all resolved: the article's

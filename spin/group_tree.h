@@ -58,7 +58,7 @@ class GroupTree {
   GroupTree& operator=(const GroupTree&) = delete;
 
   // Resolves every group of `text` and returns the copy; appends the top-level
-  // records to `spans`.
+  // records to `spans`. std::length_error for a text of 2 GB or more.
   std::string Rewrite(std::string_view text, const TMarkerSet& markers,
                       std::vector<ChoiceSpan>& spans);
 
@@ -92,6 +92,7 @@ class GroupTree {
   void ResolveNestedGroups();
   std::string ResolveTopLevel(std::vector<ChoiceSpan>& spans);
 
+  bool IsMarked(std::int32_t id) const;
   void Resolve(std::int32_t id, std::string_view option);
   std::string_view BuildText(const Node& node);
   std::int32_t SlotOf(std::string_view text);
@@ -106,6 +107,7 @@ class GroupTree {
   std::vector<TextSlot> slots_;
   std::vector<std::int32_t> slotTable_;  // open addressing: index into slots_ or -1
   std::vector<std::int32_t> marked_;     // the marked leaves of one scan
+  std::vector<std::int32_t> changed_;    // leaves to look at again in the next scan
   // Texts of groups whose children were resolved: chunks, reused by later rewrites.
   std::vector<std::pair<std::unique_ptr<char[]>, std::size_t>> arena_;
   std::size_t arenaChunk_ = 0;  // the chunk in use

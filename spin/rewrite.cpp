@@ -17,21 +17,23 @@ std::vector<ChoiceSpan>& ChoiceSpans() {
 // Options are the maximal runs of non-marker characters: one pass counts
 // them, a second finds the drawn one.
 std::string_view ChooseOptionIn(std::string_view group, const TMarkerSet& markers) {
-  const TCharSet delims = MarkerChars(markers);
+  auto isMarker = [&markers](char c) {
+    return c == markers.Open || c == markers.Separator || c == markers.Close;
+  };
   std::uint32_t count = 0;
   bool inPiece = false;
   for (char c : group) {
-    const bool isMarker = delims.Contains(c);
-    if (!isMarker && !inPiece) ++count;
-    inPiece = !isMarker;
+    const bool marker = isMarker(c);
+    count += !marker && !inPiece;
+    inPiece = !marker;
   }
   if (count == 0) return {};
   std::uint32_t wanted = RandomIndex(count);
   std::size_t i = 0;
   for (;;) {
-    while (delims.Contains(group[i])) ++i;
+    while (isMarker(group[i])) ++i;
     const std::size_t begin = i;
-    while (i < group.size() && !delims.Contains(group[i])) ++i;
+    while (i < group.size() && !isMarker(group[i])) ++i;
     if (wanted-- == 0) return group.substr(begin, i - begin);
   }
 }

@@ -97,6 +97,25 @@ std::string RandomStructuredArticle(std::mt19937& gen, const TMarkerSet& m) {
   return s;
 }
 
+// A few wide groups: many inner groups side by side, often with equal texts,
+// sometimes behind a stray Open.
+std::string RandomWideArticle(std::mt19937& gen, const TMarkerSet& m) {
+  std::uniform_int_distribution<int> pick(0, 9);
+  std::string s;
+  for (int n = 1 + pick(gen) % 3; n > 0; --n) {
+    if (pick(gen) == 0) s += m.Open;
+    s += "x ";
+    s += m.Open;
+    for (int width = 2 + pick(gen) * 3; width > 0; --width) {
+      s += pick(gen) < 7 ? "a" : "b";
+      if (pick(gen) < 7) s += RandomNestedGroup(gen, m, 3 + (pick(gen) < 3));
+      if (pick(gen) < 2) s += m.Separator;
+    }
+    s += m.Close;
+  }
+  return s;
+}
+
 void ExpectSameAsReference(const std::string& article, const TMarkerSet& markers,
                            std::uint64_t seed) {
   std::vector<ChoiceSpan> expectedSpans{{99, 1}};  // records are appended, not replaced
@@ -145,6 +164,7 @@ TEST(RewriteEquivalence, RandomArticlesGiveTheSameCopiesAsThePlainProcedure) {
     for (int i = 0; i < 4000; ++i) {
       ExpectSameAsReference(RandomArticle(gen, markers), markers, gen());
       ExpectSameAsReference(RandomStructuredArticle(gen, markers), markers, gen());
+      ExpectSameAsReference(RandomWideArticle(gen, markers), markers, gen());
     }
   }
 }
