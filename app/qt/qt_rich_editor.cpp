@@ -336,6 +336,15 @@ void QtRichEditor::userDelete(bool forward) {
     muteSelection_ = true;
     model_.Select(from, length);
     muteSelection_ = false;
+    const std::string before = model_.Text();
+    ClearSelection();
+    if (model_.Text() == before) {
+      // Refused (protected text): the caret stays where it was.
+      muteSelection_ = true;
+      model_.Select(caret, 0);
+      muteSelection_ = false;
+    }
+    return;
   }
   ClearSelection();
 }
