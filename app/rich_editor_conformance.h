@@ -12,6 +12,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -463,9 +464,9 @@ TEST_P(RichEditorConformance, LoadingOtherContentGivesPlainText) {
 }
 
 TEST_P(RichEditorConformance, FilesSaveAndLoad) {
+  // One folder per process: several builds may run this suite at once.
   const auto dir = std::filesystem::temp_directory_path() /
-                   ("rich_editor_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                    GetParam().name);
+                   ("rich_editor_" + GetParam().name + "_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "doc.rew").string();
   ed().SetText("saved\r\ntext");
