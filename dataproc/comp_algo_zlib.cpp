@@ -76,7 +76,7 @@ void TCompAlgo_Zlib::EncodeStream(TStream* source, TStream* dest, std::int64_t /
   const auto length = static_cast<std::int32_t>(source_size_);
   WriteHeader(*dest, length);
   {
-    TCompressionStream deflater(ZlibLevel(compress_level_), *dest);
+    TCompressionStream deflater(ZlibLevel(compress_level_), *dest, &workspace_);
     deflater.OnProgress = [this](TCustomZlibStream& z) {
       ReportEncodeProgress(RoundHalfEven(static_cast<double>(z.TotalIn()) * 100.0 /
                                          static_cast<double>(source_size_)));
@@ -122,7 +122,7 @@ void TCompAlgo_Zlib::DecodeStream(TStream* source, TStream* dest, std::int64_t /
   auto* out = dynamic_cast<TMemoryStream*>(dest);
   if (out == nullptr) out = &temp;
   out->Clear();
-  TDecompressionStream inflater(*source);
+  TDecompressionStream inflater(*source, &workspace_);
   inflater.OnProgress = [this](TCustomZlibStream& z) {
     ReportDecodeProgress(RoundHalfEven(static_cast<double>(z.TotalIn()) * 100.0 /
                                        static_cast<double>(source_size_)));

@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "dataproc/data_process_algo.h"
+#include "dataproc/zlib_stream.h"
 
 namespace dataproc {
 
@@ -44,6 +45,8 @@ class TCompAlgo_Zlib : public TCompressAlgo {
  private:
   std::uint8_t compress_level_ = 1;
   std::int64_t source_size_ = 0;
+  // zlib's state and the piece buffer, kept from call to call.
+  TZlibWorkspace workspace_;
 };
 
 }  // namespace dataproc

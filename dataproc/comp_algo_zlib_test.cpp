@@ -177,6 +177,31 @@ TEST(ZlibModule, DamagedStoredFormsRaiseTheirErrors) {
   }
 }
 
+// One module serves call after call: a level change, a failed call or an
+// abandoned stream leaves nothing behind for the next one.
+TEST(ZlibModule, EachCallStartsAfresh) {
+  TCompAlgo_Zlib algo(nullptr);
+  TCompAlgo_Zlib fresh(nullptr);
+  const std::string a = Compressible(3000), b = Compressible(70000) + "tail";
+  const std::string stored_a = Encode(algo, a);
+  std::string corrupt = stored_a;
+  corrupt[stored_a.size() / 2] = static_cast<char>(corrupt[stored_a.size() / 2] ^ 0x5A);
+  for (int level : {1, 0, 3, 1}) {
+    SCOPED_TRACE(level);
+    algo.SetCompressLevel(static_cast<std::uint8_t>(level));
+    fresh.SetCompressLevel(static_cast<std::uint8_t>(level));
+    try {
+      Decode(algo, corrupt);
+    } catch (const EZlibError&) {
+    }
+    EXPECT_THROW(Decode(algo, stored_a.substr(0, stored_a.size() / 2)), EStreamError);
+    const std::string stored_b = Encode(algo, b);
+    EXPECT_TRUE(stored_b == Encode(fresh, b));
+    EXPECT_TRUE(Decode(algo, stored_b) == b);
+    EXPECT_EQ(Decode(algo, stored_a), a);
+  }
+}
+
 // Every single-byte change of a stored form either decodes or raises one of
 // the documented errors; none may crash or read out of bounds.
 TEST(ZlibModule, EveryFlippedByteFailsCleanly) {

@@ -19,10 +19,52 @@ constexpr std::int64_t kSkipPiece = 4096;
 
 }  // namespace
 
-TCustomZlibStream::TCustomZlibStream(TStream& stream)
+TZlibWorkspace::~TZlibWorkspace() {
+  if (deflate_ready_) deflateEnd(&deflate_);
+  if (inflate_ready_) inflateEnd(&inflate_);
+}
+
+z_stream& TZlibWorkspace::StartDeflate(int level) {
+  if (deflate_ready_ && (level != deflate_level_ || deflateReset(&deflate_) != Z_OK)) {
+    deflateEnd(&deflate_);
+    deflate_ready_ = false;
+  }
+  if (!deflate_ready_) {
+    deflate_ = z_stream{};
+    if (deflateInit2(&deflate_, level, Z_DEFLATED, kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) !=
+        Z_OK) {
+      throw ECompressionError(kZlibError);
+    }
+    deflate_ready_ = true;
+    deflate_level_ = level;
+  }
+  return deflate_;
+}
+
+z_stream& TZlibWorkspace::StartInflate() {
+  if (inflate_ready_ && inflateReset(&inflate_) != Z_OK) {
+    inflateEnd(&inflate_);
+    inflate_ready_ = false;
+  }
+  if (!inflate_ready_) {
+    inflate_ = z_stream{};
+    if (inflateInit2(&inflate_, kWindowBits) != Z_OK) throw EDecompressionError(kZlibError);
+    inflate_ready_ = true;
+  }
+  return inflate_;
+}
+
+std::uint8_t* TZlibWorkspace::Buffer() {
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(kBufferSize);
+  return buffer_.get();
+}
+
+TCustomZlibStream::TCustomZlibStream(TStream& stream, TZlibWorkspace* workspace)
     : stream_(stream),
       stream_pos_(stream.Position()),
-      buffer_(static_cast<std::size_t>(kBufferSize)) {}
+      own_workspace_(workspace == nullptr ? std::make_unique<TZlibWorkspace>() : nullptr),
+      workspace_(workspace == nullptr ? own_workspace_.get() : workspace),
+      buffer_(workspace_->Buffer()) {}
 
 void TCustomZlibStream::Reposition() {
   if (stream_.Position() != stream_pos_) stream_.SetPosition(stream_pos_);
@@ -30,23 +72,31 @@ void TCustomZlibStream::Reposition() {
 
 // --- compressing adapter ---------------------------------------------------
 
-TCompressionStream::TCompressionStream(int level, TStream& dest) : TCustomZlibStream(dest) {
-  zstream_.next_out = buffer_.data();
-  zstream_.avail_out = static_cast<uInt>(kBufferSize);
-  Check(deflateInit2(&zstream_, level, Z_DEFLATED, kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY));
+TCompressionStream::TCompressionStream(int level, TStream& dest, TZlibWorkspace* workspace)
+    : TCustomZlibStream(dest, workspace) {
+  zstream_ = &workspace_->StartDeflate(level);
+  zstream_->next_out = buffer_;
+  zstream_->avail_out = static_cast<uInt>(kBufferSize);
 }
 
-TCompressionStream::~TCompressionStream() { deflateEnd(&zstream_); }
+namespace {
 
-int TCompressionStream::Check(int code) {
+int CheckDeflate(int code) {
   if (code < 0) throw ECompressionError(kZlibError);
   return code;
 }
 
+int CheckInflate(int code) {
+  if (code < 0) throw EDecompressionError(kZlibError);
+  return code;
+}
+
+}  // namespace
+
 void TCompressionStream::FlushBuffer(std::int64_t count) {
-  stream_.WriteBuffer(buffer_.data(), count);
-  zstream_.next_out = buffer_.data();
-  zstream_.avail_out = static_cast<uInt>(kBufferSize);
+  stream_.WriteBuffer(buffer_, count);
+  zstream_->next_out = buffer_;
+  zstream_->avail_out = static_cast<uInt>(kBufferSize);
 }
 
 std::int64_t TCompressionStream::Write(const void* buffer, std::int64_t count) {
@@ -56,11 +106,11 @@ std::int64_t TCompressionStream::Write(const void* buffer, std::int64_t count) {
   std::int64_t left = count;
   while (left > 0) {
     const std::int64_t piece = std::min(left, kMaxZlibPiece);
-    zstream_.next_in = const_cast<Bytef*>(in);
-    zstream_.avail_in = static_cast<uInt>(piece);
-    while (zstream_.avail_in > 0) {
-      Check(deflate(&zstream_, Z_NO_FLUSH));
-      if (zstream_.avail_out == 0) {
+    zstream_->next_in = const_cast<Bytef*>(in);
+    zstream_->avail_in = static_cast<uInt>(piece);
+    while (zstream_->avail_in > 0) {
+      CheckDeflate(deflate(zstream_, Z_NO_FLUSH));
+      if (zstream_->avail_out == 0) {
         FlushBuffer(kBufferSize);
         stream_pos_ = stream_.Position();
         Progress();
@@ -76,13 +126,13 @@ void TCompressionStream::Finish() {
   if (finished_) return;
   finished_ = true;
   Reposition();
-  zstream_.next_in = nullptr;
-  zstream_.avail_in = 0;
-  while (Check(deflate(&zstream_, Z_FINISH)) != Z_STREAM_END && zstream_.avail_out == 0) {
+  zstream_->next_in = nullptr;
+  zstream_->avail_in = 0;
+  while (CheckDeflate(deflate(zstream_, Z_FINISH)) != Z_STREAM_END && zstream_->avail_out == 0) {
     FlushBuffer(kBufferSize);
   }
-  if (zstream_.avail_out < static_cast<uInt>(kBufferSize)) {
-    FlushBuffer(kBufferSize - zstream_.avail_out);
+  if (zstream_->avail_out < static_cast<uInt>(kBufferSize)) {
+    FlushBuffer(kBufferSize - zstream_->avail_out);
   }
   stream_pos_ = stream_.Position();
 }
@@ -98,18 +148,11 @@ std::int64_t TCompressionStream::Seek(std::int64_t offset, TSeekOrigin origin) {
 
 // --- decompressing adapter -------------------------------------------------
 
-TDecompressionStream::TDecompressionStream(TStream& source)
-    : TCustomZlibStream(source), start_pos_(stream_pos_) {
-  zstream_.next_in = buffer_.data();
-  zstream_.avail_in = 0;
-  Check(inflateInit2(&zstream_, kWindowBits));
-}
-
-TDecompressionStream::~TDecompressionStream() { inflateEnd(&zstream_); }
-
-int TDecompressionStream::Check(int code) {
-  if (code < 0) throw EDecompressionError(kZlibError);
-  return code;
+TDecompressionStream::TDecompressionStream(TStream& source, TZlibWorkspace* workspace)
+    : TCustomZlibStream(source, workspace), start_pos_(stream_pos_) {
+  zstream_ = &workspace_->StartInflate();
+  zstream_->next_in = buffer_;
+  zstream_->avail_in = 0;
 }
 
 // Each round: refill the input piece when it is used up (a source that has
@@ -124,19 +167,19 @@ std::int64_t TDecompressionStream::Read(void* buffer, std::int64_t count) {
   std::int64_t produced = 0;
   while (produced < count) {
     const std::int64_t piece = std::min(count - produced, kMaxZlibPiece);
-    zstream_.next_out = out + produced;
-    zstream_.avail_out = static_cast<uInt>(piece);
-    while (zstream_.avail_out > 0) {
-      if (zstream_.avail_in == 0) {
-        const std::int64_t got = stream_.Read(buffer_.data(), kBufferSize);
-        if (got <= 0) return produced + (piece - zstream_.avail_out);
-        zstream_.next_in = buffer_.data();
-        zstream_.avail_in = static_cast<uInt>(got);
+    zstream_->next_out = out + produced;
+    zstream_->avail_out = static_cast<uInt>(piece);
+    while (zstream_->avail_out > 0) {
+      if (zstream_->avail_in == 0) {
+        const std::int64_t got = stream_.Read(buffer_, kBufferSize);
+        if (got <= 0) return produced + (piece - zstream_->avail_out);
+        zstream_->next_in = buffer_;
+        zstream_->avail_in = static_cast<uInt>(got);
         stream_pos_ = stream_.Position();
         Progress();
       }
-      const int code = Check(inflate(&zstream_, Z_NO_FLUSH));
-      if (code == Z_STREAM_END) return produced + (piece - zstream_.avail_out);
+      const int code = CheckInflate(inflate(zstream_, Z_NO_FLUSH));
+      if (code == Z_STREAM_END) return produced + (piece - zstream_->avail_out);
       if (code == Z_NEED_DICT) throw EDecompressionError(kZlibError);
     }
     produced += piece;
@@ -150,9 +193,9 @@ std::int64_t TDecompressionStream::Write(const void* /*buffer*/, std::int64_t /*
 
 std::int64_t TDecompressionStream::Seek(std::int64_t offset, TSeekOrigin origin) {
   if (offset == 0 && origin == TSeekOrigin::soBeginning) {
-    Check(inflateReset(&zstream_));
-    zstream_.next_in = buffer_.data();
-    zstream_.avail_in = 0;
+    CheckInflate(inflateReset(zstream_));
+    zstream_->next_in = buffer_;
+    zstream_->avail_in = 0;
     stream_.SetPosition(start_pos_);
     stream_pos_ = start_pos_;
   } else if ((offset >= 0 && origin == TSeekOrigin::soCurrent) ||
