@@ -358,17 +358,20 @@ void MemoryEditor::PressKey(int key, ShiftState shift) {
       char ch = '\b';
       if (OnKeyPress) OnKeyPress(ch);
       if (ch == 0) break;
-      if (end > start) {
-        UserEdit(start, end, "");
-      } else if (start > 0) {
-        UserEdit(start - before(start), start, "");
+      // The press handler may have moved the selection: read it again.
+      const int from = sel_start_;
+      const int to = sel_start_ + sel_length_;
+      if (to > from) {
+        UserEdit(from, to, "");
+      } else if (from > 0) {
+        UserEdit(from - before(from), from, "");
       }
       break;
     }
     case keys::kReturn: {
       char ch = '\r';
       if (OnKeyPress) OnKeyPress(ch);
-      if (ch != 0) UserEdit(start, end, "\r\n");
+      if (ch != 0) UserEdit(sel_start_, sel_start_ + sel_length_, "\r\n");
       break;
     }
     case keys::kDelete:

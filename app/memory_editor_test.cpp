@@ -47,6 +47,13 @@ TEST(MemoryEditorUser, TypingRaisesKeyEventsAroundTheEdit) {
   };
   e.TypeText("yz");
   EXPECT_EQ(e.Text(), "ayz");
+
+  // A press handler that changes the text: the key edits the new text.
+  e.OnKeyDown = nullptr;
+  e.OnKeyPress = [&e](char&) { e.SetText("q"); };
+  e.SetSelStart(3);
+  e.PressKey(keys::kBack);
+  EXPECT_EQ(e.Text(), "q");
 }
 
 TEST(MemoryEditorUser, TypingIntoAnEmptyControlUsesTheDefaultFormat) {
