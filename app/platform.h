@@ -49,7 +49,7 @@ enum class ViewPart {
   kSavePanel,      // save panel visibility, link caption, name and count box
   kSearch,         // search box text, "whole word"
   kThesaurusList,  // thesaurus names and the selected one
-  kCheckBoxes,     // the option check boxes
+  kCheckBoxes,     // the option check boxes and the marker style
 };
 
 // A file dialog in the style of the desktop: `filter` is "description|pattern"

@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "app/atomic_file.h"
-#include "spin/marker_set.h"
+#include "app/marker_style.h"
 #include "spin/random.h"
 
 namespace app {
@@ -115,9 +115,8 @@ void Workspace::Start() {
     saved_text_.clear();
     // 10.
     ShowEditPage();
-    // 11. The first marker style; the unset markers before it occur in no
-    //     text, so nothing is rewritten.
-    spin::CurrentMarkers() = spin::MarkerStyle(view_.marker_style);
+    // 11. The first marker style (the unset markers before it rewrite nothing).
+    ApplyMarkerStyle(view_.marker_style, article_, flags_.busy, platform_.IsMainWindowActive());
     // 12.
     spin::SeedRandomFromClock();
     // 14.
@@ -271,6 +270,14 @@ void Workspace::SetShowSelection(bool on) {
     article_.SetHideSelection(!on);
     article_.Select(target_.start, target_.end - target_.start);
     flags_.busy = false;
+  });
+}
+
+void Workspace::SelectMarkerStyle(int index) {
+  Handle([&] {
+    view_.marker_style = index;
+    Notify(ViewPart::kCheckBoxes);
+    ApplyMarkerStyle(index, article_, flags_.busy, platform_.IsMainWindowActive());
   });
 }
 

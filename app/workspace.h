@@ -148,6 +148,9 @@ class Workspace {
   void CloseZoneClicked();
 
   // ---- Output of rewritten copies (Rewrite page)
+  // "Rewrite article": a fresh rewrite of the article in the result view,
+  // the chosen text of every top-level group blue.
+  void RewriteArticle();
   void CopyToClipboard();
   void ToggleSavePanel();  // the "Save rewritten articles" button
   void SaveLinkClicked();  // the link label of the save panel
@@ -175,6 +178,8 @@ class Workspace {
   void SetShowSelection(bool on);
   void SetCtrlSentence(bool on);
   void SetAltClause(bool on);
+  // The marker style selector: rewrites the article's markers (0..4).
+  void SelectMarkerStyle(int index);
 
   // ---- State
   const WorkspaceFlags& Flags() const { return flags_; }

@@ -2,6 +2,7 @@
 // the save panel and the numbered copies it writes.
 #include <string>
 
+#include "app/mark_choices.h"
 #include "app/rewritten_copies.h"
 #include "app/workspace.h"
 #include "spin/rewrite.h"
@@ -17,6 +18,29 @@ constexpr const char* kCaptionBrowse = "Browse for folder and save";
 constexpr const char* kCaptionSaved = "Saved !";
 
 }  // namespace
+
+void Workspace::RewriteArticle() {
+  Handle([&] {
+    result_.SuspendRedraw();
+    struct Resume {
+      RichEditor& editor;
+      ~Resume() { editor.ResumeRedraw(); }
+    } resume{result_};
+    spin::ChoiceSpans().clear();
+    result_.Clear();
+    const std::string text = article_.Text();
+    // The copy is shown in the article's default format: black, unformatted.
+    result_.SetDefaultFormat(default_format_);
+    result_.Clear();
+    result_.SetSelFormat(default_format_);
+    result_.SetText(spin::RewriteArticle(text));
+    result_.SetHideSelection(true);
+    MarkChoices(result_);
+    result_.SetSelLength(0);
+    result_.SetHideSelection(false);
+    platform_.SetFocus(FocusTarget::kRewritePanel);
+  });
+}
 
 void Workspace::CopyToClipboard() {
   Handle([&] {

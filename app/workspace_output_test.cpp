@@ -6,6 +6,7 @@
 
 #include "app/testing/workspace_fixture.h"
 #include "spin/random.h"
+#include "spin/rewrite.h"
 
 namespace app {
 namespace {
@@ -34,6 +35,31 @@ class OutputTest : public WorkspaceTest {
     return names;
   }
 };
+
+TEST_F(OutputTest, RewriteShowsAFreshCopyWithTheChoicesBlue) {
+  article.SetText("I like <cats~dogs>.");
+  Colour(article, 0, 1, Rgb(255, 0, 0));
+  result.SetText("old result");
+  Colour(result, 0, 3, Rgb(0, 128, 0));
+  std::set<std::string> copies;
+  for (int round = 0; round < 12; ++round) {
+    ws->RewriteArticle();
+    const std::string copy = result.Text();
+    ASSERT_TRUE(copy == "I like cats." || copy == "I like dogs.") << copy;
+    copies.insert(copy);
+    std::string colours;
+    for (int i = 0; i < 12; ++i) {
+      result.Select(i, 1);
+      colours += result.SelColor() == Rgb(0, 0, 255) ? 'b' : result.SelColor() == kBlack ? '.' : '?';
+    }
+    EXPECT_EQ(colours, ".......bbbb.");
+    EXPECT_EQ(spin::ChoiceSpans().size(), 1u);
+  }
+  EXPECT_EQ(copies.size(), 2u);
+  EXPECT_EQ(article.Text(), "I like <cats~dogs>.");
+  EXPECT_FALSE(result.RedrawSuspended());
+  EXPECT_EQ(platform.log.back(), "focus " + std::to_string(static_cast<int>(FocusTarget::kRewritePanel)));
+}
 
 TEST_F(OutputTest, DefaultsWriteTwentyIndependentRewrites) {
   article.SetText("<a~b><c~d><e~f>\r\nline two");
