@@ -28,9 +28,7 @@ class TCollation {
   // -1, 0 or 1 as a is ordered before, equal to or after b.
   int Compare(std::string_view a, std::string_view b, bool caseInsensitive) const;
   // Names of tables, indexes and fields: equal without regard to case.
-  bool SameText(std::string_view a, std::string_view b) const {
-    return Compare(a, b, true) == 0;
-  }
+  bool SameText(std::string_view a, std::string_view b) const { return Compare(a, b, true) == 0; }
   const std::string& LocaleName() const { return locale_; }
 
  private:

@@ -59,10 +59,14 @@ T Read(TValueView v) {
 
 std::int64_t IntegerOf(TValueView v, TFieldType type) {
   switch (type) {
-    case ftSmallint: return Read<std::int16_t>(v);
-    case ftWord: return Read<std::uint16_t>(v);
-    case ftLargeint: return Read<std::int64_t>(v);
-    default: return Read<std::int32_t>(v);
+    case ftSmallint:
+      return Read<std::int16_t>(v);
+    case ftWord:
+      return Read<std::uint16_t>(v);
+    case ftLargeint:
+      return Read<std::int64_t>(v);
+    default:
+      return Read<std::int32_t>(v);
   }
 }
 

@@ -104,12 +104,11 @@ TEST(CompareMixedValues, AcrossTypes) {
   // The compare length applies to both sides unless partial compare is off.
   TCompareOptions partial;
   partial.noPartialCompare = false;
-  EXPECT_EQ(CompareMixedValues(View(Text("abcd")), ftString, View(Text("abxx")), ftString,
-                               partial, 2),
-            0);
-  EXPECT_EQ(CompareMixedValues(View(Text("abcd")), ftString, View(Text("abxx")), ftString, whole,
-                               2),
-            -1);
+  EXPECT_EQ(
+      CompareMixedValues(View(Text("abcd")), ftString, View(Text("abxx")), ftString, partial, 2),
+      0);
+  EXPECT_EQ(
+      CompareMixedValues(View(Text("abcd")), ftString, View(Text("abxx")), ftString, whole, 2), -1);
 }
 
 TEST(Collation, LocaleFromEnvironmentNames) {

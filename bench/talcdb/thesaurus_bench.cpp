@@ -1,0 +1,351 @@
+// Builds the thesaurus table from the full MyThes English thesaurus through
+// TTalcTableIO and the same table in SQLite, then measures side by side:
+// build time, file size, open time and the latency of index lookups for a
+// fixed mix of present and absent words (median and 99th percentile).
+//
+//   talcdb_thesaurus_bench [--dat=/usr/share/mythes/th_en_US_v2.dat] [--dir=/tmp]
+//
+// Every figure is a counter of one benchmark run per engine and stage.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "talcdb/format/database_builder.h"
+#include "talcdb/format/field_type.h"
+#include "talcdb/format/file_io.h"
+#include "talcdb/storage/field_buffers.h"
+#include "talcdb/storage/optim_blob_stream.h"
+#include "talcdb/storage/table_io.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using talcdb::TFieldEntry;
+
+std::string gDatPath = "/usr/share/mythes/th_en_US_v2.dat";
+std::filesystem::path gDir = std::filesystem::temp_directory_path();
+
+struct TEntry {
+  std::string word;      // Windows-1252
+  std::string synonyms;  // CR LF between lines
+};
+
+// UTF-8 to Windows-1252; false when a character has no place in it.
+bool ToCp1252(const std::string& in, std::string& out) {
+  static const char16_t kHigh[32] = {
+      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  out.clear();
+  for (std::size_t i = 0; i < in.size();) {
+    const auto c = static_cast<unsigned char>(in[i]);
+    char32_t cp;
+    int n;
+    if (c < 0x80) {
+      cp = c;
+      n = 1;
+    } else if ((c >> 5) == 6) {
+      cp = c & 0x1F;
+      n = 2;
+    } else if ((c >> 4) == 14) {
+      cp = c & 0x0F;
+      n = 3;
+    } else if ((c >> 3) == 30) {
+      cp = c & 0x07;
+      n = 4;
+    } else
+      return false;
+    if (i + n > in.size()) return false;
+    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(in[i + k]) & 0x3F);
+    i += n;
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+      out += static_cast<char>(cp);
+      continue;
+    }
+    const char16_t* hit = std::find(kHigh, kHigh + 32, static_cast<char16_t>(cp));
+    if (cp > 0xFFFF || hit == kHigh + 32) return false;
+    out += static_cast<char>(0x80 + (hit - kHigh));
+  }
+  return true;
+}
+
+std::vector<TEntry> LoadThesaurus() {
+  std::ifstream in(gDatPath);
+  std::string line;
+  std::getline(in, line);  // encoding line
+  std::vector<TEntry> entries;
+  std::string word, synonym;
+  while (std::getline(in, line)) {
+    const auto bar = line.find('|');
+    if (bar == std::string::npos) continue;
+    const int senses = std::atoi(line.c_str() + bar + 1);
+    const bool ok = ToCp1252(line.substr(0, bar), word);
+    TEntry entry{word, {}};
+    std::unordered_set<std::string> seen;
+    for (int s = 0; s < senses && std::getline(in, line); ++s) {
+      std::size_t start = line.find('|');  // skip the part of speech
+      while (start != std::string::npos) {
+        const std::size_t end = line.find('|', start + 1);
+        std::string term = line.substr(start + 1, end == std::string::npos ? end : end - start - 1);
+        start = end;
+        if (term.find("(generic term)") != std::string::npos ||
+            term.find("(related term)") != std::string::npos ||
+            term.find("(antonym)") != std::string::npos)
+          continue;
+        if (auto p = term.find(" (similar term)"); p != std::string::npos) term.resize(p);
+        if (!ToCp1252(term, synonym) || !seen.insert(synonym).second) continue;
+        if (!entry.synonyms.empty()) entry.synonyms += "\r\n";
+        entry.synonyms += synonym;
+      }
+    }
+    if (ok && !word.empty() && word.size() <= 128) entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+const std::vector<TEntry>& Thesaurus() {
+  static const std::vector<TEntry> entries = LoadThesaurus();
+  return entries;
+}
+
+// The fixed mix of lookups: 3 of 4 present headwords, 1 of 4 absent words.
+const std::vector<std::string>& Probes() {
+  static const std::vector<std::string> probes = [] {
+    std::mt19937 random(2024);
+    const auto& entries = Thesaurus();
+    std::vector<std::string> words;
+    for (int i = 0; i < 20000; ++i) {
+      const std::string& w = entries[random() % entries.size()].word;
+      words.push_back(i % 4 == 3 ? w + "qz" : w);
+    }
+    return words;
+  }();
+  return probes;
+}
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+void SetLatencies(benchmark::State& state, std::vector<double>& ns) {
+  std::sort(ns.begin(), ns.end());
+  state.counters["median_us"] = ns[ns.size() / 2] / 1000.0;
+  state.counters["p99_us"] = ns[ns.size() * 99 / 100] / 1000.0;
+}
+
+// ---- TalcDB ----------------------------------------------------------------
+
+const std::vector<TFieldEntry> kFields = {{"words", talcdb::ftString, 128, false},
+                                          {"synonyms", talcdb::ftMemo, 0, false}};
+
+std::string TalcPath() { return (gDir / "thesaurus_bench.tdb").string(); }
+
+struct TRecordBuffer {
+  char word[129] = {};
+  talcdb::TOptimBlobStream memo;
+  talcdb::TFieldBuffers buffers;
+  TRecordBuffer() {
+    buffers.Add(word, talcdb::ftString, 129);
+    buffers.Add(&memo, talcdb::ftMemo, 0);
+  }
+  void Set(const std::string& w) {
+    std::memset(word, 0, sizeof word);
+    std::memcpy(word, w.data(), std::min<std::size_t>(w.size(), 128));
+  }
+};
+
+void TalcBuild(benchmark::State& state) {
+  const auto& entries = Thesaurus();
+  for (auto _ : state) {
+    std::filesystem::remove(TalcPath());
+    talcdb::TDatabaseSpec spec;
+    talcdb::TIndexEntry index;
+    index.name = "index";
+    index.keyFields = {0};
+    spec.tables.push_back({"table", kFields, {index}});
+    const auto start = Clock::now();
+    talcdb::CreateDatabaseFile(TalcPath(), spec);
+    talcdb::TTalcDBFileIO file;
+    file.Open(TalcPath(), talcdb::mtDisk, false, false);
+    talcdb::TTalcTableIO table(file, "table");
+    table.Open();
+    TRecordBuffer record;
+    for (const TEntry& e : entries) {
+      record.Set(e.word);
+      record.memo.Clear();
+      record.memo.Write(e.synonyms.data(), static_cast<std::int64_t>(e.synonyms.size()));
+      table.AppendRecord(record.buffers, false);
+    }
+    file.Flush();
+    state.counters["build_ms"] = Ms(Clock::now() - start);
+  }
+  state.counters["records"] = static_cast<double>(entries.size());
+  state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(TalcPath())) / 1e6;
+}
+
+void TalcOpen(benchmark::State& state) {
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    talcdb::TTalcDBFileIO file;
+    file.Open(TalcPath(), talcdb::mtDisk, true, false);
+    talcdb::TTalcTableIO table(file, "table");
+    table.Open();
+    ms.push_back(Ms(Clock::now() - start));
+    benchmark::DoNotOptimize(table.OrderList(1).size());
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["open_ms"] = ms[ms.size() / 2];
+}
+
+void TalcLookup(benchmark::State& state) {
+  talcdb::TTalcDBFileIO file;
+  file.Open(TalcPath(), talcdb::mtDisk, true, false);
+  talcdb::TTalcTableIO table(file, "table");
+  table.Open();
+  const talcdb::TEntryList& list = table.OrderList(1);
+  TRecordBuffer key;
+  std::vector<double> ns;
+  int found = 0;
+  for (auto _ : state) {
+    ns.clear();
+    found = 0;
+    for (const std::string& w : Probes()) {
+      const auto start = Clock::now();
+      key.Set(w);
+      const talcdb::TSearchResult r = table.SearchIndex(key.buffers, list, false, 0, 0);
+      ns.push_back(static_cast<double>((Clock::now() - start).count()));
+      found += r.code == 0;
+    }
+  }
+  SetLatencies(state, ns);
+  state.counters["found"] = found;
+}
+
+// ---- SQLite ----------------------------------------------------------------
+
+std::string SqlitePath() { return (gDir / "thesaurus_bench.sqlite").string(); }
+
+void Exec(sqlite3* db, const char* sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    std::fprintf(stderr, "sqlite: %s\n", error);
+    std::abort();
+  }
+}
+
+sqlite3* SqliteOpen() {
+  sqlite3* db = nullptr;
+  sqlite3_open(SqlitePath().c_str(), &db);
+  Exec(db, "PRAGMA mmap_size=268435456; PRAGMA locking_mode=EXCLUSIVE;");
+  return db;
+}
+
+void SqliteBuild(benchmark::State& state) {
+  const auto& entries = Thesaurus();
+  for (auto _ : state) {
+    std::filesystem::remove(SqlitePath());
+    const auto start = Clock::now();
+    sqlite3* db = SqliteOpen();
+    Exec(db,
+         "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
+         "CREATE TABLE t(words TEXT, synonyms TEXT); CREATE INDEX i ON t(words); BEGIN;");
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO t VALUES(?, ?)", -1, &insert, nullptr);
+    for (const TEntry& e : entries) {
+      sqlite3_bind_text(insert, 1, e.word.data(), static_cast<int>(e.word.size()), SQLITE_STATIC);
+      sqlite3_bind_blob(insert, 2, e.synonyms.data(), static_cast<int>(e.synonyms.size()),
+                        SQLITE_STATIC);
+      sqlite3_step(insert);
+      sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    Exec(db, "COMMIT;");
+    sqlite3_close(db);
+    state.counters["build_ms"] = Ms(Clock::now() - start);
+  }
+  state.counters["records"] = static_cast<double>(entries.size());
+  state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(SqlitePath())) / 1e6;
+}
+
+void SqliteOpenBench(benchmark::State& state) {
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    sqlite3* db = SqliteOpen();
+    sqlite3_stmt* find = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rowid FROM t WHERE words = ?", -1, &find, nullptr);
+    sqlite3_bind_text(find, 1, "a", 1, SQLITE_STATIC);
+    sqlite3_step(find);  // ready for the first lookup: schema read, lock taken
+    ms.push_back(Ms(Clock::now() - start));
+    sqlite3_finalize(find);
+    sqlite3_close(db);
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["open_ms"] = ms[ms.size() / 2];
+}
+
+void SqliteLookup(benchmark::State& state) {
+  sqlite3* db = SqliteOpen();
+  sqlite3_stmt* find = nullptr;
+  sqlite3_prepare_v2(db, "SELECT rowid FROM t WHERE words = ?", -1, &find, nullptr);
+  std::vector<double> ns;
+  int found = 0;
+  for (auto _ : state) {
+    ns.clear();
+    found = 0;
+    for (const std::string& w : Probes()) {
+      const auto start = Clock::now();
+      sqlite3_bind_text(find, 1, w.data(), static_cast<int>(w.size()), SQLITE_STATIC);
+      found += sqlite3_step(find) == SQLITE_ROW;
+      sqlite3_reset(find);
+      ns.push_back(static_cast<double>((Clock::now() - start).count()));
+    }
+  }
+  SetLatencies(state, ns);
+  state.counters["found"] = found;
+  sqlite3_finalize(find);
+  sqlite3_close(db);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--dat=", 6) == 0) gDatPath = argv[i] + 6;
+    if (std::strncmp(argv[i], "--dir=", 6) == 0) gDir = argv[i] + 6;
+  }
+  benchmark::Initialize(&argc, argv);
+  Thesaurus();
+  Probes();
+  benchmark::RegisterBenchmark("build/talcdb", TalcBuild)
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("build/sqlite", SqliteBuild)
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("open/talcdb", TalcOpen)
+      ->Iterations(21)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("open/sqlite", SqliteOpenBench)
+      ->Iterations(21)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("lookup/talcdb", TalcLookup)
+      ->Iterations(3)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("lookup/sqlite", SqliteLookup)
+      ->Iterations(3)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::remove(TalcPath());
+  std::filesystem::remove(SqlitePath());
+  return 0;
+}

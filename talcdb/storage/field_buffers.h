@@ -1,0 +1,69 @@
+// TFieldBuffers: the values of one record as table storage sees them.
+//
+// One TFieldBufferItem per field of the table, in field-number order. An item
+// points at memory that belongs to a dataset's record buffer: for a non-blob
+// field the field's value bytes (in the stored encoding), for a blob field
+// the TOptimBlobStream that the record buffer holds. Items own nothing;
+// TFieldBuffers owns its items. Not thread-safe.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "talcdb/filter/compare.h"
+
+namespace talcdb {
+
+class TOptimBlobStream;
+
+class TFieldBufferItem {
+ public:
+  TFieldBufferItem() = default;
+  TFieldBufferItem(void* data, std::uint8_t fieldType, std::int32_t size)
+      : Data(data), FieldType(fieldType), Size(size) {}
+
+  // Value bytes, or the blob stream for a blob type; null without a field object.
+  void* Data = nullptr;
+  std::uint8_t FieldType = 0;
+  // Value bytes (the stored width); 0 for blob fields and absent fields.
+  std::int32_t Size = 0;
+  // Takes part in reads and writes.
+  bool Active = true;
+
+  bool IsBlobType() const;
+  std::uint8_t* Bytes() const { return static_cast<std::uint8_t*>(Data); }
+  // The blob stream of a blob item; null for other items.
+  TOptimBlobStream* BlobStream() const;
+  // The bytes a comparison uses: a blob stream's memory (never loading it),
+  // otherwise the value bytes. Empty for an item without data.
+  TValueView KeyValue() const;
+  // The value as display text for messages; empty on any failure.
+  std::string ValueAsText() const;
+};
+
+class TFieldBuffers {
+ public:
+  TFieldBuffers() = default;
+  TFieldBuffers(const TFieldBuffers&) = delete;
+  TFieldBuffers& operator=(const TFieldBuffers&) = delete;
+
+  int Count() const { return static_cast<int>(items_.size()); }
+  TFieldBufferItem& Item(int index) { return *items_.at(static_cast<std::size_t>(index)); }
+  const TFieldBufferItem& Item(int index) const {
+    return *items_.at(static_cast<std::size_t>(index));
+  }
+  // Appends an active item. For a blob type place is the TOptimBlobStream.
+  TFieldBufferItem& Add(void* place, std::uint8_t fieldType, std::int32_t size);
+  void Clear() { items_.clear(); }
+
+ private:
+  std::vector<std::unique_ptr<TFieldBufferItem>> items_;
+};
+
+// Before an append: every text value keeps at most Size - 1 characters, is
+// ended by a zero byte, and the rest of its bytes are zero.
+void NormaliseTexts(TFieldBuffers& buffers);
+
+}  // namespace talcdb

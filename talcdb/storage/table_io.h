@@ -1,0 +1,145 @@
+// TTalcTableIO: the storage of one table of an open database.
+//
+// The database component creates one per table when it connects and frees it
+// when it disconnects; table components that open the table share it and
+// count their opens (Open/Close). While loaded the object holds the table
+// header image, the field and index definitions, the record tab and one
+// ordered list of entries per order: list 0 holds every live record in slot
+// order, list i + 1 every live record in the order of index i. Every record
+// operation (append, change, delete, read) takes the file lock at its start
+// and releases it on every way out; the searches read key fields from the
+// file and take no lock of their own.
+//
+// Nothing is re-read while the table stays loaded: the lists reflect the file
+// as loaded plus this object's own changes. The file object is borrowed from
+// the database component and must outlive this object. Not thread-safe: one
+// thread uses it at a time.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dataproc/memory_stream.h"
+#include "talcdb/format/record_layout.h"
+#include "talcdb/format/tab_items.h"
+#include "talcdb/format/table_header.h"
+#include "talcdb/storage/definitions.h"
+#include "talcdb/storage/field_buffers.h"
+
+namespace talcdb {
+
+class TTalcDBFileIO;
+
+// A record in a list: its data offset in the file and its slot number.
+struct TListEntry {
+  std::int32_t offset = 0;
+  std::int32_t slot = 0;
+  bool operator==(const TListEntry&) const = default;
+};
+using TEntryList = std::vector<TListEntry>;
+
+// Called once with (-1, -1, entry) when a record has been appended, then per
+// index with the position the entry is about to be inserted at.
+using TInsertNotification = std::function<void(int index, int position, const TListEntry&)>;
+// Called per index in which a changed record moves, with positions counted
+// in the order list before the move.
+using TMoveNotification = std::function<void(int index, int oldPosition, int newPosition)>;
+
+// Outcome of a binary search: -2 empty list, 0 match at position, 1 the key
+// is greater than the entry at position, -1 smaller.
+struct TSearchResult {
+  int position = -1;
+  int code = -2;
+};
+
+class TTalcTableIO {
+ public:
+  TTalcTableIO(TTalcDBFileIO& file, std::string tableName);
+  ~TTalcTableIO();
+  TTalcTableIO(const TTalcTableIO&) = delete;
+  TTalcTableIO& operator=(const TTalcTableIO&) = delete;
+
+  void Open();
+  void Close();
+  int UseCount() const { return useCount_; }
+  bool Loaded() const { return tableIndex_ >= 0; }
+
+  const std::string& TableName() const { return tableName_; }
+  int TableIndex() const { return tableIndex_; }
+  const TTalcFieldDefs& FieldDefs() const { return fieldDefs_; }
+  const TTalcIndexDefs& IndexDefs() const { return indexDefs_; }
+  const TTableHeader& Header() const { return header_; }
+  std::int32_t RecordSize() const { return layout_.recordSize; }
+  const std::vector<std::int32_t>& FieldPositions() const { return layout_.fieldPositions; }
+  int AutoIncField() const { return layout_.autoIncField; }
+  const TIntegerAry& RecordTabBlocks() const { return recordTabBlocks_; }
+
+  // 0 = slot order, i + 1 = order of index i.
+  const TEntryList& OrderList(int listNumber);
+  int PrimaryIndex() const;
+
+  // Whether field f's stored bytes pass the encryption / compression modules.
+  bool FieldEncrypted(int field) const;
+  bool FieldCompressed(int field) const;
+
+  void AppendRecord(TFieldBuffers& buffers, bool flush, const TInsertNotification& notify = {});
+  void UpdateRecord(TFieldBuffers& buffers, int position, bool flush,
+                    const TMoveNotification& notify = {});
+  void DeleteRecord(int position, bool flush);
+  void ReadRecord(TFieldBuffers& buffers, const TEntryList& list, int position);
+  // One stored field of a record, decoded, into target (emptied first).
+  void ReadFieldValue(dataproc::TMemoryStream& target, std::int32_t slot, int field);
+
+  // keyFields 0 means every key field of the index.
+  TSearchResult SearchIndex(const TFieldBuffers& buffers, const TEntryList& list, bool partial,
+                            int keyFields, int index);
+  TSearchResult SearchIndexBound(const TFieldBuffers& buffers, const TEntryList& list, bool partial,
+                                 int keyFields, bool first, int index);
+  int InsertPosition(const TFieldBuffers& buffers, int index);
+
+  // Lists by index number, -1 meaning list 0; -1 when out of range or absent.
+  int ConvertPosition(int fromIndex, int position, int toIndex);
+  int SlotOrderPosition(int listNumber, int position);
+  int CursorToSlotOrder(const TEntryList& list, int position);
+  int IndexToCursor(int index, int position, const TEntryList& list);
+
+ private:
+  void Load();
+  void Unload();
+  void BuildOrderLists();
+  void CheckLoaded() const;
+  std::int64_t HeaderOffset() const;
+
+  int CompareKey(const TFieldBuffers& buffers, const TListEntry& entry, bool partial, int keyFields,
+                 int index);
+  void CheckUnique(const TFieldBuffers& buffers, int changedPosition);
+  void WriteBlob(TFieldBufferItem& item, int field, std::uint8_t* locatorInImage, bool isNew);
+  std::int32_t NewRecordOffset(std::int32_t slot);
+  void AppendToRecordTab(std::int32_t slot, std::int32_t dataOffset);
+  void LinkNewRecord(TFieldBuffers& buffers, const TListEntry& entry,
+                     const TInsertNotification& notify);
+  void RelinkRecord(TFieldBuffers& buffers, int position, const TMoveNotification& notify);
+
+  TIndexTabItem ReadIndexItem(int index, std::int32_t slot);
+  void WriteIndexItem(int index, const TIndexTabItem& item);
+  void WriteHeader();
+  void WriteHeaderField(int headerOffset, std::int32_t value);
+
+  TTalcDBFileIO& file_;
+  std::string tableName_;
+  int useCount_ = 0;
+  int tableIndex_ = -1;
+  TTalcFieldDefs fieldDefs_;
+  TTalcIndexDefs indexDefs_;
+  TTableHeader header_;
+  TRecordLayout layout_;
+  TRecordTabItems recordTab_;
+  TIntegerAry recordTabBlocks_;
+  std::vector<TIntegerAry> indexTabBlocks_;
+  std::vector<TEntryList> orderLists_;
+  dataproc::TMemoryStream scratch_;  // stored key values during searches
+};
+
+}  // namespace talcdb
