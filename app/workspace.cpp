@@ -43,7 +43,10 @@ Workspace::Workspace(WorkspaceEditors editors, Platform& platform, ThesaurusAcce
       result_(editors.result),
       platform_(platform),
       thesaurus_(thesaurus),
-      folders_(std::move(folders)) {
+      folders_(std::move(folders)),
+      clipboard_(platform) {
+  for (RichEditor* editor : {&article_, &synonyms_, &variations_, &result_})
+    editor->SetClipboard(&clipboard_);
   BindEditorEvents();
 }
 
@@ -59,6 +62,7 @@ Workspace::~Workspace() {
     editor->OnMouseMove = nullptr;
     editor->OnMouseUp = nullptr;
     editor->OnProtectChange = nullptr;
+    editor->SetClipboard(nullptr);
   }
 }
 

@@ -15,7 +15,9 @@
 //      outlive the Workspace. The constructor takes over the editors' event
 //      handlers (OnChange, OnSelectionChange, key, mouse and protect events of
 //      the article editor, the variation panel and the result view): let the
-//      editors raise them and do not assign them afterwards.
+//      editors raise them and do not assign them afterwards. It also gives
+//      every editor the platform's clipboard, so the editors' own cut, copy
+//      and paste (the context menus) go through the desktop clipboard.
 //   2. Call Start() when the main window is created, Shown() when it is
 //      first shown, OnTimer(id) when a platform timer fires, and Close() when
 //      the main window closes by any means (it deletes temp.rew).
@@ -219,6 +221,17 @@ class Workspace {
   void ClearProjectEditors();
   void Notify(ViewPart part);
 
+  // The platform's clipboard as the editors see it.
+  class EditorClipboard : public Clipboard {
+   public:
+    explicit EditorClipboard(Platform& platform) : platform_(platform) {}
+    std::string Text() const override { return platform_.ClipboardText(); }
+    void SetText(const std::string& text) override { platform_.SetClipboardText(text); }
+
+   private:
+    Platform& platform_;
+  };
+
   RichEditor& article_;
   RichEditor& synonyms_;
   RichEditor& variations_;
@@ -226,6 +239,7 @@ class Workspace {
   Platform& platform_;
   ThesaurusAccess& thesaurus_;
   WorkspaceFolders folders_;
+  EditorClipboard clipboard_;
 
   WorkspaceFlags flags_;
   WorkspaceView view_;

@@ -264,6 +264,18 @@ TEST_F(WorkspaceTest, MousePressClearsTheVariationPanelIncludingProtectedLines) 
   EXPECT_EQ(ws->Flags().drag_tag, 0);
 }
 
+TEST_F(WorkspaceTest, EditorsCutAndPasteThroughTheDesktopClipboard) {
+  StartAndShow();
+  article.SetText("cut me");
+  article.Select(0, 4);
+  article.CutToClipboard();
+  EXPECT_EQ(platform.clipboard, "cut ");
+  EXPECT_EQ(article.Text(), "me");
+  platform.clipboard = "pasted";
+  result.PasteFromClipboard();
+  EXPECT_EQ(result.Text(), "pasted");
+}
+
 TEST_F(WorkspaceTest, TypingKeysSetTheTypingFlagUntilReleased) {
   StartAndShow();
   article.SetText("abc");
