@@ -1,0 +1,263 @@
+// TDataSet: the engine's own data-set framework, the base of every dataset.
+//
+// It keeps the state (inactive, browse, ... new-value, with temporary states
+// that are entered and restored), the field objects and field definitions,
+// one active record buffer plus a temporary and a calc-fields buffer, the
+// BOF/EOF flags, the scroll and open/close events, and the data sources
+// that listen to it. Everything that touches records is left to hooks that
+// a subclass fills in (protected virtuals, named as the engine's layers name
+// them). The framework allocates and frees its buffers only through the
+// buffer hooks.
+//
+// Opening runs AcquireCursor (whose default opens storage), allocates the
+// buffers, fetches the first record and runs RunAfterOpen; a failure on the
+// way runs ReleaseCursor, so nothing acquired is kept. A subclass whose
+// hooks must run while closing calls Close() in its own destructor.
+// One thread at a time.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "talcdb/dataset/component.h"
+#include "talcdb/dataset/definitions.h"
+#include "talcdb/dataset/field.h"
+#include "talcdb/dataset/variant.h"
+
+namespace dataproc {
+class TStream;
+}
+
+namespace talcdb {
+
+class TDataSource;
+
+enum TDataSetState {
+  dsInactive = 0,
+  dsBrowse,
+  dsEdit,
+  dsInsert,
+  dsSetKey,
+  dsCalcFields,
+  dsFilter,
+  dsNewValue,
+};
+
+enum TGetMode { gmCurrent, gmNext, gmPrior };
+enum TGetResult { grOK, grBOF, grEOF, grError };
+
+enum TDataEvent {
+  deFieldChange = 0,
+  deRecordChange = 1,
+  deDataSetChange = 2,
+  deDataSetScroll = 3,
+  deLayoutChange = 4,
+  deUpdateRecord = 5,
+  deUpdateState = 6,
+  deCheckBrowseMode = 7,
+  dePropertyChange = 8,
+  deFieldListChange = 9,
+  deFocusControl = 10,
+  deParentScroll = 11,
+  deConnectChange = 12,
+};
+
+enum TBlobStreamOpenMode { bsmRead = 0, bsmWrite = 1, bsmReadWrite = 2 };
+
+// FindByValues options: bit 0 case-insensitive, bit 1 partial key.
+enum TFindOption : std::uint8_t { foFindCaseInsensitive = 1, foFindPartialKey = 2 };
+
+using TRecordBuffer = std::uint8_t*;
+using TDataSetNotifyEvent = std::function<void(TDataSet&)>;
+using TFilterRecordEvent = std::function<void(TDataSet&, bool& accept)>;
+
+class TDataSet : public TComponent {
+ public:
+  explicit TDataSet(TComponent* owner = nullptr);
+  ~TDataSet() override;
+
+  // ---- State ----
+  bool Active() const { return state_ != dsInactive; }
+  void SetActive(bool value);
+  void Open() { SetActive(true); }
+  void Close() { SetActive(false); }
+  TDataSetState State() const { return state_; }
+
+  // ---- Navigation ----
+  void First();
+  void Last();
+  void Next();
+  void Prior();
+  bool Bof() const { return bof_; }
+  bool Eof() const { return eof_; }
+  // No current record (inactive, or open on no records).
+  bool IsEmpty() const { return !Active() || !hasRecord_; }
+  int RecordCount();
+  int RecNo();
+  void SetRecNo(int value);
+  std::optional<std::int32_t> GetBookmark();
+  void GotoBookmark(std::int32_t bookmark);
+
+  // ---- Searching ----
+  bool Locate(const std::string& keyFields, const TVariantArray& keyValues, std::uint8_t options);
+  bool FindByValues(const std::string& keyFields, const TVariant& keyValue,
+                    std::uint8_t options = 0);
+  bool FindByValues(const std::string& keyFields, const TVariantArray& keyValues,
+                    std::uint8_t options = 0);
+  // The values of resultFields (";"-separated) of the record whose keys
+  // match; an empty array (null) when none does. The cursor does not move.
+  TVariantArray ReadByValues(const std::string& keyFields, const TVariantArray& keyValues,
+                             const std::string& resultFields);
+  bool FindFirst() { return FindFilteredRecord(true, true); }
+  bool FindLast() { return FindFilteredRecord(true, false); }
+  bool FindNext() { return FindFilteredRecord(false, true); }
+  bool FindPrior() { return FindFilteredRecord(false, false); }
+
+  // ---- Fields ----
+  TFieldDefs& FieldDefs() { return fieldDefs_; }
+  int FieldCount() const { return static_cast<int>(fields_.size()); }
+  TField& Fields(int index) { return *fields_.at(static_cast<std::size_t>(index)); }
+  TField* FindField(const std::string& name);
+  // Raises "Field '%s' not found" with this dataset.
+  TField& FieldByName(const std::string& name);
+  TField* FieldByNumber(int fieldNo);
+  // The fields named in names (";"-separated), raising for an unknown one.
+  std::vector<TField*> GetFieldList(const std::string& names);
+  // A calculated field, added while closed; lives until the dataset dies.
+  TField& AddCalculatedField(const std::string& name, TFieldType type, std::int32_t size);
+  bool DefaultFields() const { return defaultFields_; }
+  std::unique_ptr<dataproc::TStream> CreateBlobStream(TField& field, TBlobStreamOpenMode mode);
+
+  // ---- Filter properties (stored here; behaviour in the subclass hooks) ----
+  const std::string& Filter() const { return filterText_; }
+  void SetFilter(const std::string& text) { ApplyFilterText(text); }
+  bool Filtered() const { return filtered_; }
+  void SetFiltered(bool on) { ApplyFiltered(on); }
+  std::uint8_t FilterOptions() const { return filterOptions_; }
+  void SetFilterOptions(std::uint8_t options) { ApplyFilterOptions(options); }
+
+  bool AutoCalcFields() const { return autoCalcFields_; }
+  void SetAutoCalcFields(bool on) { autoCalcFields_ = on; }
+
+  TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforeScroll, AfterScroll,
+      BeforeRefresh, AfterRefresh, OnCalcFields;
+  TFilterRecordEvent OnFilterRecord;
+
+  // ---- Services the field objects and data sources use ----
+  bool GetFieldData(const TField& field, void* destination);
+  void SetFieldData(TField& field, const void* source);
+  void DataEvent(TDataEvent event, std::intptr_t info);
+  void AddDataSource(TDataSource* source);
+  void RemoveDataSource(TDataSource* source);
+  virtual TDataSource* MasterDataSource() { return nullptr; }
+
+ protected:
+  // ---- Services for subclasses ----
+  TDataSetState SetTempState(TDataSetState state);
+  void RestoreState(TDataSetState state);
+  void SetState(TDataSetState state);
+  // Posts any pending edit and sends the check-browse-mode event.
+  void CheckBrowseMode();
+  void CheckInactive();
+  void CheckActive();
+  // Refreshes the active buffer from the cursor's current record.
+  void Resync();
+  void CursorPosChanged() { cursorPosChanged_ = true; }
+  void DoBeforeScroll();
+  void DoAfterScroll();
+  void DoAfterOpen();
+  TRecordBuffer ActiveBuffer() const { return hasRecord_ ? activeBuffer_ : nullptr; }
+  TRecordBuffer RawActiveBuffer() const { return activeBuffer_; }
+  TRecordBuffer TempBuffer() const { return tempBuffer_; }
+  TRecordBuffer CalcBuffer() const { return calcBuffer_; }
+  void SetCalcBuffer(TRecordBuffer buffer) { calcBuffer_ = buffer; }
+  void CalculateFields(TRecordBuffer buffer);
+  int CalcFieldsSize() const { return calcFieldsSize_; }
+  // One field object per definition (default fields); binds calculated ones.
+  void CreateFields();
+  void DestroyDefaultFields();
+  void StoreFilterText(const std::string& text) { filterText_ = text; }
+  void StoreFilterOptions(std::uint8_t options) { filterOptions_ = options; }
+  void StoreFiltered(bool on) { filtered_ = on; }
+
+  // ---- Hooks ----
+  virtual void ReleaseCursor();
+  virtual void ConvertFieldData(const TField& field, const void* source, void* destination,
+                                bool toBuffer);
+  virtual void RunAfterOpen() { DoAfterOpen(); }
+  virtual bool FindFilteredRecord(bool restart, bool forward);
+  virtual bool IsModifiable() { return false; }
+  virtual int CountRecords() { return 0; }
+  virtual int CurrentRecNo() { return -1; }
+  virtual void RefreshCursor() {}
+  virtual void AcquireCursor(bool infoQuery);
+  virtual void ApplyFiltered(bool on);
+  virtual void ApplyFilterOptions(std::uint8_t options);
+  virtual void ApplyFilterText(const std::string& text);
+  virtual void MoveToRecNo(int recNo);
+  virtual TRecordBuffer NewRecordBuffer() = 0;
+  virtual void DisposeRecordBuffer(TRecordBuffer& buffer) = 0;
+  virtual std::int32_t ReadBookmark(TRecordBuffer buffer) = 0;
+  virtual std::uint8_t ReadBookmarkFlag(TRecordBuffer buffer) = 0;
+  virtual int RecordDataSize() = 0;
+  virtual void AppendRecordData(TRecordBuffer buffer, bool append);
+  virtual void DeleteCurrentRecord();
+  virtual void CursorToStart() = 0;
+  virtual void CursorToBookmark(std::int32_t bookmark) = 0;
+  virtual void ClearRecordBuffer(TRecordBuffer buffer) = 0;
+  virtual void CursorToEnd() = 0;
+  virtual void StoreRecord();
+  virtual void CursorToBuffer(TRecordBuffer buffer) = 0;
+  virtual void WriteBookmarkFlag(TRecordBuffer buffer, std::uint8_t flag) = 0;
+  virtual void WriteBookmark(TRecordBuffer buffer, std::int32_t bookmark) = 0;
+  virtual void WriteFieldData(TField& field, const void* source) = 0;
+  virtual TGetResult FetchRecord(TRecordBuffer buffer, TGetMode mode, bool raiseOnError) = 0;
+  virtual void CloseStorage() = 0;
+  virtual void ReportError(const std::exception& error);
+  virtual void LoadFieldDefs() = 0;
+  virtual void OpenStorage() = 0;
+  virtual bool IsStorageOpen() = 0;
+  virtual bool IsBookmarkUsable() { return IsStorageOpen(); }
+  virtual std::unique_ptr<dataproc::TStream> OpenBlobStream(TField& field,
+                                                           TBlobStreamOpenMode mode) = 0;
+  virtual bool ReadFieldData(const TField& field, void* destination) = 0;
+  virtual bool FindByValuesHook(const std::string& keyFields, const TVariantArray& keyValues,
+                                std::uint8_t options);
+  virtual TVariantArray ReadByValuesHook(const std::string& keyFields,
+                                         const TVariantArray& keyValues,
+                                         const std::string& resultFields);
+  virtual void PostChanges() {}
+
+ private:
+  void OpenDataSet();
+  void CloseDataSet_();
+  void FreeBuffers();
+  void SyncCursor();
+  void FetchActive(TGetMode mode);
+
+  TDataSetState state_ = dsInactive;
+  bool streamedActive_ = false;
+  TFieldDefs fieldDefs_;
+  std::vector<std::unique_ptr<TField>> fields_;
+  bool defaultFields_ = false;
+  int calcFieldsSize_ = 0;
+  TRecordBuffer activeBuffer_ = nullptr;
+  TRecordBuffer tempBuffer_ = nullptr;
+  TRecordBuffer calcBuffer_ = nullptr;
+  TRecordBuffer ownCalcBuffer_ = nullptr;
+  bool hasRecord_ = false;
+  bool bof_ = true;
+  bool eof_ = true;
+  bool cursorPosChanged_ = false;
+  bool autoCalcFields_ = true;
+  std::string filterText_;
+  bool filtered_ = false;
+  std::uint8_t filterOptions_ = 0;
+  std::vector<TDataSource*> dataSources_;
+};
+
+}  // namespace talcdb

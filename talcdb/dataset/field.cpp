@@ -1,0 +1,165 @@
+#include "talcdb/dataset/field.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "dataproc/stream.h"
+#include "talcdb/dataset/data_set.h"
+#include "talcdb/dataset/db_error.h"
+#include "talcdb/dataset/messages.h"
+#include "talcdb/format/messages.h"
+#include "talcdb/storage/date_text.h"
+
+namespace talcdb {
+
+namespace {
+
+constexpr std::int64_t kDayZero = 693594;  // 1899-12-30
+constexpr double kMsPerDay = 86400000.0;
+
+bool IsDateType(TFieldType t) { return t == ftDate || t == ftTime || t == ftDateTime; }
+
+template <typename T>
+T Load(const std::vector<std::uint8_t>& b) {
+  T v;
+  std::memcpy(&v, b.data(), sizeof v);
+  return v;
+}
+template <typename T>
+void Store(std::vector<std::uint8_t>& b, T v) {
+  std::memcpy(b.data(), &v, sizeof v);
+}
+
+bool ToNumber(const TVariant& value, double& out) {
+  if (const auto* b = std::get_if<bool>(&value)) return out = *b ? 1 : 0, true;
+  if (const auto* i = std::get_if<std::int64_t>(&value)) return out = double(*i), true;
+  if (const auto* d = std::get_if<double>(&value)) return out = *d, true;
+  if (const auto* s = std::get_if<std::string>(&value)) {
+    char* end = nullptr;
+    out = std::strtod(s->c_str(), &end);
+    return !s->empty() && end != nullptr && *end == '\0';
+  }
+  return false;
+}
+
+}  // namespace
+
+TField::TField(TDataSet& dataSet, std::string name, TFieldType type, std::int32_t size,
+               TFieldKind kind, int fieldNo)
+    : dataSet_(dataSet), name_(std::move(name)), type_(type), size_(size), kind_(kind),
+      fieldNo_(fieldNo) {}
+
+std::int32_t TField::DataSize() const {
+  if (IsBlobType(type_)) return 0;
+  const std::int64_t width = StoredWidth(type_, size_);
+  return width < 0 ? 0 : static_cast<std::int32_t>(width);
+}
+
+bool TField::IsNull() const {
+  if (IsBlob()) return AsString().empty();
+  return !dataSet_.GetFieldData(*this, nullptr);
+}
+
+// Native forms: the stored encoding, except that date types read as a
+// double day count from 1899-12-30 (the dataset converts).
+TVariant TField::Value() const {
+  std::vector<std::uint8_t> b(static_cast<std::size_t>(std::max(DataSize(), 8)) + 1, 0);
+  if (!dataSet_.GetFieldData(*this, b.data())) return {};
+  switch (type_) {
+    case ftString:
+    case ftFixedChar:
+    case ftWideString:
+    case ftGuid:
+      return std::string(reinterpret_cast<const char*>(b.data()),
+                         strnlen(reinterpret_cast<const char*>(b.data()), b.size()));
+    case ftSmallint:
+      return std::int64_t{Load<std::int16_t>(b)};
+    case ftWord:
+      return std::int64_t{Load<std::uint16_t>(b)};
+    case ftBoolean:
+      return Load<std::int16_t>(b) != 0;
+    case ftInteger:
+    case ftAutoInc:
+      return std::int64_t{Load<std::int32_t>(b)};
+    case ftLargeint:
+      return Load<std::int64_t>(b);
+    default:
+      return Load<double>(b);  // float, currency and the date types
+  }
+}
+
+void TField::SetValue(const TVariant& value) {
+  if (VarIsNull(value)) {
+    dataSet_.SetFieldData(*this, nullptr);
+    return;
+  }
+  std::vector<std::uint8_t> b(static_cast<std::size_t>(std::max(DataSize(), 8)), 0);
+  if (IsTextType(type_) || type_ == ftWideString || type_ == ftGuid) {
+    const std::string text = VarToStr(value);
+    // Texts are cut to the field's size and always end with a zero byte.
+    const std::size_t n = std::min<std::size_t>(text.size(), std::max(size_, 0));
+    std::memcpy(b.data(), text.data(), n);
+    dataSet_.SetFieldData(*this, b.data());
+    return;
+  }
+  double number = 0;
+  if (!ToNumber(value, number)) DatabaseErrorFmt(kMsgInvalidValue, VarToStr(value));
+  switch (type_) {
+    case ftSmallint: Store(b, static_cast<std::int16_t>(std::llround(number))); break;
+    case ftWord: Store(b, static_cast<std::uint16_t>(std::llround(number))); break;
+    case ftBoolean: Store(b, static_cast<std::int16_t>(number != 0 ? 1 : 0)); break;
+    case ftInteger:
+    case ftAutoInc: Store(b, static_cast<std::int32_t>(std::llround(number))); break;
+    case ftLargeint: Store(b, static_cast<std::int64_t>(std::llround(number))); break;
+    default: Store(b, number); break;
+  }
+  dataSet_.SetFieldData(*this, b.data());
+}
+
+std::string TField::AsString() const {
+  const TVariant v = Value();
+  if (VarIsNull(v) || !IsDateType(type_)) return VarToStr(v);
+  const double days = std::get<double>(v);
+  const double ms = std::round((days + kDayZero) * kMsPerDay);
+  std::optional<std::string> text;
+  if (type_ == ftDate) text = DateText(static_cast<std::int64_t>(std::floor(days)) + kDayZero);
+  else if (type_ == ftTime)
+    text = TimeText(static_cast<std::int64_t>(std::round((days - std::floor(days)) * kMsPerDay)));
+  else text = DateTimeText(ms);
+  return text.value_or("");
+}
+
+void TField::SetAsString(const std::string& text) { SetValue(text); }
+
+std::int64_t TField::AsInteger() const {
+  double n = 0;
+  return ToNumber(Value(), n) ? static_cast<std::int64_t>(std::llround(n)) : 0;
+}
+
+double TField::AsFloat() const {
+  double n = 0;
+  return ToNumber(Value(), n) ? n : 0.0;
+}
+
+bool TField::AsBoolean() const { return AsFloat() != 0; }
+
+TVariant TBlobField::Value() const { return AsString(); }
+
+void TBlobField::SetValue(const TVariant& value) { SetAsString(VarToStr(value)); }
+
+std::string TBlobField::AsString() const {
+  auto stream = DataSet().CreateBlobStream(const_cast<TBlobField&>(*this), bsmRead);
+  if (!stream) return {};
+  std::string text(static_cast<std::size_t>(stream->Size()), '\0');
+  stream->SetPosition(0);
+  stream->ReadBuffer(text.data(), static_cast<std::int64_t>(text.size()));
+  return text;
+}
+
+void TBlobField::SetAsString(const std::string& text) {
+  auto stream = DataSet().CreateBlobStream(*this, bsmWrite);
+  if (stream) stream->WriteBuffer(text.data(), static_cast<std::int64_t>(text.size()));
+}
+
+}  // namespace talcdb

@@ -1,0 +1,305 @@
+#include "talcdb/dataset/talc_table.h"
+
+#include <cstring>
+
+#include "talcdb/dataset/db_error.h"
+#include "talcdb/dataset/messages.h"
+#include "talcdb/dataset/talc_database.h"
+#include "talcdb/filter/compare.h"
+#include "talcdb/format/messages.h"
+#include "talcdb/storage/optim_blob_stream.h"
+#include "talcdb/storage/table_messages.h"
+
+namespace talcdb {
+
+TTalcTable::TTalcTable(TComponent* owner) : TTDEDataSet(owner) {}
+
+TTalcTable::~TTalcTable() {
+  try {
+    Close();
+  } catch (const std::exception& e) {
+    HandleApplicationError(e);
+  }
+}
+
+// ---- Properties ----------------------------------------------------------------
+
+void TTalcTable::SetDatabaseName(const std::string& value) {
+  TTDEDataSet::SetDatabaseName(value);
+  tableName_.clear();
+  indexName_.clear();
+}
+
+void TTalcTable::SetTableName(const std::string& value) {
+  if (value == tableName_) return;
+  CheckInactive();
+  tableName_ = value;
+}
+
+void TTalcTable::SetIndexName(const std::string& value) {
+  indexName_ = value;
+  if (value.empty()) currentIndex_ = -1;
+  if (!Active()) return;
+  CheckBrowseMode();
+  SelectIndex();
+  First();
+}
+
+// ---- Opening and closing ----------------------------------------------------------
+
+void TTalcTable::OpenStorage() {
+  TTalcTableIO* storage = Database()->FindTableIO(tableName_);
+  if (storage == nullptr) DatabaseErrorFmt(kMsgTableNotFound, tableName_, this);
+  storage->Open();
+  tableStorage_ = storage;
+  recordList_ = std::make_unique<TEntryList>();
+  SetCurrentRecord(-1);
+  SetModifiable(true);
+  LoadFieldDefs();
+  CreateFields();
+  indexDefs_.Clear();
+  const TTalcIndexDefs& indexes = tableStorage_->IndexDefs();
+  const TTalcFieldDefs& fields = tableStorage_->FieldDefs();
+  for (int i = 0; i < indexes.Count(); ++i) {
+    const TTalcIndexDef& def = indexes.Items(i);
+    std::string names;
+    for (std::int32_t f : def.FieldIndexes) {
+      if (!names.empty()) names += ',';
+      if (f >= 0 && f < fields.Count()) names += fields.Items(f).Name;
+    }
+    // The option bits of the file and of the framework coincide.
+    indexDefs_.Add(def.Name, names, static_cast<TIndexOptions>(def.Options & 0x0F));
+  }
+  SelectIndex();
+  PrepareBuffers();
+}
+
+void TTalcTable::LoadFieldDefs() {
+  FieldDefs().Clear();
+  const TTalcFieldDefs& fields = tableStorage_->FieldDefs();
+  for (int i = 0; i < fields.Count(); ++i) {
+    const TTalcFieldDef& def = fields.Items(i);
+    const auto type = static_cast<TFieldType>(def.FieldType);
+    const bool sized =
+        type == ftString || type == ftFixedChar || type == ftWideString || type == ftGuid;
+    FieldDefs().Add(def.Name, type, sized ? def.FieldSize : 0, false);
+  }
+}
+
+void TTalcTable::CloseStorage() {
+  if (tableStorage_ != nullptr) tableStorage_->Close();
+  tableStorage_ = nullptr;
+  recordList_.reset();
+  FreeKeyBuffers();
+  DestroyDefaultFields();
+  SetCurrentRecord(-1);
+  SetModifiable(false);
+}
+
+void TTalcTable::SelectIndex() {
+  const int named = tableStorage_->IndexDefs().IndexOf(indexName_);
+  currentIndex_ = named >= 0 ? named : tableStorage_->PrimaryIndex();
+  *recordList_ = tableStorage_->OrderList(currentIndex_ + 1);
+  SetModifiable(true);
+}
+
+TTalcDBFileIO* TTalcTable::BlobFile() {
+  return Database() != nullptr ? Database()->FileIO() : nullptr;
+}
+
+// ---- Records ----------------------------------------------------------------------
+
+int TTalcTable::CountRecords() {
+  return recordList_ ? static_cast<int>(recordList_->size()) : 0;
+}
+
+TGetResult TTalcTable::FetchRecord(TRecordBuffer buffer, TGetMode mode, bool raiseOnError) {
+  const int count = CountRecords();
+  if (count == 0) return grEOF;
+  int current = CurrentRecord();
+  TGetResult result = grOK;
+  switch (mode) {
+    case gmCurrent:
+      if (current < 0 || current >= count) result = grError;
+      break;
+    case gmNext:
+      if (current < count - 1) ++current;
+      else result = grEOF;
+      break;
+    case gmPrior:
+      if (current > 0) --current;
+      else result = grBOF;
+      break;
+  }
+  SetCurrentRecord(current);
+  if (result == grOK) {
+    LoadRecordData(buffer, current);
+    WriteBookmarkFlag(buffer, 0);
+    WriteBookmark(buffer, (*recordList_)[static_cast<std::size_t>(current)].slot);
+    CalculateFields(buffer);
+  } else if (result == grError && raiseOnError) {
+    DatabaseError(kMsgNoRecords);
+  }
+  return result;
+}
+
+void TTalcTable::CursorToBookmark(std::int32_t bookmark) {
+  for (std::size_t i = 0; recordList_ && i < recordList_->size(); ++i)
+    if ((*recordList_)[i].slot == bookmark) {
+      SetCurrentRecord(static_cast<int>(i));
+      return;
+    }
+  DatabaseError(kMsgBookmarkNotFound);
+}
+
+void TTalcTable::BindFieldBuffers(TFieldBuffers& buffers, TRecordBuffer buffer) {
+  buffers.Clear();
+  const TTalcFieldDefs& defs = tableStorage_->FieldDefs();
+  for (int f = 0; f < defs.Count(); ++f) {
+    const std::uint8_t type = defs.Items(f).FieldType;
+    TField* field = FieldByNumber(f + 1);
+    if (field == nullptr) {
+      buffers.Add(nullptr, type, 0).Active = false;
+    } else if (field->IsBlob()) {
+      buffers.Add(BlobStreamIn(buffer, *field), type, 0);
+    } else {
+      buffers.Add(buffer + FieldOffset(*field), type, field->DataSize());
+    }
+  }
+}
+
+void TTalcTable::LoadRecordData(TRecordBuffer buffer, int position) {
+  if (position < 0 || position >= CountRecords()) return;
+  TFieldBuffers buffers;
+  BindFieldBuffers(buffers, buffer);
+  tableStorage_->ReadRecord(buffers, *recordList_, position);
+}
+
+// ---- Searching ----------------------------------------------------------------------
+
+bool TTalcTable::FindByValuesHook(const std::string& keyFields, const TVariantArray& keyValues,
+                                  std::uint8_t options) {
+  DoBeforeScroll();
+  if (Search(keyFields, keyValues, options, true) < 0) return false;
+  Resync();
+  DoAfterScroll();
+  return true;
+}
+
+TVariantArray TTalcTable::ReadByValuesHook(const std::string& keyFields,
+                                           const TVariantArray& keyValues,
+                                           const std::string& resultFields) {
+  if (Search(keyFields, keyValues, 0, false) < 0) return {};
+  const std::vector<TField*> results = GetFieldList(resultFields);
+  TRecordBuffer buffer = TempBuffer();
+  CalculateFields(buffer);
+  const TDataSetState old = SetTempState(dsCalcFields);
+  TRecordBuffer savedCalc = CalcBuffer();
+  SetCalcBuffer(buffer);
+  TVariantArray values;
+  try {
+    for (TField* field : results) values.push_back(field->Value());
+  } catch (...) {
+    SetCalcBuffer(savedCalc);
+    RestoreState(old);
+    throw;
+  }
+  SetCalcBuffer(savedCalc);
+  RestoreState(old);
+  return values;
+}
+
+int TTalcTable::Search(const std::string& keyFields, const TVariantArray& keyValues,
+                       std::uint8_t options, bool moveCursor) {
+  CheckBrowseMode();
+  CursorPosChanged();
+  TRecordBuffer buffer = TempBuffer();
+  const std::vector<TField*> keys = GetFieldList(keyFields);
+  if (keys.empty()) DatabaseErrorFmt(kMsgFieldNotFound, keyFields, this);
+  for (TField* key : keys) {
+    const TFieldType t = key->DataType();
+    if (key->IsBlob() || key->Calculated() || t == ftWideString || t == ftGuid)
+      DatabaseErrorFmt(kMsgKeyTypeRefused, key->FieldName(), this);
+  }
+  if (keyValues.size() < keys.size()) DatabaseError(kMsgKeyValueCount, this);
+  const bool caseInsensitive = (options & foFindCaseInsensitive) != 0;
+  const bool partial = (options & foFindPartialKey) != 0;
+
+  int position = -1;
+  const TDataSetState old = SetTempState(dsFilter);
+  TRecordBuffer savedFilter = FilterBuffer();
+  SetFilterBuffer(buffer);
+  try {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      // A null key compares as the field's zero value, not as a leftover.
+      std::memset(buffer + FieldOffset(*keys[i]), 0,
+                  static_cast<std::size_t>(keys[i]->DataSize()));
+      keys[i]->SetValue(keyValues[i]);
+    }
+    const int index = ChooseIndex(keys, caseInsensitive);
+    position = index >= 0 ? SeekIndex(index, buffer, static_cast<int>(keys.size()), partial)
+                          : Scan(keys, buffer, partial, caseInsensitive);
+  } catch (...) {
+    SetFilterBuffer(savedFilter);
+    RestoreState(old);
+    throw;
+  }
+  SetFilterBuffer(savedFilter);
+  RestoreState(old);
+  if (position >= 0) {
+    LoadRecordData(buffer, position);
+    if (moveCursor) SetCurrentRecord(position);
+  }
+  return position;
+}
+
+int TTalcTable::ChooseIndex(const std::vector<TField*>& keys, bool caseInsensitive) const {
+  bool hasString = false;
+  for (TField* key : keys) {
+    const TFieldType t = key->DataType();
+    hasString = hasString || t == ftString || t == ftFixedChar || t == ftWideString;
+  }
+  const TTalcIndexDefs& indexes = tableStorage_->IndexDefs();
+  for (int i = 0; i < indexes.Count(); ++i) {
+    const TTalcIndexDef& def = indexes.Items(i);
+    if (def.FieldIndexes.size() != keys.size()) continue;
+    bool same = true;
+    for (std::size_t k = 0; k < keys.size() && same; ++k)
+      same = def.FieldIndexes[k] == keys[k]->FieldNo() - 1;
+    if (!same) continue;
+    if (hasString && def.Has(tiCaseInsensitive) != caseInsensitive) continue;
+    return i;
+  }
+  return -1;
+}
+
+int TTalcTable::SeekIndex(int index, TRecordBuffer buffer, int keyCount, bool partial) {
+  TFieldBuffers buffers;
+  BindFieldBuffers(buffers, buffer);
+  const TSearchResult hit =
+      tableStorage_->SearchIndex(buffers, tableStorage_->OrderList(index + 1), partial,
+                                 keyCount, index);
+  if (hit.code != 0) return -1;
+  const int position = tableStorage_->IndexToCursor(index, hit.position, *recordList_);
+  return position >= 0 && position < CountRecords() ? position : -1;
+}
+
+int TTalcTable::Scan(const std::vector<TField*>& keys, TRecordBuffer buffer, bool partial,
+                     bool caseInsensitive) {
+  dataproc::TMemoryStream stored;
+  for (std::size_t p = 0; p < recordList_->size(); ++p) {
+    const std::int32_t slot = (*recordList_)[p].slot;
+    bool equal = true;
+    for (std::size_t k = 0; k < keys.size() && equal; ++k) {
+      TField& key = *keys[k];
+      tableStorage_->ReadFieldValue(stored, slot, key.FieldNo() - 1);
+      const TValueView keyView{buffer + FieldOffset(key), static_cast<std::size_t>(key.DataSize())};
+      const TValueView storedView{stored.Memory(), static_cast<std::size_t>(stored.Size())};
+      equal = CompareValues(keyView, storedView, partial, caseInsensitive, key.DataType()) == 0;
+    }
+    if (equal) return static_cast<int>(p);
+  }
+  return -1;
+}
+
+}  // namespace talcdb

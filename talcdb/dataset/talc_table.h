@@ -1,0 +1,96 @@
+// TTalcTable: the dataset over one table of a TalcDB database.
+//
+// It opens the table's storage (TTalcTableIO, shared with other tables open
+// on the same table and owned by the database) through its database, keeps
+// its own cursor list of the table's records in the order of one index (or
+// in slot order), reads records into record buffers, and searches records
+// by field values: by seeking an index whose fields are exactly the key
+// fields, or by scanning the cursor list. Memo contents are read from the
+// file only when a memo field is read.
+//
+// Typical use (the thesaurus):
+//   table.SetDatabaseName("/path/default.tdb"); table.SetTableName("table");
+//   table.Open();
+//   if (table.FindByValues("words", std::string("happy")))
+//     text = table.FieldByName("synonyms").AsString();
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "talcdb/dataset/data_source.h"
+#include "talcdb/dataset/tde_data_set.h"
+#include "talcdb/storage/table_io.h"
+
+namespace talcdb {
+
+class TTalcTable : public TTDEDataSet {
+ public:
+  explicit TTalcTable(TComponent* owner = nullptr);
+  ~TTalcTable() override;
+
+  // Also clears TableName and IndexName, even when the name is unchanged.
+  void SetDatabaseName(const std::string& value) override;
+  const std::string& TableName() const { return tableName_; }
+  void SetTableName(const std::string& value);
+  const std::string& IndexName() const { return indexName_; }
+  void SetIndexName(const std::string& value);
+  bool ReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool value) { readOnly_ = value; }
+  TIndexDefs& IndexDefs() { return indexDefs_; }
+  int CurrentIndex() const { return currentIndex_; }
+  TTalcTableIO* TableStorage() const { return tableStorage_; }
+
+  TDataSource* MasterSource() const { return masterLink_.DataSource(); }
+  const std::string& MasterFields() const { return masterLink_.FieldNames(); }
+  TDataSource* MasterDataSource() override { return masterLink_.DataSource(); }
+
+  std::function<void(TComponent& sender, std::int32_t percent)> OnFilterProgress;
+
+ protected:
+  // Hooks
+  void OpenStorage() override;
+  void CloseStorage() override;
+  bool IsStorageOpen() override { return recordList_ != nullptr; }
+  void LoadFieldDefs() override;
+  int CountRecords() override;
+  TGetResult FetchRecord(TRecordBuffer buffer, TGetMode mode, bool raiseOnError) override;
+  void CursorToBookmark(std::int32_t bookmark) override;
+  void LoadRecordData(TRecordBuffer buffer, int position) override;
+  bool FindByValuesHook(const std::string& keyFields, const TVariantArray& keyValues,
+                        std::uint8_t options) override;
+  TVariantArray ReadByValuesHook(const std::string& keyFields, const TVariantArray& keyValues,
+                                 const std::string& resultFields) override;
+  TTalcDBFileIO* BlobFile() override;
+
+  // The cursor list (the subclass that adds writes and ranges works on it).
+  TEntryList& RecordList() { return *recordList_; }
+  // Selects the index named by IndexName (else the primary, else slot
+  // order) and reloads the cursor list from its order list.
+  void SelectIndex();
+  // Binds one field buffer per table field to buffer.
+  void BindFieldBuffers(TFieldBuffers& buffers, TRecordBuffer buffer);
+
+ private:
+  // The shared search: the position found, or -1.
+  int Search(const std::string& keyFields, const TVariantArray& keyValues, std::uint8_t options,
+             bool moveCursor);
+  int ChooseIndex(const std::vector<TField*>& keys, bool caseInsensitive) const;
+  int SeekIndex(int index, TRecordBuffer buffer, int keyCount, bool partial);
+  int Scan(const std::vector<TField*>& keys, TRecordBuffer buffer, bool partial,
+           bool caseInsensitive);
+
+  std::string tableName_;
+  std::string indexName_;
+  bool readOnly_ = false;
+  TIndexDefs indexDefs_;
+  TTalcTableIO* tableStorage_ = nullptr;
+  std::unique_ptr<TEntryList> recordList_;
+  int currentIndex_ = -1;
+  bool rangeActive_ = false;
+  int rangeFieldCount_ = 0;
+  TMasterDataLink masterLink_;
+};
+
+}  // namespace talcdb

@@ -1,0 +1,51 @@
+// TTDBDataSet: a dataset bound to a database by name, through a session.
+//
+// Opening asks the session named by SessionName ("" = the default session)
+// for the database called DatabaseName (a database component's name or a
+// file path, for which the session makes a temporary database), attaches
+// to it and checks access (the password); closing gives the database back,
+// which frees a temporary database at its last close. The database is
+// borrowed and counted while the dataset is open.
+#pragma once
+
+#include <string>
+
+#include "talcdb/dataset/data_set.h"
+#include "talcdb/format/file_io_owner.h"
+
+namespace talcdb {
+
+class TTalcDatabase;
+class TTalcSession;
+
+class TTDBDataSet : public TDataSet {
+ public:
+  explicit TTDBDataSet(TComponent* owner = nullptr);
+  ~TTDBDataSet() override;
+
+  const std::string& DatabaseName() const { return databaseName_; }
+  virtual void SetDatabaseName(const std::string& value);
+  const std::string& SessionName() const { return sessionName_; }
+  void SetSessionName(const std::string& value);
+  TTalcDatabase* Database() const { return database_; }
+  // The attached database's session, else the named one, else the default.
+  TTalcSession& DBSession() const;
+  virtual TTalcDBMediumType MediumType() const { return mtDisk; }
+
+  // Closes the dataset (its database closes its datasets this way).
+  virtual void CloseDataSet();
+  // Notices from the attached database.
+  virtual void DatabaseMediumChanged(TTalcDBMediumType) {}
+  void DatabaseConnectChanged(bool connected);
+
+ protected:
+  void AcquireCursor(bool infoQuery) override;
+  void ReleaseCursor() override;
+
+ private:
+  std::string databaseName_;
+  std::string sessionName_;
+  TTalcDatabase* database_ = nullptr;
+};
+
+}  // namespace talcdb
