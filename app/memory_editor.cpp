@@ -304,7 +304,7 @@ void MemoryEditor::SaveToStream(std::ostream& out) const { out << WriteRtf(doc_)
 
 void MemoryEditor::LoadFromStream(std::istream& in) {
   const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  doc_ = ReadRtf(content, default_format_);
+  doc_ = ReadRtf(content, EmptyControlFormat());
   sel_start_ = 0;
   sel_length_ = 0;
   typing_format_.reset();

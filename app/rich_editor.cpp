@@ -1,9 +1,26 @@
 #include "app/rich_editor.h"
 
+#include <cstdio>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 
 namespace app {
+
+std::ostream& operator<<(std::ostream& out, const CharFormat& f) {
+  auto hex = [](Color c) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", RedOf(c), GreenOf(c), BlueOf(c));
+    return std::string(buf);
+  };
+  out << '{' << f.fontName << ' ' << f.size << "pt " << hex(f.color);
+  if (f.highlight != kNoHighlight) out << " on " << hex(f.highlight);
+  if (f.bold) out << " bold";
+  if (f.italic) out << " italic";
+  if (f.underline) out << " underline";
+  if (f.protect) out << " protected";
+  return out << '}';
+}
 
 void RichEditor::SaveToFile(const std::string& path) const {
   std::ostringstream out;

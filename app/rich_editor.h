@@ -77,6 +77,9 @@ struct CharFormat {
   bool operator==(const CharFormat&) const = default;
 };
 
+// For messages and test output: name, size, colours and styles.
+std::ostream& operator<<(std::ostream& out, const CharFormat& format);
+
 // The plain-text clipboard that cut, copy and paste go through.
 class Clipboard {
  public:

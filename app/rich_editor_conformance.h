@@ -461,6 +461,11 @@ TEST_P(RichEditorConformance, LoadingOtherContentGivesPlainText) {
       EXPECT_EQ(FormatAt(ed(), 0).color, def.color) << content;
     }
   }
+  // Plain text takes the format given to the caret of the emptied control.
+  ed().Clear();
+  ed().SetSelColor(Rgb(0, 0, 128));
+  ed().LoadFromString("plain");
+  EXPECT_EQ(FormatAt(ed(), 4).color, Rgb(0, 0, 128));
 }
 
 TEST_P(RichEditorConformance, FilesSaveAndLoad) {
