@@ -377,9 +377,9 @@ bool QtRichEditor::userKeyDown(QKeyEvent* event) {
   flush();
   int key = virtualKey(event->key());
   const app::ShiftState shift = shiftState(event->modifiers(), Qt::NoButton);
-  if (OnKeyDown) {
+  if (OnKeyDown && key != 0) {
     OnKeyDown(key, shift);
-    if (key == 0) return true;
+    if (key == 0) return true;  // the handler discarded the key
   }
   if (event == QKeySequence::Copy) {
     CopyToClipboard();

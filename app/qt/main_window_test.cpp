@@ -1,0 +1,356 @@
+// What a user must be able to do in the real window, driven through its
+// widgets (clicks and keys) on the offscreen platform. Only the file and
+// folder dialogs are answered by the test; the save prompt is the real one.
+#include "app/qt/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "app/qt/chrome_widgets.h"
+#include "app/qt/labels.h"
+#include "app/qt/qt_rich_editor.h"
+#include "app/qt/save_prompt.h"
+#include "app/qt/sel_button.h"
+
+namespace brakvel::qt {
+namespace {
+
+std::string readFile(const QString& path) {
+  std::ifstream in(path.toStdString(), std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeFile(const QString& path, const std::string& bytes) {
+  std::ofstream(path.toStdString(), std::ios::binary) << bytes;
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    QDir(dir_.path()).mkpath(QStringLiteral("launch"));
+    QDir(dir_.path()).mkpath(QStringLiteral("out"));
+  }
+  void TearDown() override { window_.reset(); }
+
+  QString path(const QString& name) const { return dir_.filePath(name); }
+
+  MainWindow& open() {
+    app::WorkspaceFolders folders;
+    folders.program = dir_.path().toStdString();
+    folders.data = path(QStringLiteral("data")).toStdString();
+    folders.launch = path(QStringLiteral("launch")).toStdString();
+    window_ = std::make_unique<MainWindow>(folders);
+    window_->platform().fileDialog = [this](const app::FileDialogOptions&, bool save) {
+      ++(save ? saveDialogs_ : openDialogs_);
+      std::optional<QString> answer = fileAnswer_;
+      return answer;
+    };
+    window_->platform().folderDialog = [this] { return folderAnswer_; };
+    window_->show();
+    window_->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    QCoreApplication::processEvents();
+    return *window_;
+  }
+
+  template <typename T = QWidget>
+  T* child(const QString& name) {
+    T* w = window_->findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name.toStdString();
+    return w;
+  }
+  void click(const QString& name) {
+    QWidget* w = child(name);
+    if (w) QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5));
+    QCoreApplication::processEvents();
+  }
+  QTextEdit* articleView() { return window_->articleEditor().view(); }
+  QTextEdit* resultView() { return window_->resultView().view(); }
+  void typeIntoArticle(const QString& text) {
+    articleView()->setFocus();
+    QTest::keyClicks(articleView(), text);
+  }
+  // The prompt, when it shows, is answered with `answer`; returns a flag
+  // that tells whether it showed.
+  std::shared_ptr<bool> answerPrompt(SavePrompt::Answer answer) {
+    auto shown = std::make_shared<bool>(false);
+    QTimer::singleShot(0, window_.get(), [this, answer, shown] {
+      SavePrompt& p = window_->savePrompt();
+      if (!p.isVisible()) return;
+      *shown = true;
+      LinkLabel* label = answer == SavePrompt::Yes  ? p.yesLabel()
+                         : answer == SavePrompt::No ? p.noLabel()
+                                                    : p.cancelLabel();
+      QTest::mouseClick(label, Qt::LeftButton);
+    });
+    return shown;
+  }
+  // Background colour of the view's character at a view position.
+  static QColor background(QTextEdit* view, int position) {
+    QTextCursor c(view->document());
+    c.setPosition(position + 1);
+    return c.charFormat().background().style() == Qt::NoBrush
+               ? QColor()
+               : c.charFormat().background().color();
+  }
+  static QColor foreground(QTextEdit* view, int position) {
+    QTextCursor c(view->document());
+    c.setPosition(position + 1);
+    return c.charFormat().foreground().color();
+  }
+
+  QTemporaryDir dir_;
+  std::unique_ptr<MainWindow> window_;
+  std::optional<QString> fileAnswer_;
+  std::optional<QString> folderAnswer_;
+  int saveDialogs_ = 0;
+  int openDialogs_ = 0;
+};
+
+const QStringList kOptionControls = {
+    QStringLiteral("Switch Thesaurus"),   QStringLiteral("FlatComboBox1"),
+    QStringLiteral("FlatComboBox2"),      QStringLiteral("show synonymes as a list"),
+    QStringLiteral("show nearest word"),  QStringLiteral("show selection"),
+    QStringLiteral("hold CTRL to select sentence"),
+    QStringLiteral("hold ALT   to select till comma")};
+
+TEST_F(MainWindowTest, StartsOnTheEditPageAndOptionsTogglesTheOptionPanel) {
+  MainWindow& w = open();
+  EXPECT_EQ(w.size(), QSize(947, 671));
+  EXPECT_TRUE(child(QStringLiteral("editPage"))->isVisible());
+  EXPECT_TRUE(child<PageLabel>(QStringLiteral("Edit Article"))->isActive());
+  EXPECT_EQ(w.articleEditor().Text(), "");
+  EXPECT_TRUE(articleView()->hasFocus());
+  auto optionsVisible = [&](bool expected) {
+    for (const QString& name : kOptionControls) {
+      EXPECT_EQ(child(name)->isVisible(), expected) << name.toStdString();
+    }
+  };
+  optionsVisible(false);
+  click(QStringLiteral("Options"));
+  optionsVisible(true);
+  EXPECT_FALSE(child<PageLabel>(QStringLiteral("Options"))->isActive());
+  click(QStringLiteral("Options"));
+  optionsVisible(false);
+  // From the Rewrite page, "Options" comes back to the Edit page and shows them.
+  click(QStringLiteral("Rewrite Article"));
+  EXPECT_TRUE(child(QStringLiteral("rewritePage"))->isVisible());
+  EXPECT_TRUE(child<PageLabel>(QStringLiteral("Rewrite Article"))->isActive());
+  click(QStringLiteral("Options"));
+  EXPECT_TRUE(child(QStringLiteral("editPage"))->isVisible());
+  optionsVisible(true);
+  click(QStringLiteral("About"));
+  EXPECT_TRUE(child(QStringLiteral("aboutPage"))->isVisible());
+}
+
+TEST_F(MainWindowTest, CopyToClipboardAndSaveRewrittenArticles) {
+  MainWindow& w = open();
+  typeIntoArticle(QStringLiteral("plain article"));
+  w.resultView().SetText("first copy\r\nsecond line");
+  click(QStringLiteral("Rewrite Article"));
+  QGuiApplication::clipboard()->clear();
+  click(QStringLiteral("Copy to clipboard"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("first copy\r\nsecond line"));
+  w.resultView().Select(0, 5);
+  click(QStringLiteral("Copy to clipboard"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("first"));
+  EXPECT_EQ(w.resultView().SelLength(), 5);
+
+  QWidget* panel = child(QStringLiteral("Panel10"));
+  EXPECT_FALSE(panel->isVisible());
+  click(QStringLiteral("Save rewritten articles"));
+  EXPECT_TRUE(panel->isVisible());
+  auto* link = child<QLabel>(QStringLiteral("saveLink"));
+  EXPECT_EQ(link->text(), QStringLiteral("Browse for folder and save"));
+  auto* count = child<QLineEdit>(QStringLiteral("FlatEdit2"));
+  EXPECT_EQ(count->text(), QStringLiteral("20"));
+  count->setFocus();
+  count->selectAll();
+  QTest::keyClicks(count, QStringLiteral("x0y3z"));  // letters are ignored
+  EXPECT_EQ(count->text(), QStringLiteral("03"));
+  folderAnswer_ = path(QStringLiteral("out"));
+  QTest::mouseClick(link, Qt::LeftButton);
+  EXPECT_EQ(link->text(), QStringLiteral("Saved !"));
+  EXPECT_EQ(w.windowTitle(), path(QStringLiteral("out")));
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(readFile(path(QStringLiteral("out/Article_%1.txt").arg(i))), "plain article\r\n");
+  }
+  EXPECT_FALSE(QFile::exists(path(QStringLiteral("out/Article_4.txt"))));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }, 3000));
+}
+
+TEST_F(MainWindowTest, SearchHighlightsBothViewsAndFontSizeLabels) {
+  MainWindow& w = open();
+  typeIntoArticle(QStringLiteral("cat Cat category"));
+  w.resultView().SetText("a cat");
+  auto* search = child<QLineEdit>(QStringLiteral("FlatEdit3"));
+  search->setFocus();
+  QTest::keyClicks(search, QStringLiteral("cat"));
+  QCoreApplication::processEvents();
+  const QColor green(0, 255, 0);
+  for (int at : {0, 4, 8}) EXPECT_EQ(background(articleView(), at), green) << at;
+  EXPECT_EQ(background(articleView(), 3), QColor());
+  EXPECT_EQ(background(resultView(), 2), green);
+  click(QStringLiteral("whole word"));
+  EXPECT_EQ(background(articleView(), 4), green);
+  EXPECT_EQ(background(articleView(), 8), QColor());
+  // F3 runs the search again, here over new text.
+  typeIntoArticle(QStringLiteral(" cat"));
+  QTest::keyClick(articleView(), Qt::Key_F3);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(background(articleView(), 17), green);
+  // A short selection of the result view goes into the search box.
+  click(QStringLiteral("Rewrite Article"));
+  w.resultView().Select(0, 1);
+  QCoreApplication::processEvents();
+  QTest::mousePress(resultView()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseRelease(resultView()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(search->text(), QStringLiteral("a"));
+  // "+" and "_" change the size of the shown page's editor.
+  auto sizeAt = [](QtRichEditor& e, int pos) {
+    const int start = e.SelStart(), length = e.SelLength();
+    e.Select(pos, 1);
+    const int size = e.SelSize();
+    e.Select(start, length);
+    return size;
+  };
+  const int result = sizeAt(w.resultView(), 0);
+  const int article = sizeAt(w.articleEditor(), 0);
+  QTest::mousePress(child(QStringLiteral("+")), Qt::LeftButton);
+  EXPECT_EQ(sizeAt(w.resultView(), 0), result + 1);
+  EXPECT_EQ(sizeAt(w.articleEditor(), 0), article);
+  click(QStringLiteral("Edit Article"));
+  QTest::mousePress(child(QStringLiteral("_")), Qt::LeftButton);
+  EXPECT_EQ(sizeAt(w.articleEditor(), 4), article - 1);
+}
+
+TEST_F(MainWindowTest, ProjectsSaveOpenAndAskBeforeLosingChanges) {
+  MainWindow& w = open();
+  // A fresh, empty article: nothing to ask.
+  auto shown = answerPrompt(SavePrompt::Cancel);
+  click(QStringLiteral("New project"));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(*shown);
+
+  typeIntoArticle(QStringLiteral("group colours"));
+  w.articleEditor().Select(0, 5);
+  w.articleEditor().SetSelColor(app::Rgb(0, 0, 255));
+  w.articleEditor().Select(6, 7);
+  w.articleEditor().SetSelColor(app::Rgb(128, 0, 128));
+  auto* search = child<QLineEdit>(QStringLiteral("FlatEdit3"));
+  search->setFocus();
+  QTest::keyClicks(search, QStringLiteral("col"));  // highlighting is never saved
+
+  const QString project = path(QStringLiteral("story.rew"));
+  fileAnswer_ = project;
+  QTest::keyClick(articleView(), Qt::Key_S, Qt::ControlModifier);  // Ctrl+S saves
+  EXPECT_EQ(saveDialogs_, 1);
+  const std::string saved = readFile(project);
+  EXPECT_EQ(saved.rfind("{\\rtf", 0), 0u);
+  EXPECT_FALSE(std::regex_search(saved, std::regex(R"(\\highlight[1-9])"))) << saved;
+
+  // Unchanged since the save: "New project" clears without asking.
+  shown = answerPrompt(SavePrompt::Cancel);
+  click(QStringLiteral("New project"));
+  EXPECT_FALSE(*shown);
+  EXPECT_EQ(w.articleEditor().Text(), "");
+
+  // Changed: "Open project" asks; Cancel keeps everything, No goes on.
+  typeIntoArticle(QStringLiteral("draft"));
+  shown = answerPrompt(SavePrompt::Cancel);
+  click(QStringLiteral("Open project"));
+  EXPECT_TRUE(*shown);
+  EXPECT_EQ(openDialogs_, 0);
+  EXPECT_EQ(w.articleEditor().Text(), "draft");
+  shown = answerPrompt(SavePrompt::No);
+  click(QStringLiteral("Open project"));
+  EXPECT_TRUE(*shown);
+  EXPECT_EQ(w.articleEditor().Text(), "group colours");
+  w.articleEditor().flush();
+  EXPECT_EQ(foreground(articleView(), 0), QColor(0, 0, 255));
+  EXPECT_EQ(foreground(articleView(), 6), QColor(128, 0, 128));
+  EXPECT_EQ(background(articleView(), 6), QColor());
+
+  // A plain text file opens as plain text.
+  writeFile(path(QStringLiteral("notes.txt")), "just text\r\nline two");
+  fileAnswer_ = path(QStringLiteral("notes.txt"));
+  click(QStringLiteral("Open project"));
+  EXPECT_EQ(w.articleEditor().Text(), "just text\r\nline two");
+
+  // The close zone asks too: Cancel stays open, No closes.
+  typeIntoArticle(QStringLiteral("!"));
+  auto* buttons = child(QStringLiteral("windowButtons"));
+  shown = answerPrompt(SavePrompt::Cancel);
+  QTest::mouseClick(buttons, Qt::LeftButton, {}, QPoint(60, 7));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(*shown);
+  EXPECT_TRUE(w.isVisible());
+  shown = answerPrompt(SavePrompt::No);
+  QTest::mouseClick(buttons, Qt::LeftButton, {}, QPoint(60, 7));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 2000));
+  EXPECT_TRUE(*shown);
+}
+
+TEST_F(MainWindowTest, AKilledSessionComesBackFromTheAutomaticSave) {
+  MainWindow& first = open();
+  typeIntoArticle(QStringLiteral("unsaved <work~words>"));
+  first.workspace().OnTimer(app::TimerId::kAutoSave);  // what Timer1 does every 10 s
+  const QString autoSave = path(QStringLiteral("temp.rew"));
+  ASSERT_TRUE(QFile::exists(autoSave));
+  // A killed process leaves the file behind; a closed one deletes it.
+  const std::string left = readFile(autoSave);
+  first.close();
+  EXPECT_FALSE(QFile::exists(autoSave));
+  window_.reset();
+  writeFile(autoSave, left);
+
+  MainWindow& second = open();
+  EXPECT_EQ(second.articleEditor().Text(), "unsaved <work~words>");
+  second.articleEditor().flush();
+  EXPECT_EQ(articleView()->toPlainText(), QStringLiteral("unsaved <work~words>"));
+  // A restored article counts as changed: the close zone asks.
+  auto shown = answerPrompt(SavePrompt::Cancel);
+  QTest::mouseClick(child(QStringLiteral("windowButtons")), Qt::LeftButton, {}, QPoint(60, 7));
+  EXPECT_TRUE(*shown);
+}
+
+TEST_F(MainWindowTest, WindowButtonsMinimiseMaximiseIntoTheWorkAreaAndRestore) {
+  MainWindow& w = open();
+  const QRect normal = w.geometry();
+  auto* buttons = child(QStringLiteral("windowButtons"));
+  for (int x : {0, 23, 48}) {
+    QTest::mouseClick(buttons, Qt::LeftButton, {}, QPoint(x, 7));
+    EXPECT_EQ(w.geometry(), normal) << x;
+    EXPECT_TRUE(w.isVisible());
+  }
+  QTest::mouseClick(buttons, Qt::LeftButton, {}, QPoint(30, 7));
+  EXPECT_TRUE(w.isMaximisedToWorkArea());
+  // The work area, as far as the window's minimum size lets it.
+  const QRect area = w.screen()->availableGeometry();
+  EXPECT_EQ(w.geometry().topLeft(), area.topLeft());
+  EXPECT_EQ(w.height(), area.height());
+  EXPECT_EQ(w.width(), std::max(area.width(), w.minimumWidth()));
+  QTest::mouseClick(buttons, Qt::LeftButton, {}, QPoint(30, 7));
+  EXPECT_FALSE(w.isMaximisedToWorkArea());
+  EXPECT_EQ(w.geometry(), normal);
+}
+
+}  // namespace
+}  // namespace brakvel::qt
