@@ -104,7 +104,7 @@ std::vector<TTalcSession*> SiblingSessions(const TTalcSession& self) {
 TTalcSession::TTalcSession(TComponent* owner) : TComponent(owner) {
   for (TTalcSession* other : SiblingSessions(*this))
     if (other->AutoSessionName())
-      DatabaseErrorFmt(kMsgAutoSessionExists, other->Name(), other);
+      DatabaseErrorFmt(kMsgAutoSessionExists, other->Name());
   Sessions().Add(this);
 }
 
