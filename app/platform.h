@@ -8,6 +8,9 @@
 // window and the current directory. The Qt program implements it over Qt;
 // tests use a scripted fake (app/testing/scripted_platform.h).
 //
+// Texts are Windows-1252; file and folder paths are passed as the file
+// system spells them (bytes as the operating system takes them).
+//
 // A platform object outlives the workspace that uses it. Everything runs on
 // the one user-interface thread; a platform calls back into the workspace
 // only from its event loop (timers), never from inside one of these calls,

@@ -165,6 +165,8 @@ void Workspace::ListThesauri() {
 }
 
 void Workspace::Shown() {
+  if (shown_) return;  // only the first showing restores
+  shown_ = true;
   Handle([&] {
     // The automatic save starts only after the restore, so it can never
     // overwrite a left-over temp.rew before that has been read.

@@ -248,6 +248,7 @@ class Workspace {
   TargetSpan target_;
   CharFormat default_format_;
   bool default_format_set_ = false;
+  bool shown_ = false;
   bool resetting_empty_article_ = false;
   bool closed_ = false;
 };

@@ -85,6 +85,11 @@ TEST_F(WorkspaceTest, LeftOverAutoSaveIsRestoredCountsAsChangedAndGoesOnClose) {
   EXPECT_TRUE(platform.TimerRunning(TimerId::kAutoSave));
   EXPECT_EQ(platform.running_timers[TimerId::kAutoSave], 10000);
 
+  // Showing the window again (after a minimise) restores nothing.
+  article.SetText("edited since");
+  ws->Shown();
+  EXPECT_EQ(article.Text(), "edited since");
+
   ws->Close();
   EXPECT_FALSE(program.Exists("temp.rew"));
   EXPECT_FALSE(platform.TimerRunning(TimerId::kAutoSave));
