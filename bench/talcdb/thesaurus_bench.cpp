@@ -19,6 +19,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "talcdb/filter/compare.h"
 #include "talcdb/format/database_builder.h"
 #include "talcdb/format/field_type.h"
 #include "talcdb/format/file_io.h"
@@ -229,6 +230,20 @@ void TalcLookup(benchmark::State& state) {
   state.counters["found"] = found;
 }
 
+// One text comparison of the kind a search probe makes: the floor of a
+// probe's cost once the stored key is in memory.
+void CompareTexts(benchmark::State& state) {
+  const auto& probes = Probes();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const std::string& a = probes[i % probes.size()];
+    const std::string& b = probes[(i + 1) % probes.size()];
+    benchmark::DoNotOptimize(talcdb::CompareValues(
+        {a.c_str(), a.size() + 1}, {b.c_str(), b.size() + 1}, false, false, talcdb::ftString));
+    ++i;
+  }
+}
+
 // ---- SQLite ----------------------------------------------------------------
 
 std::string SqlitePath() { return (gDir / "thesaurus_bench.sqlite").string(); }
@@ -340,6 +355,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("lookup/talcdb", TalcLookup)
       ->Iterations(3)
       ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("compare/talcdb", CompareTexts);
   benchmark::RegisterBenchmark("lookup/sqlite", SqliteLookup)
       ->Iterations(3)
       ->Unit(benchmark::kMillisecond);
