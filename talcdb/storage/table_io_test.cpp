@@ -94,8 +94,19 @@ TEST(TableIO, AppendOrdersEveryIndexAndSurvivesReload) {
   EXPECT_EQ(Slots(db.Table().OrderList(2)), (std::vector<std::int32_t>{2, 0, 1, 3}));
   ExpectReloadSame(db);
 
+  // The insert notification comes once before any list changes, then per
+  // index with the position the entry is about to take.
   TTalcTableIO& table = db.Table();
-  EXPECT_EQ(table.Header().RecordTotal(), 4);
+  std::vector<std::tuple<int, int, std::int32_t, std::size_t>> calls;
+  TTestRecord cherry(kFields);
+  cherry.SetText(kWord, "cherry").SetInt(kN, 2);
+  table.AppendRecord(cherry.Buffers(), true, [&](int index, int position, const TListEntry& e) {
+    calls.emplace_back(index, position, e.slot, table.OrderList(index + 1).size());
+  });
+  EXPECT_EQ(calls, (std::vector<std::tuple<int, int, std::int32_t, std::size_t>>{
+                       {-1, -1, 4, 5}, {0, 2, 4, 4}, {1, 2, 4, 4}}));
+  table.DeleteRecord(4, false);
+  EXPECT_EQ(table.Header().RecordTotal(), 5);
   EXPECT_EQ(table.FieldDefs().Items(kMemo).Name, "memo");
   EXPECT_EQ(table.IndexDefs().IndexOf("BYWORD"), 0);
   EXPECT_EQ(table.PrimaryIndex(), -1);
