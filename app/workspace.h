@@ -1,7 +1,9 @@
 // Workspace: the state of the main window and every handler that runs on it.
 //
-// One Workspace holds the process-wide state of the program (flags, lists,
-// the saved-text snapshot, the view state of the flat controls) and runs the
+// One Workspace holds the process-wide state of the program (flags, the
+// saved-text snapshot, the target span, the view state of the flat controls;
+// the marker set, the chosen spans and the random generator are the spin
+// engine's process-wide state) and runs the
 // start-up, the automatic save, the page bar, the project commands with the
 // save prompt, the output of rewritten copies and the search box. It works
 // over four RichEditors (article editor, synonym view, variation panel,
@@ -32,8 +34,8 @@
 //
 // Errors: every public handler catches what its body throws and ends there,
 // showing nothing and undoing nothing; flags it had set stay set until the
-// next key release in the article editor. The functions documented as
-// throwing (SaveCopies) are the algorithms under the handlers.
+// next key release in the article editor. Ask and SaveCopies are the
+// algorithms under the handlers and throw.
 //
 // Single-threaded: everything runs on the user-interface thread.
 #pragma once
