@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <sstream>
 
 #include "app/testing/workspace_fixture.h"
 
@@ -182,6 +184,37 @@ TEST_F(ProjectTest, UnreadableFileLeavesTheArticleAsItWas) {
     EXPECT_EQ(article.Text(), "precious");
     EXPECT_TRUE(ws->ArticleChanged());
   }
+}
+
+// An editor whose loading fails on content that starts with "FAIL", as a
+// desktop control may on a document it cannot take.
+class PickyEditor : public MemoryEditor {
+ public:
+  using MemoryEditor::MemoryEditor;
+  void LoadFromStream(std::istream& in) override {
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (content.rfind("FAIL", 0) == 0) throw EFileError("cannot load");
+    std::istringstream again(content);
+    MemoryEditor::LoadFromStream(again);
+  }
+};
+
+TEST_F(ProjectTest, ContentTheEditorCannotLoadLeavesTheArticleAsItWas) {
+  ws.reset();
+  PickyEditor picky(&focus);
+  Workspace workspace({picky, synonyms, variations, result}, platform, thesaurus,
+                      {program.path(), DataFolder(), launch.path()});
+  workspace.Start();
+  picky.TypeText("precious");
+  Colour(picky, 0, 3, Rgb(0, 0, 255));
+  out.Write("bad.rew", "FAIL{\\rtf1 ...");
+  platform.prompt_answers.push_back(PromptAnswer::kNo);
+  platform.open_answers.push_back(Rew("bad.rew"));
+  workspace.OpenProject();
+  EXPECT_EQ(picky.Text(), "precious");
+  picky.Select(0, 1);
+  EXPECT_EQ(picky.SelColor(), Rgb(0, 0, 255));
+  EXPECT_TRUE(workspace.ArticleChanged());
 }
 
 TEST_F(ProjectTest, FailedSaveKeepsTheArticleChanged) {
