@@ -1,0 +1,92 @@
+// The thesaurus lookup over an in-memory thesaurus: the lower-case retry,
+// the nearest word, capitals, the headword and the view's text.
+#include "app/thesaurus_lookup.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <strings.h>
+
+namespace app {
+namespace {
+
+class MapThesaurus : public ThesaurusAccess {
+ public:
+  explicit MapThesaurus(std::map<std::string, std::string> words) : words_(std::move(words)) {}
+  void Open(const std::string&, const std::string&) override {}
+  void Close() override {}
+  bool IsOpen() const override { return true; }
+  bool FindByValues(const std::string& word) override {
+    tried.push_back(word);
+    auto it = words_.find(word);
+    if (it == words_.end()) return false;
+    current_ = it->second;
+    return true;
+  }
+  std::string Synonyms() override { return current_; }
+  std::vector<std::string> tried;
+
+ private:
+  std::map<std::string, std::string> words_;
+  std::string current_;
+};
+
+int IgnoreCase(std::string_view a, std::string_view b) {
+  const int c = strncasecmp(a.data(), b.data(), std::min(a.size(), b.size()));
+  if (c != 0) return c < 0 ? -1 : 1;
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+TEST(ThesaurusLookup, RetriesCapitalisesAndShortens) {
+  struct Case {
+    const char* word;
+    bool nearest;
+    const char* headword;
+    std::vector<std::string> synonyms;
+  } const cases[] = {
+      {"happy", false, "happy", {"merry", "glad"}},
+      {"Happy", false, "Happy", {"Merry", "Glad"}},
+      {"HAPPY", false, "Happy", {"Merry", "Glad"}},
+      {"walking", true, "walk(ing)", {"stroll", "", "step"}},
+      {"Walking", true, "Walk(ing)", {"Stroll", "", "Step"}},
+      {"walking", false, "walking", {}},
+      {"", true, "", {}},
+      {"\xC9t\xE9", false, "\xC9t\xE9", {}},  // only A-Z are lowered
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    MapThesaurus thesaurus({{"happy", "merry\r\nglad"}, {"walk", "stroll\r\n\r\nstep\r\n"}});
+    SynonymLookup lookup;
+    EXPECT_EQ(LookupSynonyms(thesaurus, c.word, c.nearest, lookup), !c.synonyms.empty());
+    EXPECT_EQ(lookup.headword, c.headword);
+    EXPECT_EQ(lookup.synonyms, c.synonyms);
+  }
+}
+
+TEST(ThesaurusLookup, NearestWordStopsAtTwoCharacters) {
+  MapThesaurus running({});
+  SynonymLookup lookup;
+  EXPECT_FALSE(LookupSynonyms(running, "running", true, lookup));
+  const std::vector<std::string> tried = {"running", "running", "runnin", "runni",
+                                          "runn",    "run",     "ru"};
+  EXPECT_EQ(running.tried, tried);
+  MapThesaurus shortWord({});
+  LookupSynonyms(shortWord, "ab", true, lookup);
+  EXPECT_EQ(shortWord.tried, (std::vector<std::string>{"ab", "ab", "a"}));
+  EXPECT_EQ(lookup.headword, "a(b)");
+  EXPECT_EQ(HeadwordLine(lookup), "");  // nothing found: no headword line
+}
+
+TEST(ThesaurusLookup, FormatSortsWithoutCaseAndKeepsDuplicates) {
+  std::vector<std::string> list = {"large", "Big", "great", "big"};
+  EXPECT_EQ(FormatSynonyms(list, false, IgnoreCase), "Big , big , great , large");
+  EXPECT_EQ(list, (std::vector<std::string>{"Big", "big", "great", "large"}));
+  EXPECT_EQ(FormatSynonyms(list, true, IgnoreCase), "Big\r\nbig\r\ngreat\r\nlarge\r\n");
+  std::vector<std::string> none;
+  EXPECT_EQ(FormatSynonyms(none, false, IgnoreCase), "");
+  SynonymLookup lookup{{"x"}, " \tword\r\n"};
+  EXPECT_EQ(HeadwordLine(lookup), "word");
+}
+
+}  // namespace
+}  // namespace app
