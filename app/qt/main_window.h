@@ -61,7 +61,7 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   void openProject() { workspace_->OpenProject(); }
   void saveProject() { workspace_->SaveProject(); }
   // ---- Output (Rewrite page)
-  void rewriteArticle();
+  void rewriteArticle() { workspace_->RewriteArticle(); }
   void copyToClipboard() { workspace_->CopyToClipboard(); }
   void toggleSavePanel() { workspace_->ToggleSavePanel(); }
   void saveRewrittenArticles() { workspace_->SaveLinkClicked(); }

@@ -37,6 +37,7 @@ void MainWindow::connectActions() {
   connect(openButton_, &SelButton::clicked, this, &MainWindow::openProject);
   connect(saveButton_, &SelButton::clicked, this, &MainWindow::saveProject);
 
+  connect(rewriteButton_, &SelButton::clicked, this, &MainWindow::rewriteArticle);
   connect(copyButton_, &SelButton::clicked, this, &MainWindow::copyToClipboard);
   connect(saveCopiesButton_, &SelButton::clicked, this, &MainWindow::toggleSavePanel);
   connect(saveLink_, &LinkLabel::clicked, this, &MainWindow::saveRewrittenArticles);
@@ -50,6 +51,9 @@ void MainWindow::connectActions() {
   connect(wholeWord_, &QCheckBox::clicked, this, [w](bool on) { w->SetWholeWord(on); });
   connect(searchIcon_, &ClickLabel::clicked, this, [w] { w->SearchIconClicked(); });
 
+  connect(markerStyle_, &QComboBox::activated, this, [w](int index) { w->SelectMarkerStyle(index); });
+  connect(showAsList_, &QCheckBox::clicked, this, [w](bool on) { w->SetShowAsList(on); });
+  connect(showNearest_, &QCheckBox::clicked, this, [w](bool on) { w->SetShowNearest(on); });
   connect(showSelection_, &QCheckBox::clicked, this, [w](bool on) { w->SetShowSelection(on); });
   connect(ctrlSentence_, &QCheckBox::clicked, this, [w](bool on) { w->SetCtrlSentence(on); });
   connect(altClause_, &QCheckBox::clicked, this, [w](bool on) { w->SetAltClause(on); });

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "app/qt/chrome_widgets.h"
@@ -158,6 +159,47 @@ TEST_F(MainWindowTest, StartsOnTheEditPageAndOptionsTogglesTheOptionPanel) {
   optionsVisible(true);
   click(QStringLiteral("About"));
   EXPECT_TRUE(child(QStringLiteral("aboutPage"))->isVisible());
+}
+
+TEST_F(MainWindowTest, SwitchingTheMarkerStyleRewritesTheMarkers) {
+  MainWindow& w = open();
+  typeIntoArticle(QStringLiteral("<big~large> dog - <old~aged>"));
+  click(QStringLiteral("Options"));
+  auto* styles = child<QComboBox>(QStringLiteral("FlatComboBox2"));
+  ASSERT_EQ(styles->count(), 5);
+  const struct {
+    int index;
+    const char* article;
+  } cases[] = {
+      {2, "{big|large} dog - {old|aged}"},
+      {3, "[big|large] dog - [old|aged]"},
+      {4, "[big-large] dog - [old-aged]"},
+      {0, "<big~large> dog ~ <old~aged>"},  // every separator character is replaced
+  };
+  for (const auto& c : cases) {
+    styles->setCurrentIndex(c.index);
+    emit styles->activated(c.index);  // what a choice in the drop-down raises
+    EXPECT_EQ(w.articleEditor().Text(), c.article) << c.index;
+  }
+}
+
+TEST_F(MainWindowTest, RewriteArticleShowsAFreshCopyWithTheChosenTextBlue) {
+  MainWindow& w = open();
+  typeIntoArticle(QStringLiteral("The <quick~slow> fox."));
+  click(QStringLiteral("Rewrite Article"));
+  std::set<std::string> seen;
+  for (int i = 0; i < 60 && seen.size() < 2; ++i) {
+    click(QStringLiteral("Rewrite article"));
+    const std::string copy = w.resultView().Text();
+    ASSERT_TRUE(copy == "The quick fox." || copy == "The slow fox.") << copy;
+    seen.insert(copy);
+    w.resultView().flush();
+    EXPECT_EQ(foreground(resultView(), 4), QColor(0, 0, 255)) << copy;
+    EXPECT_NE(foreground(resultView(), 0), QColor(0, 0, 255)) << copy;
+    EXPECT_NE(foreground(resultView(), static_cast<int>(copy.size()) - 1), QColor(0, 0, 255));
+  }
+  EXPECT_EQ(seen.size(), 2u);  // pressing again draws again
+  EXPECT_EQ(w.articleEditor().Text(), "The <quick~slow> fox.");
 }
 
 TEST_F(MainWindowTest, CopyToClipboardAndSaveRewrittenArticles) {
