@@ -81,6 +81,23 @@ TEST(TableDamage, EveryTruncationReadsOrIsRefused) {
   EXPECT_GT(refused, 0);
 }
 
+// A damaged byte behind the fixed part (every 11th, which meets every
+// structure and every field of the small database): read, or refused with a
+// database error; never another kind of failure.
+TEST(TableDamage, FlippedBytesReadOrAreRefused) {
+  const std::string full = SmallDatabase();
+  for (std::size_t at = layout::kFixedPartSize; at < full.size(); at += 11) {
+    std::string bytes = full;
+    bytes[at] = static_cast<char>(bytes[at] ^ 0xA5);
+    try {
+      ReadEverything(bytes);
+    } catch (const dataproc::EDatabaseError&) {
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "byte " << at << ": " << e.what();
+    }
+  }
+}
+
 class DamagedChain : public ::testing::Test {
  protected:
   void SetUp() override {
