@@ -1,0 +1,42 @@
+// The messages of the filter language, and the two platform errors it can
+// raise besides EDatabaseError: a number literal that is no number
+// (EConvertError) and a division by zero while evaluating (EZeroDivide).
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace talcdb {
+
+inline constexpr char kMsgInvalidFilterChar[] = "Invalid filter expression character: '%s'";
+inline constexpr char kMsgUnterminatedString[] = "Unterminated string constant";
+inline constexpr char kMsgUnterminatedField[] = "Unterminated field name";
+inline constexpr char kMsgLParenExpected[] = "'(' expected but %s found";
+inline constexpr char kMsgRParenExpected[] = "')' expected but %s found";
+inline constexpr char kMsgRParenOrCommaExpected[] = "')' or ',' expected but %s found";
+inline constexpr char kMsgExpressionExpected[] = "Expression expected but %s found";
+inline constexpr char kMsgEmptyInList[] = "IN predicate list may not be empty";
+inline constexpr char kMsgFilterTerminated[] = "Filter expression incorrectly terminated";
+inline constexpr char kMsgTypeMismatch[] = "Type mismatch in expression";
+inline constexpr char kMsgFieldNotFound[] = "Field '%s' not found";
+inline constexpr char kMsgInvalidFloat[] = "'%s' is not a valid floating point value";
+inline constexpr char kMsgZeroDivide[] = "Floating point division by zero";
+
+// A text that should have been a number.
+class EConvertError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Arithmetic that has no result.
+class EMathError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class EZeroDivide : public EMathError {
+ public:
+  EZeroDivide() : EMathError(kMsgZeroDivide) {}
+};
+
+}  // namespace talcdb

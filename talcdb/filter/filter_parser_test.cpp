@@ -1,0 +1,170 @@
+#include "talcdb/filter/filter_parser.h"
+
+#include <gtest/gtest.h>
+
+#include "dataproc/database_error.h"
+#include "talcdb/filter/filter_errors.h"
+#include "talcdb/filter/filter_test_support.h"
+
+namespace talcdb {
+namespace {
+
+using testing::TParserFixture;
+
+struct TErrorCase {
+  const char* text;
+  const char* message;
+};
+
+// Every message of the language, each from the construct that raises it.
+TEST(FilterParser, ErrorsCarryTheirExactMessages) {
+  const TErrorCase cases[] = {
+      {"N = 1 # 2", "Invalid filter expression character: '#'"},
+      {"/* open * N = 1", "Invalid filter expression character: ' '"},
+      {"/* never closed", "Invalid filter expression character: ''"},
+      {"Name = 'abc", "Unterminated string constant"},
+      {"Name = 'it''", "Unterminated string constant"},
+      {"[Name = 'abc'", "Unterminated field name"},
+      {"N IN 1, 2", "'(' expected but '1' found"},
+      {"N IN (1, 2", "')' or ',' expected but nothing found"},
+      {"N IN (1,", "')' expected but nothing found"},
+      {"N IN (1 2)", "')' or ',' expected but '2' found"},
+      {"N IN ()", "IN predicate list may not be empty"},
+      {"(N = 1", "')' expected but nothing found"},
+      {"(N = 1 N", "')' expected but 'N' found"},
+      {"UPPER(Name Name) = 'A'", "')' or ',' expected but 'Name' found"},
+      {"'A' = UPPER(Name", "')' or ',' expected but nothing found"},
+      {"N = ", "Expression expected but nothing found"},
+      {"N = )", "Expression expected but ')' found"},
+      {"N = 1 AND -2 = N", "Expression expected but '-' found"},
+      {"N = 1 N = 2", "Filter expression incorrectly terminated"},
+      {"N = 1 = 1", "Filter expression incorrectly terminated"},
+      {"N = 1)", "Filter expression incorrectly terminated"},
+      {"Nope = 1", "Field 'Nope' not found"},
+      {"[No pe] = 1", "Field 'No pe' not found"},
+      {"GETDATE = 1", "Field 'GETDATE' not found"},
+      {"NOT NOT Active", "Field 'NOT' not found"},
+  };
+  for (const TErrorCase& c : cases) {
+    TParserFixture f;
+    try {
+      f.parser.Parse(c.text);
+      ADD_FAILURE() << c.text << " was accepted";
+    } catch (const dataproc::EDatabaseError& e) {
+      EXPECT_STREQ(e.what(), c.message) << c.text;
+    }
+    EXPECT_FALSE(f.parser.HasExpression()) << c.text;
+  }
+}
+
+TEST(FilterParser, TypeRulesRefuseMismatches) {
+  const char* cases[] = {
+      "Name = 1",
+      "N = Active",
+      "Active < True",
+      "N + D = 1",
+      "D * 2 = 1",
+      "Active + 1 = 1",
+      "Name LIKE N",
+      "N LIKE 'a'",
+      "N IN (1, 'a')",
+      "D IN ('not a date')",
+      "D = 'not a date'",
+      "Name + N = 'a'",
+      "Name - 'a' = 'b'",
+      "N AND Active",
+      "NOT N",
+      "Active OR Name",
+      "UPPER(N) = 'A'",
+      "UPPER(Name, Name) = 'A'",
+      "UPPER() = 'A'",
+      "SUBSTRING(Name, N, 3) = 'abc'",
+      "SUBSTRING(Name, 1, 2.5) = 'abc'",
+      "SUBSTRING(Name, 1) = 'abc'",
+      "YEAR(T) = 1",
+      "HOUR(D) = 1",
+      "GETDATE(1) = DT",
+      "Name",
+      "N + 1",
+      "'1/2/2020' + 1 = D",
+  };
+  for (const char* text : cases) {
+    TParserFixture f;
+    try {
+      f.parser.Parse(text);
+      ADD_FAILURE() << text << " was accepted";
+    } catch (const dataproc::EDatabaseError& e) {
+      EXPECT_STREQ(e.what(), "Type mismatch in expression") << text;
+    }
+  }
+}
+
+TEST(FilterParser, NumberThatIsNoNumberIsAConversionError) {
+  struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"N = 1E", "'1E' is not a valid floating point value"},
+      {"N = 1.2.3", "'1.2.3' is not a valid floating point value"},
+      {"N = -", "'-' is not a valid floating point value"},
+      {"N = 1e+", "'1e+' is not a valid floating point value"},
+  };
+  for (const auto& c : cases) {
+    TParserFixture f;
+    try {
+      f.parser.Parse(c.text);
+      ADD_FAILURE() << c.text << " was accepted";
+    } catch (const EConvertError& e) {
+      EXPECT_STREQ(e.what(), c.message) << c.text;
+    }
+  }
+}
+
+TEST(FilterParser, ScansCommentsQuotesFieldsAndKeywords) {
+  struct {
+    const char* text;
+    bool accepted;
+  } cases[] = {
+      {"/* note */ N = 5", true},
+      {"N = /**/ 5", true},
+      {"Name = 'abcdef'", true},
+      {"name = 'abcdef'", true},
+      {"[Name] = 'abcdef'", true},
+      {"Memo = 'It''s a long memo'", true},
+      {"Name like 'ab%'", true},
+      {"N in (4, 5)", true},
+      {"n = 5 and not n = 4 or false", true},
+      {"Active = TRUE", true},
+      {"Active = false", false},
+      {"N=5", true},
+      {"N<>5", false},
+      {"N>=5 AND N<=5 AND NOT N<5 AND NOT N>5", true},
+      {"\t\r\nN\n=\n5\n", true},
+      {"'ABCDEF' = UPPER(Name,", true},
+      {"LOWER(UPPER(Name)) = Name", true},
+      {"GETDATE() > DT", true},
+      {"GETDATE ( ) > DT", true},
+  };
+  for (const auto& c : cases) {
+    TParserFixture f;
+    EXPECT_EQ(f.Accepts(c.text), c.accepted) << c.text;
+  }
+}
+
+TEST(FilterParser, StringLiteralsKeep256Characters) {
+  TParserFixture f;
+  f.record.SetText("Name", std::string(256, 'a'));
+  EXPECT_TRUE(f.Accepts("Name = '" + std::string(300, 'a') + "'"));
+  f.record.SetText("Name", std::string(257, 'a'));
+  EXPECT_FALSE(f.Accepts("Name = '" + std::string(300, 'a') + "'"));
+}
+
+TEST(FilterParser, FailedParseLeavesNoExpression) {
+  TParserFixture f;
+  f.parser.Parse("N = 5");
+  EXPECT_THROW(f.parser.Parse("N = "), dataproc::EDatabaseError);
+  EXPECT_FALSE(f.parser.HasExpression());
+}
+
+}  // namespace
+}  // namespace talcdb
