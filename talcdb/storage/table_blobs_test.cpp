@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "talcdb/format/blob_area.h"
+#include "talcdb/format/layout.h"
 #include "talcdb/storage/table_fixture.h"
 
 namespace talcdb {
@@ -121,6 +122,24 @@ TEST_F(TableBlobs, ChangeAppendChangeKeepsEverything) {
     EXPECT_EQ(rows.front().second, std::string(static_cast<std::size_t>(c.refill), 'h'));
     EXPECT_EQ(rows.back(), std::make_pair(std::string("after"), std::string("appended behind")));
   }
+}
+
+// A damaged locator that points into the fixed part of the file is never
+// rewritten in place: the changed blob goes to the end of the file.
+TEST_F(TableBlobs, DamagedLocatorIsNotRewrittenInPlace) {
+  Append("a", "memo");
+  std::string bytes = db().Bytes();
+  const TListEntry e = db().Table().OrderList(0)[0];
+  auto* locator = reinterpret_cast<std::uint8_t*>(bytes.data()) + e.offset +
+                  db().Table().FieldPositions()[kMemo];
+  PutBlobLocator(locator, {100, 4, 1000});
+  db_ = std::make_unique<TMemoryDatabase>(bytes);
+  const std::int64_t size = db().Size();
+  Change(0, "new memo");
+  EXPECT_EQ(db().Bytes().substr(0, layout::kFixedPartSize),
+            bytes.substr(0, layout::kFixedPartSize));
+  EXPECT_EQ(Locator(0).offset, size);
+  EXPECT_EQ(ReadAll(), (std::vector<std::pair<std::string, std::string>>{{"a", "new memo"}}));
 }
 
 }  // namespace
