@@ -38,10 +38,10 @@ TEST(RtfWriter, WritesTheControlWordsOfEachFormat) {
       {"escapes", "a\\b{c}\td", CharFormat(), {"a\\\\b\\{c\\}\\tab d"}},
       {"high bytes", "caf\xE9 \x93q\x94", CharFormat(), {"caf\\'e9 \\'93q\\'94"}},
       {"breaks", "a\r\nb", CharFormat(), {"a\\par\r\nb", "b\\par\r\n}"}},
-      {"colour", "x", Fmt(Rgb(255, 0, 0)), {"\\red255\\green0\\blue0;", "\\cf1\\highlight0"}},
+      {"colour", "x", Fmt(Rgb(255, 0, 0)), {"\\red255\\green0\\blue0;", "\\cf1\\b0"}},
       {"size", "x", Fmt(kBlack, 13), {"\\fs26"}},
       {"highlight first in the colour table", "x", Fmt(Rgb(0, 0, 255), 10, false, green),
-       {"{\\colortbl ;\\red0\\green255\\blue0;\\red0\\green0\\blue255;}", "\\cf2\\highlight1"}},
+       {"{\\colortbl ;\\red0\\green255\\blue0;\\red0\\green0\\blue255;}", "\\highlight1\\f0", "\\cf2\\b0"}},
       {"styles",
        "x",
        [] {
@@ -104,32 +104,46 @@ TEST(RtfCodec, RandomDocumentsSurviveARoundTrip) {
   }
 }
 
-TEST(RtfCodec, StrippingHighlightWordsRemovesOnlyTheHighlight) {
-  // The workspace removes highlighting by deleting "\highlightN " and
-  // "\highlightN" (N = 1 .. 9) from saved RTF; that must leave every other
-  // format as it was, even with many text colours in the document.
-  RichText doc;
-  const Color colours[] = {Rgb(0, 0, 255), Rgb(255, 0, 0), Rgb(0, 128, 0), Rgb(128, 0, 128),
-                           Rgb(0, 0, 128), Rgb(1, 1, 1),   Rgb(2, 2, 2),   Rgb(3, 3, 3),
-                           Rgb(4, 4, 4),   Rgb(5, 5, 5),   Rgb(6, 6, 6)};
-  int i = 0;
-  for (Color c : colours) {
-    doc.Append("t" + std::to_string(i), Fmt(c, 10, i % 2 == 0, i % 3 == 0 ? Rgb(0, 255, 0) : kNoHighlight));
-    doc.Append("1 ", Fmt(c, 10, false, i % 2 == 0 ? Rgb(0, 255, 0) : kNoHighlight));
-    ++i;
-  }
-  std::string rtf = WriteRtf(doc);
+std::string StripHighlightWords(std::string rtf) {
   for (int n = 1; n <= 9; ++n) {
     for (const std::string& word : {"\\highlight" + std::to_string(n) + " ",
-                                   "\\highlight" + std::to_string(n)}) {
+                                    "\\highlight" + std::to_string(n)}) {
       for (auto at = rtf.find(word); at != std::string::npos; at = rtf.find(word, at)) {
         rtf.erase(at, word.size());
       }
     }
   }
-  RichText want = doc;
-  want.ChangeFormat(0, want.Size(), [](CharFormat& f) { f.highlight = kNoHighlight; });
-  EXPECT_TRUE(ReadRtf(rtf) == want) << rtf;
+  return rtf;
+}
+
+TEST(RtfCodec, StrippingHighlightWordsRemovesOnlyTheHighlight) {
+  // The workspace removes highlighting by deleting "\highlightN " and
+  // "\highlightN" (N = 1 .. 9) from saved RTF; that must leave the text and
+  // every other format as they were, whatever the highlighted text starts
+  // with and however many text colours the document has.
+  std::mt19937 rng(4242);
+  const std::vector<std::string> pieces = {"word", " ", "\r\n", "\t", "2010", "9", "x", "\xE9",
+                                           "{", "\\", ";"};
+  std::vector<Color> colours;
+  for (int i = 0; i < 14; ++i) colours.push_back(Rgb(i * 17, 255 - i * 9, i * 3));
+  const Color marks[] = {kNoHighlight, Rgb(0, 255, 0), Rgb(255, 255, 0)};
+  for (int round = 0; round < 300; ++round) {
+    RichText doc;
+    const int n = 1 + static_cast<int>(rng() % 30);
+    for (int i = 0; i < n; ++i) {
+      CharFormat f = Fmt(colours[rng() % colours.size()], 8 + static_cast<int>(rng() % 3),
+                         rng() % 2 == 0, marks[rng() % 3]);
+      f.underline = rng() % 3 == 0;
+      f.protect = rng() % 5 == 0;
+      doc.Append(pieces[rng() % pieces.size()], f);
+    }
+    const std::string rtf = StripHighlightWords(WriteRtf(doc));
+    RichText want = doc;
+    want.ChangeFormat(0, want.Size(), [](CharFormat& f) { f.highlight = kNoHighlight; });
+    const RichText back = ReadRtf(rtf);
+    ASSERT_EQ(back.Text(), want.Text()) << rtf;
+    ASSERT_TRUE(back == want) << rtf;
+  }
 }
 
 TEST(RtfReader, ReadsWordProcessorDocuments) {

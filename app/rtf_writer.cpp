@@ -71,16 +71,19 @@ std::string WriteRtf(const RichText& text) {
   for (const auto& run : runs) {
     const CharFormat& f = *run.format;
     std::string words;
+    // \highlight goes first: when a reader of the file deletes "\highlightN",
+    // the words after it still start with a backslash, so no digit or letter
+    // of the text can run into the word before.
+    if (!current || current->highlight != f.highlight) {
+      words += "\\highlight" +
+               std::to_string(f.highlight == kNoHighlight ? 0 : color_index.at(f.highlight));
+    }
     if (!current || current->fontName != f.fontName) {
       words += "\\f" + std::to_string(font_index.at(f.fontName));
     }
     if (!current || current->size != f.size) words += "\\fs" + std::to_string(f.size * 2);
     if (!current || current->color != f.color) {
       words += "\\cf" + std::to_string(color_index.at(f.color));
-    }
-    if (!current || current->highlight != f.highlight) {
-      words += "\\highlight" +
-               std::to_string(f.highlight == kNoHighlight ? 0 : color_index.at(f.highlight));
     }
     if (!current || current->bold != f.bold) words += f.bold ? "\\b" : "\\b0";
     if (!current || current->italic != f.italic) words += f.italic ? "\\i" : "\\i0";
@@ -113,8 +116,7 @@ std::string WriteRtf(const RichText& text) {
         out += '\\';
         out += c;
       } else if (c == '\t') {
-        out += "\\tab";
-        after_word = true;
+        out += "\\tab ";  // delimited at once: the next run may begin with a word
       } else if (b < 0x20 || b >= 0x80) {
         AppendHexByte(out, b);
       } else {
