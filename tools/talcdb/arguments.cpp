@@ -1,0 +1,40 @@
+#include "tools/talcdb/arguments.h"
+
+#include "tools/talcdb/tool_error.h"
+
+namespace talcdb::tool {
+
+const char kUsage[] =
+    "usage: talcdb create FILE SCHEMA [--password-file F]\n"
+    "       talcdb import FILE TABLE TSV [--password-file F]\n"
+    "       talcdb import-mythes FILE DAT\n"
+    "       talcdb dump FILE TABLE [--index NAME] [--password-file F]\n"
+    "       talcdb info FILE [--password-file F]\n"
+    "       talcdb check FILE [--password-file F]\n";
+
+TArguments ParseArguments(int argc, const char* const* argv) {
+  TArguments args;
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word == "--password-file" || word == "--index") {
+      if (i + 1 >= argc) throw TToolError(word + " needs a value");
+      (word == "--index" ? args.index : args.passwordFile) = argv[++i];
+    } else if (word.size() > 1 && word[0] == '-' && word[1] == '-') {
+      throw TToolError("unknown option '" + word + "'");
+    } else if (args.command.empty()) {
+      args.command = word;
+    } else {
+      args.positional.push_back(word);
+    }
+  }
+  return args;
+}
+
+void ExpectPositional(const TArguments& args, std::size_t least, std::size_t most,
+                      const char* usage) {
+  if (args.positional.size() < least || args.positional.size() > most) {
+    throw TToolError(std::string("usage: talcdb ") + usage);
+  }
+}
+
+}  // namespace talcdb::tool

@@ -1,0 +1,28 @@
+// The command line of `talcdb`: a command, its positional arguments and the
+// options --password-file FILE and --index NAME, which may stand anywhere
+// after the command.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace talcdb::tool {
+
+struct TArguments {
+  std::string command;
+  std::vector<std::string> positional;
+  std::string passwordFile;
+  std::string index;
+};
+
+// Raises TToolError on an unknown option or an option without its value.
+TArguments ParseArguments(int argc, const char* const* argv);
+
+// Raises TToolError with the command's usage unless there are between
+// least and most positional arguments.
+void ExpectPositional(const TArguments& args, std::size_t least, std::size_t most,
+                      const char* usage);
+
+extern const char kUsage[];
+
+}  // namespace talcdb::tool

@@ -1,0 +1,30 @@
+// talcdb create FILE SCHEMA: a new database with the tables of a schema.
+#include <fstream>
+#include <iterator>
+
+#include "dataproc/data_pipeline.h"
+#include "talcdb/format/database_builder.h"
+#include "tools/talcdb/commands.h"
+#include "tools/talcdb/password.h"
+#include "tools/talcdb/schema.h"
+#include "tools/talcdb/tool_error.h"
+
+namespace talcdb::tool {
+
+int RunCreate(const TArguments& args, std::ostream& out) {
+  ExpectPositional(args, 2, 2, "create FILE SCHEMA [--password-file F]");
+  const std::string& path = args.positional[0];
+  std::ifstream in(args.positional[1], std::ios::binary);
+  if (!in) throw TToolError("cannot read the schema '" + args.positional[1] + "'");
+  TDatabaseSpec spec = ParseSchema(std::string(std::istreambuf_iterator<char>(in), {}));
+  if (spec.options.Encrypted()) {
+    spec.options.SetPasswordCheck(
+        dataproc::PasswordCheckText(ObtainPassword(args.passwordFile, true)));
+  }
+  CreateDatabaseFile(path, spec);
+  out << "created " << path << " with " << spec.tables.size() << " table"
+      << (spec.tables.size() == 1 ? "" : "s") << "\n";
+  return 0;
+}
+
+}  // namespace talcdb::tool

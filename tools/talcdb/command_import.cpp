@@ -1,0 +1,84 @@
+// talcdb import FILE TABLE TSV: appends one record per line of a TSV file.
+#include <fstream>
+#include <iterator>
+#include <string_view>
+
+#include "dataproc/database_error.h"
+#include "tools/talcdb/commands.h"
+#include "tools/talcdb/record_buffer.h"
+#include "tools/talcdb/tool_database.h"
+#include "tools/talcdb/tool_error.h"
+#include "tools/talcdb/value_text.h"
+
+namespace talcdb::tool {
+
+namespace {
+
+// Every line is checked before the first record is written, so a file with
+// a bad value changes nothing.
+std::vector<std::vector<std::vector<std::uint8_t>>> ParseLines(const std::string& text,
+                                                               const TRecordBuffer& record,
+                                                               const std::string& table) {
+  std::vector<std::vector<std::vector<std::uint8_t>>> records;
+  std::size_t pos = 0;
+  for (int number = 1; pos < text.size(); ++number) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line = std::string_view(text).substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::vector<std::string_view> cells;
+    for (std::size_t start = 0;;) {
+      const std::size_t tab = line.find('\t', start);
+      cells.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+      if (tab == std::string_view::npos) break;
+      start = tab + 1;
+    }
+    const std::string where = "TSV line " + std::to_string(number) + ": ";
+    if (static_cast<int>(cells.size()) != record.FieldCount()) {
+      throw TToolError(where + std::to_string(cells.size()) + " values for the " +
+                       std::to_string(record.FieldCount()) + " fields of table '" + table + "'");
+    }
+    std::vector<std::vector<std::uint8_t>> values;
+    for (int f = 0; f < record.FieldCount(); ++f) {
+      try {
+        values.push_back(ParseValue(record.Field(f), Unescape(cells[f])));
+      } catch (const TToolError& e) {
+        throw TToolError(where + e.what());
+      }
+    }
+    records.push_back(std::move(values));
+  }
+  return records;
+}
+
+}  // namespace
+
+int RunImport(const TArguments& args, std::ostream& out) {
+  ExpectPositional(args, 3, 3, "import FILE TABLE TSV [--password-file F]");
+  std::ifstream in(args.positional[2], std::ios::binary);
+  if (!in) throw TToolError("cannot read '" + args.positional[2] + "'");
+  const std::string text(std::istreambuf_iterator<char>(in), {});
+  TToolDatabase db(args.positional[0], false, args);
+  TTalcTableIO& table = db.Table(args.positional[1]);
+  TRecordBuffer record(table.Header(), db.File());
+  const auto records = ParseLines(text, record, args.positional[1]);
+  std::size_t done = 0;
+  for (const auto& values : records) {
+    for (int f = 0; f < record.FieldCount(); ++f) record.Set(f, values[f]);
+    try {
+      table.AppendRecord(record.Buffers(), false);
+    } catch (const dataproc::EDatabaseError& e) {
+      db.File().Flush();
+      throw TToolError("TSV line " + std::to_string(done + 1) + ": " + e.what() + " (" +
+                       std::to_string(done) + " records were imported before it)");
+    }
+    ++done;
+  }
+  db.File().Flush();
+  out << "imported " << done << " record" << (done == 1 ? "" : "s") << " into "
+      << args.positional[1] << "\n";
+  return 0;
+}
+
+}  // namespace talcdb::tool

@@ -1,0 +1,67 @@
+// talcdb info FILE: options, tables, fields, indexes and record counts.
+#include "talcdb/format/field_type.h"
+#include "talcdb/format/layout.h"
+#include "tools/talcdb/commands.h"
+#include "tools/talcdb/tool_database.h"
+
+namespace talcdb::tool {
+
+namespace {
+
+std::string IndexOptions(std::uint8_t options) {
+  const std::pair<int, const char*> names[] = {{layout::kTiPrimaryBit, " primary"},
+                                               {layout::kTiUniqueBit, " unique"},
+                                               {layout::kTiDescendingBit, " descending"},
+                                               {layout::kTiCaseInsensitiveBit, " caseinsensitive"}};
+  std::string text;
+  for (const auto& [bit, name] : names) {
+    if (options & (1 << bit)) text += name;
+  }
+  return text;
+}
+
+}  // namespace
+
+int RunInfo(const TArguments& args, std::ostream& out) {
+  ExpectPositional(args, 1, 1, "info FILE [--password-file F]");
+  TToolDatabase db(args.positional[0], true, args);
+  TTalcDBFileIO& file = db.File();
+  const TOptionsBlock& options = file.OptionsBlock();
+  out << "file " << args.positional[0] << "\n";
+  out << "compression " << (options.Compressed() ? options.CompressName() : "none") << "\n";
+  out << "encryption "
+      << (options.Encrypted()
+              ? options.EncryptName() + " mode " + std::to_string(options.CipherMode())
+              : "none")
+      << "\n";
+  out << "blob verification " << (options.VerifyBlobs() ? "on" : "off") << "\n";
+  const int tables = file.Directory().TableCount();
+  for (int t = 0; t < tables; ++t) {
+    TTableHeader header;
+    file.ReadTableHeader(t, header);
+    TRecordTabItems records;
+    TIntegerAry blocks;
+    file.LoadRecordTab(header, records, blocks);
+    std::int64_t live = 0;
+    for (const TRecordTabItem& item : records) live += item.Live() ? 1 : 0;
+    out << "table " << header.Name() << ": " << header.RecordTotal() << " records, " << live
+        << " live, auto-increment counter " << header.AutoIncCounter() << "\n";
+    for (int f = 0; f < header.FieldCount(); ++f) {
+      const TFieldEntry field = header.Field(f);
+      out << "  field " << field.name << " " << FieldTypeName(field.type);
+      if (IsTextType(field.type)) out << " " << field.size;
+      out << (field.exempt ? " exempt" : "") << "\n";
+    }
+    for (int i = 0; i < header.IndexCount(); ++i) {
+      const TIndexEntry index = header.Index(i);
+      out << "  index " << index.name << " ";
+      for (std::size_t k = 0; k < index.keyFields.size(); ++k) {
+        out << (k ? "," : "") << header.Field(index.keyFields[k]).name;
+      }
+      out << IndexOptions(index.options) << "\n";
+    }
+  }
+  return 0;
+}
+
+}  // namespace talcdb::tool

@@ -1,0 +1,15 @@
+// talcdb: makes and inspects TalcDB database files. See arguments.h.
+#include <iostream>
+
+#include "tools/talcdb/arguments.h"
+#include "tools/talcdb/commands.h"
+
+int main(int argc, char** argv) {
+  try {
+    return talcdb::tool::RunCommand(talcdb::tool::ParseArguments(argc, argv), std::cout);
+  } catch (const std::exception& e) {
+    std::cout.flush();
+    std::cerr << "talcdb: " << e.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,75 @@
+// The schema language of `talcdb create`.
+#include "tools/talcdb/schema.h"
+
+#include <gtest/gtest.h>
+
+#include "talcdb/format/field_type.h"
+#include "tools/talcdb/tool_error.h"
+
+namespace talcdb::tool {
+namespace {
+
+TEST(Schema, ParsesTablesFieldsIndexesAndOptions) {
+  const TDatabaseSpec spec = ParseSchema(
+      "# thesaurus\n"
+      "table words\r\n"
+      "  field word string 128\n"
+      "  field synonyms MEMO exempt\n"
+      "\n"
+      "  field id AutoInc\n"
+      "  index byword Word,ID unique caseinsensitive\n"
+      "table other\n"
+      "  field d Date\n"
+      "option compress zlib\n"
+      "option encrypt Twofish CBC\n");
+  ASSERT_EQ(spec.tables.size(), 2u);
+  const TTableSpec& words = spec.tables[0];
+  ASSERT_EQ(words.fields.size(), 3u);
+  EXPECT_EQ(words.fields[0].type, ftString);
+  EXPECT_EQ(words.fields[0].size, 128);
+  EXPECT_EQ(words.fields[1].type, ftMemo);
+  EXPECT_TRUE(words.fields[1].exempt);
+  ASSERT_EQ(words.indexes.size(), 1u);
+  EXPECT_EQ(words.indexes[0].keyFields, (std::vector<std::int32_t>{0, 2}));
+  EXPECT_EQ(words.indexes[0].options, 0x02 | 0x08);
+  EXPECT_TRUE(spec.options.Compressed());
+  EXPECT_EQ(spec.options.CompressName(), "zlib");
+  EXPECT_EQ(spec.options.EncryptName(), "Twofish");
+  EXPECT_EQ(spec.options.CipherMode(), 1);
+}
+
+TEST(Schema, NamesTheLineThatIsWrong) {
+  const struct {
+    const char* schema;
+    const char* message;
+  } cases[] = {
+      {"field a Integer\n", "schema line 1: a table line must come first"},
+      {"table t\nfield a Integr\n", "schema line 2: 'Integr' is not a field type that can be stored"},
+      {"table t\nfield a WideString\n",
+       "schema line 2: 'WideString' is not a field type that can be stored"},
+      {"table t\nfield a String\n", "schema line 2: a String field needs a size"},
+      {"table t\nfield a String 0\n", "schema line 2: size '0' is not a number of 1 or more"},
+      {"table t\nfield a Integer\nfield A Integer\n", "schema line 3: field 'A' is defined twice"},
+      {"table t\ntable T\n", "schema line 2: table 'T' is defined twice"},
+      {"table t\nfield a Integer\nindex i b\n", "schema line 3: table 't' has no field 'b'"},
+      {"table t\nfield a Integer\nindex i a sorted\n", "schema line 3: unknown index option 'sorted'"},
+      {"table t\noption compress LZW\n", "schema line 2: no compression module 'LZW'"},
+      {"table t\noption encrypt Blowfish 9\n",
+       "schema line 2: unknown cipher mode '9' (0 to 4, FeedbackXor, CBC, CFB8, OFB8 or ECB)"},
+      {"table t\ncolumn a\n", "schema line 2: unknown statement 'column' (table, field, index or option)"},
+      {"table a23456789012345678901234567890123\n",
+       "schema line 1: name 'a23456789012345678901234567890123' is longer than 32 characters"},
+      {"# nothing\n", "schema line 1: the schema defines no table"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseSchema(c.schema);
+      ADD_FAILURE() << c.schema;
+    } catch (const TToolError& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace talcdb::tool

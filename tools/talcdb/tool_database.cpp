@@ -1,0 +1,30 @@
+#include "tools/talcdb/tool_database.h"
+
+#include "tools/talcdb/password.h"
+#include "tools/talcdb/tool_error.h"
+
+namespace talcdb::tool {
+
+TToolDatabase::TToolDatabase(const std::string& path, bool readOnly, const TArguments& args) {
+  file_.Open(path, mtDisk, readOnly, false);
+  if (file_.Encrypted() && !file_.CheckPassword(ObtainPassword(args.passwordFile, false))) {
+    throw TToolError("wrong password for " + path);
+  }
+}
+
+TToolDatabase::~TToolDatabase() {
+  for (auto& [name, table] : tables_) {
+    if (table->UseCount() > 0) table->Close();
+  }
+  tables_.clear();
+  file_.Close();
+}
+
+TTalcTableIO& TToolDatabase::Table(const std::string& name) {
+  auto& table = tables_[name];
+  if (!table) table = std::make_unique<TTalcTableIO>(file_, name);
+  if (table->UseCount() == 0) table->Open();
+  return *table;
+}
+
+}  // namespace talcdb::tool

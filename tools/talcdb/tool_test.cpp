@@ -1,0 +1,209 @@
+// The talcdb program end to end: each command on real files, its output,
+// its messages and its exit status.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+struct TRun {
+  int status = -1;
+  std::string out, err;
+};
+
+class ToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/talcdb-tool-XXXXXX";
+    dir_ = mkdtemp(pattern);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string Write(const std::string& name, const std::string& text) const {
+    std::ofstream(Path(name), std::ios::binary) << text;
+    return Path(name);
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // Runs the program with the arguments (quoted by the caller where needed),
+  // without a terminal, so that nobody can be asked for a password.
+  TRun Run(const std::string& arguments) const {
+    const std::string command = std::string("setsid -w ") + TALCDB_EXE + " " + arguments + " >" +
+                                Path("out") + " 2>" + Path("err") + " </dev/null";
+    TRun run;
+    const int status = std::system(command.c_str());
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = Read(Path("out"));
+    run.err = Read(Path("err"));
+    return run;
+  }
+
+  std::string dir_;
+};
+
+const char kSchema[] =
+    "table people\n"
+    "field id AutoInc\n"
+    "field name String 20\n"
+    "field born Date\n"
+    "field seen DateTime\n"
+    "field active Boolean\n"
+    "field notes Memo\n"
+    "field photo Blob\n"
+    "index byname name unique caseinsensitive\n"
+    "index newest born descending\n";
+
+TEST_F(ToolTest, CreateImportDumpInfoCheck) {
+  const std::string db = Path("people.tdb");
+  TRun r = Run("create " + db + " " + Write("schema", kSchema));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "created " + db + " with 1 table\n");
+
+  const std::string rows =
+      "0\tZoe\t1990-05-01\t2024-01-02 03:04:05.678\tTrue\tline 1\\r\\nline 2\\ttab \\\\ end\t00FF\n"
+      "7\tadam\t1985-12-31\t\tFalse\t\t\n"
+      "\tMia\t2001-01-01\t2001-01-01 00:00:00.000\tTrue\tx\tCAFE\n";
+  r = Run("import " + db + " people " + Write("rows.tsv", rows));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "imported 3 records into people\n");
+
+  r = Run("dump " + db + " people");
+  ASSERT_EQ(r.status, 0) << r.err;
+  // Ids 0 and empty are assigned from the counter, which 7 had moved on.
+  EXPECT_EQ(r.out,
+            "1\tZoe\t1990-05-01\t2024-01-02 03:04:05.678\tTrue\tline 1\\r\\nline 2\\ttab \\\\ end\t00FF\n"
+            "7\tadam\t1985-12-31\t\tFalse\t\t\n"
+            "8\tMia\t2001-01-01\t2001-01-01 00:00:00.000\tTrue\tx\tCAFE\n");
+  r = Run("dump " + db + " PEOPLE --index byname");
+  EXPECT_EQ(r.out.substr(0, 7), "7\tadam\t");
+  r = Run("dump " + db + " people --index NEWEST");
+  EXPECT_EQ(r.out.substr(0, 6), "8\tMia\t");
+
+  r = Run("info " + db);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("table people: 3 records, 3 live, auto-increment counter 8\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("  field name String 20\n"), std::string::npos);
+  EXPECT_NE(r.out.find("  index byname name unique caseinsensitive\n"), std::string::npos);
+
+  r = Run("check " + db);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, db + ": no problems in 1 tables, 3 live records\n");
+}
+
+TEST_F(ToolTest, BadInputIsNamedAndChangesNothing) {
+  const std::string db = Path("people.tdb");
+  ASSERT_EQ(Run("create " + db + " " + Write("schema", kSchema)).status, 0);
+  const std::string before = Read(db);
+  const struct {
+    std::string arguments;
+    std::string message;
+  } cases[] = {
+      {"import " + db + " people " + Write("a.tsv", "1\tBob\t1990-02-30\t\tTrue\t\t\n"),
+       "TSV line 1: value '1990-02-30' does not fit field 'born' (a date YYYY-MM-DD)"},
+      {"import " + db + " people " + Write("b.tsv", "1\tBob\n"),
+       "TSV line 1: 2 values for the 7 fields of table 'people'"},
+      {"import " + db + " people " + Write("c.tsv", "1\tBob\t\t\tTrue\tbad \\q\t\n"),
+       "TSV line 1: 'bad \\q' has a backslash that is not one of \\\\ \\t \\r \\n"},
+      {"import " + db + " nobody " + Write("d.tsv", ""), "Table 'nobody' not found"},
+      {"dump " + db + " people --index nosuch", "table 'people' has no index 'nosuch'"},
+      {"info " + Path("missing.tdb"), "Cannot open file " + Path("missing.tdb")},
+      {"check " + Write("junk.tdb", "not a database"),
+       "Database file '" + Path("junk.tdb") + "' is a invalid TalcDB"},
+      {"create " + Path("x.tdb") + " " + Write("bad", "table t\nfield f Integr\n"),
+       "schema line 2: 'Integr' is not a field type that can be stored"},
+      {"create " + db + " " + Path("schema"), "File '" + db + "' already exists"},
+      {"frobnicate", "unknown command 'frobnicate'"},
+      {"dump " + db, "usage: talcdb dump FILE TABLE [--index NAME] [--password-file F]"},
+      {"info " + db + " --password", "unknown option '--password'"},
+  };
+  for (const auto& c : cases) {
+    const TRun r = Run(c.arguments);
+    EXPECT_EQ(r.status, 1) << c.arguments;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "talcdb: " + c.message) << c.arguments;
+  }
+  EXPECT_EQ(Read(db), before);
+  EXPECT_FALSE(std::filesystem::exists(Path("x.tdb")));
+}
+
+TEST_F(ToolTest, UniqueRefusalKeepsWhatCameBefore) {
+  const std::string db = Path("people.tdb");
+  ASSERT_EQ(Run("create " + db + " " + Write("schema", kSchema)).status, 0);
+  const TRun r = Run("import " + db + " people " +
+                     Write("rows.tsv", "\tAnn\t\t\tTrue\t\t\n\tBen\t\t\tTrue\t\t\n\tANN\t\t\tTrue\t\t\n"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "talcdb: TSV line 3: Invalid unique field value 'ANN' (2 records were imported before it)\n");
+  EXPECT_EQ(Run("dump " + db + " people").out, "1\tAnn\t\t\tTrue\t\t\n2\tBen\t\t\tTrue\t\t\n");
+}
+
+TEST_F(ToolTest, EncryptedDatabasesTakeThePasswordFromAFile) {
+  const std::string db = Path("secret.tdb");
+  const std::string schema =
+      Write("schema", "table t\nfield word String 10\nfield text Memo\noption compress ZLIB\n"
+                      "option encrypt Blowfish CBC\n");
+  // Without a terminal and without a password file, nothing is created.
+  TRun r = Run("create " + db + " " + schema);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "talcdb: the database needs a password: give --password-file FILE or run at a terminal\n");
+  EXPECT_FALSE(std::filesystem::exists(db));
+
+  const std::string good = Write("good", "open sesame\n");
+  ASSERT_EQ(Run("create " + db + " " + schema + " --password-file " + good).status, 0);
+  r = Run("import " + db + " t " + Write("rows.tsv", "key\tsome text\\r\\nmore\n") +
+          " --password-file " + good);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Read(db).find("some text"), std::string::npos);  // nothing in the clear
+
+  for (const std::string& command : {"dump " + db + " t", "info " + db, "check " + db}) {
+    r = Run(command + " --password-file " + Write("bad", "Open sesame\n"));
+    EXPECT_EQ(r.status, 1) << command;
+    EXPECT_EQ(r.out, "") << command;
+    EXPECT_EQ(r.err, "talcdb: wrong password for " + db + "\n") << command;
+  }
+  r = Run("dump " + db + " t --password-file " + good);
+  EXPECT_EQ(r.out, "key\tsome text\\r\\nmore\n");
+  EXPECT_EQ(Run("check " + db + " --password-file " + good).status, 0);
+}
+
+TEST_F(ToolTest, CheckReportsDamage) {
+  const std::string db = Path("people.tdb");
+  ASSERT_EQ(Run("create " + db + " " + Write("schema", kSchema)).status, 0);
+  ASSERT_EQ(Run("import " + db + " people " + Write("rows.tsv", "\tAnn\t\t\tTrue\tnote\t\n")).status, 0);
+  std::string bytes = Read(db);
+  // The head of index "byname" (table header at 3821, index entries at 4181, head at 70).
+  const std::size_t head = 3821 + 4181 + 70;
+  bytes[head] = 5;
+  std::ofstream(db, std::ios::binary) << bytes;
+  const TRun r = Run("check " + db);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "table 'people': head of index 0 is slot 5 of 1\n" + db + ": 1 problems\n");
+}
+
+TEST_F(ToolTest, ImportsAMythesThesaurus) {
+  const std::string dat = Write("th.dat",
+                                "UTF-8\n"
+                                "fast|2\n(adj)|quick|rapid (similar term)|slow (antonym)\n"
+                                "(adv)|quickly|quick\n"
+                                "Fast|1\n(noun)|abstinence\n");
+  const std::string db = Path("th.tdb");
+  TRun r = Run("import-mythes " + db + " " + dat);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "imported 2 headwords into " + db + "\n");
+  r = Run("dump " + db + " table --index index");
+  EXPECT_EQ(r.out, "fast\tquick\\r\\nrapid\\r\\nquickly\nFast\tabstinence\n");
+  EXPECT_EQ(Run("import-mythes " + db + " " + dat).err, "talcdb: '" + db + "' already exists\n");
+}
+
+}  // namespace

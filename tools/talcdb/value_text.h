@@ -1,0 +1,35 @@
+// The text forms of stored values used by `talcdb dump` and `talcdb import`.
+//
+// Strings and memos are written as they are, numbers in decimal, booleans as
+// True/False, dates "YYYY-MM-DD", times "HH:MM:SS.mmm", date-times
+// "YYYY-MM-DD HH:MM:SS.mmm" (a date or date-time of zero, never set, is
+// empty), other blobs in hexadecimal. Inside a value a backslash is written
+// "\\", a TAB "\t", a CR "\r" and a LF "\n", so one record is one line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "talcdb/format/table_header.h"
+
+namespace talcdb::tool {
+
+std::string Escape(std::string_view text);
+// Raises TToolError on a backslash that starts no known escape.
+std::string Unescape(std::string_view text);
+
+// Memo types hold text; the other blob types hold bytes.
+bool IsMemoType(int type);
+
+// The text of a stored value: width bytes for a plain field, the blob's
+// bytes for a blob field. Not escaped.
+std::string FormatValue(const TFieldEntry& field, const std::uint8_t* bytes, std::size_t size);
+
+// The stored bytes of a value given as unescaped text: StoredWidth bytes for
+// a plain field, the blob's bytes for a blob field. Raises TToolError naming
+// the field when the text is no value of the field's type or does not fit.
+std::vector<std::uint8_t> ParseValue(const TFieldEntry& field, std::string_view text);
+
+}  // namespace talcdb::tool
