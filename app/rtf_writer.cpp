@@ -1,6 +1,5 @@
 #include "app/rtf_writer.h"
 
-#include <algorithm>
 #include <optional>
 #include <unordered_map>
 #include <vector>
