@@ -280,8 +280,13 @@ TSearchResult TTalcTableIO::SearchIndexBound(const TFieldBuffers& buffers, const
 }
 
 int TTalcTableIO::InsertPosition(const TFieldBuffers& buffers, int index) {
-  const TSearchResult r =
-      SearchIndex(buffers, orderLists_.at(static_cast<std::size_t>(index) + 1), false, 0, index);
+  const TEntryList& list = orderLists_.at(static_cast<std::size_t>(index) + 1);
+  // A key after the last entry is where the search would end as well (it
+  // goes right at every probe); records that arrive in index order, as in a
+  // bulk load, are placed with one probe instead of a full search.
+  if (!list.empty() && CompareKey(buffers, list.back(), false, 0, index) > 0)
+    return static_cast<int>(list.size());
+  const TSearchResult r = SearchIndex(buffers, list, false, 0, index);
   if (r.code == -2) return 0;
   return r.code == -1 ? r.position : r.position + 1;
 }

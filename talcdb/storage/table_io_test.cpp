@@ -312,6 +312,15 @@ TEST(TableIO, RandomOperationsKeepOrderAndChains) {
                                    [&](const auto& m) { return m.second.first == word; });
     if (op <= 1 || model.empty()) {
       if (taken) continue;
+      // The insert position is where a full search ends, in every index.
+      TTestRecord r(kFields);
+      r.SetText(kWord, word).SetInt(kN, n);
+      for (int i = 0; i < 2; ++i) {
+        const TSearchResult s =
+            db.Table().SearchIndex(r.Buffers(), db.Table().OrderList(i + 1), false, 0, i);
+        const int expected = s.code == -2 ? 0 : (s.code == -1 ? s.position : s.position + 1);
+        EXPECT_EQ(db.Table().InsertPosition(r.Buffers(), i), expected);
+      }
       Append(db.Table(), word, n);
       model[nextSlot++] = {word, n};
     } else {
