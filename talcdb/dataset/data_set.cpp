@@ -363,9 +363,9 @@ void TDataSet::CalculateFields(TRecordBuffer buffer) {
 }
 
 // Date types pass ConvertFieldData; everything else is the buffer's bytes.
-bool TDataSet::GetFieldData(const TField& field, void* destination) {
+bool TDataSet::GetFieldData(const TField& field, void* destination, bool nativeFormat) {
   const TFieldType t = field.DataType();
-  if (destination == nullptr || (t != ftDate && t != ftTime && t != ftDateTime))
+  if (!nativeFormat || destination == nullptr || (t != ftDate && t != ftTime && t != ftDateTime))
     return ReadFieldData(field, destination);
   std::uint8_t raw[16] = {};
   if (!ReadFieldData(field, raw)) return false;

@@ -148,7 +148,8 @@ class TDataSet : public TComponent {
   TFilterRecordEvent OnFilterRecord;
 
   // ---- Services the field objects and data sources use ----
-  bool GetFieldData(const TField& field, void* destination);
+  // nativeFormat false: the record buffer's bytes as stored, dates unconverted.
+  bool GetFieldData(const TField& field, void* destination, bool nativeFormat = true);
   void SetFieldData(TField& field, const void* source);
   void DataEvent(TDataEvent event, std::intptr_t info);
   void AddDataSource(TDataSource* source);
