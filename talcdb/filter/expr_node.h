@@ -41,6 +41,7 @@ struct TExprNode {
   int fieldIndex = -1;
   int CompareLength = -1;        // texts: leading characters compared, -1 all
   bool isStringLiteral = false;  // a string constant as written in the text
+  int depth = 1;                 // levels of the subtree this node heads
 };
 
 class TExprNodes {

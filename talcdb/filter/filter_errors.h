@@ -18,6 +18,9 @@ inline constexpr char kMsgExpressionExpected[] = "Expression expected but %s fou
 inline constexpr char kMsgEmptyInList[] = "IN predicate list may not be empty";
 inline constexpr char kMsgFilterTerminated[] = "Filter expression incorrectly terminated";
 inline constexpr char kMsgTypeMismatch[] = "Type mismatch in expression";
+// Evaluation walks the tree recursively, so its depth is bounded.
+inline constexpr char kMsgFilterTooDeep[] = "Filter expression nested too deeply";
+inline constexpr int kMaxFilterDepth = 400;
 inline constexpr char kMsgFieldNotFound[] = "Field '%s' not found";
 inline constexpr char kMsgInvalidFloat[] = "'%s' is not a valid floating point value";
 inline constexpr char kMsgZeroDivide[] = "Floating point division by zero";

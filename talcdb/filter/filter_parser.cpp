@@ -120,6 +120,7 @@ void TExprParserBase::Parse(std::string_view text) {
   pos_ = 0;
   token_ = TTokenType::kEnd;
   previousToken_ = TTokenType::kEnd;
+  nesting_ = 0;
   NextToken();
   TExprNode* root = ParseExpression();
   CheckEnd();
@@ -156,7 +157,19 @@ TExprNode* TFilterParser::Operator(TExprOperator op, TExprNode* left, TExprNode*
   node->op = op;
   node->left = left;
   node->right = right;
+  CheckDepth(node);
   return node;
+}
+
+void TFilterParser::CheckDepth(TExprNode* node) {
+  int depth = 0;
+  if (node->left) depth = node->left->depth;
+  if (node->right && node->right->depth > depth) depth = node->right->depth;
+  for (const TExprNode* a : node->arguments)
+    if (a->depth > depth) depth = a->depth;
+  node->depth = depth + 1;
+  if (node->depth > kMaxFilterDepth || nesting_ > kMaxFilterDepth)
+    throw dataproc::EDatabaseError(kMsgFilterTooDeep);
 }
 
 TExprNode* TFilterParser::ParseExpression() {
@@ -226,6 +239,7 @@ TExprNode* TFilterParser::ParseInList(TExprNode* left) {
     throw dataproc::EDatabaseError(FormatMessage(kMsgLParenExpected, TokenShown()));
   NextToken();
   if (token_ == TTokenType::kRParen) throw dataproc::EDatabaseError(kMsgEmptyInList);
+  ++nesting_;
   TExprNode* node = Operator(TExprOperator::kIn, left, nullptr);
   node->dataType = ftBoolean;
   TFieldType t = left->dataType;
@@ -234,6 +248,7 @@ TExprNode* TFilterParser::ParseInList(TExprNode* left) {
     TExprNode* element = ParseExpression();
     if (checked) CheckComparison(TExprOperator::kEQ, left, element);
     node->arguments.push_back(element);
+    CheckDepth(node);
     if (token_ == TTokenType::kComma) {
       NextToken();
       if (token_ == TTokenType::kEnd)
@@ -241,6 +256,7 @@ TExprNode* TFilterParser::ParseInList(TExprNode* left) {
       continue;
     }
     if (token_ == TTokenType::kRParen) {
+      --nesting_;
       NextToken();
       return node;
     }
@@ -319,8 +335,11 @@ TExprNode* TFilterParser::ParsePrimary() {
       return node;
     }
     case TTokenType::kLParen: {
+      ++nesting_;
+      if (nesting_ > kMaxFilterDepth) throw dataproc::EDatabaseError(kMsgFilterTooDeep);
       NextToken();
       TExprNode* node = ParseExpression();
+      --nesting_;
       if (token_ != TTokenType::kRParen)
         throw dataproc::EDatabaseError(FormatMessage(kMsgRParenExpected, TokenShown()));
       NextToken();
@@ -356,6 +375,8 @@ TExprNode* TFilterParser::ParseFunction(const std::string& name) {
   TExprNode* node = nodes_.Add(TExprKind::kFunction);
   node->name = name;
   node->function = FunctionOf(name);
+  ++nesting_;
+  CheckDepth(node);
   NextToken();
   if (token_ == TTokenType::kRParen) {
     NextToken();
@@ -373,6 +394,8 @@ TExprNode* TFilterParser::ParseFunction(const std::string& name) {
       throw dataproc::EDatabaseError(FormatMessage(kMsgRParenOrCommaExpected, TokenShown()));
     }
   }
+  --nesting_;
+  CheckDepth(node);
   CheckFunction(node);
   return node;
 }

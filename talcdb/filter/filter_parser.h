@@ -70,6 +70,7 @@ class TExprParserBase : public TSyntaxParserBase {
 
   TExprNodes nodes_;
   TFilterOptions options_;
+  int nesting_ = 0;  // parentheses, calls and IN lists being parsed
 
  private:
   void EvaluateOperator(TExprNode& node);
@@ -111,6 +112,8 @@ class TFilterParser final : public TExprParserBase {
   bool IsDateTimeConstant(const TExprNode* node) const;
   void ConvertConstant(TExprNode* node, TFieldType type);
   int CurrentYear() const;
+  // Sets node->depth from its operands; raises when past kMaxFilterDepth.
+  void CheckDepth(TExprNode* node);
 
   TFilterFields& fields_;
   TFilterLocale locale_;

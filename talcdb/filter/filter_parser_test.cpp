@@ -159,6 +159,35 @@ TEST(FilterParser, StringLiteralsKeep256Characters) {
   EXPECT_FALSE(f.Accepts("Name = '" + std::string(300, 'a') + "'"));
 }
 
+// Evaluation recurses over the tree, so deep texts are refused, not run
+// into the end of the stack.
+TEST(FilterParser, DeepNestingIsRefused) {
+  auto repeat = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  const std::string texts[] = {
+      repeat("(", 100000) + "N = 5" + repeat(")", 100000),
+      "N = 5" + repeat(" AND N = 5", 100000),
+      "N = 0" + repeat(" + 1", 100000),
+      repeat("UPPER(", 100000) + "Name",
+      repeat("Active IN (", 100000) + "True",
+  };
+  for (const std::string& text : texts) {
+    TParserFixture f;
+    try {
+      f.parser.Parse(text);
+      ADD_FAILURE() << text.substr(0, 40) << " was accepted";
+    } catch (const dataproc::EDatabaseError& e) {
+      EXPECT_STREQ(e.what(), "Filter expression nested too deeply") << text.substr(0, 40);
+    }
+  }
+  TParserFixture f;
+  EXPECT_TRUE(f.Accepts(repeat("(", 300) + "N = 5" + repeat(")", 300)));
+  EXPECT_TRUE(f.Accepts("N = 5" + repeat(" AND N = 5", 300)));
+}
+
 TEST(FilterParser, FailedParseLeavesNoExpression) {
   TParserFixture f;
   f.parser.Parse("N = 5");
