@@ -68,7 +68,7 @@ ResizeGrip::ResizeGrip(QWidget* parent) : QWidget(parent) {
 
 void ResizeGrip::mousePressEvent(QMouseEvent* event) {
   QWidget* window = this->window();
-  if (window->isMaximized()) return;
+  if (locked_ || window->isMaximized()) return;
   QWindow* w = window->windowHandle();
   if (w && w->startSystemResize(Qt::BottomEdge | Qt::RightEdge)) return;
   dragging_ = true;

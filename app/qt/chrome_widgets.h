@@ -60,6 +60,8 @@ class ResizeGrip : public QWidget {
   Q_OBJECT
  public:
   explicit ResizeGrip(QWidget* parent);
+  // A locked grip (the window is maximised) takes presses and does nothing.
+  void setLocked(bool locked) { locked_ = locked; }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -67,6 +69,7 @@ class ResizeGrip : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  bool locked_ = false;
   bool dragging_ = false;
   QPoint grabGlobal_;
   QSize startSize_;

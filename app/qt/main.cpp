@@ -1,6 +1,6 @@
-// Entry of the desktop program. The one option, --page, opens a page after
-// start-up ("edit", "rewrite", "options" or "about"); the screenshot script
-// uses it.
+// Entry of the desktop program. Two options serve the screenshot script:
+// --page opens a page after start-up ("edit", "rewrite", "options" or
+// "about"), and --rewrite runs "Rewrite article" once.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTimer>
@@ -20,12 +20,17 @@ int main(int argc, char** argv) {
                                 QStringLiteral("Page to show after start-up."),
                                 QStringLiteral("edit|rewrite|options|about"));
   parser.addOption(page);
+  const QCommandLineOption rewrite(QStringLiteral("rewrite"),
+                                   QStringLiteral("Rewrite the article once after start-up."));
+  parser.addOption(rewrite);
   parser.process(app);
 
   brakvel::qt::MainWindow window;
   window.show();
   const QString name = parser.value(page);
-  QTimer::singleShot(0, &window, [&window, name] {
+  const bool rewriteOnce = parser.isSet(rewrite);
+  QTimer::singleShot(0, &window, [&window, name, rewriteOnce] {
+    if (rewriteOnce) window.rewriteArticle();
     if (name == QLatin1String("rewrite")) window.showRewritePage();
     if (name == QLatin1String("options")) window.toggleOptions();
     if (name == QLatin1String("about")) window.showAboutPage();

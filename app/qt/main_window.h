@@ -29,6 +29,7 @@ class ClickLabel;
 class LinkLabel;
 class PageLabel;
 class QtRichEditor;
+class ResizeGrip;
 class SavePrompt;
 class SelButton;
 
@@ -114,7 +115,7 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
 
   // Chrome
   QWidget* windowButtons_ = nullptr;
-  QWidget* resizeGrip_ = nullptr;
+  ResizeGrip* resizeGrip_ = nullptr;
   QWidget* searchPanel_ = nullptr;
   bool maximised_ = false;
   QRect normalGeometry_;

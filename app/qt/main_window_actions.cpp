@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include "app/qt/chrome.h"
+#include "app/qt/chrome_widgets.h"
 #include "app/qt/cp1252.h"
 #include "app/qt/labels.h"
 #include "app/qt/main_window.h"
@@ -226,12 +227,14 @@ void MainWindow::minimise() { showMinimized(); }
 void MainWindow::toggleMaximised() {
   if (maximised_ || isMinimized()) {
     maximised_ = false;
+    resizeGrip_->setLocked(false);
     showNormal();
     if (normalGeometry_.isValid()) setGeometry(normalGeometry_);
     return;
   }
   normalGeometry_ = geometry();
   maximised_ = true;
+  resizeGrip_->setLocked(true);  // no resizing from the corner while maximised
   // The screen's work area leaves the taskbar (or panels) uncovered.
   QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
   setGeometry(s->availableGeometry());

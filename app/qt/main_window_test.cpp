@@ -389,9 +389,22 @@ TEST_F(MainWindowTest, WindowButtonsMinimiseMaximiseIntoTheWorkAreaAndRestore) {
   EXPECT_EQ(w.geometry().topLeft(), area.topLeft());
   EXPECT_EQ(w.height(), area.height());
   EXPECT_EQ(w.width(), std::max(area.width(), w.minimumWidth()));
+  // The resize grip does nothing while the window is maximised.
+  QWidget* grip = child(QStringLiteral("resizeGrip"));
+  const QRect maximised = w.geometry();
+  QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseMove(grip, QPoint(-40, -30));
+  QTest::mouseRelease(grip, Qt::LeftButton, {}, QPoint(-40, -30));
+  EXPECT_EQ(w.geometry(), maximised);
   QTest::mouseClick(buttons, Qt::LeftButton, {}, QPoint(30, 7));
   EXPECT_FALSE(w.isMaximisedToWorkArea());
   EXPECT_EQ(w.geometry(), normal);
+  // In the normal state it resizes from the bottom-right corner.
+  EXPECT_EQ(grip->geometry().bottomRight(), w.rect().bottomRight());
+  QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseMove(grip, QPoint(25, 15));
+  QTest::mouseRelease(grip, Qt::LeftButton, {}, QPoint(25, 15));
+  EXPECT_EQ(w.size(), normal.size() + QSize(20, 10));
 }
 
 }  // namespace
