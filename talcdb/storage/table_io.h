@@ -115,7 +115,9 @@ class TTalcTableIO {
   int CompareKey(const TFieldBuffers& buffers, const TListEntry& entry, bool partial, int keyFields,
                  int index);
   void CheckUnique(const TFieldBuffers& buffers, int changedPosition);
-  void WriteBlob(TFieldBufferItem& item, int field, std::uint8_t* locatorInImage, bool isNew);
+  // newAreaAt: where a new area goes (advanced past it); null for a change.
+  void WriteBlob(TFieldBufferItem& item, int field, std::uint8_t* locatorInImage,
+                 std::int64_t* newAreaAt);
   std::int32_t NewRecordOffset(std::int32_t slot);
   void AppendToRecordTab(std::int32_t slot, std::int32_t dataOffset);
   void LinkNewRecord(TFieldBuffers& buffers, const TListEntry& entry,

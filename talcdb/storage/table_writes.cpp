@@ -69,7 +69,7 @@ void TTalcTableIO::CheckUnique(const TFieldBuffers& buffers, int changedPosition
 // ---- Blobs --------------------------------------------------------------
 
 void TTalcTableIO::WriteBlob(TFieldBufferItem& item, int field, std::uint8_t* locatorInImage,
-                             bool isNew) {
+                             std::int64_t* newAreaAt) {
   // An item without a stream stores an empty blob.
   dataproc::TMemoryStream empty;
   dataproc::TMemoryStream* plain = item.Data != nullptr ? item.BlobStream() : nullptr;
@@ -84,12 +84,12 @@ void TTalcTableIO::WriteBlob(TFieldBufferItem& item, int field, std::uint8_t* lo
   dataproc::TMemoryStream stored;
   file_.EncodeBlob(*plain, stored, compressed, encrypted);
   const auto storedSize = static_cast<std::int32_t>(stored.Size());
-  const std::int64_t fileSize = file_.FileSize();
-
   TBlobPlacement place;
-  if (isNew) {
-    place = PlaceNewBlob(fileSize, storedSize);
+  if (newAreaAt != nullptr) {
+    place = PlaceNewBlob(*newAreaAt, storedSize);
+    *newAreaAt = place.padEnd;
   } else {
+    const std::int64_t fileSize = file_.FileSize();
     TBlobLocator old = GetBlobLocator(locatorInImage);
     // A locator that points into the fixed part or past the file is not an
     // area that may be rewritten: the blob goes to the end instead.
@@ -129,9 +129,12 @@ void TTalcTableIO::AppendToRecordTab(std::int32_t slot, std::int32_t dataOffset)
     file_.WriteAt(item, RecordTabItemOffset(recordTabBlocks_, slot), kRecordTabItemSize);
   }
   header_.SetRecordTotal(slot + 1);
-  WriteHeaderField(kTblFirstRecordTabBlock, header_.FirstRecordTabBlock());
-  WriteHeaderField(kTblRecordTotal, header_.RecordTotal());
-  if (layout_.autoIncField >= 0) WriteHeaderField(kTblAutoIncCounter, header_.AutoIncCounter());
+  // First block, record total and counter lie side by side: one write. The
+  // counter is rewritten unchanged when the table has no auto-increment field.
+  static_assert(kTblRecordTotal == kTblFirstRecordTabBlock + 4 &&
+                kTblAutoIncCounter == kTblRecordTotal + 4);
+  file_.WriteAt(header_.Data() + kTblFirstRecordTabBlock, HeaderOffset() + kTblFirstRecordTabBlock,
+                12);
   recordTab_.push_back({dataOffset, 0});
 }
 
@@ -154,16 +157,16 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
     }
   }
 
-  // The record and its blobs are written before the record tab and the
-  // header refer to them: an append that fails part-way leaves unreferenced
-  // bytes at the end of the file, never a half-written record. The bytes of
-  // a complete append are the same in either order.
+  // The blobs, then the complete record image, are written before the
+  // record tab and the header refer to them: an append that fails part-way
+  // leaves unreferenced bytes at the end of the file, never a half-written
+  // record. The bytes of a complete append are the same in either order.
   const auto slot = header_.RecordTotal();
   const std::int32_t dataOffset = NewRecordOffset(slot);
+  std::int64_t end = std::int64_t{dataOffset} + layout_.recordSize;
   NormaliseTexts(buffers);
 
   std::vector<std::uint8_t> image(static_cast<std::size_t>(layout_.recordSize), 0);
-  file_.WriteAt(image.data(), dataOffset, layout_.recordSize);
   for (int f = 0; f < fieldDefs_.Count(); ++f) {
     const TTalcFieldDef& def = fieldDefs_.Items(f);
     std::uint8_t* place = image.data() + layout_.fieldPositions[static_cast<std::size_t>(f)];
@@ -173,7 +176,7 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
         f < buffers.Count() && buffers.Item(f).Active ? &buffers.Item(f) : nullptr;
     if (IsBlobType(def.FieldType)) {
       TFieldBufferItem none;
-      WriteBlob(item != nullptr && item->IsBlobType() ? *item : none, f, place, true);
+      WriteBlob(item != nullptr && item->IsBlobType() ? *item : none, f, place, &end);
     } else if (item != nullptr && item->Data != nullptr) {
       const auto width = static_cast<std::int32_t>(StoredWidth(def.FieldType, def.FieldSize));
       std::vector<std::uint8_t> value(static_cast<std::size_t>(width), 0);
@@ -257,7 +260,7 @@ void TTalcTableIO::UpdateRecord(TFieldBuffers& buffers, int position, bool flush
     const TTalcFieldDef& def = fieldDefs_.Items(f);
     std::uint8_t* place = image.data() + layout_.fieldPositions[static_cast<std::size_t>(f)];
     if (IsBlobType(def.FieldType)) {
-      if (item.IsBlobType()) WriteBlob(item, f, place, false);
+      if (item.IsBlobType()) WriteBlob(item, f, place, nullptr);
       continue;
     }
     if (item.Data == nullptr) continue;
