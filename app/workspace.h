@@ -48,6 +48,7 @@
 #include "app/platform.h"
 #include "app/rich_editor.h"
 #include "app/thesaurus_access.h"
+#include "spin/caret_scan.h"
 
 namespace app {
 
@@ -104,10 +105,8 @@ struct WorkspaceView {
   bool whole_word = false;
 };
 
-struct TargetSpan {
-  int start = 0;
-  int end = 0;  // exclusive
-};
+// The span of the article a variation is put in place of (end exclusive).
+using TargetSpan = spin::TargetSpan;
 
 class Workspace {
  public:
@@ -185,6 +184,18 @@ class Workspace {
   // The marker style selector: rewrites the article's markers (0..4).
   void SelectMarkerStyle(int index);
 
+  // ---- Selection under the caret and variation editing
+  // (workspace_caret.cpp, workspace_variation.cpp, workspace_synonyms.cpp)
+  void InsertMultilineVariation();  // "Insert multiline variation"
+  void ApplyToAll();                // "Apply to all"
+  void PasteIntoVariationPanel();   // the variation panel's "Paste"
+  // Looks word up and shows its synonyms (and headword) in the synonym view.
+  void ShowSynonyms(const std::string& word);
+  Color CaretColour() const { return caret_colour_; }
+  const std::vector<std::string>& MultilineOptions() const { return multiline_options_; }
+  const std::vector<std::string>& SynonymList() const { return synonym_list_; }
+  const std::string& Headword() const { return headword_; }
+
   // ---- State
   const WorkspaceFlags& Flags() const { return flags_; }
   const WorkspaceView& View() const { return view_; }
@@ -211,6 +222,11 @@ class Workspace {
   void ArticleSelectionChanged();
   void VariationPanelChanged();
   void ResultMouseDown();
+  // Variation editing.
+  void ApplyVariation(const std::vector<std::string>& strings);
+  std::string BuildGroup(bool capital) const;
+  void ColourByNesting();
+  std::vector<std::string> VariationPanelLines() const;
 
   void SaveProjectOrThrow();
   std::string RewriteOnce(const std::string& text);
@@ -253,6 +269,12 @@ class Workspace {
   bool shown_ = false;
   bool resetting_empty_article_ = false;
   bool closed_ = false;
+  // Selection under the caret and variation editing.
+  Color caret_colour_ = kBlack;
+  std::vector<std::string> multiline_options_;
+  std::vector<std::string> synonym_list_;
+  std::string headword_;
+  bool panel_fill_pending_ = false;  // a press cleared the panel, nothing refilled it yet
 };
 
 }  // namespace app
