@@ -7,6 +7,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "spin/random.h"
+
 namespace spin {
 namespace {
 
@@ -122,7 +124,7 @@ void GroupTree::ResolveNestedGroups() {
     changed_.clear();
     for (std::int32_t id : marked) {
       const Node& entry = nodes_[id];
-      const std::string_view option = ChooseOptionIn(entry.text, markers_);
+      const std::string_view option = ChooseOf(entry.text);
       const std::int32_t leftmost = slots_[entry.slot].head;
       assert(leftmost >= 0 && "a listed group text is always present in the text");
       Resolve(leftmost, option);
@@ -135,6 +137,29 @@ void GroupTree::ResolveNestedGroups() {
       const Node& node = nodes_[id];
       if (!node.resolved && node.unresolved == 0 && IsMarked(id)) marked.push_back(id);
     }
+  }
+}
+
+// The same draw as ChooseOptionIn, faster: the text of a leaf holds no Open
+// or Close between its own two, so its options are the non-empty pieces of
+// its content between separators, found with memchr.
+std::string_view GroupTree::ChooseOf(std::string_view group) const {
+  const std::string_view content = group.substr(1, group.size() - 2);
+  const char separator = markers_.Separator;
+  std::uint32_t count = 0;
+  for (std::size_t begin = 0; begin <= content.size();) {
+    std::size_t end = content.find(separator, begin);
+    if (end == std::string_view::npos) end = content.size();
+    count += end > begin;
+    begin = end + 1;
+  }
+  if (count == 0) return {};
+  std::uint32_t wanted = RandomIndex(count);
+  for (std::size_t begin = 0;;) {
+    std::size_t end = content.find(separator, begin);
+    if (end == std::string_view::npos) end = content.size();
+    if (end > begin && wanted-- == 0) return content.substr(begin, end - begin);
+    begin = end + 1;
   }
 }
 
@@ -156,7 +181,7 @@ std::string GroupTree::ResolveTopLevel(std::vector<ChoiceSpan>& spans) {
     if (node.close < 0 || node.parent >= 0) continue;
     copy.append(text_.substr(done, node.open - done));
     if (!node.resolved) {
-      node.option = ChooseOptionIn(node.text, markers_);
+      node.option = ChooseOf(node.text);
       node.resolved = true;
       spans.push_back(ChoiceSpan{static_cast<TextPos>(copy.size()) + 1,
                                  static_cast<TextPos>(node.option.size())});

@@ -93,6 +93,7 @@ class GroupTree {
   std::string ResolveTopLevel(std::vector<ChoiceSpan>& spans);
 
   bool IsMarked(std::int32_t id) const;
+  std::string_view ChooseOf(std::string_view group) const;
   void Resolve(std::int32_t id, std::string_view option);
   std::string_view BuildText(const Node& node);
   std::int32_t SlotOf(std::string_view text);
