@@ -13,6 +13,8 @@ struct TArguments {
   std::vector<std::string> positional;
   std::string passwordFile;
   std::string index;
+  std::vector<std::string> flags;  // --ci, --partial, --nearest, --list
+  std::string batch;               // --batch WORDLIST
 };
 
 // Raises TToolError on an unknown option or an option without its value.

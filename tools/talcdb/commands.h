@@ -15,6 +15,8 @@ int RunImportMythes(const TArguments& args, std::ostream& out);
 int RunDump(const TArguments& args, std::ostream& out);
 int RunInfo(const TArguments& args, std::ostream& out);
 int RunCheck(const TArguments& args, std::ostream& out);
+int RunFind(const TArguments& args, std::ostream& out);
+int RunLookup(const TArguments& args, std::ostream& out);
 
 // Dispatches on args.command; TToolError for an unknown command.
 int RunCommand(const TArguments& args, std::ostream& out);

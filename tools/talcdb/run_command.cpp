@@ -13,6 +13,8 @@ int RunCommand(const TArguments& args, std::ostream& out) {
   if (c == "dump") return RunDump(args, out);
   if (c == "info") return RunInfo(args, out);
   if (c == "check") return RunCheck(args, out);
+  if (c == "find") return RunFind(args, out);
+  if (c == "lookup") return RunLookup(args, out);
   throw TToolError(c.empty() ? std::string(kUsage) : "unknown command '" + c + "'\n" + kUsage);
 }
 

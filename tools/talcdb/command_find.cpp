@@ -1,0 +1,65 @@
+// talcdb find FILE TABLE FIELDS VALUES [--ci] [--partial]: the record that
+// the table component's FindByValues finds, printed as `dump` prints it;
+// exit status 1 when there is none. FIELDS are separated by ";", and so are
+// VALUES when there is more than one field.
+#include <vector>
+
+#include "talcdb/dataset/definitions.h"
+#include "tools/talcdb/commands.h"
+#include "tools/talcdb/tool_table.h"
+#include "tools/talcdb/value_text.h"
+
+namespace talcdb::tool {
+
+namespace {
+
+std::vector<std::string> SplitValues(const std::string& values, std::size_t fieldCount) {
+  if (fieldCount <= 1) return {values};
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = values.find(';', start);
+    parts.push_back(values.substr(start, end == std::string::npos ? end : end - start));
+    if (end == std::string::npos) return parts;
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
+int RunFind(const TArguments& args, std::ostream& out) {
+  ExpectPositional(args, 4, 4,
+                   "find FILE TABLE FIELDS VALUES [--ci] [--partial] [--password-file F]");
+  TToolLogin login(args);
+  TTalcTable table;
+  OpenTable(table, args.positional[0], args.positional[1]);
+  const std::size_t fieldCount = SplitNames(args.positional[2], ';').size();
+  TVariantArray values;
+  for (const std::string& v : SplitValues(args.positional[3], fieldCount)) values.push_back(v);
+  std::uint8_t options = 0;
+  if (HasFlag(args, "--ci")) options |= foFindCaseInsensitive;
+  if (HasFlag(args, "--partial")) options |= foFindPartialKey;
+  if (!table.FindByValues(args.positional[2], values, options)) return 1;
+
+  const TTalcFieldDefs& defs = table.TableStorage()->FieldDefs();
+  std::string line;
+  for (int f = 0; f < defs.Count(); ++f) {
+    const TTalcFieldDef& def = defs.Items(f);
+    const TFieldEntry entry{def.Name, def.FieldType, def.FieldSize, def.ExemptFromProcessing};
+    TField& field = *table.FieldByNumber(f + 1);
+    std::string bytes;
+    if (field.IsBlob()) {
+      bytes = field.AsString();
+    } else {
+      bytes.assign(static_cast<std::size_t>(field.DataSize()), '\0');
+      table.GetFieldData(field, bytes.data(), false);
+    }
+    if (f > 0) line += '\t';
+    line += Escape(FormatValue(entry, reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                               bytes.size()));
+  }
+  out << line << '\n';
+  return 0;
+}
+
+}  // namespace talcdb::tool

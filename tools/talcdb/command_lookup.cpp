@@ -1,0 +1,64 @@
+// talcdb lookup FILE WORD [--nearest] [--list]: what the synonym view shows
+// for WORD — the headword line, then the synonyms, one per line with
+// --list, else joined by " , "; exit status 1 when nothing is found.
+// talcdb lookup FILE --batch WORDLIST [--nearest]: every word of the file
+// (one a line) through one open table, one line each: word TAB headword
+// TAB synonyms joined by " , ".
+#include <fstream>
+
+#include "app/thesaurus_lookup.h"
+#include "talcdb/filter/collation.h"
+#include "tools/talcdb/commands.h"
+#include "tools/talcdb/table_thesaurus.h"
+#include "tools/talcdb/tool_error.h"
+#include "tools/talcdb/tool_table.h"
+
+namespace talcdb::tool {
+
+namespace {
+
+int CaseInsensitiveOrder(std::string_view a, std::string_view b) {
+  return Collation().Compare(a, b, true);
+}
+
+}  // namespace
+
+int RunLookup(const TArguments& args, std::ostream& out) {
+  const bool batch = !args.batch.empty();
+  if (batch) {
+    ExpectPositional(args, 1, 1, "lookup FILE --batch WORDLIST [--nearest] [--password-file F]");
+  } else {
+    ExpectPositional(args, 2, 2, "lookup FILE WORD [--nearest] [--list] [--password-file F]");
+  }
+  const bool nearest = HasFlag(args, "--nearest");
+  TToolLogin login(args);
+  TTalcTable table;
+  TTableThesaurus thesaurus(table);
+  thesaurus.Open(args.positional[0], "table");
+  app::SynonymLookup lookup;
+
+  if (!batch) {
+    if (!app::LookupSynonyms(thesaurus, args.positional[1], nearest, lookup)) return 1;
+    out << app::HeadwordLine(lookup) << '\n';
+    if (HasFlag(args, "--list")) {
+      app::FormatSynonyms(lookup.synonyms, true, CaseInsensitiveOrder);
+      for (const std::string& s : lookup.synonyms) out << s << '\n';
+    } else {
+      out << app::FormatSynonyms(lookup.synonyms, false, CaseInsensitiveOrder) << '\n';
+    }
+    return 0;
+  }
+
+  std::ifstream words(args.batch, std::ios::binary);
+  if (!words) throw TToolError("cannot read the word list '" + args.batch + "'");
+  std::string word;
+  while (std::getline(words, word)) {
+    if (!word.empty() && word.back() == '\r') word.pop_back();
+    app::LookupSynonyms(thesaurus, word, nearest, lookup);
+    out << word << '\t' << app::HeadwordLine(lookup) << '\t'
+        << app::FormatSynonyms(lookup.synonyms, false, CaseInsensitiveOrder) << '\n';
+  }
+  return 0;
+}
+
+}  // namespace talcdb::tool

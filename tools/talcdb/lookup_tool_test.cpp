@@ -1,0 +1,142 @@
+// `talcdb find` and `talcdb lookup` end to end: thesauri made with the tool
+// itself (plain, compressed and encrypted), searched through the table
+// component as the program searches them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+struct TRun {
+  int status = -1;
+  std::string out, err;
+};
+
+class LookupToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/talcdb-lookup-XXXXXX";
+    dir_ = mkdtemp(pattern);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string Write(const std::string& name, const std::string& text) const {
+    std::ofstream(Path(name), std::ios::binary) << text;
+    return Path(name);
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // Without a terminal, so that nobody can be asked for a password.
+  TRun Run(const std::string& arguments) const {
+    const std::string command = std::string("setsid -w ") + TALCDB_EXE + " " + arguments + " >" +
+                                Path("out") + " 2>" + Path("err") + " </dev/null";
+    TRun run;
+    const int status = std::system(command.c_str());
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = Read(Path("out"));
+    run.err = Read(Path("err"));
+    return run;
+  }
+  // A thesaurus with the program's schema and the given extra option line.
+  std::string Thesaurus(const std::string& name, const std::string& option) {
+    const std::string db = Path(name);
+    const std::string schema = "table table\nfield words String 128\nfield synonyms Memo\n"
+                               "index index words\n" + option;
+    const std::string rows =
+        "happy\tglad\\r\\nmerry\\r\\ncheerful\n"
+        "walk\tstroll\\r\\nstep\\r\\nStroll\n"
+        "apple\tfruit\n"
+        "Zebra\tanimal\n";
+    const std::string pw = " --password-file " + Write("pw", "secret\n");
+    EXPECT_EQ(Run("create " + db + " " + Write("schema", schema) + pw).status, 0);
+    EXPECT_EQ(Run("import " + db + " table " + Write("rows.tsv", rows) + pw).status, 0);
+    return db;
+  }
+
+  std::string dir_;
+};
+
+TEST_F(LookupToolTest, LookupShowsWhatTheSynonymViewShows) {
+  const std::string options[] = {"", "option compress ZLIB\n", "option encrypt Blowfish CBC\n",
+                                 "option encrypt Gost OFB8\noption compress ZLIB\n"};
+  for (const std::string& option : options) {
+    SCOPED_TRACE(option);
+    const std::string db = Thesaurus("t.tdb", option);
+    const std::string pw = " --password-file " + Path("pw");
+    struct Case {
+      std::string args;
+      int status;
+      std::string out;
+    } const cases[] = {
+        {"happy", 0, "happy\ncheerful , glad , merry\n"},
+        {"Happy --list", 0, "Happy\nCheerful\nGlad\nMerry\n"},
+        {"walking", 1, ""},
+        {"walking --nearest", 0, "walk(ing)\nstep , stroll , Stroll\n"},
+        {"zebra", 1, ""},
+        {"Zebra", 0, "Zebra\nAnimal\n"},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.args);
+      const TRun r = Run("lookup " + db + " " + c.args + pw);
+      EXPECT_EQ(r.status, c.status) << r.err;
+      EXPECT_EQ(r.out, c.out);
+    }
+    const TRun batch =
+        Run("lookup " + db + " --batch " + Write("words", "Happy\r\nrunning\nwalked\n") +
+            " --nearest" + pw);
+    EXPECT_EQ(batch.status, 0) << batch.err;
+    EXPECT_EQ(batch.out,
+              "Happy\tHappy\tCheerful , Glad , Merry\nrunning\t\t\nwalked\twalk(ed)\tstep , "
+              "stroll , Stroll\n");
+    std::filesystem::remove(db);
+  }
+}
+
+TEST_F(LookupToolTest, FindPrintsTheRecordAsDumpDoes) {
+  const std::string db = Thesaurus("f.tdb", "");
+  struct Case {
+    std::string args;
+    int status;
+    std::string out;
+  } const cases[] = {
+      {"words happy", 0, "happy\tglad\\r\\nmerry\\r\\ncheerful\n"},
+      {"words HAPPY", 1, ""},
+      {"words HAPPY --ci", 0, "happy\tglad\\r\\nmerry\\r\\ncheerful\n"},
+      {"words app --partial", 0, "apple\tfruit\n"},
+      {"words zeb --partial --ci", 0, "Zebra\tanimal\n"},
+      {"'words;synonyms' 'x;y'", 1, ""},  // a memo is no search key
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const TRun r = Run("find " + db + " TABLE " + c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.out, c.out);
+  }
+  const TRun missing = Run("find " + db + " nothing words happy");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "talcdb: Table 'nothing' not found\n");
+}
+
+TEST_F(LookupToolTest, EncryptedThesaurusNeedsThePassword) {
+  const std::string db = Thesaurus("e.tdb", "option encrypt Twofish ECB\n");
+  TRun r = Run("lookup " + db + " happy --password-file " + Write("bad", "guess\n"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "talcdb: Access denied\n");
+  r = Run("lookup " + db + " happy");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("--password-file"), std::string::npos);
+  r = Run("find " + db + " table words walk --password-file " + Path("pw"));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "walk\tstroll\\r\\nstep\\r\\nStroll\n");
+}
+
+}  // namespace
