@@ -1,5 +1,6 @@
 #include "talcdb/dataset/talc_table.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "talcdb/dataset/db_error.h"
@@ -11,6 +12,30 @@
 #include "talcdb/storage/table_messages.h"
 
 namespace talcdb {
+
+namespace {
+
+// The cursor list is a subsequence of the order list of CurrentIndex, so a
+// hit in that same index usually sits at the same position, and a cursor in
+// slot order is sorted by slot; both are checked before the linear search
+// through the cursor list is needed.
+int CursorPositionOfHit(TTalcTableIO& storage, int index, int orderPosition, int currentIndex,
+                        const TEntryList& cursor) {
+  const TEntryList& order = storage.OrderList(index + 1);
+  if (orderPosition < 0 || orderPosition >= static_cast<int>(order.size())) return -1;
+  const std::int32_t slot = order[static_cast<std::size_t>(orderPosition)].slot;
+  if (currentIndex == index && orderPosition < static_cast<int>(cursor.size()) &&
+      cursor[static_cast<std::size_t>(orderPosition)].slot == slot)
+    return orderPosition;
+  if (currentIndex == -1) {
+    const auto it = std::lower_bound(cursor.begin(), cursor.end(), slot,
+                                     [](const TListEntry& e, std::int32_t s) { return e.slot < s; });
+    if (it != cursor.end() && it->slot == slot) return static_cast<int>(it - cursor.begin());
+  }
+  return storage.IndexToCursor(index, orderPosition, cursor);
+}
+
+}  // namespace
 
 TTalcTable::TTalcTable(TComponent* owner) : TTDEDataSet(owner) {}
 
@@ -280,7 +305,8 @@ int TTalcTable::SeekIndex(int index, TRecordBuffer buffer, int keyCount, bool pa
       tableStorage_->SearchIndex(buffers, tableStorage_->OrderList(index + 1), partial,
                                  keyCount, index);
   if (hit.code != 0) return -1;
-  const int position = tableStorage_->IndexToCursor(index, hit.position, *recordList_);
+  const int position =
+      CursorPositionOfHit(*tableStorage_, index, hit.position, currentIndex_, *recordList_);
   return position >= 0 && position < CountRecords() ? position : -1;
 }
 
