@@ -366,7 +366,6 @@ QWidget* MainWindow::createRewritePage() {
   countBox_->setObjectName(QStringLiteral("FlatEdit2"));
   countBox_->setMaxLength(3);
   countBox_->setFixedWidth(50);
-  countBox_->installEventFilter(this);
   saveLink_ = new LinkLabel(QString(), LinkLabel::Kind::Command, savePanel_);
   saveLink_->setObjectName(QStringLiteral("saveLink"));
   for (QWidget* w : {static_cast<QWidget*>(nameLabel), static_cast<QWidget*>(nameBox_),

@@ -55,6 +55,14 @@ QtRichEditor::QtRichEditor(QWidget* parent) : view_(new EditorView(*this, parent
   QObject::connect(view_, &QTextEdit::cursorPositionChanged, view_,
                    [this] { viewSelectionChanged(); });
   QObject::connect(view_, &QTextEdit::selectionChanged, view_, [this] { viewSelectionChanged(); });
+  // The view only ever shows the model: should anything edit its document
+  // behind the editor's back, the model is drawn again.
+  QObject::connect(view_->document(), &QTextDocument::contentsChanged, view_, [this] {
+    if (syncing_) return;
+    textDirty_ = true;
+    scheduleFlush();
+  });
+  view_->setAcceptDrops(false);
   SetHideSelection(model_.HideSelection());
   flush();
 }
@@ -380,6 +388,12 @@ bool QtRichEditor::userKeyDown(QKeyEvent* event) {
   if (OnKeyDown && key != 0) {
     OnKeyDown(key, shift);
     if (key == 0) return true;  // the handler discarded the key
+  }
+  if (event->matches(QKeySequence::DeleteStartOfWord) ||
+      event->matches(QKeySequence::DeleteEndOfWord) ||
+      event->matches(QKeySequence::DeleteEndOfLine) ||
+      event->matches(QKeySequence::DeleteCompleteLine) || event->matches(QKeySequence::Redo)) {
+    return true;  // edits the contract has no word for: not offered
   }
   if (event == QKeySequence::Copy) {
     CopyToClipboard();

@@ -175,3 +175,26 @@ TEST_F(QtEditorInput, MousePressComesBeforeTheSelectionItCauses) {
 
 }  // namespace
 }  // namespace brakvel::qt
+
+namespace brakvel::qt {
+namespace {
+
+TEST_F(QtEditorInput, KeysTheContractCannotExpressLeaveTheTextAlone) {
+  editor_->SetText("two words");
+  editor_->Select(9, 0);
+  editor_->flush();
+  for (QKeySequence::StandardKey k : {QKeySequence::DeleteStartOfWord, QKeySequence::Redo}) {
+    const QKeySequence seq(k);
+    if (seq.isEmpty()) continue;
+    QTest::keySequence(view(), seq);
+  }
+  EXPECT_EQ(editor_->Text(), "two words");
+  // An edit of the view's document that bypasses the editor is drawn over.
+  QTextCursor(view()->document()).insertText(QStringLiteral("stray "));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view()->toPlainText(), QStringLiteral("two words"));
+  EXPECT_EQ(editor_->Text(), "two words");
+}
+
+}  // namespace
+}  // namespace brakvel::qt
