@@ -275,6 +275,7 @@ class Workspace {
   std::vector<std::string> synonym_list_;
   std::string headword_;
   bool panel_fill_pending_ = false;  // a press cleared the panel, nothing refilled it yet
+  bool filling_panel_ = false;       // the caret's text is being put into the panel
 };
 
 }  // namespace app
