@@ -63,6 +63,9 @@ class TTalcTable : public TTDEDataSet {
   TVariantArray ReadByValuesHook(const std::string& keyFields, const TVariantArray& keyValues,
                                  const std::string& resultFields) override;
   TTalcDBFileIO* BlobFile() override;
+  // Filtering of the cursor list (table_filter.cpp).
+  void ActivateFilter() override;
+  void DeactivateFilter() override;
 
   // The cursor list (the subclass that adds writes and ranges works on it).
   TEntryList& RecordList() { return *recordList_; }

@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "talcdb/dataset/tdb_data_set.h"
@@ -20,6 +22,10 @@ namespace talcdb {
 
 class TOptimBlobStream;
 class TTalcDBFileIO;
+class TFilterParser;
+
+// FilterOptions bits.
+enum TFilterOption : std::uint8_t { foCaseInsensitive = 1, foNoPartialCompare = 2 };
 
 class TTDEDataSet : public TTDBDataSet, public TBlobRecordHost {
  public:
@@ -84,7 +90,26 @@ class TTDEDataSet : public TTDBDataSet, public TBlobRecordHost {
   bool IsModifiable() override { return modifiable_; }
   void RunAfterOpen() override;
 
+  // ---- Filtering (dataset_filtering.cpp) ----
+  // The Filter text and FilterOptions, each checked by parsing before it is
+  // stored; on an active, filtered dataset the filter is applied again and
+  // the old text comes back when that fails.
+  void ApplyFilterText(const std::string& text) override;
+  void ApplyFilterOptions(std::uint8_t options) override;
+  void ApplyFiltered(bool on) override;
+  bool FindFilteredRecord(bool restart, bool forward) override;
+  // Whether the record in FilterBuffer passes OnFilterRecord and Filter.
+  bool RecordAccepted();
+  // Parses the Filter text (GETDATE is fixed now); nothing when it is empty.
+  void ParseFilter();
+
  private:
+  class TFilterRecordFields;
+  void ChangeFilter(const std::string& text, std::uint8_t options);
+  // Created at first use; shared_ptr so the header needs no complete types.
+  std::shared_ptr<TFilterRecordFields> filterFields_;
+  std::shared_ptr<TFilterParser> filterParser_;
+
   int BookmarkOffset() const { return dataSize_ + CalcFieldsSize(); }
 
   TTalcDBMediumType mediumType_ = mtDisk;
