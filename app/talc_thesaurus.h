@@ -1,0 +1,37 @@
+// TalcThesaurus: the workspace's thesaurus (ThesaurusAccess) over the
+// database engine's table component.
+//
+// It owns one TTalcTable. Open binds the table to a thesaurus file and a
+// table name and opens it through the default session; searches go through
+// FindByValues on the field "words" and the memo "synonyms" is read as text.
+// While the table is closed a search finds nothing. Errors of the engine
+// (a missing or damaged file, a wrong or cancelled password) propagate to
+// the caller, which ends its action there.
+//
+// One thread: the one that uses the engine.
+#pragma once
+
+#include <string>
+
+#include "app/thesaurus_access.h"
+#include "talcdb/dataset/talc_table.h"
+
+namespace app {
+
+class TalcThesaurus : public ThesaurusAccess {
+ public:
+  TalcThesaurus() = default;
+
+  void Open(const std::string& path, const std::string& table) override;
+  void Close() override { table_.Close(); }
+  bool IsOpen() const override { return table_.Active(); }
+  bool FindByValues(const std::string& word) override;
+  std::string Synonyms() override;
+
+  talcdb::TTalcTable& Table() { return table_; }
+
+ private:
+  talcdb::TTalcTable table_;
+};
+
+}  // namespace app
