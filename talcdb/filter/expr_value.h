@@ -39,6 +39,13 @@ void WriteValue(std::string& v, T value) {
   std::memcpy(v.data(), &value, sizeof(T));
 }
 
+// A double truncated to a 64-bit integer; 0 when it has no such value
+// (infinite, not a number, or out of range).
+inline std::int64_t TruncatedInteger(double d) {
+  if (!(d > -9.2e18 && d < 9.2e18)) return 0;
+  return static_cast<std::int64_t>(d);
+}
+
 // Integer types read as a 64-bit integer; the rest as 0.
 inline std::int64_t IntegerValue(const TExprNode& n) {
   switch (n.dataType) {
@@ -51,7 +58,7 @@ inline std::int64_t IntegerValue(const TExprNode& n) {
     case ftLargeint: return ReadValue<std::int64_t>(n.value);
     case ftFloat:
     case ftCurrency:
-    case ftDateTime: return static_cast<std::int64_t>(ReadValue<double>(n.value));
+    case ftDateTime: return TruncatedInteger(ReadValue<double>(n.value));
     default: return 0;
   }
 }

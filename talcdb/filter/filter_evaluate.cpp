@@ -26,9 +26,7 @@ double MillisecondsOf(const TExprNode& n) {
 // Whole days of a number, its fraction dropped toward zero.
 std::int64_t WholeOf(const TExprNode& n) {
   if (n.dataType == ftFloat || n.dataType == ftCurrency) {
-    double d = std::trunc(ReadValue<double>(n.value));
-    if (!(d > -9.2e18 && d < 9.2e18)) return 0;
-    return static_cast<std::int64_t>(d);
+    return TruncatedInteger(ReadValue<double>(n.value));
   }
   return IntegerValue(n);
 }
@@ -246,7 +244,7 @@ void TExprParserBase::EvaluateFunction(TExprNode& node) {
       const TExprNode& a = *node.arguments[0];
       std::int64_t day = a.dataType == ftDate
                              ? IntegerValue(a)
-                             : static_cast<std::int64_t>(
+                             : TruncatedInteger(
                                    std::floor(ReadValue<double>(a.value) / kMillisecondsPerDay));
       // Days outside the calendar's years give 0 rather than a made-up date.
       if (day < 1 || day > DayNumberOf(9999, 12, 31)) return SetInt32(node, 0);

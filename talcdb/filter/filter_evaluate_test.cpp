@@ -213,6 +213,17 @@ TEST(FilterEvaluate, FieldsAreReadFromTheRecordAtEachEvaluation) {
   EXPECT_FALSE(f.parser.Evaluate({}));
 }
 
+// Values outside the calendar (a damaged or made-up date-time) give 0 for
+// their parts instead of undefined arithmetic.
+TEST(FilterEvaluate, DatePartsOfValuesOutsideTheCalendarAreZero) {
+  for (double dt : {-1e300, 1e300, -1.0, 1e20}) {
+    TParserFixture f;
+    f.record.Set<double>("DT", dt);
+    EXPECT_TRUE(f.Accepts("YEAR(DT) = 0 AND MONTH(DT) = 0 AND DAY(DT) = 0")) << dt;
+    EXPECT_TRUE(f.Accepts("HOUR(DT) >= 0 AND HOUR(DT) < 24")) << dt;
+  }
+}
+
 TEST(FilterEvaluate, BooleansCompareOnlyForEquality) {
   const TCase cases[] = {
       {"Active", true},
