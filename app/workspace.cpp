@@ -1,6 +1,8 @@
-// Life cycle, page bar and the article editor's flag keeping. The project,
-// output and search handlers live in workspace_project.cpp,
-// workspace_output.cpp and workspace_search.cpp.
+// Life cycle, page bar and option check boxes. The project, output and
+// search handlers live in workspace_project.cpp, workspace_output.cpp and
+// workspace_search.cpp; the caret's selection, the article's mouse and key
+// flags and variation editing in workspace_caret.cpp and
+// workspace_variation.cpp.
 #include "app/workspace.h"
 
 #include <unistd.h>
@@ -318,34 +320,6 @@ void Workspace::ClearVariationPanel() {
   flags_.mouse_down = was_down;
 }
 
-void Workspace::ArticleMouseDown() {
-  flags_.mouse_down = true;
-  flags_.multiline_mode = false;
-  variations_.Clear();
-}
-
-void Workspace::ArticleMouseMove() {
-  if (!flags_.mouse_down) return;
-  flags_.drag_tag = 1;
-  ArticleSelectionChanged();
-}
-
-void Workspace::ArticleMouseUp() {
-  flags_.drag_tag = 0;
-  flags_.mouse_down = false;
-}
-
-void Workspace::ArticleKeyDown(int key) {
-  if (key == keys::kRight || key == keys::kLeft || key == keys::kBack) flags_.typing = true;
-}
-
-void Workspace::ArticleKeyPress() { flags_.typing = true; }
-
-void Workspace::ArticleKeyUp() {
-  flags_.busy = false;
-  flags_.typing = false;
-}
-
 void Workspace::ArticleContentChanged() {
   // An emptied article starts new typing black and unformatted again.
   // The reset raises this event again (some editors report clearing an
@@ -360,17 +334,6 @@ void Workspace::ArticleContentChanged() {
   article_.SelectAll();
   article_.SetSelLength(0);
   article_.SetSelFormat(default_format_);
-}
-
-void Workspace::ArticleSelectionChanged() {
-  if (flags_.busy) return;
-  // The word, sentence or clause under the caret is taken here once the
-  // caret handling joins the workspace.
-}
-
-void Workspace::VariationPanelChanged() {
-  if (flags_.busy || flags_.mouse_down) return;
-  // The live update of the variation joins here with the variation editing.
 }
 
 }  // namespace app

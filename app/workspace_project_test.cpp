@@ -168,7 +168,8 @@ TEST_F(ProjectTest, OpeningClearsTheSynonymViewAndTheProtectedVariationPanel) {
   platform.open_answers.push_back(Rew("a.txt"));
   ws->OpenProject();
   EXPECT_EQ(synonyms.Text(), "");
-  EXPECT_EQ(variations.Text(), "");
+  // The protected lines went; the loaded article's caret fills the panel anew.
+  EXPECT_EQ(variations.Text(), "opened");
   EXPECT_FALSE(ws->Flags().mouse_down);
   EXPECT_TRUE(article.Focused());
 }

@@ -256,7 +256,8 @@ TEST_F(WorkspaceTest, MousePressClearsTheVariationPanelIncludingProtectedLines) 
   EXPECT_NE(variations.Text(), "");  // the user cannot delete protected text
 
   article.MouseDown({MouseButton::kLeft, kLeftButton, 0, 0, 3});
-  EXPECT_EQ(variations.Text(), "");
+  // The template line went; the panel holds the word at the new caret.
+  EXPECT_EQ(variations.Text(), "some");
   EXPECT_TRUE(ws->Flags().mouse_down);
   EXPECT_FALSE(ws->Flags().multiline_mode);
   article.MouseMove({MouseButton::kLeft, kLeftButton, 5, 0, 6});

@@ -61,15 +61,12 @@ class WorkspaceTest : public ::testing::Test {
   }
 
   // The background colour of each character of an editor, as a string of
-  // 'x' (highlighted) and '.' (not); keeps the selection.
-  static std::string Highlights(MemoryEditor& editor) {
-    const int start = editor.SelStart(), length = editor.SelLength();
+  // 'x' (highlighted) and '.' (not). Read from the document, so no selection
+  // change (which would move the caret's variation handling) is raised.
+  static std::string Highlights(const MemoryEditor& editor) {
     std::string marks;
-    for (int i = 0; i < static_cast<int>(editor.Text().size()); ++i) {
-      editor.Select(i, 1);
-      marks += editor.SelFormat().highlight == kNoHighlight ? '.' : 'x';
-    }
-    editor.Select(start, length);
+    for (std::size_t i = 0; i < editor.Document().Size(); ++i)
+      marks += editor.Document().FormatAt(i).highlight == kNoHighlight ? '.' : 'x';
     return marks;
   }
 

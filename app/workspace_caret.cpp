@@ -1,0 +1,88 @@
+// The article editor's selection change (the word, sentence or clause under
+// the caret goes into the variation panel and is looked up), and the mouse
+// and key events of the article editor that keep the flags.
+//
+// A mouse press clears the variation panel before the caret moves; the
+// selection change the press causes fills it again. A press that does not
+// move the caret raises no selection change, so the release fills the panel
+// then: the filling always comes after the clearing.
+#include <string>
+
+#include "app/workspace.h"
+#include "spin/caret_scan.h"
+
+namespace app {
+
+void Workspace::ArticleSelectionChanged() {
+  // 1.
+  if (flags_.busy) return;
+  const std::string text = article_.Text();
+  if (text.empty()) return;
+  // 2. A real selection is taken as it is and leaves the target alone.
+  const int caret = article_.SelStart();
+  const bool selected = article_.SelLength() > 0;
+  std::string taken = selected ? article_.SelText() : spin::WordAt(text, caret, target_);
+  // 3. Sentence or clause; not while an arrow key moves the caret word-wise.
+  const bool ctrl = platform_.IsKeyDown(keys::kControl);
+  const bool alt = platform_.IsKeyDown(keys::kMenu);
+  if (((ctrl && view_.ctrl_sentence) || (alt && view_.alt_clause)) &&
+      !platform_.IsKeyDown(keys::kRight) && !platform_.IsKeyDown(keys::kLeft)) {
+    taken = selected ? article_.SelText() : spin::SentenceAt(text, caret, alt, target_);
+  }
+  // 4. The panel's change handling applies nothing for this filling, also
+  //    when the article lacks the focus (a project loaded or restored by the
+  //    program raises this handling too).
+  panel_fill_pending_ = false;
+  filling_panel_ = true;
+  struct Filled {
+    bool& flag;
+    ~Filled() { flag = false; }
+  } filled{filling_panel_};
+  variations_.SetText(taken);
+  variations_.SetSelStart(static_cast<int>(variations_.Text().size()));
+  filled.flag = false;
+  // 5.
+  ShowSynonyms(taken);
+  // 6.
+  caret_colour_ = article_.SelColor();
+  // 7.
+  if (view_.show_selection && flags_.drag_tag == 0 && !flags_.typing) {
+    flags_.busy = true;
+    article_.Select(target_.start, target_.end - target_.start);
+    flags_.busy = false;
+  }
+}
+
+void Workspace::ArticleMouseDown() {
+  flags_.mouse_down = true;
+  flags_.multiline_mode = false;
+  // With the mouse-down flag set the panel's template lines may go and its
+  // change handling stays quiet.
+  variations_.Clear();
+  panel_fill_pending_ = true;
+}
+
+void Workspace::ArticleMouseMove() {
+  if (!flags_.mouse_down) return;
+  flags_.drag_tag = 1;
+  ArticleSelectionChanged();
+}
+
+void Workspace::ArticleMouseUp() {
+  flags_.drag_tag = 0;
+  if (panel_fill_pending_) ArticleSelectionChanged();
+  flags_.mouse_down = false;
+}
+
+void Workspace::ArticleKeyDown(int key) {
+  if (key == keys::kRight || key == keys::kLeft || key == keys::kBack) flags_.typing = true;
+}
+
+void Workspace::ArticleKeyPress() { flags_.typing = true; }
+
+void Workspace::ArticleKeyUp() {
+  flags_.busy = false;
+  flags_.typing = false;
+}
+
+}  // namespace app
