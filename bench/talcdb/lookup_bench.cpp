@@ -1,0 +1,189 @@
+// The thesaurus lookup of the synonym view (lower-case retry, nearest word)
+// through the table component on the full English thesaurus, side by side
+// with the same lookups on the same data in SQLite (memory-mapped I/O), in
+// one run: the time from Active := true to the first lookup, and the median
+// and 99th percentile of one lookup over a fixed mix of words (as typed,
+// capitalised, inflected so that the nearest word is needed, and absent).
+//
+//   talcdb_lookup_bench --db=default.tdb [--dir=/tmp]
+//   (make the file with: talcdb import-mythes default.tdb th_en_US_v2.dat)
+//   talcdb_lookup_bench --db=default.tdb --only=talcdb   (for /usr/bin/time -v)
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/thesaurus_lookup.h"
+#include "talcdb/dataset/talc_table.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string gDb;
+std::string gOnly;
+std::filesystem::path gDir = std::filesystem::temp_directory_path();
+
+class SqliteThesaurus : public app::ThesaurusAccess {
+ public:
+  void Open(const std::string& path, const std::string&) override {
+    sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(db_, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
+    sqlite3_prepare_v2(db_, "SELECT synonyms FROM thesaurus WHERE words = ?1", -1, &find_, nullptr);
+  }
+  void Close() override {
+    sqlite3_finalize(find_);
+    sqlite3_close(db_);
+    find_ = nullptr;
+    db_ = nullptr;
+  }
+  bool IsOpen() const override { return db_ != nullptr; }
+  bool FindByValues(const std::string& word) override {
+    sqlite3_reset(find_);
+    sqlite3_bind_text(find_, 1, word.data(), static_cast<int>(word.size()), SQLITE_STATIC);
+    if (sqlite3_step(find_) != SQLITE_ROW) return false;
+    current_.assign(reinterpret_cast<const char*>(sqlite3_column_text(find_, 0)),
+                    static_cast<std::size_t>(sqlite3_column_bytes(find_, 0)));
+    return true;
+  }
+  std::string Synonyms() override { return current_; }
+
+ private:
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* find_ = nullptr;
+  std::string current_;
+};
+
+class TableThesaurus : public app::ThesaurusAccess {
+ public:
+  void Open(const std::string& path, const std::string& table) override {
+    table_.SetDatabaseName(path);
+    table_.SetTableName(table);
+    table_.Open();
+  }
+  void Close() override { table_.Close(); }
+  bool IsOpen() const override { return table_.Active(); }
+  bool FindByValues(const std::string& word) override {
+    return table_.FindByValues("words", word);
+  }
+  std::string Synonyms() override { return table_.FieldByName("synonyms").AsString(); }
+  talcdb::TTalcTable& Table() { return table_; }
+
+ private:
+  talcdb::TTalcTable table_;
+};
+
+struct Data {
+  std::vector<std::pair<std::string, std::string>> rows;
+  std::vector<std::string> words;  // the lookup sequence
+  std::string sqlitePath;
+};
+
+const Data& TheData() {
+  static const Data data = [] {
+    Data d;
+    TableThesaurus source;
+    source.Open(gDb, "table");
+    auto& t = source.Table();
+    for (t.First(); !t.Eof(); t.Next())
+      d.rows.emplace_back(t.FieldByName("words").AsString(), t.FieldByName("synonyms").AsString());
+    source.Close();
+    std::mt19937 random(7);
+    for (int i = 0; i < 20000; ++i) {
+      const std::string& w = d.rows[random() % d.rows.size()].first;
+      switch (i % 4) {
+        case 0: d.words.push_back(w); break;
+        case 1: {
+          std::string capital = w;
+          if (!capital.empty() && capital[0] >= 'a' && capital[0] <= 'z') capital[0] -= 32;
+          d.words.push_back(capital);
+          break;
+        }
+        case 2: d.words.push_back(w + "ing"); break;
+        default: d.words.push_back("zq" + w); break;
+      }
+    }
+    d.sqlitePath = (gDir / "talcdb_lookup_bench.sqlite").string();
+    std::filesystem::remove(d.sqlitePath);
+    sqlite3* db = nullptr;
+    sqlite3_open(d.sqlitePath.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE thesaurus(words TEXT, synonyms TEXT); BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO thesaurus VALUES(?1, ?2)", -1, &insert, nullptr);
+    for (const auto& [w, s] : d.rows) {
+      sqlite3_bind_text(insert, 1, w.data(), static_cast<int>(w.size()), SQLITE_STATIC);
+      sqlite3_bind_text(insert, 2, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+      sqlite3_step(insert);
+      sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT; CREATE INDEX byword ON thesaurus(words)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return d;
+  }();
+  return data;
+}
+
+double Percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
+}
+
+template <typename TThesaurus>
+void Lookups(benchmark::State& state, bool sqlite) {
+  const Data& data = TheData();
+  const std::string path = sqlite ? data.sqlitePath : gDb;
+  std::vector<double> perLookup;
+  double openMs = 0;
+  std::size_t found = 0;
+  for (auto _ : state) {
+    TThesaurus thesaurus;
+    app::SynonymLookup lookup;
+    const auto start = Clock::now();
+    thesaurus.Open(path, "table");
+    app::LookupSynonyms(thesaurus, data.words.front(), true, lookup);
+    openMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    perLookup.clear();
+    found = 0;
+    for (const std::string& w : data.words) {
+      const auto t0 = Clock::now();
+      found += app::LookupSynonyms(thesaurus, w, true, lookup) ? 1 : 0;
+      perLookup.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    }
+    thesaurus.Close();
+  }
+  state.counters["open_to_first_ms"] = openMs;
+  state.counters["median_us"] = Percentile(perLookup, 0.5);
+  state.counters["p99_us"] = Percentile(perLookup, 0.99);
+  state.counters["found"] = static_cast<double>(found);
+  state.counters["lookups"] = static_cast<double>(perLookup.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--db=", 5) == 0) gDb = argv[i] + 5;
+    if (std::strncmp(argv[i], "--dir=", 6) == 0) gDir = argv[i] + 6;
+    if (std::strncmp(argv[i], "--only=", 7) == 0) gOnly = argv[i] + 7;
+  }
+  if (gDb.empty()) {
+    std::fprintf(stderr, "usage: talcdb_lookup_bench --db=FILE.tdb [--dir=D] [--only=talcdb|sqlite]\n");
+    return 2;
+  }
+  if (gOnly != "sqlite")
+    benchmark::RegisterBenchmark("Lookup/TalcDB", [](benchmark::State& s) { Lookups<TableThesaurus>(s, false); })
+        ->Iterations(1)->Unit(benchmark::kMillisecond);
+  if (gOnly != "talcdb")
+    benchmark::RegisterBenchmark("Lookup/SQLite", [](benchmark::State& s) { Lookups<SqliteThesaurus>(s, true); })
+        ->Iterations(1)->Unit(benchmark::kMillisecond);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}
