@@ -6,7 +6,10 @@
 #include <QTimer>
 
 #include "app/qt/chrome.h"
+#include "app/qt/login_dialog.h"
 #include "app/qt/main_window.h"
+#include "app/talc_thesaurus.h"
+#include "talcdb/dataset/platform.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -25,7 +28,10 @@ int main(int argc, char** argv) {
   parser.addOption(rewrite);
   parser.process(app);
 
-  brakvel::qt::MainWindow window;
+  // Encrypted thesauri ask for their password in the "Database Login" dialog.
+  talcdb::SetLoginHandler(brakvel::qt::showLoginDialog);
+  brakvel::qt::MainWindow window(brakvel::qt::MainWindow::defaultFolders(),
+                                 std::make_unique<app::TalcThesaurus>());
   window.show();
   const QString name = parser.value(page);
   const bool rewriteOnce = parser.isSet(rewrite);
