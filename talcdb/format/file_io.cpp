@@ -89,6 +89,7 @@ void TTalcDBFileIO::OpenDisk(const std::string& fileName, bool readOnly, bool ex
   fileStream_ =
       std::make_unique<TTalcDBFileStream>(fileName, !(readOnly || fileReadOnly_), exclusive);
   stream_ = fileStream_.get();
+  RememberStamp();
 }
 
 void TTalcDBFileIO::OpenMemory(const std::string& fileName) {
@@ -118,6 +119,8 @@ void TTalcDBFileIO::Close() {
   lockDepth_ = 0;
   fileStream_.reset();
   stream_ = nullptr;
+  cache_.Clear();
+  stampSize_ = stampTime_ = -1;
   knownSize_ = 0;
 }
 
@@ -148,11 +151,27 @@ void TTalcDBFileIO::Lock() {
     sleep_(wait);
   }
   lockDepth_ = 1;
+  RevalidateCache();
 }
 
 void TTalcDBFileIO::Unlock() {
   if (!fileStream_ || lockDepth_ == 0) return;
-  if (--lockDepth_ == 0) fileStream_->Unlock(kLockOffset, kLockLength);
+  if (--lockDepth_ > 0) return;
+  RememberStamp();
+  fileStream_->Unlock(kLockOffset, kLockLength);
+}
+
+void TTalcDBFileIO::RememberStamp() {
+  if (!os::FileStamp(fileStream_->Handle(), stampSize_, stampTime_)) stampSize_ = -1;
+}
+
+void TTalcDBFileIO::RevalidateCache() {
+  std::int64_t size = -1, time = -1;
+  if (!os::FileStamp(fileStream_->Handle(), size, time) || size != stampSize_ ||
+      time != stampTime_) {
+    cache_.Clear();
+  }
+  if (size >= 0) knownSize_ = size;
 }
 
 dataproc::TDataProcessors TTalcDBFileIO::Processors() {

@@ -8,6 +8,10 @@
 // and encryption of stored data through its two managers, one processing
 // lock at a time.
 //
+// Reads of a disk database go through a page cache, which the object
+// checks against the file's size and last-write time whenever it takes the
+// lock, so changes by other openers are seen by the next table operation.
+//
 // Every read is checked against the size of the file: a structure that
 // points outside the file, or breaks the limits of the format, is refused
 // with "Database file '<name>' is a invalid TalcDB"; nothing is read out of
@@ -34,6 +38,7 @@
 #include "talcdb/format/file_io_owner.h"
 #include "talcdb/format/file_stream.h"
 #include "talcdb/format/options_block.h"
+#include "talcdb/format/page_cache.h"
 #include "talcdb/format/tab_items.h"
 #include "talcdb/format/table_directory.h"
 #include "talcdb/format/table_header.h"
@@ -135,6 +140,10 @@ class TTalcDBFileIO {
   void LoadTab(std::int32_t firstBlock, std::int32_t total, int itemSize, TIntegerAry& blocks,
                std::vector<std::uint8_t>& items);
   dataproc::TDataProcessors Processors();
+  // The file's size and last-write time as this object left them.
+  void RememberStamp();
+  // Drops the cached pages when another opener changed the file since.
+  void RevalidateCache();
   [[noreturn]] void Invalid() const;
 
   TTalcDBFileIOOwner* database_;
@@ -147,6 +156,9 @@ class TTalcDBFileIO {
   dataproc::TStream* stream_ = nullptr;
   std::int64_t knownSize_ = 0;  // the file is at least this long
   int lockDepth_ = 0;
+  TPageCache cache_;  // pages of a disk database
+  std::int64_t stampSize_ = -1;
+  std::int64_t stampTime_ = -1;
   std::unique_ptr<dataproc::TCompressMgr> compressMgr_;
   std::unique_ptr<dataproc::TEncryptMgr> encryptMgr_;
   std::recursive_mutex processingLock_;

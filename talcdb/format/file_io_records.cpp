@@ -24,6 +24,8 @@ constexpr std::int64_t kMaxFileSize = INT32_MAX;
 
 std::int64_t TTalcDBFileIO::FileSize() {
   if (!IsOpen()) RaiseDatabaseError(kMsgGeneralError);
+  // Under the lock only this object writes; the size is kept as it writes.
+  if (fileStream_ && lockDepth_ > 0) return knownSize_;
   knownSize_ = stream_->Size();
   return knownSize_;
 }
@@ -35,7 +37,8 @@ void TTalcDBFileIO::ReadAt(void* buffer, std::int64_t offset, std::int64_t count
   if (offset + count > knownSize_ && offset + count > FileSize()) Invalid();
   if (count == 0) return;
   if (fileStream_) {
-    fileStream_->ReadAt(buffer, count, offset);
+    cache_.Read(buffer, offset, count, knownSize_,
+                [this](void* to, std::int64_t n, std::int64_t at) { fileStream_->ReadAt(to, n, at); });
   } else {
     stream_->SetPosition(offset);
     stream_->ReadBuffer(buffer, count);
@@ -51,6 +54,7 @@ void TTalcDBFileIO::WriteAt(const void* buffer, std::int64_t offset, std::int64_
   if (count == 0) return;
   if (fileStream_) {
     fileStream_->WriteAt(buffer, count, offset);
+    cache_.Update(buffer, offset, count);
   } else {
     stream_->SetPosition(offset);
     stream_->WriteBuffer(buffer, count);

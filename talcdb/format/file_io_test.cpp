@@ -150,6 +150,33 @@ TEST_F(FileIOTest, FlushedUntilTheFirstWrite) {
   EXPECT_TRUE(io.IsFlushed());
 }
 
+// Each opener caches what it read; taking the lock shows it what another
+// opener wrote in between.
+TEST_F(FileIOTest, TakingTheLockSeesOtherOpenersWrites) {
+  const std::string path = Make();
+  TTalcDBFileIO reader, writer;
+  reader.Open(path, mtDisk, false, false);
+  writer.Open(path, mtDisk, false, false);
+  TTableHeader header;
+  reader.ReadTableHeader(1, header);
+  ASSERT_EQ(header.RecordTotal(), 0);
+  const std::int64_t size = reader.FileSize();
+  for (int round = 1; round <= 3; ++round) {
+    writer.Lock();
+    TTableHeader changed;
+    writer.ReadTableHeader(1, changed);
+    changed.SetAutoIncCounter(round);
+    writer.WriteTableHeader(1, changed);
+    writer.WriteZeros(writer.FileSize(), writer.FileSize() + 100);  // the file grows too
+    writer.Unlock();
+    reader.Lock();
+    reader.ReadTableHeader(1, header);
+    EXPECT_EQ(header.AutoIncCounter(), round);
+    EXPECT_EQ(reader.FileSize(), size + 100 * round);
+    reader.Unlock();
+  }
+}
+
 TEST(MemoryDatabase, NamesAndRegistry) {
   dataproc::TMemoryStream stream;
   const std::vector<std::uint8_t> image = BuildDatabaseImage(testing::SmallSpec());

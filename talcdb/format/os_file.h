@@ -40,6 +40,9 @@ std::int64_t ReadAt(THandle handle, void* buffer, std::int64_t count, std::int64
 std::int64_t WriteAt(THandle handle, const void* buffer, std::int64_t count,
                      std::int64_t offset);
 std::int64_t FileSize(THandle handle);
+// Size and last-write time (in the system's units) together, so that a
+// reader can tell whether anybody changed the file; false on failure.
+bool FileStamp(THandle handle, std::int64_t& size, std::int64_t& modified);
 bool Truncate(THandle handle, std::int64_t size);
 bool Flush(THandle handle);
 

@@ -116,6 +116,14 @@ std::int64_t FileSize(THandle handle) {
   return fstat(handle, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
 }
 
+bool FileStamp(THandle handle, std::int64_t& size, std::int64_t& modified) {
+  struct stat st {};
+  if (fstat(handle, &st) != 0) return false;
+  size = static_cast<std::int64_t>(st.st_size);
+  modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return true;
+}
+
 bool Truncate(THandle handle, std::int64_t size) {
   return ftruncate(handle, static_cast<off_t>(size)) == 0;
 }

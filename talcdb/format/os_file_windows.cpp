@@ -92,6 +92,15 @@ std::int64_t FileSize(THandle handle) {
   return GetFileSizeEx(handle, &size) ? size.QuadPart : -1;
 }
 
+bool FileStamp(THandle handle, std::int64_t& size, std::int64_t& modified) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(handle, &info)) return false;
+  size = (std::int64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  modified = (std::int64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+             info.ftLastWriteTime.dwLowDateTime;
+  return true;
+}
+
 bool Truncate(THandle handle, std::int64_t size) {
   LARGE_INTEGER to{};
   to.QuadPart = size;
