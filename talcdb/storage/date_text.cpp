@@ -10,7 +10,7 @@ namespace {
 constexpr std::int64_t kMsPerDay = 86400000;
 
 // Days since 1970-01-01 of a civil date (the well-known era algorithm).
-std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
+constexpr std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
   y -= m <= 2;
   const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
   const std::int64_t yoe = y - era * 400;
@@ -19,7 +19,8 @@ std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
   return era * 146097 + doe - 719468;
 }
 
-const std::int64_t kDayOneEpochDays = DaysFromCivil(1, 1, 1);
+// Computed at compile time, so callers during static initialisation see it too.
+constexpr std::int64_t kDayOneEpochDays = DaysFromCivil(1, 1, 1);
 
 }  // namespace
 
