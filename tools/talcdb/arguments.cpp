@@ -13,7 +13,8 @@ const char kUsage[] =
     "       talcdb check FILE [--password-file F]\n"
     "       talcdb find FILE TABLE FIELDS VALUES [--ci] [--partial] [--password-file F]\n"
     "       talcdb lookup FILE WORD [--nearest] [--list] [--password-file F]\n"
-    "       talcdb lookup FILE --batch WORDLIST [--nearest] [--password-file F]\n";
+    "       talcdb lookup FILE --batch WORDLIST [--nearest] [--password-file F]\n"
+    "       talcdb filter FILE TABLE EXPR [--ci] [--no-partial] [--index NAME] [--password-file F]\n";
 
 TArguments ParseArguments(int argc, const char* const* argv) {
   TArguments args;
@@ -23,7 +24,8 @@ TArguments ParseArguments(int argc, const char* const* argv) {
       if (i + 1 >= argc) throw TToolError(word + " needs a value");
       (word == "--index" ? args.index : word == "--batch" ? args.batch : args.passwordFile) =
           argv[++i];
-    } else if (word == "--ci" || word == "--partial" || word == "--nearest" || word == "--list") {
+    } else if (word == "--ci" || word == "--partial" || word == "--nearest" || word == "--list" ||
+               word == "--no-partial") {
       args.flags.push_back(word);
     } else if (word.size() > 1 && word[0] == '-' && word[1] == '-') {
       throw TToolError("unknown option '" + word + "'");

@@ -17,6 +17,7 @@ int RunInfo(const TArguments& args, std::ostream& out);
 int RunCheck(const TArguments& args, std::ostream& out);
 int RunFind(const TArguments& args, std::ostream& out);
 int RunLookup(const TArguments& args, std::ostream& out);
+int RunFilter(const TArguments& args, std::ostream& out);
 
 // Dispatches on args.command; TToolError for an unknown command.
 int RunCommand(const TArguments& args, std::ostream& out);

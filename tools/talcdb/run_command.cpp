@@ -15,6 +15,7 @@ int RunCommand(const TArguments& args, std::ostream& out) {
   if (c == "check") return RunCheck(args, out);
   if (c == "find") return RunFind(args, out);
   if (c == "lookup") return RunLookup(args, out);
+  if (c == "filter") return RunFilter(args, out);
   throw TToolError(c.empty() ? std::string(kUsage) : "unknown command '" + c + "'\n" + kUsage);
 }
 

@@ -1,0 +1,60 @@
+// talcdb filter FILE TABLE EXPR [--ci] [--no-partial] [--index NAME]: the
+// records that the filter expression accepts, read through the table
+// component with Filter and Filtered set, one line each as `dump` prints
+// them, in slot order or in the order of an index.
+#include <string>
+
+#include "talcdb/dataset/definitions.h"
+#include "tools/talcdb/commands.h"
+#include "tools/talcdb/tool_table.h"
+#include "tools/talcdb/value_text.h"
+
+namespace talcdb::tool {
+
+namespace {
+
+std::string RecordLine(TTalcTable& table) {
+  const TTalcFieldDefs& defs = table.TableStorage()->FieldDefs();
+  std::string line;
+  for (int f = 0; f < defs.Count(); ++f) {
+    const TTalcFieldDef& def = defs.Items(f);
+    const TFieldEntry entry{def.Name, def.FieldType, def.FieldSize, def.ExemptFromProcessing};
+    TField& field = *table.FieldByNumber(f + 1);
+    std::string bytes;
+    if (field.IsBlob()) {
+      bytes = field.AsString();
+    } else {
+      bytes.assign(static_cast<std::size_t>(field.DataSize()), '\0');
+      table.GetFieldData(field, bytes.data(), false);
+    }
+    if (f > 0) line += '\t';
+    line += Escape(
+        FormatValue(entry, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  }
+  return line;
+}
+
+}  // namespace
+
+int RunFilter(const TArguments& args, std::ostream& out) {
+  ExpectPositional(args, 3, 3,
+                   "filter FILE TABLE EXPR [--ci] [--no-partial] [--index NAME] "
+                   "[--password-file F]");
+  TToolLogin login(args);
+  TTalcTable table;
+  // The database name is set first: setting it clears the index name.
+  table.SetDatabaseName(args.positional[0]);
+  table.SetTableName(args.positional[1]);
+  table.SetIndexName(args.index);
+  std::uint8_t options = 0;
+  if (HasFlag(args, "--ci")) options |= foCaseInsensitive;
+  if (HasFlag(args, "--no-partial")) options |= foNoPartialCompare;
+  table.SetFilterOptions(options);
+  table.SetFilter(args.positional[2]);
+  table.SetFiltered(true);
+  table.Open();
+  for (table.First(); !table.Eof(); table.Next()) out << RecordLine(table) << '\n';
+  return 0;
+}
+
+}  // namespace talcdb::tool
