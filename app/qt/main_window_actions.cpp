@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QScreen>
 #include <QShortcut>
@@ -58,6 +59,17 @@ void MainWindow::connectActions() {
   connect(showSelection_, &QCheckBox::clicked, this, [w](bool on) { w->SetShowSelection(on); });
   connect(ctrlSentence_, &QCheckBox::clicked, this, [w](bool on) { w->SetCtrlSentence(on); });
   connect(altClause_, &QCheckBox::clicked, this, [w](bool on) { w->SetAltClause(on); });
+
+  // Variation panel: its commands and its context menu, which offers "Paste" only.
+  connect(multilineLink_, &LinkLabel::clicked, this, [w] { w->InsertMultilineVariation(); });
+  connect(applyToAllLink_, &LinkLabel::clicked, this, [w] { w->ApplyToAll(); });
+  QWidget* panel = variations_->view();
+  panel->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(panel, &QWidget::customContextMenuRequested, this, [w, panel](const QPoint& at) {
+    QMenu menu(panel);
+    menu.addAction(QStringLiteral("Paste"), panel, [w] { w->PasteIntoVariationPanel(); });
+    menu.exec(panel->mapToGlobal(at));
+  });
 }
 
 void MainWindow::createShortcuts() {
