@@ -21,6 +21,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/memory_editor.h"
 #include "app/qt/chrome_widgets.h"
 #include "app/qt/labels.h"
 #include "app/qt/qt_rich_editor.h"
@@ -291,14 +292,25 @@ TEST_F(MainWindowTest, ProjectsSaveOpenAndAskBeforeLosingChanges) {
   QCoreApplication::processEvents();
   EXPECT_FALSE(*shown);
 
-  typeIntoArticle(QStringLiteral("group colours"));
-  w.articleEditor().Select(0, 5);
-  w.articleEditor().SetSelColor(app::Rgb(0, 0, 255));
-  w.articleEditor().Select(6, 7);
-  w.articleEditor().SetSelColor(app::Rgb(128, 0, 128));
+  // A project whose groups carry their colours.
+  {
+    app::MemoryEditor coloured;
+    coloured.SetText("group colours");
+    coloured.Select(0, 5);
+    coloured.SetSelColor(app::Rgb(0, 0, 255));
+    coloured.Select(6, 7);
+    coloured.SetSelColor(app::Rgb(128, 0, 128));
+    coloured.SaveToFile(path(QStringLiteral("colours.rew")).toStdString());
+  }
+  fileAnswer_ = path(QStringLiteral("colours.rew"));
+  click(QStringLiteral("Open project"));
+  ASSERT_EQ(w.articleEditor().Text(), "group colours");
   auto* search = child<QLineEdit>(QStringLiteral("FlatEdit3"));
   search->setFocus();
   QTest::keyClicks(search, QStringLiteral("col"));  // highlighting is never saved
+  w.articleEditor().flush();
+  EXPECT_EQ(background(articleView(), 6), QColor(0, 255, 0));
+  articleView()->setFocus();
 
   const QString project = path(QStringLiteral("story.rew"));
   fileAnswer_ = project;
@@ -316,10 +328,11 @@ TEST_F(MainWindowTest, ProjectsSaveOpenAndAskBeforeLosingChanges) {
 
   // Changed: "Open project" asks; Cancel keeps everything, No goes on.
   typeIntoArticle(QStringLiteral("draft"));
+  const int openDialogsBefore = openDialogs_;
   shown = answerPrompt(SavePrompt::Cancel);
   click(QStringLiteral("Open project"));
   EXPECT_TRUE(*shown);
-  EXPECT_EQ(openDialogs_, 0);
+  EXPECT_EQ(openDialogs_, openDialogsBefore);
   EXPECT_EQ(w.articleEditor().Text(), "draft");
   shown = answerPrompt(SavePrompt::No);
   click(QStringLiteral("Open project"));
@@ -405,6 +418,36 @@ TEST_F(MainWindowTest, WindowButtonsMinimiseMaximiseIntoTheWorkAreaAndRestore) {
   QTest::mouseMove(grip, QPoint(25, 15));
   QTest::mouseRelease(grip, Qt::LeftButton, {}, QPoint(25, 15));
   EXPECT_EQ(w.size(), normal.size() + QSize(20, 10));
+}
+
+}  // namespace
+}  // namespace brakvel::qt
+
+namespace brakvel::qt {
+namespace {
+
+TEST_F(MainWindowTest, KeyStateComesFromTheKeysHeldAndQueuedKeysArriveLater) {
+  MainWindow& w = open();
+  DesktopPlatform& platform = w.platform();
+  articleView()->setFocus();
+  const struct {
+    Qt::Key qt;
+    int code;
+  } keys[] = {{Qt::Key_Control, app::keys::kControl},
+              {Qt::Key_Alt, app::keys::kMenu},
+              {Qt::Key_Left, app::keys::kLeft}};
+  for (const auto& k : keys) {
+    EXPECT_FALSE(platform.IsKeyDown(k.code)) << k.code;
+    QTest::keyPress(articleView(), k.qt);
+    EXPECT_TRUE(platform.IsKeyDown(k.code)) << k.code;
+    QTest::keyRelease(articleView(), k.qt);
+    EXPECT_FALSE(platform.IsKeyDown(k.code)) << k.code;
+  }
+  typeIntoArticle(QStringLiteral("line"));
+  platform.QueueKeyPress(app::keys::kReturn);
+  EXPECT_EQ(w.articleEditor().Text(), "line");  // not yet: it waits in the queue
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w.articleEditor().Text(), "line\r\n");
 }
 
 }  // namespace
