@@ -128,5 +128,27 @@ TEST_F(VariationWindowTest, ApplyToAllChangesTheOtherOccurrences) {
   EXPECT_EQ(article().Text(), "The <big~large> dog. <Big~Large> cats and bigger <big~large>.");
 }
 
+TEST_F(VariationWindowTest, MultilineVariationKeepsItsLineBreakAndItsTemplateLine) {
+  setArticle(QStringLiteral("It rains. Cold."));
+  QTest::keyPress(article().view(), Qt::Key_Control);
+  clickAt(article(), 3, Qt::ControlModifier);
+  QTest::keyRelease(article().view(), Qt::Key_Control);
+  ASSERT_EQ(panel().Text(), "It rains");
+  clickLink(QStringLiteral("Insert multiline variation"));
+  QCoreApplication::processEvents();  // the queued Enter
+  ASSERT_TRUE(panel().view()->hasFocus());
+  QTest::keyClicks(panel().view(), QStringLiteral("Rain is"));
+  QTest::keyClick(panel().view(), Qt::Key_Return);
+  QTest::keyClicks(panel().view(), QStringLiteral("falling."));
+  EXPECT_EQ(panel().Text(), "It rains\r\nInsert a Variation Bellow This Line\r\nRain is\r\nfalling.");
+  EXPECT_EQ(article().Text(), "<It rains~Rain is\r\nfalling.>. Cold.");
+  // Backspace cannot take the template line away.
+  for (int i = 0; i < 25; ++i) QTest::keyClick(panel().view(), Qt::Key_Backspace);
+  EXPECT_NE(panel().Text().find("Insert a Variation Bellow This Line"), std::string::npos);
+  // A click into the article clears the panel, template line and all.
+  clickAt(article(), 3);
+  EXPECT_EQ(panel().Text().find("Insert a Variation"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace brakvel::qt
