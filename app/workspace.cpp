@@ -92,6 +92,7 @@ void Workspace::BindEditorEvents() {
   // clearing the panel with the mouse-down flag set, may remove them.
   variations_.OnProtectChange = [this](int, int) { return flags_.mouse_down; };
   result_.OnMouseDown = [this](const MouseEvent&) { Handle([&] { ResultMouseDown(); }); };
+  synonyms_.OnMouseUp = [this](const MouseEvent&) { Handle([&] { SynonymViewMouseUp(); }); };
 }
 
 // ---- Life cycle
@@ -287,16 +288,6 @@ void Workspace::SelectMarkerStyle(int index) {
     Notify(ViewPart::kCheckBoxes);
     ApplyMarkerStyle(index, article_, flags_.busy, platform_.IsMainWindowActive());
   });
-}
-
-void Workspace::SetShowAsList(bool on) {
-  view_.show_as_list = on;
-  Notify(ViewPart::kCheckBoxes);
-}
-
-void Workspace::SetShowNearest(bool on) {
-  view_.show_nearest = on;
-  Notify(ViewPart::kCheckBoxes);
 }
 
 void Workspace::SetCtrlSentence(bool on) {

@@ -174,8 +174,7 @@ class Workspace {
   void RunSearch();
   void ChangeFontSize(int delta);
 
-  // ---- Option check boxes. The two synonym options only record their state
-  // until the thesaurus panel joins.
+  // ---- Option check boxes.
   void SetShowAsList(bool on);
   void SetShowNearest(bool on);
   void SetShowSelection(bool on);
@@ -184,12 +183,22 @@ class Workspace {
   // The marker style selector: rewrites the article's markers (0..4).
   void SelectMarkerStyle(int index);
 
+  // ---- Thesaurus panel (workspace_synonyms.cpp). "show synonymes as a list"
+  // re-formats the synonyms shown; "show nearest word" looks up again.
+  // Choosing an item of the thesaurus list opens that file and looks the
+  // variation panel's first line up in it; "Switch Thesaurus" chooses the
+  // next item (the first after the last).
+  void SelectThesaurus(int index);
+  void SwitchThesaurus();
+
   // ---- Selection under the caret and variation editing
   // (workspace_caret.cpp, workspace_variation.cpp, workspace_synonyms.cpp)
   void InsertMultilineVariation();  // "Insert multiline variation"
   void ApplyToAll();                // "Apply to all"
   void PasteIntoVariationPanel();   // the variation panel's "Paste"
-  // Looks word up and shows its synonyms (and headword) in the synonym view.
+  // Looks word up and shows its synonyms (and headword) in the synonym view;
+  // a closed thesaurus leaves the view as it was. Throws what the database
+  // engine throws, ending the handler that called it.
   void ShowSynonyms(const std::string& word);
   Color CaretColour() const { return caret_colour_; }
   const std::vector<std::string>& MultilineOptions() const { return multiline_options_; }
@@ -222,6 +231,11 @@ class Workspace {
   void ArticleSelectionChanged();
   void VariationPanelChanged();
   void ResultMouseDown();
+  // Thesaurus panel.
+  void ShowSynonymView();
+  void ShowHeadword();
+  void SynonymViewMouseUp();
+  void OpenThesaurus(const std::string& path);
   // Variation editing.
   void ApplyVariation(const std::vector<std::string>& strings);
   std::string BuildGroup(bool capital) const;

@@ -1,45 +1,104 @@
-// Showing the synonyms of the text under the caret in the synonym view.
-#include <algorithm>
+// The thesaurus panel: the lookup of the text under the caret and the
+// synonym view (list or joined, with the headword line above), the click on
+// a synonym that adds it to the variation panel, the two display options and
+// the choice of thesaurus file.
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "app/thesaurus_lookup.h"
 #include "app/workspace.h"
-#include "spin/ansi_case.h"
+#include "spin/caret_scan.h"
+#include "spin/char_set.h"
+#include "talcdb/filter/collation.h"
 
 namespace app {
 
 namespace {
 
-// Without regard to case, by the code page's upper-case forms.
-int CompareIgnoringCase(std::string_view a, std::string_view b) {
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    const auto x = static_cast<unsigned char>(spin::AnsiUpper(a[i]));
-    const auto y = static_cast<unsigned char>(spin::AnsiUpper(b[i]));
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+constexpr const char* kSwitchedTable = "Table";
+constexpr const char* kThesaurusExtension = ".tdb";
+
+// The user's order without regard to case: the database engine's collation.
+int UserOrderIgnoringCase(std::string_view a, std::string_view b) {
+  return talcdb::Collation().Compare(a, b, true);
 }
 
 }  // namespace
 
 void Workspace::ShowSynonyms(const std::string& word) {
+  // A closed thesaurus (none at start, or a failed switch) leaves the view
+  // as it was.
+  if (!thesaurus_.IsOpen()) return;
   SynonymLookup found;
   LookupSynonyms(thesaurus_, word, view_.show_nearest, found);
   synonym_list_ = std::move(found.synonyms);
   headword_ = std::move(found.headword);
+  ShowSynonymView();
+}
+
+void Workspace::ShowSynonymView() {
   synonyms_.Clear();
-  synonyms_.SetText(FormatSynonyms(synonym_list_, view_.show_as_list, CompareIgnoringCase));
-  if (synonym_list_.empty()) return;
-  // The headword as the first line, bold, italic and underlined.
-  const std::string line = HeadwordLine(SynonymLookup{synonym_list_, headword_});
+  synonyms_.SetText(FormatSynonyms(synonym_list_, view_.show_as_list, UserOrderIgnoringCase));
+  if (!synonym_list_.empty()) ShowHeadword();
+}
+
+void Workspace::ShowHeadword() {
+  const std::string line = synonym_list_.empty() ? std::string() : spin::TrimControls(headword_);
   synonyms_.InsertLine(0, line);
   synonyms_.Select(0, static_cast<int>(line.size()));
   synonyms_.SetSelBold(true);
   synonyms_.SetSelItalic(true);
   synonyms_.SetSelUnderline(true);
+}
+
+void Workspace::SynonymViewMouseUp() {
+  const std::string text = synonyms_.Text();
+  const int caret = synonyms_.SelStart();
+  if (text.empty() || synonyms_.LineFromChar(caret) == 0) return;  // the headword line
+  const std::string item = spin::ItemAt(text, caret, spin::ListDelims);
+  if (item.empty()) return;
+  variations_.AppendLine(item);
+  variations_.SetFocus();
+  if (!flags_.multiline_mode) ApplyVariation(VariationPanelLines());
+}
+
+void Workspace::SetShowAsList(bool on) {
+  Handle([&] {
+    view_.show_as_list = on;
+    Notify(ViewPart::kCheckBoxes);
+    ShowSynonymView();  // the same synonyms, no new lookup
+  });
+}
+
+void Workspace::SetShowNearest(bool on) {
+  Handle([&] {
+    view_.show_nearest = on;
+    Notify(ViewPart::kCheckBoxes);
+    ArticleSelectionChanged();  // looks the text under the caret up again
+  });
+}
+
+void Workspace::OpenThesaurus(const std::string& path) {
+  thesaurus_.Close();
+  thesaurus_.Open(path, kSwitchedTable);
+}
+
+void Workspace::SelectThesaurus(int index) {
+  Handle([&] {
+    if (index < 0 || index >= static_cast<int>(view_.thesauri.size())) return;
+    view_.thesaurus_index = index;
+    Notify(ViewPart::kThesaurusList);
+    const std::string file = view_.thesauri[static_cast<std::size_t>(index)] + kThesaurusExtension;
+    OpenThesaurus((folders_.program / file).string());
+    ShowSynonyms(variations_.Line(0));
+    article_.SetFocus();
+  });
+}
+
+void Workspace::SwitchThesaurus() {
+  const int count = static_cast<int>(view_.thesauri.size());
+  if (count == 0) return;
+  SelectThesaurus(view_.thesaurus_index + 1 < count ? view_.thesaurus_index + 1 : 0);
 }
 
 }  // namespace app

@@ -1,0 +1,153 @@
+// The thesaurus panel over real thesaurus files: the synonyms of the word
+// under the caret, the display options, the click on a synonym, switching
+// files, and engine errors that end the action silently.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/talc_thesaurus.h"
+#include "app/testing/workspace_fixture.h"
+#include "talcdb/dataset/dataset_test_files.h"
+
+namespace app::testing {
+namespace {
+
+using talcdb::testing::WriteThesaurus;
+
+class SynonymsTest : public WorkspaceTest {
+ protected:
+  TalcThesaurus talc;
+
+  void SetUp() override {
+    WriteThesaurus((program / "default.tdb").string(),
+                   {{"happy", "merry\r\nglad\r\nGlad"}, {"walk", "stroll\r\nstep"}});
+    WriteThesaurus((program / "other.tdb").string(), {{"happy", "joyful"}});
+    Restart();
+  }
+  // A fresh workspace on the program folder (which lists its files again).
+  void Restart() {
+    ws.reset();
+    ws = std::make_unique<Workspace>(WorkspaceEditors{article, synonyms, variations, result},
+                                     platform, talc,
+                                     WorkspaceFolders{program.path(), DataFolder(), launch.path()});
+    ws->Start();
+    ws->Shown();
+  }
+  void Click(MemoryEditor& editor, int position) {
+    editor.MouseDown({MouseButton::kLeft, kLeftButton, 0, 0, position});
+    editor.MouseUp({MouseButton::kLeft, 0, 0, 0, position});
+  }
+  int IndexOf(const std::string& name) const {
+    const auto& names = ws->View().thesauri;
+    return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+  }
+};
+
+TEST_F(SynonymsTest, WordUnderTheCaretShowsItsSynonyms) {
+  struct Case {
+    std::string article;
+    int caret;
+    bool nearest, list;
+    std::string view;
+  } const cases[] = {
+      {"so happy today", 5, false, false, "happy\r\nglad , Glad , merry"},
+      {"Happy today", 2, false, false, "Happy\r\nGlad , Glad , Merry"},
+      {"so happy today", 5, false, true, "happy\r\nglad\r\nGlad\r\nmerry\r\n"},
+      {"walking home", 3, true, false, "walk(ing)\r\nstep , stroll"},
+      {"walking home", 3, false, false, ""},
+      {"we go", 4, true, false, ""},  // 'go' tries 'g' only
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.article);
+    ws->SetShowNearest(c.nearest);
+    ws->SetShowAsList(c.list);
+    article.SetText(c.article);
+    Click(article, c.caret);
+    EXPECT_EQ(synonyms.Text(), c.view);
+    if (c.view.empty()) continue;
+    // The headword line is bold, italic and underlined; the synonyms are not.
+    const CharFormat head = synonyms.Document().FormatAt(0);
+    EXPECT_TRUE(head.bold && head.italic && head.underline);
+    EXPECT_FALSE(synonyms.Document().FormatAt(c.view.size() - 3).bold);
+  }
+}
+
+TEST_F(SynonymsTest, OptionsReformatOrLookUpAgain) {
+  article.SetText("walking home");
+  Click(article, 3);
+  EXPECT_EQ(synonyms.Text(), "");
+  ws->SetShowNearest(true);  // looks the word under the caret up again
+  EXPECT_EQ(synonyms.Text(), "walk(ing)\r\nstep , stroll");
+  EXPECT_EQ(ws->Headword(), "walk(ing)");
+  talc.Close();  // no lookup could find anything now
+  ws->SetShowAsList(true);
+  EXPECT_EQ(synonyms.Text(), "walk(ing)\r\nstep\r\nstroll\r\n");
+}
+
+TEST_F(SynonymsTest, ClickedSynonymBecomesAnOptionOfTheGroup) {
+  article.SetText("so happy today");
+  Click(article, 5);
+  ASSERT_EQ(synonyms.Text(), "happy\r\nglad , Glad , merry");
+  Click(synonyms, 2);  // the headword line
+  EXPECT_EQ(variations.Text(), "happy");
+  Click(synonyms, 15);  // 'Glad', between its two commas
+  Click(synonyms, static_cast<int>(synonyms.Text().find("merry")) + 2);
+  EXPECT_EQ(variations.Text(), "happy\r\nGlad\r\nmerry");
+  EXPECT_EQ(article.Text(), "so <happy~glad~merry> today");
+  EXPECT_TRUE(variations.Focused());
+}
+
+TEST_F(SynonymsTest, ChoosingAndSwitchingThesauri) {
+  const int other = IndexOf("other"), def = IndexOf("default");
+  ASSERT_EQ(ws->View().thesauri.size(), 2u);
+  article.SetText("so happy today");
+  Click(article, 5);
+  ws->SelectThesaurus(other);
+  EXPECT_EQ(synonyms.Text(), "happy\r\njoyful");
+  EXPECT_TRUE(article.Focused());
+  EXPECT_EQ(ws->View().thesaurus_index, other);
+  ws->SwitchThesaurus();  // the next one, the first after the last
+  EXPECT_EQ(ws->View().thesaurus_index, def);
+  EXPECT_EQ(synonyms.Text(), "happy\r\nglad , Glad , merry");
+}
+
+TEST_F(SynonymsTest, EngineErrorsEndTheActionAndLeaveTheViewAsItWas) {
+  program.Write("broken.tdb", "not a database file");
+  Restart();
+  article.SetText("so happy today");
+  Click(article, 5);
+  const std::string shown = synonyms.Text();
+  ws->SelectThesaurus(IndexOf("broken"));
+  EXPECT_FALSE(talc.IsOpen());
+  EXPECT_EQ(synonyms.Text(), shown);
+  article.SetText("walk on");
+  Click(article, 2);
+  EXPECT_EQ(variations.Text(), "walk");
+  EXPECT_EQ(synonyms.Text(), shown);  // later lookups change nothing either
+  ws->SelectThesaurus(IndexOf("default"));
+  EXPECT_EQ(synonyms.Text(), "walk\r\nstep , stroll");
+}
+
+TEST_F(SynonymsTest, EncryptedThesaurusAsksForItsPassword) {
+  talcdb::testing::TThesaurusShape shape;
+  shape.options = talcdb::testing::EncryptedOptions("Blowfish", 1, "secret", false);
+  shape.password = "secret";
+  WriteThesaurus((program / "locked.tdb").string(), {{"happy", "content"}}, shape);
+  Restart();
+  article.SetText("so happy today");
+  Click(article, 5);
+  {
+    talcdb::testing::TScriptedLogin login({std::nullopt});  // Cancel
+    ws->SelectThesaurus(IndexOf("locked"));
+    EXPECT_EQ(login.asked, std::vector<std::string>{(program / "locked.tdb").string()});
+    EXPECT_FALSE(talc.IsOpen());
+    EXPECT_EQ(synonyms.Text(), "happy\r\nglad , Glad , merry");
+  }
+  talcdb::testing::TScriptedLogin login({"secret"});
+  ws->SelectThesaurus(IndexOf("locked"));
+  EXPECT_EQ(synonyms.Text(), "happy\r\ncontent");
+}
+
+}  // namespace
+}  // namespace app::testing
