@@ -54,6 +54,9 @@ void MainWindow::connectActions() {
   connect(searchIcon_, &ClickLabel::clicked, this, [w] { w->SearchIconClicked(); });
 
   connect(markerStyle_, &QComboBox::activated, this, [w](int index) { w->SelectMarkerStyle(index); });
+  // Thesaurus files: a choice in the list, or the label that moves to the next one.
+  connect(thesaurusList_, &QComboBox::activated, this, [w](int index) { w->SelectThesaurus(index); });
+  connect(switchThesaurus_, &LinkLabel::pressed, this, [w] { w->SwitchThesaurus(); });
   connect(showAsList_, &QCheckBox::clicked, this, [w](bool on) { w->SetShowAsList(on); });
   connect(showNearest_, &QCheckBox::clicked, this, [w](bool on) { w->SetShowNearest(on); });
   connect(showSelection_, &QCheckBox::clicked, this, [w](bool on) { w->SetShowSelection(on); });
