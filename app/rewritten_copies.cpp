@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/atomic_file.h"
+#include "spin/line_breaks.h"
 
 namespace app {
 
@@ -12,21 +13,7 @@ std::string CopyFilePath(const std::string& folder, const std::string& name, int
          std::to_string(number) + ".txt";
 }
 
-std::string CopyFileText(const std::string& copy) {
-  std::string out;
-  out.reserve(copy.size() + 2);
-  size_t i = 0;
-  while (i < copy.size()) {
-    size_t end = copy.find_first_of("\r\n", i);
-    if (end == std::string::npos) end = copy.size();
-    out.append(copy, i, end - i);
-    out += "\r\n";
-    if (end < copy.size() && copy[end] == '\r' && end + 1 < copy.size() && copy[end + 1] == '\n')
-      ++end;
-    i = end + 1;
-  }
-  return out;
-}
+std::string CopyFileText(const std::string& copy) { return spin::WithCrLfLines(copy); }
 
 int ParseCount(const std::string& text) {
   size_t i = 0;

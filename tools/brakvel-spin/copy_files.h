@@ -22,10 +22,6 @@ class IoError : public std::runtime_error {
 // The bytes of `path` as they are, or of standard input for "-".
 std::string ReadArticle(const std::string& path);
 
-// Every line of `text` followed by CR LF: CR LF, a lone CR and a lone LF each
-// end a line, and a last line without a break gets one. Empty stays empty.
-std::string WithCrLfLines(std::string_view text);
-
 // folder / (prefix + number + ".txt").
 std::filesystem::path CopyPath(const std::filesystem::path& folder, const std::string& prefix,
                                int number);

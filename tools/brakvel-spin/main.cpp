@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "spin/line_breaks.h"
 #include "spin/marker_set.h"
 #include "spin/random.h"
 #include "spin/rewrite.h"
@@ -32,7 +33,7 @@ int Run(const spin_tool::SpinOptions& options) {
     for (int i = 1; i <= options.count; ++i) {
       const std::string copy = spin::RewriteArticle(article);
       spin_tool::WriteFileReplacing(spin_tool::CopyPath(*options.outDir, options.prefix, i),
-                                    spin_tool::WithCrLfLines(copy));
+                                    spin::WithCrLfLines(copy));
     }
     return 0;
   }
