@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "spin/ansi_case.h"
+#include "spin/variation.h"
 
 namespace app {
 
@@ -17,12 +18,6 @@ std::string AsciiLower(std::string text) {
 }
 
 }  // namespace
-
-bool StartsWithCapital(std::string_view text) {
-  if (text.empty()) return false;
-  const auto first = static_cast<unsigned char>(text.front());
-  return spin::LowerCaseTable[first] != first;
-}
 
 std::vector<std::string> SplitMemoLines(std::string_view memo) {
   std::vector<std::string> lines;
@@ -43,7 +38,7 @@ bool LookupSynonyms(ThesaurusAccess& thesaurus, std::string word, bool nearest,
                     SynonymLookup& result) {
   result = {};
   std::string suffix;
-  const bool capital = StartsWithCapital(word);
+  const bool capital = spin::StartsWithCapital(word);
   if (!thesaurus.FindByValues(word)) word = AsciiLower(word);
   bool found = thesaurus.FindByValues(word);
   if (nearest && !found && !word.empty()) {

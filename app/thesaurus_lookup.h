@@ -22,10 +22,6 @@ struct SynonymLookup {
   std::string headword;               // the word found, "(suffix)" when shortened
 };
 
-// True when Text is not empty and its first character has a lower-case form
-// that differs from it.
-bool StartsWithCapital(std::string_view text);
-
 // Looks word up: as it is, then with A-Z in lower case, then (nearest) with
 // ever shorter words down to two characters. A capitalised word gets
 // capitalised synonyms and headword. Returns whether synonyms were found.

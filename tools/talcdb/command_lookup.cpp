@@ -9,7 +9,7 @@
 #include "app/thesaurus_lookup.h"
 #include "talcdb/filter/collation.h"
 #include "tools/talcdb/commands.h"
-#include "tools/talcdb/table_thesaurus.h"
+#include "app/talc_thesaurus.h"
 #include "tools/talcdb/tool_error.h"
 #include "tools/talcdb/tool_table.h"
 
@@ -32,8 +32,7 @@ int RunLookup(const TArguments& args, std::ostream& out) {
   }
   const bool nearest = HasFlag(args, "--nearest");
   TToolLogin login(args);
-  TTalcTable table;
-  TTableThesaurus thesaurus(table);
+  app::TalcThesaurus thesaurus;
   thesaurus.Open(args.positional[0], "table");
   app::SynonymLookup lookup;
 
