@@ -166,13 +166,13 @@ void TalcBuild(benchmark::State& state) {
   const auto& entries = Thesaurus();
   for (auto _ : state) {
     std::filesystem::remove(TalcPath());
-    talcdb::TDatabaseSpec spec;
+    talcdb::TDatabaseDesign design;
     talcdb::TIndexEntry index;
     index.name = "index";
     index.keyFields = {0};
-    spec.tables.push_back({"table", kFields, {index}});
+    design.tables.push_back({"table", kFields, {index}});
     const auto start = Clock::now();
-    talcdb::CreateDatabaseFile(TalcPath(), spec);
+    talcdb::CreateDatabaseFile(TalcPath(), design);
     talcdb::TTalcDBFileIO file;
     file.Open(TalcPath(), talcdb::mtDisk, false, false);
     talcdb::TTalcTableIO table(file, "table");

@@ -49,13 +49,13 @@ inline const std::vector<TFieldEntry>& ThesaurusFields(std::int32_t wordSize) {
 // Writes table "table" (words, synonyms, index "index" on words) with rows.
 inline void WriteThesaurus(const std::string& path, const std::vector<TWordRow>& rows,
                            const TThesaurusShape& shape = {}) {
-  TDatabaseSpec spec;
-  spec.options = shape.options;
+  TDatabaseDesign design;
+  design.options = shape.options;
   const std::vector<TFieldEntry> fields = ThesaurusFields(shape.wordSize);
   std::vector<TIndexEntry> indexes;
   if (shape.withIndex) indexes.push_back({"index", shape.indexOptions, {0}, 0, 0});
-  spec.tables.push_back({"table", fields, indexes});
-  CreateDatabaseFile(path, spec);
+  design.tables.push_back({"table", fields, indexes});
+  CreateDatabaseFile(path, design);
   TTalcDBFileIO file;
   file.Open(path, mtDisk, false, false);
   if (!shape.password.empty()) {

@@ -39,9 +39,9 @@ TEST(FieldValues, StoredValuesReadThroughTheFieldObjects) {
   const auto kY2k = static_cast<std::int32_t>(DayNumberFromDate({2000, 1, 1}));
   testing::TScratchDir dir;
   const std::string path = dir.File("values.tdb");
-  TDatabaseSpec spec;
-  spec.tables.push_back({"values", kFields, {{"byday", 0, {0}, 0, 0}}});
-  CreateDatabaseFile(path, spec);
+  TDatabaseDesign design;
+  design.tables.push_back({"values", kFields, {{"byday", 0, {0}, 0, 0}}});
+  CreateDatabaseFile(path, design);
   const Row rows[] = {
       {693594, 0, 693594 * 86400000.0, -7, -2, 65535, 1, 2.5, 1LL << 40, "zero"},
       {kY2k, 45296000, kY2k * 86400000.0 + 45296000, 42, 300, 7, 0, -0.25, -3, "y2k"},

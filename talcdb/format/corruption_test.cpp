@@ -62,7 +62,7 @@ class CorruptionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     path_ = dir_.File("small.tdb");
-    CreateDatabaseFile(path_, testing::SmallSpec());
+    CreateDatabaseFile(path_, testing::SmallDesign());
     TTalcDBFileIO io;
     io.Open(path_, mtDisk, false, false);
     testing::FillSmallDatabase(io);

@@ -27,7 +27,7 @@ void CheckName(const std::string& what, const std::string& name) {
   }
 }
 
-void CheckTable(const TTableSpec& table) {
+void CheckTable(const TTableDesign& table) {
   const std::string where = "Table '" + table.name + "'";
   if (table.fields.size() > kMaxFields) RaiseDatabaseError(where + " has more than 96 fields");
   if (table.indexes.size() > kMaxIndexes) RaiseDatabaseError(where + " has more than 8 indexes");
@@ -54,24 +54,24 @@ void CheckTable(const TTableSpec& table) {
 
 }  // namespace
 
-std::vector<std::uint8_t> BuildDatabaseImage(const TDatabaseSpec& spec) {
-  if (spec.tables.size() > kMaxTables) RaiseDatabaseError("A database has at most 256 tables");
-  for (std::size_t i = 0; i < spec.tables.size(); ++i) {
-    CheckName("Table", spec.tables[i].name);
-    CheckTable(spec.tables[i]);
+std::vector<std::uint8_t> BuildDatabaseImage(const TDatabaseDesign& design) {
+  if (design.tables.size() > kMaxTables) RaiseDatabaseError("A database has at most 256 tables");
+  for (std::size_t i = 0; i < design.tables.size(); ++i) {
+    CheckName("Table", design.tables[i].name);
+    CheckTable(design.tables[i]);
     for (std::size_t j = 0; j < i; ++j) {
-      if (strcasecmp(spec.tables[i].name.c_str(), spec.tables[j].name.c_str()) == 0) {
-        RaiseDatabaseError("Table '" + spec.tables[i].name + "' is defined twice");
+      if (strcasecmp(design.tables[i].name.c_str(), design.tables[j].name.c_str()) == 0) {
+        RaiseDatabaseError("Table '" + design.tables[i].name + "' is defined twice");
       }
     }
   }
-  std::vector<std::uint8_t> image(kFixedPartSize + spec.tables.size() * kTableHeaderSize, 0);
+  std::vector<std::uint8_t> image(kFixedPartSize + design.tables.size() * kTableHeaderSize, 0);
   WriteFileHeader(image.data(), kNewestVersion);
-  std::memcpy(image.data() + kOptionsOffset, spec.options.Data(), kOptionsSize);
+  std::memcpy(image.data() + kOptionsOffset, design.options.Data(), kOptionsSize);
   TTableDirectory directory;
-  directory.SetTableCount(static_cast<std::int32_t>(spec.tables.size()));
-  for (std::size_t t = 0; t < spec.tables.size(); ++t) {
-    const TTableSpec& table = spec.tables[t];
+  directory.SetTableCount(static_cast<std::int32_t>(design.tables.size()));
+  for (std::size_t t = 0; t < design.tables.size(); ++t) {
+    const TTableDesign& table = design.tables[t];
     const auto offset = static_cast<std::int32_t>(kFixedPartSize + t * kTableHeaderSize);
     directory.SetHeaderOffset(static_cast<int>(t), offset);
     TTableHeader header;
@@ -93,8 +93,8 @@ std::vector<std::uint8_t> BuildDatabaseImage(const TDatabaseSpec& spec) {
   return image;
 }
 
-void CreateDatabaseFile(const std::string& path, const TDatabaseSpec& spec) {
-  const std::vector<std::uint8_t> image = BuildDatabaseImage(spec);
+void CreateDatabaseFile(const std::string& path, const TDatabaseDesign& design) {
+  const std::vector<std::uint8_t> image = BuildDatabaseImage(design);
   if (os::FileExists(path)) RaiseDatabaseError("File '" + path + "' already exists");
   const std::string temporary = path + ".tmp";
   std::FILE* out = std::fopen(temporary.c_str(), "wb");

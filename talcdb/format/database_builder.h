@@ -17,28 +17,28 @@
 
 namespace talcdb {
 
-struct TTableSpec {
+struct TTableDesign {
   std::string name;
   std::vector<TFieldEntry> fields;
   std::vector<TIndexEntry> indexes;  // firstBlock and head are ignored
 };
 
-struct TDatabaseSpec {
+struct TDatabaseDesign {
   TOptionsBlock options;
-  std::vector<TTableSpec> tables;
+  std::vector<TTableDesign> tables;
 };
 
 // The bytes of the new file. Raises EDatabaseError with a message that names
-// the table, field or index when the spec breaks a limit of the format: more
+// the table, field or index when the design breaks a limit of the format: more
 // than 256 tables, 96 fields, 8 indexes or 8 key fields, an empty or too long
 // name (over 32 characters), two tables of one name (regardless of case), a
 // field type that cannot be stored, a text size below 1, a record over 2 GB,
 // or a key field that does not exist.
-std::vector<std::uint8_t> BuildDatabaseImage(const TDatabaseSpec& spec);
+std::vector<std::uint8_t> BuildDatabaseImage(const TDatabaseDesign& design);
 
 // Writes the image to a new file (through a temporary file and a rename, so
 // no half-written database is ever left under the name). Raises
 // EDatabaseError when the file exists or cannot be written.
-void CreateDatabaseFile(const std::string& path, const TDatabaseSpec& spec);
+void CreateDatabaseFile(const std::string& path, const TDatabaseDesign& design);
 
 }  // namespace talcdb

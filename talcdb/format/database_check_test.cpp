@@ -16,10 +16,10 @@ using namespace layout;
 class DatabaseCheckTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    TDatabaseSpec spec = testing::SmallSpec();
-    spec.options.SetCompression(GetParam(), "ZLIB");
+    TDatabaseDesign design = testing::SmallDesign();
+    design.options.SetCompression(GetParam(), "ZLIB");
     path_ = dir_.File("check.tdb");
-    CreateDatabaseFile(path_, spec);
+    CreateDatabaseFile(path_, design);
     TTalcDBFileIO io;
     io.Open(path_, mtDisk, false, false);
     testing::FillSmallDatabase(io, GetParam());

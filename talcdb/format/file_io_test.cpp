@@ -22,9 +22,9 @@ using testing::TScratchDir;
 
 class FileIOTest : public ::testing::Test {
  protected:
-  std::string Make(const TDatabaseSpec& spec = testing::SmallSpec(), const char* name = "db.tdb") {
+  std::string Make(const TDatabaseDesign& design = testing::SmallDesign(), const char* name = "db.tdb") {
     const std::string path = dir_.File(name);
-    CreateDatabaseFile(path, spec);
+    CreateDatabaseFile(path, design);
     return path;
   }
   TScratchDir dir_;
@@ -179,7 +179,7 @@ TEST_F(FileIOTest, TakingTheLockSeesOtherOpenersWrites) {
 
 TEST(MemoryDatabase, NamesAndRegistry) {
   dataproc::TMemoryStream stream;
-  const std::vector<std::uint8_t> image = BuildDatabaseImage(testing::SmallSpec());
+  const std::vector<std::uint8_t> image = BuildDatabaseImage(testing::SmallDesign());
   stream.Write(image.data(), static_cast<std::int64_t>(image.size()));
   const std::uint32_t handle = RegisterMemoryDatabase(&stream);
   const std::string name = MemoryDatabaseName(handle);
@@ -218,12 +218,12 @@ TEST_F(FileIOTest, ReadsFieldsThroughThePipelines) {
     bool compressed, encrypted;
   } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
   for (const auto& c : cases) {
-    TDatabaseSpec spec = testing::SmallSpec();
-    spec.options.SetCompression(c.compressed, "ZLIB");
-    spec.options.SetEncryption(c.encrypted, "Blowfish", dataproc::chCBC);
-    spec.options.SetPasswordCheck(dataproc::PasswordCheckText("secret"));
+    TDatabaseDesign design = testing::SmallDesign();
+    design.options.SetCompression(c.compressed, "ZLIB");
+    design.options.SetEncryption(c.encrypted, "Blowfish", dataproc::chCBC);
+    design.options.SetPasswordCheck(dataproc::PasswordCheckText("secret"));
     const std::string name = std::string("p") + (c.compressed ? "c" : "") + (c.encrypted ? "e" : "");
-    const std::string path = Make(spec, (name + ".tdb").c_str());
+    const std::string path = Make(design, (name + ".tdb").c_str());
     TTalcDBFileIO io;
     io.Open(path, mtDisk, false, false);
     EXPECT_EQ(io.CheckPassword("Secret"), !c.encrypted);
@@ -281,10 +281,10 @@ TEST(BlobVerification, RewritesThenGivesUp) {
     bool written;
   } cases[] = {{0, true}, {1, true}, {kBlobWriteAttempts - 1, true}, {1000, false}};
   for (const auto& c : cases) {
-    TDatabaseSpec spec = testing::SmallSpec();
-    spec.options.SetVerifyBlobs(true);
+    TDatabaseDesign design = testing::SmallDesign();
+    design.options.SetVerifyBlobs(true);
     TFlakyStream stream;
-    const std::vector<std::uint8_t> image = BuildDatabaseImage(spec);
+    const std::vector<std::uint8_t> image = BuildDatabaseImage(design);
     stream.Write(image.data(), static_cast<std::int64_t>(image.size()));
     const std::string name = MemoryDatabaseName(RegisterMemoryDatabase(&stream));
     TTalcDBFileIO io;

@@ -66,7 +66,7 @@ class FileLockTest : public ::testing::Test {
  protected:
   void SetUp() override {
     path_ = dir_.File("lock.tdb");
-    CreateDatabaseFile(path_, testing::SmallSpec());
+    CreateDatabaseFile(path_, testing::SmallDesign());
   }
   testing::TScratchDir dir_;
   std::string path_;

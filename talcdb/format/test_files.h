@@ -38,14 +38,14 @@ class TScratchDir {
 
 // Table "table" (words String 128, synonyms Memo, index "index" on words)
 // and table "notes" (id AutoInc, body Memo, no index).
-inline TDatabaseSpec SmallSpec() {
-  TDatabaseSpec spec;
-  spec.tables.push_back({"table",
+inline TDatabaseDesign SmallDesign() {
+  TDatabaseDesign design;
+  design.tables.push_back({"table",
                          {{"words", ftString, 128, false}, {"synonyms", ftMemo, 0, false}},
                          {{"index", 0, {0}, 0, 0}}});
-  spec.tables.push_back(
+  design.tables.push_back(
       {"notes", {{"id", ftAutoInc, 0, false}, {"body", ftMemo, 0, false}}, {}});
-  return spec;
+  return design;
 }
 
 inline std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {

@@ -21,12 +21,12 @@
 namespace talcdb::testing {
 
 // The bytes of a new database with the given tables.
-inline std::string NewDatabaseBytes(const std::vector<TTableSpec>& tables,
+inline std::string NewDatabaseBytes(const std::vector<TTableDesign>& tables,
                                     const TOptionsBlock& options = {}) {
-  TDatabaseSpec spec;
-  spec.options = options;
-  spec.tables = tables;
-  const std::vector<std::uint8_t> image = BuildDatabaseImage(spec);
+  TDatabaseDesign design;
+  design.options = options;
+  design.tables = tables;
+  const std::vector<std::uint8_t> image = BuildDatabaseImage(design);
   return std::string(image.begin(), image.end());
 }
 

@@ -16,14 +16,14 @@ int RunCreate(const TArguments& args, std::ostream& out) {
   const std::string& path = args.positional[0];
   std::ifstream in(args.positional[1], std::ios::binary);
   if (!in) throw TToolError("cannot read the schema '" + args.positional[1] + "'");
-  TDatabaseSpec spec = ParseSchema(std::string(std::istreambuf_iterator<char>(in), {}));
-  if (spec.options.Encrypted()) {
-    spec.options.SetPasswordCheck(
+  TDatabaseDesign design = ParseSchema(std::string(std::istreambuf_iterator<char>(in), {}));
+  if (design.options.Encrypted()) {
+    design.options.SetPasswordCheck(
         dataproc::PasswordCheckText(ObtainPassword(args.passwordFile, true)));
   }
-  CreateDatabaseFile(path, spec);
-  out << "created " << path << " with " << spec.tables.size() << " table"
-      << (spec.tables.size() == 1 ? "" : "s") << "\n";
+  CreateDatabaseFile(path, design);
+  out << "created " << path << " with " << design.tables.size() << " table"
+      << (design.tables.size() == 1 ? "" : "s") << "\n";
   return 0;
 }
 

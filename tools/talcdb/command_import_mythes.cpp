@@ -17,12 +17,12 @@ namespace {
 
 constexpr int kHeadwordSize = 128;
 
-TDatabaseSpec ThesaurusSchema() {
-  TDatabaseSpec spec;
-  spec.tables.push_back({"table",
+TDatabaseDesign ThesaurusSchema() {
+  TDatabaseDesign design;
+  design.tables.push_back({"table",
                          {{"words", ftString, kHeadwordSize, false}, {"synonyms", ftMemo, 0, false}},
                          {{"index", 0, {0}, 0, 0}}});
-  return spec;
+  return design;
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ bool Same(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b)
 
 class TSchemaParser {
  public:
-  TDatabaseSpec Parse(const std::string& text) {
+  TDatabaseDesign Parse(const std::string& text) {
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
@@ -31,8 +31,8 @@ class TSchemaParser {
       if (words_.empty() || words_[0][0] == '#') continue;
       Statement();
     }
-    if (spec_.tables.empty()) Fail("the schema defines no table");
-    return spec_;
+    if (design_.tables.empty()) Fail("the schema defines no table");
+    return design_;
   }
 
  private:
@@ -53,9 +53,9 @@ class TSchemaParser {
     if (words_.size() < least || words_.size() > most) Fail(std::string("expected ") + form);
   }
 
-  TTableSpec& CurrentTable() {
-    if (spec_.tables.empty()) Fail("a table line must come first");
-    return spec_.tables.back();
+  TTableDesign& CurrentTable() {
+    if (design_.tables.empty()) Fail("a table line must come first");
+    return design_.tables.back();
   }
 
   void Name(const std::string& name) const {
@@ -65,16 +65,16 @@ class TSchemaParser {
   void Table() {
     Count(2, 2, "table NAME");
     Name(words_[1]);
-    for (const TTableSpec& t : spec_.tables) {
+    for (const TTableDesign& t : design_.tables) {
       if (strcasecmp(t.name.c_str(), words_[1].c_str()) == 0) Fail("table '" + words_[1] + "' is defined twice");
     }
-    if (spec_.tables.size() == layout::kMaxTables) Fail("a database has at most 256 tables");
-    spec_.tables.push_back({words_[1], {}, {}});
+    if (design_.tables.size() == layout::kMaxTables) Fail("a database has at most 256 tables");
+    design_.tables.push_back({words_[1], {}, {}});
   }
 
   void Field() {
     Count(3, 5, "field NAME TYPE [SIZE] [exempt]");
-    TTableSpec& table = CurrentTable();
+    TTableDesign& table = CurrentTable();
     TFieldEntry field;
     field.name = words_[1];
     Name(field.name);
@@ -99,7 +99,7 @@ class TSchemaParser {
     table.fields.push_back(field);
   }
 
-  static int FieldNumber(const TTableSpec& table, const std::string& name) {
+  static int FieldNumber(const TTableDesign& table, const std::string& name) {
     for (std::size_t f = 0; f < table.fields.size(); ++f) {
       if (strcasecmp(table.fields[f].name.c_str(), name.c_str()) == 0) return static_cast<int>(f);
     }
@@ -108,7 +108,7 @@ class TSchemaParser {
 
   void Index() {
     Count(3, 7, "index NAME FIELD[,FIELD...] [primary] [unique] [descending] [caseinsensitive]");
-    TTableSpec& table = CurrentTable();
+    TTableDesign& table = CurrentTable();
     TIndexEntry index;
     index.name = words_[1];
     Name(index.name);
@@ -140,13 +140,13 @@ class TSchemaParser {
     if (words_.size() >= 2 && Same(words_[1], "compress")) {
       Count(3, 3, "option compress MODULE");
       if (dataproc::CompressModules().IndexOf(words_[2]) < 0) Fail("no compression module '" + words_[2] + "'");
-      spec_.options.SetCompression(true, words_[2]);
+      design_.options.SetCompression(true, words_[2]);
       return;
     }
     if (words_.size() >= 2 && Same(words_[1], "encrypt")) {
       Count(4, 4, "option encrypt MODULE MODE");
       if (dataproc::EncryptModules().IndexOf(words_[2]) < 0) Fail("no encryption module '" + words_[2] + "'");
-      spec_.options.SetEncryption(true, words_[2], Mode(words_[3]));
+      design_.options.SetEncryption(true, words_[2], Mode(words_[3]));
       return;
     }
     Fail("expected option compress MODULE or option encrypt MODULE MODE");
@@ -160,13 +160,13 @@ class TSchemaParser {
     Fail("unknown cipher mode '" + word + "' (0 to 4, FeedbackXor, CBC, CFB8, OFB8 or ECB)");
   }
 
-  TDatabaseSpec spec_;
+  TDatabaseDesign design_;
   std::vector<std::string> words_;
   int lineNumber_ = 0;
 };
 
 }  // namespace
 
-TDatabaseSpec ParseSchema(const std::string& text) { return TSchemaParser().Parse(text); }
+TDatabaseDesign ParseSchema(const std::string& text) { return TSchemaParser().Parse(text); }
 
 }  // namespace talcdb::tool

@@ -21,6 +21,6 @@
 namespace talcdb::tool {
 
 // Raises TToolError "schema line N: <what is wrong>".
-TDatabaseSpec ParseSchema(const std::string& text);
+TDatabaseDesign ParseSchema(const std::string& text);
 
 }  // namespace talcdb::tool

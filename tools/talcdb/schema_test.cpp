@@ -10,7 +10,7 @@ namespace talcdb::tool {
 namespace {
 
 TEST(Schema, ParsesTablesFieldsIndexesAndOptions) {
-  const TDatabaseSpec spec = ParseSchema(
+  const TDatabaseDesign design = ParseSchema(
       "# thesaurus\n"
       "table words\r\n"
       "  field word string 128\n"
@@ -22,8 +22,8 @@ TEST(Schema, ParsesTablesFieldsIndexesAndOptions) {
       "  field d Date\n"
       "option compress zlib\n"
       "option encrypt Twofish CBC\n");
-  ASSERT_EQ(spec.tables.size(), 2u);
-  const TTableSpec& words = spec.tables[0];
+  ASSERT_EQ(design.tables.size(), 2u);
+  const TTableDesign& words = design.tables[0];
   ASSERT_EQ(words.fields.size(), 3u);
   EXPECT_EQ(words.fields[0].type, ftString);
   EXPECT_EQ(words.fields[0].size, 128);
@@ -32,10 +32,10 @@ TEST(Schema, ParsesTablesFieldsIndexesAndOptions) {
   ASSERT_EQ(words.indexes.size(), 1u);
   EXPECT_EQ(words.indexes[0].keyFields, (std::vector<std::int32_t>{0, 2}));
   EXPECT_EQ(words.indexes[0].options, 0x02 | 0x08);
-  EXPECT_TRUE(spec.options.Compressed());
-  EXPECT_EQ(spec.options.CompressName(), "zlib");
-  EXPECT_EQ(spec.options.EncryptName(), "Twofish");
-  EXPECT_EQ(spec.options.CipherMode(), 1);
+  EXPECT_TRUE(design.options.Compressed());
+  EXPECT_EQ(design.options.CompressName(), "zlib");
+  EXPECT_EQ(design.options.EncryptName(), "Twofish");
+  EXPECT_EQ(design.options.CipherMode(), 1);
 }
 
 TEST(Schema, NamesTheLineThatIsWrong) {
