@@ -1,51 +1,18 @@
 // `talcdb find` and `talcdb lookup` end to end: thesauri made with the tool
 // itself (plain, compressed and encrypted), searched through the table
 // component as the program searches them.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "tools/talcdb/tool_run_fixture.h"
 
-#include <cstdlib>
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
 
-struct TRun {
-  int status = -1;
-  std::string out, err;
-};
-
-class LookupToolTest : public ::testing::Test {
+class LookupToolTest : public TalcdbRunTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/talcdb-lookup-XXXXXX";
-    dir_ = mkdtemp(pattern);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  std::string Write(const std::string& name, const std::string& text) const {
-    std::ofstream(Path(name), std::ios::binary) << text;
-    return Path(name);
-  }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  // Without a terminal, so that nobody can be asked for a password.
-  TRun Run(const std::string& arguments) const {
-    const std::string command = std::string("setsid -w ") + TALCDB_EXE + " " + arguments + " >" +
-                                Path("out") + " 2>" + Path("err") + " </dev/null";
-    TRun run;
-    const int status = std::system(command.c_str());
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = Read(Path("out"));
-    run.err = Read(Path("err"));
-    return run;
-  }
   // A thesaurus with the program's schema and the given extra option line.
   std::string Thesaurus(const std::string& name, const std::string& option) {
     const std::string db = Path(name);
@@ -62,7 +29,6 @@ class LookupToolTest : public ::testing::Test {
     return db;
   }
 
-  std::string dir_;
 };
 
 TEST_F(LookupToolTest, LookupShowsWhatTheSynonymViewShows) {
