@@ -11,31 +11,6 @@
 
 namespace talcdb::tool {
 
-namespace {
-
-std::string RecordLine(TTalcTable& table) {
-  const TTalcFieldDefs& defs = table.TableStorage()->FieldDefs();
-  std::string line;
-  for (int f = 0; f < defs.Count(); ++f) {
-    const TTalcFieldDef& def = defs.Items(f);
-    const TFieldEntry entry{def.Name, def.FieldType, def.FieldSize, def.ExemptFromProcessing};
-    TField& field = *table.FieldByNumber(f + 1);
-    std::string bytes;
-    if (field.IsBlob()) {
-      bytes = field.AsString();
-    } else {
-      bytes.assign(static_cast<std::size_t>(field.DataSize()), '\0');
-      table.GetFieldData(field, bytes.data(), false);
-    }
-    if (f > 0) line += '\t';
-    line += Escape(
-        FormatValue(entry, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-  }
-  return line;
-}
-
-}  // namespace
-
 int RunFilter(const TArguments& args, std::ostream& out) {
   ExpectPositional(args, 3, 3,
                    "filter FILE TABLE EXPR [--ci] [--no-partial] [--index NAME] "

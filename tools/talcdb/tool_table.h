@@ -28,6 +28,10 @@ class TToolLogin {
 // DatabaseName := path, TableName := tableName, Active := true.
 void OpenTable(TTalcTable& table, const std::string& path, const std::string& tableName);
 
+// The current record as one line of `dump`: values in field order, as text,
+// escaped and separated by TAB.
+std::string RecordLine(TTalcTable& table);
+
 // Whether the option (for example "--ci") was given.
 bool HasFlag(const TArguments& args, const std::string& flag);
 
