@@ -1,5 +1,7 @@
 #include "dataproc/comp_algo_zlib.h"
 
+#include "dataproc/testdata/expect_error.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -51,16 +53,6 @@ std::string Compressible(std::size_t n) {
   while (s.size() < n) s += "the quick brown fox jumps over the lazy dog " + std::to_string(s.size() % 97);
   s.resize(n);
   return s;
-}
-
-template <class E>
-void ExpectError(const std::function<void()>& f, const char* message) {
-  try {
-    f();
-    ADD_FAILURE() << "no error, expected " << message;
-  } catch (const E& e) {
-    EXPECT_STREQ(e.what(), message);
-  }
 }
 
 TEST(ZlibModule, StoredFormsOfSmallAndSimplePayloads) {

@@ -1,5 +1,7 @@
 #include "dataproc/data_process_mgr.h"
 
+#include "dataproc/testdata/expect_error.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,16 +16,6 @@
 
 namespace dataproc {
 namespace {
-
-template <class E>
-void ExpectError(const std::function<void()>& f, const std::string& message) {
-  try {
-    f();
-    ADD_FAILURE() << "no error, expected " << message;
-  } catch (const E& e) {
-    EXPECT_EQ(e.what(), message);
-  }
-}
 
 class BlowfishSub : public TEncAlgo_Blowfish {
  public:

@@ -174,35 +174,14 @@ void TEncrypt::ByteFeedback(const std::uint8_t* src, std::uint8_t* dst, std::siz
 }
 
 void TEncrypt::EncodeBytes(const void* source, void* dest, std::int64_t size) {
-  CheckKeyed();
-  if (size <= 0) return;
-  const auto* src = static_cast<const std::uint8_t*>(source);
-  auto* dst = static_cast<std::uint8_t*>(dest);
-  const auto n = static_cast<std::size_t>(size);
-  switch (mode_) {
-    case chFeedbackXor:
-      EncodeFeedbackXor(src, dst, n);
-      break;
-    case chCBC:
-      EncodeCBC(src, dst, n);
-      break;
-    case chCFB8:
-      ByteFeedback(src, dst, n, true, false);
-      break;
-    case chOFB8:
-      ByteFeedback(src, dst, n, false, false);
-      break;
-    case chECB:
-      if (src != dst) std::memmove(dst, src, n);
-      for (std::size_t i = 0; i + buffer_.size() <= n; i += buffer_.size()) EncryptBlock(dst + i);
-      break;
-    default:
-      break;
-  }
-  SecureWipe(buffer_.data(), buffer_.size());
+  TransformBytes(source, dest, size, false);
 }
 
 void TEncrypt::DecodeBytes(const void* source, void* dest, std::int64_t size) {
+  TransformBytes(source, dest, size, true);
+}
+
+void TEncrypt::TransformBytes(const void* source, void* dest, std::int64_t size, bool decode) {
   CheckKeyed();
   if (size <= 0) return;
   const auto* src = static_cast<const std::uint8_t*>(source);
@@ -210,20 +189,22 @@ void TEncrypt::DecodeBytes(const void* source, void* dest, std::int64_t size) {
   const auto n = static_cast<std::size_t>(size);
   switch (mode_) {
     case chFeedbackXor:
-      DecodeFeedbackXor(src, dst, n);
+      decode ? DecodeFeedbackXor(src, dst, n) : EncodeFeedbackXor(src, dst, n);
       break;
     case chCBC:
-      DecodeCBC(src, dst, n);
+      decode ? DecodeCBC(src, dst, n) : EncodeCBC(src, dst, n);
       break;
     case chCFB8:
-      ByteFeedback(src, dst, n, true, true);
+      ByteFeedback(src, dst, n, true, decode);
       break;
     case chOFB8:
-      ByteFeedback(src, dst, n, false, true);
+      ByteFeedback(src, dst, n, false, decode);
       break;
     case chECB:
       if (src != dst) std::memmove(dst, src, n);
-      for (std::size_t i = 0; i + buffer_.size() <= n; i += buffer_.size()) DecryptBlock(dst + i);
+      for (std::size_t i = 0; i + buffer_.size() <= n; i += buffer_.size()) {
+        decode ? DecryptBlock(dst + i) : EncryptBlock(dst + i);
+      }
       break;
     default:
       break;

@@ -117,6 +117,8 @@ class TEncrypt {
   void EncodeCBC(const std::uint8_t* src, std::uint8_t* dst, std::size_t size);
   void DecodeFeedbackXor(const std::uint8_t* src, std::uint8_t* dst, std::size_t size);
   void DecodeCBC(const std::uint8_t* src, std::uint8_t* dst, std::size_t size);
+  // Both directions of EncodeBytes/DecodeBytes: the dispatch on the mode.
+  void TransformBytes(const void* source, void* dest, std::int64_t size, bool decode);
   void ByteFeedback(const std::uint8_t* src, std::uint8_t* dst, std::size_t size,
                     bool cipherFeedback, bool decode);
   // Buffer := E(Feedback).

@@ -1,5 +1,7 @@
 #include "dataproc/zlib_stream.h"
 
+#include "dataproc/testdata/expect_error.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -34,16 +36,6 @@ std::string RandomBytes(std::size_t n, unsigned seed) {
   std::string s(n, '\0');
   for (char& c : s) c = static_cast<char>(gen());
   return s;
-}
-
-template <class E>
-void ExpectError(const std::function<void()>& f, const char* message) {
-  try {
-    f();
-    ADD_FAILURE() << "no error, expected " << message;
-  } catch (const E& e) {
-    EXPECT_STREQ(e.what(), message);
-  }
 }
 
 TEST(ZlibStream, StreamsMatchTheKnownAnswersAndInflateBack) {
