@@ -271,12 +271,6 @@ void TDataSet::ApplyFiltered(bool on) { filtered_ = on; }
 void TDataSet::ApplyFilterOptions(std::uint8_t options) { filterOptions_ = options; }
 void TDataSet::ApplyFilterText(const std::string& text) { filterText_ = text; }
 
-// ---- Writing (the subclass supplies the storage) --------------------------------
-
-void TDataSet::AppendRecordData(TRecordBuffer, bool) {}
-void TDataSet::DeleteCurrentRecord() {}
-void TDataSet::StoreRecord() {}
-
 // ---- Fields --------------------------------------------------------------------
 
 TField* TDataSet::FindField(const std::string& name) {

@@ -66,6 +66,10 @@ enum TDataEvent {
   deConnectChange = 12,
 };
 
+// Where a record buffer stands: a stored record, or a new one being
+// inserted before the cursor (inserted) or added at the end (EOF).
+enum TBookmarkFlag : std::uint8_t { bfCurrent = 0, bfBOF = 1, bfEOF = 2, bfInserted = 3 };
+
 enum TBlobStreamOpenMode { bsmRead = 0, bsmWrite = 1, bsmReadWrite = 2 };
 
 // FindByValues options: bit 0 case-insensitive, bit 1 partial key.
@@ -101,6 +105,27 @@ class TDataSet : public TComponent {
   void SetRecNo(int value);
   std::optional<std::int32_t> GetBookmark();
   void GotoBookmark(std::int32_t bookmark);
+
+  // ---- Editing (data_set_editing.cpp) ----
+  // Edit, Insert and Append put the active buffer in the edit or insert
+  // state; Post stores it and shows the stored record, Cancel drops it and
+  // shows the record the cursor is on. A failed Post keeps the state, so the
+  // values can be corrected and posted again. Delete removes the current
+  // record and shows the one that takes its place (or the new last one).
+  bool CanModify() { return Active() && IsModifiable(); }
+  void Edit();
+  void Insert() { BeginInsert(false); }
+  void Append() { BeginInsert(true); }
+  void Post();
+  void Cancel();
+  void Delete();
+  // Adds one record whose stored fields take values in field order (missing
+  // or null values leave a field clear) and shows it.
+  void AppendRecord(const TVariantArray& values) { AddRecordWith(values, true); }
+  void InsertRecord(const TVariantArray& values) { AddRecordWith(values, false); }
+  // Posts any pending edit, reloads the cursor from storage and shows the
+  // record at the cursor's position.
+  void Refresh();
 
   // ---- Searching ----
   bool Locate(const std::string& keyFields, const TVariantArray& keyValues, std::uint8_t options);
@@ -144,7 +169,8 @@ class TDataSet : public TComponent {
   void SetAutoCalcFields(bool on) { autoCalcFields_ = on; }
 
   TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforeScroll, AfterScroll,
-      BeforeRefresh, AfterRefresh, OnCalcFields;
+      BeforeRefresh, AfterRefresh, OnCalcFields, BeforePost, AfterPost, BeforeDelete,
+      AfterDelete, OnNewRecord;
   TFilterRecordEvent OnFilterRecord;
 
   // ---- Services the field objects and data sources use ----
@@ -192,6 +218,8 @@ class TDataSet : public TComponent {
   virtual void RunAfterOpen() { DoAfterOpen(); }
   virtual bool FindFilteredRecord(bool restart, bool forward);
   virtual bool IsModifiable() { return false; }
+  // Raises the error for a change that IsModifiable refuses.
+  virtual void RaiseNotModifiable();
   virtual int CountRecords() { return 0; }
   virtual int CurrentRecNo() { return -1; }
   virtual void RefreshCursor() {}
@@ -231,7 +259,10 @@ class TDataSet : public TComponent {
   virtual TVariantArray ReadByValuesHook(const std::string& keyFields,
                                          const TVariantArray& keyValues,
                                          const std::string& resultFields);
-  virtual void PostChanges() {}
+  // The framework's post: stores a record in the edit or insert state
+  // (BeforePost, StoreRecord, browse state, the stored record shown,
+  // AfterPost); nothing in another state.
+  virtual void PostChanges();
 
  private:
   void OpenDataSet();
@@ -239,6 +270,10 @@ class TDataSet : public TComponent {
   void FreeBuffers();
   void SyncCursor();
   void FetchActive(TGetMode mode);
+  void BeginInsert(bool append);
+  void AddRecordWith(const TVariantArray& values, bool append);
+  // After a write: the record at the cursor, else the nearest one.
+  void ShowCursorRecord();
 
   TDataSetState state_ = dsInactive;
   bool streamedActive_ = false;

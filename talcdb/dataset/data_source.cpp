@@ -74,6 +74,12 @@ void TDataLink::DataEvent(TDataEvent event, std::intptr_t) {
 void TMasterDataLink::SetFieldNames(const std::string& names) {
   fieldNames_ = names;
   UpdateFields();
+  if (!Active()) return;
+  if (!fields_.empty()) {
+    if (OnMasterChange) OnMasterChange();
+  } else if (OnMasterDisable) {
+    OnMasterDisable();
+  }
 }
 
 void TMasterDataLink::UpdateFields() {

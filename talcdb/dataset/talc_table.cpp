@@ -37,7 +37,10 @@ int CursorPositionOfHit(TTalcTableIO& storage, int index, int orderPosition, int
 
 }  // namespace
 
-TTalcTable::TTalcTable(TComponent* owner) : TTDEDataSet(owner) {}
+TTalcTable::TTalcTable(TComponent* owner) : TTDEDataSet(owner) {
+  masterLink_.OnMasterChange = [this] { ApplyMasterRange(); };
+  masterLink_.OnMasterDisable = [this] { CancelMasterRange(); };
+}
 
 TTalcTable::~TTalcTable() {
   try {
@@ -67,6 +70,7 @@ void TTalcTable::SetIndexName(const std::string& value) {
   if (!Active()) return;
   CheckBrowseMode();
   SelectIndex();
+  if (MasterRangeWanted()) ApplyMasterRange();
   First();
 }
 

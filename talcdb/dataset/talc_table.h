@@ -13,6 +13,7 @@
 //   table.Open();
 //   if (table.FindByValues("words", std::string("happy")))
 //     text = table.FieldByName("synonyms").AsString();
+//   table.Append(); table.FieldByName("words").SetAsString("glad"); table.Post();
 #pragma once
 
 #include <memory>
@@ -43,8 +44,15 @@ class TTalcTable : public TTDEDataSet {
   TTalcTableIO* TableStorage() const { return tableStorage_; }
 
   TDataSource* MasterSource() const { return masterLink_.DataSource(); }
+  // Raises "Circular datalinks are not allowed" when source already takes
+  // its records from this table.
+  void SetMasterSource(TDataSource* source);
   const std::string& MasterFields() const { return masterLink_.FieldNames(); }
+  // ";"-separated master field names; a refused name leaves the old ones.
+  void SetMasterFields(const std::string& names);
   TDataSource* MasterDataSource() override { return masterLink_.DataSource(); }
+  bool RangeActive() const { return rangeActive_; }
+  int RangeFieldCount() const { return rangeFieldCount_; }
 
   std::function<void(TComponent& sender, std::int32_t percent)> OnFilterProgress;
 
@@ -66,6 +74,16 @@ class TTalcTable : public TTDEDataSet {
   // Filtering of the cursor list (table_filter.cpp).
   void ActivateFilter() override;
   void DeactivateFilter() override;
+  // Writes (table_editing.cpp).
+  bool IsModifiable() override;
+  void RaiseNotModifiable() override;
+  void StoreRecord() override;
+  void AppendRecordData(TRecordBuffer buffer, bool append) override;
+  void DeleteCurrentRecord() override;
+  void PostChanges() override;
+  // The master range (table_range.cpp).
+  void RunAfterOpen() override;
+  void RefreshCursor() override;
 
   // The cursor list (the subclass that adds writes and ranges works on it).
   TEntryList& RecordList() { return *recordList_; }
@@ -83,6 +101,24 @@ class TTalcTable : public TTDEDataSet {
   int SeekIndex(int index, TRecordBuffer buffer, int keyCount, bool partial);
   int Scan(const std::vector<TField*>& keys, TRecordBuffer buffer, bool partial,
            bool caseInsensitive);
+
+  void CheckWritable();
+  void AddRecord(TRecordBuffer buffer);
+  void ModifyRecord(int position, TRecordBuffer buffer);
+  void RecordInserted(int index, int position, const TListEntry& entry);
+  void RecordMoved(int index, int oldPosition, int newPosition);
+  // Where the active buffer's key goes in the cursor list.
+  int KeyPosition();
+
+  bool MasterRangeWanted() const;
+  void ApplyMasterRange();
+  void CancelMasterRange();
+  void FillRangeKey(TRecordBuffer key, const std::vector<TField*>& masterFields);
+  // The range start and end in list (end < start: no records); false when
+  // the list is empty.
+  bool RangeBounds(const TEntryList& list, int& start, int& end);
+  // The cursor list := entries start ... end of list.
+  void KeepRange(const TEntryList& list, int start, int end);
 
   std::string tableName_;
   std::string indexName_;

@@ -1,0 +1,138 @@
+// The table's writes: records appended, changed and deleted through the
+// shared table storage, and the cursor list kept in step with what the
+// storage reports while it writes.
+//
+// The storage notifies an insert once for slot order (index -1) and once
+// per index, and a move per index in which a changed record moves; the
+// table acts only on the notices of its current index. Unfiltered and
+// without a range the cursor list is that index's order list, so the
+// storage's positions apply as they are; filtered or in a range the list is
+// a part of it, and the record goes where its key belongs in the list. A new
+// record therefore shows in a filtered table even when the filter would
+// refuse it. Nothing here flushes the file; the database's AutoFlush does.
+#include "talcdb/dataset/db_error.h"
+#include "talcdb/dataset/messages.h"
+#include "talcdb/dataset/talc_database.h"
+#include "talcdb/dataset/talc_table.h"
+
+namespace talcdb {
+
+bool TTalcTable::IsModifiable() {
+  if (!TTDEDataSet::IsModifiable() || readOnly_) return false;
+  TTalcDatabase* database = Database();
+  if (database == nullptr || database->ReadOnly()) return false;
+  return database->FileIO() == nullptr || !database->FileIO()->FileReadOnly();
+}
+
+void TTalcTable::RaiseNotModifiable() {
+  // A read-only database says so itself; otherwise the table is read-only.
+  if (!readOnly_ && Database() != nullptr) Database()->CheckWritable();
+  TTDEDataSet::RaiseNotModifiable();
+}
+
+void TTalcTable::CheckWritable() {
+  if (tableStorage_ == nullptr) DatabaseError(kMsgDataSetClosed, this);
+  if (Database() != nullptr) Database()->CheckWritable();
+}
+
+void TTalcTable::StoreRecord() {
+  TRecordBuffer buffer = ActiveRecordBuffer();
+  if (buffer == nullptr) return;
+  if (State() == dsEdit)
+    ModifyRecord(CurrentRecord(), buffer);
+  else
+    // A record begun with Append goes after the last one, where the cursor
+    // then shows it also in slot order.
+    AppendRecordData(buffer, ReadBookmarkFlag(buffer) == bfEOF);
+}
+
+void TTalcTable::AppendRecordData(TRecordBuffer buffer, bool append) {
+  if (append) CursorToEnd();
+  AddRecord(buffer);
+}
+
+void TTalcTable::AddRecord(TRecordBuffer buffer) {
+  CheckWritable();
+  TFieldBuffers buffers;
+  BindFieldBuffers(buffers, buffer);
+  tableStorage_->AppendRecord(buffers, false,
+                              [this](int index, int position, const TListEntry& entry) {
+                                RecordInserted(index, position, entry);
+                              });
+}
+
+void TTalcTable::ModifyRecord(int position, TRecordBuffer buffer) {
+  if (position < 0 || position >= CountRecords()) return;
+  CheckWritable();
+  const int slotPosition = tableStorage_->CursorToSlotOrder(RecordList(), position);
+  TFieldBuffers buffers;
+  BindFieldBuffers(buffers, buffer);
+  tableStorage_->UpdateRecord(buffers, slotPosition, false,
+                              [this](int index, int oldPosition, int newPosition) {
+                                RecordMoved(index, oldPosition, newPosition);
+                              });
+}
+
+void TTalcTable::DeleteCurrentRecord() {
+  const int position = CurrentRecord();
+  if (position < 0 || position >= CountRecords()) return;
+  CheckWritable();
+  tableStorage_->DeleteRecord(tableStorage_->CursorToSlotOrder(RecordList(), position), false);
+  RecordList().erase(RecordList().begin() + position);
+  if (CurrentRecord() >= CountRecords()) SetCurrentRecord(CurrentRecord() - 1);
+}
+
+void TTalcTable::PostChanges() {
+  TTDEDataSet::PostChanges();
+  if (State() == dsSetKey) {
+    DataEvent(deCheckBrowseMode, 0);
+    SetState(dsBrowse);
+    DataEvent(deDataSetChange, 0);
+  }
+}
+
+// ---- Keeping the cursor list in step ------------------------------------------------
+
+void TTalcTable::RecordInserted(int index, int position, const TListEntry& entry) {
+  if (index != currentIndex_) return;
+  TEntryList& list = RecordList();
+  if (currentIndex_ == -1) {
+    list.push_back(entry);
+    return;
+  }
+  int at = position;
+  if (Filtered() || rangeActive_) at = KeyPosition();
+  at = std::clamp(at, 0, static_cast<int>(list.size()));
+  list.insert(list.begin() + at, entry);
+  SetCurrentRecord(at);
+}
+
+void TTalcTable::RecordMoved(int index, int oldPosition, int newPosition) {
+  if (index != currentIndex_) return;
+  TEntryList& list = RecordList();
+  const int count = static_cast<int>(list.size());
+  int from = oldPosition;
+  int to = newPosition;
+  if (Filtered() || rangeActive_) {
+    from = CurrentRecord();
+  } else if (oldPosition < newPosition) {
+    --to;
+  }
+  if (from < 0 || from >= count) return;
+  const TListEntry entry = list[static_cast<std::size_t>(from)];
+  list.erase(list.begin() + from);
+  if (Filtered() || rangeActive_) to = KeyPosition();
+  to = std::clamp(to, 0, static_cast<int>(list.size()));
+  list.insert(list.begin() + to, entry);
+  SetCurrentRecord(to);
+}
+
+int TTalcTable::KeyPosition() {
+  TFieldBuffers buffers;
+  BindFieldBuffers(buffers, ActiveRecordBuffer());
+  const TSearchResult r = tableStorage_->SearchIndex(buffers, RecordList(), false, 0, currentIndex_);
+  if (r.code == -2) return 0;
+  return r.code == -1 ? r.position : r.position + 1;
+}
+
+}  // namespace talcdb
