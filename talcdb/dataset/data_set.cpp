@@ -367,9 +367,9 @@ bool TDataSet::GetFieldData(const TField& field, void* destination, bool nativeF
   return true;
 }
 
-void TDataSet::SetFieldData(TField& field, const void* source) {
+void TDataSet::SetFieldData(TField& field, const void* source, bool nativeFormat) {
   const TFieldType t = field.DataType();
-  if (source == nullptr || (t != ftDate && t != ftTime && t != ftDateTime)) {
+  if (!nativeFormat || source == nullptr || (t != ftDate && t != ftTime && t != ftDateTime)) {
     WriteFieldData(field, source);
     return;
   }

@@ -176,7 +176,8 @@ class TDataSet : public TComponent {
   // ---- Services the field objects and data sources use ----
   // nativeFormat false: the record buffer's bytes as stored, dates unconverted.
   bool GetFieldData(const TField& field, void* destination, bool nativeFormat = true);
-  void SetFieldData(TField& field, const void* source);
+  // nativeFormat false: source holds the bytes as stored, dates unconverted.
+  void SetFieldData(TField& field, const void* source, bool nativeFormat = true);
   void DataEvent(TDataEvent event, std::intptr_t info);
   void AddDataSource(TDataSource* source);
   void RemoveDataSource(TDataSource* source);

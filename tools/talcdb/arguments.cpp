@@ -14,7 +14,9 @@ const char kUsage[] =
     "       talcdb find FILE TABLE FIELDS VALUES [--ci] [--partial] [--password-file F]\n"
     "       talcdb lookup FILE WORD [--nearest] [--list] [--password-file F]\n"
     "       talcdb lookup FILE --batch WORDLIST [--nearest] [--password-file F]\n"
-    "       talcdb filter FILE TABLE EXPR [--ci] [--no-partial] [--index NAME] [--password-file F]\n";
+    "       talcdb filter FILE TABLE EXPR [--ci] [--no-partial] [--index NAME] [--password-file F]\n"
+    "       talcdb delete FILE TABLE FIELDS VALUES [--password-file F]\n"
+    "       talcdb update FILE TABLE FIELDS VALUES SET FIELD=VALUE... [--password-file F]\n";
 
 TArguments ParseArguments(int argc, const char* const* argv) {
   TArguments args;

@@ -6,26 +6,11 @@
 
 #include "talcdb/dataset/definitions.h"
 #include "tools/talcdb/commands.h"
+#include "tools/talcdb/record_selection.h"
 #include "tools/talcdb/tool_table.h"
 #include "tools/talcdb/value_text.h"
 
 namespace talcdb::tool {
-
-namespace {
-
-std::vector<std::string> SplitValues(const std::string& values, std::size_t fieldCount) {
-  if (fieldCount <= 1) return {values};
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = values.find(';', start);
-    parts.push_back(values.substr(start, end == std::string::npos ? end : end - start));
-    if (end == std::string::npos) return parts;
-    start = end + 1;
-  }
-}
-
-}  // namespace
 
 int RunFind(const TArguments& args, std::ostream& out) {
   ExpectPositional(args, 4, 4,

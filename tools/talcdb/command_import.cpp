@@ -1,13 +1,14 @@
-// talcdb import FILE TABLE TSV: appends one record per line of a TSV file.
+// talcdb import FILE TABLE TSV: appends one record per line of a TSV file
+// through the engine's table component.
 #include <fstream>
 #include <iterator>
 #include <string_view>
 
 #include "dataproc/database_error.h"
+#include "talcdb/dataset/talc_database.h"
 #include "tools/talcdb/commands.h"
-#include "tools/talcdb/record_buffer.h"
-#include "tools/talcdb/tool_database.h"
 #include "tools/talcdb/tool_error.h"
+#include "tools/talcdb/tool_table.h"
 #include "tools/talcdb/value_text.h"
 
 namespace talcdb::tool {
@@ -17,7 +18,7 @@ namespace {
 // Every line is checked before the first record is written, so a file with
 // a bad value changes nothing.
 std::vector<std::vector<std::vector<std::uint8_t>>> ParseLines(const std::string& text,
-                                                               const TRecordBuffer& record,
+                                                               const std::vector<TFieldEntry>& fields,
                                                                const std::string& table) {
   std::vector<std::vector<std::vector<std::uint8_t>>> records;
   std::size_t pos = 0;
@@ -35,14 +36,14 @@ std::vector<std::vector<std::vector<std::uint8_t>>> ParseLines(const std::string
       start = tab + 1;
     }
     const std::string where = "TSV line " + std::to_string(number) + ": ";
-    if (static_cast<int>(cells.size()) != record.FieldCount()) {
+    if (cells.size() != fields.size()) {
       throw TToolError(where + std::to_string(cells.size()) + " values for the " +
-                       std::to_string(record.FieldCount()) + " fields of table '" + table + "'");
+                       std::to_string(fields.size()) + " fields of table '" + table + "'");
     }
     std::vector<std::vector<std::uint8_t>> values;
-    for (int f = 0; f < record.FieldCount(); ++f) {
+    for (std::size_t f = 0; f < fields.size(); ++f) {
       try {
-        values.push_back(ParseValue(record.Field(f), Unescape(cells[f])));
+        values.push_back(ParseValue(fields[f], Unescape(cells[f])));
       } catch (const TToolError& e) {
         throw TToolError(where + e.what());
       }
@@ -59,23 +60,27 @@ int RunImport(const TArguments& args, std::ostream& out) {
   std::ifstream in(args.positional[2], std::ios::binary);
   if (!in) throw TToolError("cannot read '" + args.positional[2] + "'");
   const std::string text(std::istreambuf_iterator<char>(in), {});
-  TToolDatabase db(args.positional[0], false, args);
-  TTalcTableIO& table = db.Table(args.positional[1]);
-  TRecordBuffer record(table.Header(), db.File());
-  const auto records = ParseLines(text, record, args.positional[1]);
+  TToolLogin login(args);
+  TTalcTable table;
+  OpenTable(table, args.positional[0], args.positional[1]);
+  const std::vector<TFieldEntry> fields = FieldEntries(table);
+  const auto records = ParseLines(text, fields, args.positional[1]);
   std::size_t done = 0;
   for (const auto& values : records) {
-    for (int f = 0; f < record.FieldCount(); ++f) record.Set(f, values[f]);
     try {
-      table.AppendRecord(record.Buffers(), false);
+      table.Append();
+      for (std::size_t f = 0; f < fields.size(); ++f)
+        SetStoredBytes(table, static_cast<int>(f), values[f]);
+      table.Post();
     } catch (const dataproc::EDatabaseError& e) {
-      db.File().Flush();
+      table.Cancel();
+      table.Database()->FlushFile();
       throw TToolError("TSV line " + std::to_string(done + 1) + ": " + e.what() + " (" +
                        std::to_string(done) + " records were imported before it)");
     }
     ++done;
   }
-  db.File().Flush();
+  table.Database()->FlushFile();
   out << "imported " << done << " record" << (done == 1 ? "" : "s") << " into "
       << args.positional[1] << "\n";
   return 0;

@@ -18,6 +18,8 @@ int RunCheck(const TArguments& args, std::ostream& out);
 int RunFind(const TArguments& args, std::ostream& out);
 int RunLookup(const TArguments& args, std::ostream& out);
 int RunFilter(const TArguments& args, std::ostream& out);
+int RunDelete(const TArguments& args, std::ostream& out);
+int RunUpdate(const TArguments& args, std::ostream& out);
 
 // Dispatches on args.command; TToolError for an unknown command.
 int RunCommand(const TArguments& args, std::ostream& out);

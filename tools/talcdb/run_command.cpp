@@ -16,6 +16,8 @@ int RunCommand(const TArguments& args, std::ostream& out) {
   if (c == "find") return RunFind(args, out);
   if (c == "lookup") return RunLookup(args, out);
   if (c == "filter") return RunFilter(args, out);
+  if (c == "delete") return RunDelete(args, out);
+  if (c == "update") return RunUpdate(args, out);
   throw TToolError(c.empty() ? std::string(kUsage) : "unknown command '" + c + "'\n" + kUsage);
 }
 

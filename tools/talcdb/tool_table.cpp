@@ -24,27 +24,51 @@ void OpenTable(TTalcTable& table, const std::string& path, const std::string& ta
   table.Open();
 }
 
+std::string CountText(std::size_t records) {
+  return std::to_string(records) + (records == 1 ? " record" : " records");
+}
+
 bool HasFlag(const TArguments& args, const std::string& flag) {
   return std::find(args.flags.begin(), args.flags.end(), flag) != args.flags.end();
 }
 
-std::string RecordLine(TTalcTable& table) {
+std::vector<TFieldEntry> FieldEntries(TTalcTable& table) {
   const TTalcFieldDefs& defs = table.TableStorage()->FieldDefs();
-  std::string line;
+  std::vector<TFieldEntry> entries;
   for (int f = 0; f < defs.Count(); ++f) {
     const TTalcFieldDef& def = defs.Items(f);
-    const TFieldEntry entry{def.Name, def.FieldType, def.FieldSize, def.ExemptFromProcessing};
-    TField& field = *table.FieldByNumber(f + 1);
-    std::string bytes;
-    if (field.IsBlob()) {
-      bytes = field.AsString();
-    } else {
-      bytes.assign(static_cast<std::size_t>(field.DataSize()), '\0');
-      table.GetFieldData(field, bytes.data(), false);
-    }
+    entries.push_back({def.Name, def.FieldType, def.FieldSize, def.ExemptFromProcessing});
+  }
+  return entries;
+}
+
+std::string StoredBytes(TTalcTable& table, int f) {
+  TField& field = *table.FieldByNumber(f + 1);
+  if (field.IsBlob()) return field.AsString();
+  std::string bytes(static_cast<std::size_t>(field.DataSize()), '\0');
+  table.GetFieldData(field, bytes.data(), false);
+  return bytes;
+}
+
+void SetStoredBytes(TTalcTable& table, int f, const std::vector<std::uint8_t>& bytes) {
+  TField& field = *table.FieldByNumber(f + 1);
+  if (field.IsBlob()) {
+    field.SetAsString(std::string(bytes.begin(), bytes.end()));
+    return;
+  }
+  std::vector<std::uint8_t> value(bytes);
+  value.resize(static_cast<std::size_t>(field.DataSize()), 0);
+  table.SetFieldData(field, value.data(), false);
+}
+
+std::string RecordLine(TTalcTable& table) {
+  const std::vector<TFieldEntry> entries = FieldEntries(table);
+  std::string line;
+  for (std::size_t f = 0; f < entries.size(); ++f) {
+    const std::string bytes = StoredBytes(table, static_cast<int>(f));
     if (f > 0) line += '\t';
-    line += Escape(
-        FormatValue(entry, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    line += Escape(FormatValue(entries[f], reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                               bytes.size()));
   }
   return line;
 }

@@ -6,7 +6,9 @@
 // asked for only when the database is encrypted.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "talcdb/dataset/platform.h"
 #include "talcdb/dataset/talc_table.h"
@@ -28,9 +30,22 @@ class TToolLogin {
 // DatabaseName := path, TableName := tableName, Active := true.
 void OpenTable(TTalcTable& table, const std::string& path, const std::string& tableName);
 
+// The table's stored fields, described as the value texts need them.
+std::vector<TFieldEntry> FieldEntries(TTalcTable& table);
+
+// The stored bytes of field f (0-based) of the current record: the value's
+// bytes, or a blob's content.
+std::string StoredBytes(TTalcTable& table, int f);
+// Replaces the value of field f of the record being edited or inserted by
+// stored bytes (see value_text.h).
+void SetStoredBytes(TTalcTable& table, int f, const std::vector<std::uint8_t>& bytes);
+
 // The current record as one line of `dump`: values in field order, as text,
 // escaped and separated by TAB.
 std::string RecordLine(TTalcTable& table);
+
+// "1 record", "2 records".
+std::string CountText(std::size_t records);
 
 // Whether the option (for example "--ci") was given.
 bool HasFlag(const TArguments& args, const std::string& flag);

@@ -1,0 +1,40 @@
+// talcdb delete FILE TABLE FIELDS VALUES: deletes, through the engine's table
+// component, every record whose FIELDS hold VALUES (see record_selection.h).
+#include "dataproc/database_error.h"
+#include "talcdb/dataset/talc_database.h"
+#include "tools/talcdb/commands.h"
+#include "tools/talcdb/record_selection.h"
+#include "tools/talcdb/tool_error.h"
+#include "tools/talcdb/tool_table.h"
+
+namespace talcdb::tool {
+
+int RunDelete(const TArguments& args, std::ostream& out) {
+  ExpectPositional(args, 4, 4, "delete FILE TABLE FIELDS VALUES [--password-file F]");
+  TToolLogin login(args);
+  TTalcTable table;
+  OpenTable(table, args.positional[0], args.positional[1]);
+  const TRecordSelection selection(table, args.positional[2], args.positional[3]);
+  std::size_t deleted = 0;
+  try {
+    // A deleted record's place is taken by the next one, which is examined
+    // where it stands.
+    for (table.First(); !table.Eof();) {
+      if (selection.Matches()) {
+        table.Delete();
+        ++deleted;
+      } else {
+        table.Next();
+      }
+    }
+  } catch (const dataproc::EDatabaseError& e) {
+    table.Database()->FlushFile();
+    throw TToolError(std::string(e.what()) + " (" + CountText(deleted) +
+                     " deleted before it)");
+  }
+  table.Database()->FlushFile();
+  out << "deleted " << CountText(deleted) << " from " << args.positional[1] << "\n";
+  return 0;
+}
+
+}  // namespace talcdb::tool

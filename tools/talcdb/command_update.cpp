@@ -1,0 +1,79 @@
+// talcdb update FILE TABLE FIELDS VALUES SET FIELD=VALUE...: changes, through
+// the engine's table component, the named fields of every record whose
+// FIELDS hold VALUES (see record_selection.h). Values are in the text form
+// of `dump`.
+#include <strings.h>
+
+#include "dataproc/database_error.h"
+#include "talcdb/dataset/talc_database.h"
+#include "tools/talcdb/commands.h"
+#include "tools/talcdb/record_selection.h"
+#include "tools/talcdb/tool_error.h"
+#include "tools/talcdb/tool_table.h"
+#include "tools/talcdb/value_text.h"
+
+namespace talcdb::tool {
+
+namespace {
+
+constexpr char kUpdateUsage[] =
+    "update FILE TABLE FIELDS VALUES SET FIELD=VALUE... [--password-file F]";
+
+struct TAssignment {
+  int field = 0;
+  std::vector<std::uint8_t> bytes;
+};
+
+std::vector<TAssignment> ParseAssignments(TTalcTable& table, const TArguments& args) {
+  if (strcasecmp(args.positional[4].c_str(), "SET") != 0)
+    throw TToolError(std::string("expected SET after the values\nusage: talcdb ") + kUpdateUsage);
+  const std::vector<TFieldEntry> entries = FieldEntries(table);
+  std::vector<TAssignment> assignments;
+  for (std::size_t i = 5; i < args.positional.size(); ++i) {
+    const std::string& text = args.positional[i];
+    const std::size_t equals = text.find('=');
+    if (equals == std::string::npos)
+      throw TToolError("'" + text + "' is not a FIELD=VALUE assignment");
+    const int f = table.FieldByName(text.substr(0, equals)).FieldNo() - 1;
+    assignments.push_back({f, ParseValue(entries[f], Unescape(text.substr(equals + 1)))});
+  }
+  return assignments;
+}
+
+}  // namespace
+
+int RunUpdate(const TArguments& args, std::ostream& out) {
+  ExpectPositional(args, 6, 5 + 96, kUpdateUsage);
+  TToolLogin login(args);
+  TTalcTable table;
+  OpenTable(table, args.positional[0], args.positional[1]);
+  const TRecordSelection selection(table, args.positional[2], args.positional[3]);
+  const std::vector<TAssignment> assignments = ParseAssignments(table, args);
+
+  // Changed records may move in the index order, so the selection is made
+  // before the first change.
+  std::vector<std::int32_t> selected;
+  for (table.First(); !table.Eof(); table.Next())
+    if (selection.Matches()) selected.push_back(*table.GetBookmark());
+
+  std::size_t updated = 0;
+  try {
+    for (const std::int32_t bookmark : selected) {
+      table.GotoBookmark(bookmark);
+      table.Edit();
+      for (const TAssignment& a : assignments) SetStoredBytes(table, a.field, a.bytes);
+      table.Post();
+      ++updated;
+    }
+  } catch (const dataproc::EDatabaseError& e) {
+    table.Cancel();
+    table.Database()->FlushFile();
+    throw TToolError(std::string(e.what()) + " (" + CountText(updated) +
+                     " updated before it)");
+  }
+  table.Database()->FlushFile();
+  out << "updated " << CountText(updated) << " in " << args.positional[1] << "\n";
+  return 0;
+}
+
+}  // namespace talcdb::tool

@@ -1,0 +1,54 @@
+#include "tools/talcdb/record_selection.h"
+
+#include "talcdb/dataset/definitions.h"
+#include "tools/talcdb/tool_error.h"
+#include "tools/talcdb/tool_table.h"
+#include "tools/talcdb/value_text.h"
+
+namespace talcdb::tool {
+
+std::vector<std::string> SplitValues(const std::string& values, std::size_t fieldCount) {
+  if (fieldCount <= 1) return {values};
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = values.find(';', start);
+    parts.push_back(values.substr(start, end == std::string::npos ? end : end - start));
+    if (end == std::string::npos) return parts;
+    start = end + 1;
+  }
+}
+
+namespace {
+
+std::string AsDumpText(const TFieldEntry& entry, const std::string& bytes) {
+  return FormatValue(entry, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+}  // namespace
+
+TRecordSelection::TRecordSelection(TTalcTable& table, const std::string& fields,
+                                   const std::string& values)
+    : table_(table), entries_(FieldEntries(table)) {
+  const std::vector<std::string> names = SplitNames(fields, ';');
+  const std::vector<std::string> texts = SplitValues(values, names.size());
+  if (texts.size() != names.size())
+    throw TToolError(std::to_string(texts.size()) + " values for " + std::to_string(names.size()) +
+                     " fields");
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const int f = table.FieldByName(names[i]).FieldNo() - 1;
+    const std::vector<std::uint8_t> stored = ParseValue(entries_[f], Unescape(texts[i]));
+    fields_.push_back(f);
+    wanted_.push_back(AsDumpText(entries_[f], std::string(stored.begin(), stored.end())));
+  }
+}
+
+bool TRecordSelection::Matches() const {
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    const int f = fields_[i];
+    if (AsDumpText(entries_[f], StoredBytes(table_, f)) != wanted_[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace talcdb::tool

@@ -1,0 +1,36 @@
+// TRecordSelection: the records that `delete` and `update` name, those whose
+// FIELDS (";"-separated names) hold VALUES (";"-separated when there is
+// more than one field; each in the text form of `dump`, escapes included).
+// A record matches when each field's value, in that text form, equals the
+// given value as the field would store it, so "007" matches an Integer 7
+// and a text longer than its field never matches. Borrows the table.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "talcdb/dataset/talc_table.h"
+#include "talcdb/format/table_header.h"
+
+namespace talcdb::tool {
+
+// VALUES split for fieldCount fields: as it is for one field, else at ";".
+std::vector<std::string> SplitValues(const std::string& values, std::size_t fieldCount);
+
+class TRecordSelection {
+ public:
+  // Raises "Field '%s' not found" for an unknown field and TToolError for a
+  // count of values that differs from the fields' or a value no field takes.
+  TRecordSelection(TTalcTable& table, const std::string& fields, const std::string& values);
+
+  // Whether the table's current record is selected.
+  bool Matches() const;
+
+ private:
+  TTalcTable& table_;
+  std::vector<TFieldEntry> entries_;
+  std::vector<int> fields_;          // 0-based field numbers
+  std::vector<std::string> wanted_;  // the values as `dump` would print them
+};
+
+}  // namespace talcdb::tool
