@@ -89,6 +89,35 @@ int TCollation::Compare(std::string_view a, std::string_view b, bool caseInsensi
   return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
 }
 
+int TCollation::CompareUtf16(std::u16string_view a, std::u16string_view b,
+                             bool caseInsensitive) const {
+  UCollationResult r = ucol_strcoll(caseInsensitive ? collators_->secondary : collators_->tertiary,
+                                    a.data(), static_cast<int32_t>(a.size()), b.data(),
+                                    static_cast<int32_t>(b.size()));
+  return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+}
+
+void TCollation::SortKey(std::u16string_view text, bool caseInsensitive, std::string& key) const {
+  const UCollator* collator = caseInsensitive ? collators_->secondary : collators_->tertiary;
+  if (key.size() < 64) key.resize(64);
+  for (;;) {
+    const int32_t length =
+        ucol_getSortKey(collator, text.data(), static_cast<int32_t>(text.size()),
+                        reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
+    if (length <= static_cast<int32_t>(key.size())) {
+      key.resize(static_cast<std::size_t>(length));
+      return;
+    }
+    key.resize(static_cast<std::size_t>(length));
+  }
+}
+
+void ToUtf16(std::string_view text, std::u16string& out) {
+  out.resize(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i)
+    out[i] = Cp1252ToUnicode(static_cast<unsigned char>(text[i]));
+}
+
 std::string EnvironmentCollationLocale() {
   for (const char* variable : {"LC_ALL", "LC_COLLATE", "LANG"}) {
     const char* value = std::getenv(variable);

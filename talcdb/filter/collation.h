@@ -27,6 +27,13 @@ class TCollation {
 
   // -1, 0 or 1 as a is ordered before, equal to or after b.
   int Compare(std::string_view a, std::string_view b, bool caseInsensitive) const;
+  // The same comparison of texts already converted by ToUtf16, for callers
+  // that compare one text with many and keep the conversions.
+  int CompareUtf16(std::u16string_view a, std::u16string_view b, bool caseInsensitive) const;
+  // The collation's sort key of a text, ended by its zero byte: two texts
+  // compare as their sort keys do byte by byte (the key holds no other
+  // zero byte).
+  void SortKey(std::u16string_view text, bool caseInsensitive, std::string& key) const;
   // Names of tables, indexes and fields: equal without regard to case.
   bool SameText(std::string_view a, std::string_view b) const { return Compare(a, b, true) == 0; }
   const std::string& LocaleName() const { return locale_; }
@@ -46,5 +53,9 @@ const TCollation& Collation();
 // Windows-1252 byte to its Unicode code point (undefined bytes map to
 // themselves, as the Windows conversion does).
 char16_t Cp1252ToUnicode(unsigned char c);
+
+// A Windows-1252 text as UTF-16, one code unit per byte (every byte maps to
+// one character of the Basic Multilingual Plane).
+void ToUtf16(std::string_view text, std::u16string& out);
 
 }  // namespace talcdb

@@ -4,7 +4,6 @@
 #include <cassert>
 #include <cstring>
 
-#include "talcdb/filter/compare.h"
 #include "talcdb/format/blob_area.h"
 #include "talcdb/format/bytes.h"
 #include "talcdb/format/field_type.h"
@@ -94,6 +93,9 @@ void TTalcTableIO::BuildOrderLists() {
       RaiseInvalidDatabase(file_.FileName());
     orderLists_[0].push_back({item.dataOffset, static_cast<std::int32_t>(slot)});
   }
+  keyCaches_.clear();
+  for (int i = 0; i < indexDefs_.Count(); ++i)
+    keyCaches_.emplace_back(indexDefs_.Items(i).Has(tiCaseInsensitive));
   indexTabBlocks_.assign(static_cast<std::size_t>(header_.IndexCount()), {});
   for (int i = 0; i < header_.IndexCount(); ++i) {
     if (header_.IndexFirstBlock(i) == 0) continue;
@@ -114,6 +116,7 @@ void TTalcTableIO::Unload() {
   recordTab_.clear();
   recordTabBlocks_.clear();
   indexTabBlocks_.clear();
+  keyCaches_.clear();
   tableIndex_ = -1;
 }
 
@@ -179,116 +182,6 @@ void TTalcTableIO::ReadRecord(TFieldBuffers& buffers, const TEntryList& list, in
       std::memcpy(item.Data, value.data(), static_cast<std::size_t>(std::min(width, item.Size)));
     }
   }
-}
-
-// ---- Searching ----------------------------------------------------------
-
-namespace {
-
-// The key bytes of a buffer item. A text keeps at most Size - 1 characters,
-// as it will be stored, so a value too long for its field is compared as
-// the text that the file would hold.
-TValueView KeyOf(const TFieldBufferItem& item) {
-  TValueView key = item.KeyValue();
-  if (IsTextType(item.FieldType) && item.Size > 0) {
-    std::string_view text = TextOfValue(key);
-    key.size = std::min<std::size_t>(text.size(), static_cast<std::size_t>(item.Size - 1));
-  }
-  return key;
-}
-
-}  // namespace
-
-int TTalcTableIO::CompareKey(const TFieldBuffers& buffers, const TListEntry& entry, bool partial,
-                             int keyFields, int index) {
-  const TTalcIndexDef& def = indexDefs_.Items(index);
-  const bool caseInsensitive = def.Has(tiCaseInsensitive);
-  int d = 0;
-  const int count = static_cast<int>(def.FieldIndexes.size());
-  for (int k = 0; k < count && (keyFields == 0 || k < keyFields); ++k) {
-    const int field = def.FieldIndexes[static_cast<std::size_t>(k)];
-    TValueView key;
-    auto type = static_cast<TFieldType>(fieldDefs_.Items(field).FieldType);
-    if (field < buffers.Count()) {
-      const TFieldBufferItem& item = buffers.Item(field);
-      // A field without a field object compares as an empty or zero value.
-      if (item.Data != nullptr) key = KeyOf(item);
-      if (item.FieldType != 0) type = static_cast<TFieldType>(item.FieldType);
-    }
-    ReadFieldValue(scratch_, entry.slot, field);
-    const TValueView stored{scratch_.Memory(), scratch_.Bytes().size()};
-    d = CompareValues(key, stored, partial, caseInsensitive, type);
-    if (d != 0) break;
-  }
-  return def.Has(tiDescending) ? -d : d;
-}
-
-TSearchResult TTalcTableIO::SearchIndex(const TFieldBuffers& buffers, const TEntryList& list,
-                                        bool partial, int keyFields, int index) {
-  TSearchResult result;
-  int low = 0;
-  int high = static_cast<int>(list.size()) - 1;
-  while (low <= high) {
-    const int mid = (low + high) / 2;
-    const int d =
-        CompareKey(buffers, list[static_cast<std::size_t>(mid)], partial, keyFields, index);
-    result.position = mid;
-    if (d > 0) {
-      low = mid + 1;
-      result.code = 1;
-    } else if (d < 0) {
-      high = mid - 1;
-      result.code = -1;
-    } else {
-      result.code = 0;
-      break;
-    }
-  }
-  return result;
-}
-
-TSearchResult TTalcTableIO::SearchIndexBound(const TFieldBuffers& buffers, const TEntryList& list,
-                                             bool partial, int keyFields, bool first, int index) {
-  TSearchResult result;
-  bool matched = false;
-  int low = 0;
-  int high = static_cast<int>(list.size()) - 1;
-  while (low <= high) {
-    const int mid = (low + high) / 2;
-    const int d =
-        CompareKey(buffers, list[static_cast<std::size_t>(mid)], partial, keyFields, index);
-    if (d == 0) {
-      matched = true;
-      result.code = 0;
-      result.position = mid;
-      if (first)
-        high = mid - 1;
-      else
-        low = mid + 1;
-      continue;
-    }
-    if (!matched) {
-      result.position = mid;
-      result.code = d > 0 ? 1 : -1;
-    }
-    if (d > 0)
-      low = mid + 1;
-    else
-      high = mid - 1;
-  }
-  return result;
-}
-
-int TTalcTableIO::InsertPosition(const TFieldBuffers& buffers, int index) {
-  const TEntryList& list = orderLists_.at(static_cast<std::size_t>(index) + 1);
-  // A key after the last entry is where the search would end as well (it
-  // goes right at every probe); records that arrive in index order, as in a
-  // bulk load, are placed with one probe instead of a full search.
-  if (!list.empty() && CompareKey(buffers, list.back(), false, 0, index) > 0)
-    return static_cast<int>(list.size());
-  const TSearchResult r = SearchIndex(buffers, list, false, 0, index);
-  if (r.code == -2) return 0;
-  return r.code == -1 ? r.position : r.position + 1;
 }
 
 // ---- Positions ----------------------------------------------------------

@@ -7,11 +7,13 @@
 // ordered list of entries per order: list 0 holds every live record in slot
 // order, list i + 1 every live record in the order of index i. Every record
 // operation (append, change, delete, read) takes the file lock at its start
-// and releases it on every way out; the searches read key fields from the
-// file and take no lock of their own.
+// and releases it on every way out; the searches take no lock of their own.
 //
 // Nothing is re-read while the table stays loaded: the lists reflect the file
-// as loaded plus this object's own changes. The file object is borrowed from
+// as loaded plus this object's own changes. The searches compare with key
+// values that are read from the file at a record's first probe and then kept
+// per index and slot (TKeyCache) until the record is changed or deleted or
+// the table is loaded again. The file object is borrowed from
 // the database component and must outlive this object. Not thread-safe: one
 // thread uses it at a time.
 #pragma once
@@ -27,6 +29,8 @@
 #include "talcdb/format/table_header.h"
 #include "talcdb/storage/definitions.h"
 #include "talcdb/storage/field_buffers.h"
+#include "talcdb/storage/key_cache.h"
+#include "talcdb/storage/key_probe.h"
 
 namespace talcdb {
 
@@ -112,8 +116,18 @@ class TTalcTableIO {
   void CheckLoaded() const;
   std::int64_t HeaderOffset() const;
 
-  int CompareKey(const TFieldBuffers& buffers, const TListEntry& entry, bool partial, int keyFields,
-                 int index);
+  // Fills probe_ with the key of the buffers for index.
+  const TKeyProbe& PrepareProbe(const TFieldBuffers& buffers, bool partial, int keyFields,
+                                int index);
+  int CompareKey(const TKeyProbe& probe, const TListEntry& entry);
+  // The cached key values of slot in index, read from the file first when
+  // the cache has none.
+  const TKeyCache::TEntry& CachedKeys(int index, std::int32_t slot);
+  TSearchResult Search(const TKeyProbe& probe, const TEntryList& list);
+  TSearchResult SearchBound(const TKeyProbe& probe, const TEntryList& list, bool first);
+  int InsertPosition(const TKeyProbe& probe);
+  // The record of slot is changing: its cached key values are stale.
+  void ForgetKeys(std::int32_t slot);
   void CheckUnique(const TFieldBuffers& buffers, int changedPosition);
   // newAreaAt: where a new area goes (advanced past it); null for a change.
   void WriteBlob(TFieldBufferItem& item, int field, std::uint8_t* locatorInImage,
@@ -141,7 +155,9 @@ class TTalcTableIO {
   TIntegerAry recordTabBlocks_;
   std::vector<TIntegerAry> indexTabBlocks_;
   std::vector<TEntryList> orderLists_;
-  dataproc::TMemoryStream scratch_;  // stored key values during searches
+  std::vector<TKeyCache> keyCaches_;  // per index
+  TKeyProbe probe_;                   // the key of the search that runs
+  dataproc::TMemoryStream scratch_;   // stored key values read from the file
 };
 
 }  // namespace talcdb

@@ -251,6 +251,25 @@ TEST(TableIO, ChangesMoveRecordsInEveryChain) {
   EXPECT_EQ(Words(db.Table(), 1), (std::vector<std::string>{"a", "ca", "d", "f"}));
 }
 
+// A text too long for its field is stored cut to the field, ended by its
+// zero byte, whether it is appended or changed, and ordered as stored.
+TEST(TableIO, OverlongTextsAreStoredCutToTheField) {
+  TMemoryDatabase db(Schema(kIndexes));
+  const std::string longer(25, 'y');
+  Append(db.Table(), "b", 1);
+  Append(db.Table(), longer, 2);
+  TTestRecord r(kFields);
+  db.Table().ReadRecord(r.Buffers(), db.Table().OrderList(0), 0);
+  r.SetText(kWord, std::string(25, 'x'));  // fills all 21 bytes, no zero byte
+  db.Table().UpdateRecord(r.Buffers(), 0, false);
+  EXPECT_EQ(Words(db.Table(), 0), (std::vector<std::string>{std::string(20, 'x'), std::string(20, 'y')}));
+  ExpectReloadSame(db);
+  EXPECT_EQ(Words(db.Table(), 1), (std::vector<std::string>{std::string(20, 'x'), std::string(20, 'y')}));
+  TTestRecord probe(kFields);
+  probe.SetText(kWord, std::string(20, 'x'));
+  EXPECT_EQ(db.Table().SearchIndex(probe.Buffers(), db.Table().OrderList(1), false, 0, 0).code, 0);
+}
+
 TEST(TableIO, DeletedRecordsStayInChainsButInNoList) {
   TMemoryDatabase db(Schema(kIndexes));
   Append(db.Table(), "only", 1);

@@ -250,6 +250,10 @@ void TTalcTableIO::UpdateRecord(TFieldBuffers& buffers, int position, bool flush
   TFileLockGuard lock(file_);
   const TListEntry entry = orderLists_[0].at(static_cast<std::size_t>(position));
   CheckUnique(buffers, position);
+  ForgetKeys(entry.slot);
+  // As for an append: a text too long for its field is cut to it, or the
+  // file would hold a text without its zero byte.
+  NormaliseTexts(buffers);
 
   std::vector<std::uint8_t> image(static_cast<std::size_t>(layout_.recordSize));
   file_.ReadAt(image.data(), entry.offset, layout_.recordSize);
@@ -336,6 +340,7 @@ void TTalcTableIO::DeleteRecord(int position, bool flush) {
   TFileLockGuard lock(file_);
   const TListEntry entry = orderLists_[0].at(static_cast<std::size_t>(position));
   file_.MarkDeleted(RecordTabItemOffset(recordTabBlocks_, entry.slot));
+  ForgetKeys(entry.slot);
   recordTab_[static_cast<std::size_t>(entry.slot)].deleted = 1;
   const int indexCount = indexDefs_.Count();
   std::vector<int> at(static_cast<std::size_t>(indexCount));

@@ -1,0 +1,99 @@
+// TKeyCache: the stored key values of one index, decoded, per slot.
+//
+// Table storage keeps one per index so that the probes of a search compare
+// the search key with values in memory instead of reading the probed
+// record's key fields from the file at every probe. A slot's values are put
+// in at its first probe and dropped when its record is changed or deleted;
+// the table drops the whole cache when it loads the table again.
+//
+// Per key field the cache keeps what the comparisons of that field's stored
+// type need:
+//   - a text field: its characters before the zero byte as UTF-16 (for
+//     partial comparisons, which compare a leading part), then its sort key
+//     under the index's collation strength (TCollation::SortKey; two texts
+//     compare as their sort keys do byte by byte);
+//   - another non-blob field: its decoded stored bytes;
+//   - a blob field: nothing (it is read from the file at every probe).
+// The values of a slot lie one after the other in key-field order, each as a
+// 32-bit head (length, and whether it is bytes) and its data, in one arena
+// shared by all slots. Beside its place in the arena a slot keeps the first
+// eight bytes of its first key field's sort key as one number (Head), so
+// that most probes decide on it without touching the arena.
+//
+// Owned by TTalcTableIO; one thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace talcdb {
+
+class TKeyCache {
+ public:
+  // One kept value: UTF-16 characters, or bytes.
+  struct TValue {
+    const char16_t* text = nullptr;
+    std::uint32_t length = 0;  // characters, or bytes
+    const void* bytes() const { return text; }
+  };
+  // A cached slot.
+  struct TEntry {
+    std::uint32_t start = kNone;  // into the arena
+    std::uint32_t units = 0;      // arena units of its values
+    std::uint64_t head = 0;       // see SortKeyHead; 0 when the first field is no text
+  };
+
+  // caseInsensitive: the collation strength of the index's texts.
+  explicit TKeyCache(bool caseInsensitive = false) : caseInsensitive_(caseInsensitive) {}
+
+  // The slot's entry; null when not cached.
+  const TEntry* Find(std::int32_t slot) const {
+    const auto s = static_cast<std::size_t>(slot);
+    return s < entries_.size() && entries_[s].start != kNone ? &entries_[s] : nullptr;
+  }
+  // The first of an entry's values, to be read with Next.
+  const char16_t* Values(const TEntry& entry) const { return arena_.data() + entry.start; }
+  // The value at `at`, which moves on to the next value.
+  static TValue Next(const char16_t*& at) {
+    const std::uint32_t head =
+        static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 16;
+    const std::uint32_t length = head & ~kBytesFlag;
+    const TValue value{at + 2, length};
+    at += 2 + ((head & kBytesFlag) != 0 ? (length + 1) / 2 : length);
+    return value;
+  }
+
+  // The first eight bytes of a sort key (zero bytes past its end) as a
+  // number that orders as the bytes do.
+  static std::uint64_t SortKeyHead(std::string_view sortKey);
+
+  // Filling a slot: Begin, one Add per key field in key order, then End.
+  void Begin();
+  // A text field's value: its Windows-1252 characters.
+  void AddText(std::string_view text);
+  void AddBytes(const void* bytes, std::size_t count);
+  void AddNothing();
+  const TEntry& End(std::int32_t slot);
+
+  void Forget(std::int32_t slot);
+  void Clear();
+
+ private:
+  static constexpr std::uint32_t kNone = UINT32_MAX;
+  static constexpr std::uint32_t kBytesFlag = 0x80000000u;  // in a value's head
+  void AddHead(std::uint32_t head);
+
+  bool caseInsensitive_;
+  std::vector<TEntry> entries_;  // per slot
+  std::vector<char16_t> arena_;
+  std::size_t begun_ = 0;      // where the slot being filled starts
+  std::uint64_t head_ = 0;     // of the slot being filled
+  std::size_t abandoned_ = 0;  // arena units of forgotten slots
+  std::u16string text_;        // scratch
+  std::string sortKey_;        // scratch
+};
+
+}  // namespace talcdb

@@ -1,0 +1,239 @@
+// The searches of TTalcTableIO: binary searches of an entry list for a key
+// of an index, the place of a new record in an index, and the key cache the
+// probes compare with.
+#include <algorithm>
+#include <cstring>
+
+#include "talcdb/filter/collation.h"
+#include "talcdb/filter/compare.h"
+#include "talcdb/format/field_type.h"
+#include "talcdb/storage/table_io.h"
+
+namespace talcdb {
+
+namespace {
+
+// The key bytes of a buffer item. A text keeps at most Size - 1 characters,
+// as it will be stored, so a value too long for its field is compared as
+// the text that the file would hold.
+TValueView KeyOf(const TFieldBufferItem& item) {
+  TValueView key = item.KeyValue();
+  if (IsTextType(item.FieldType) && item.Size > 0) {
+    std::string_view text = TextOfValue(key);
+    key.size = std::min<std::size_t>(text.size(), static_cast<std::size_t>(item.Size - 1));
+  }
+  return key;
+}
+
+TKeyProbe::TMode ModeOf(int storedType, TFieldType keyType) {
+  if (IsTextType(storedType) && IsTextType(keyType)) return TKeyProbe::TMode::kText;
+  if (!IsBlobType(storedType) && !IsTextType(storedType) && keyType == storedType)
+    return TKeyProbe::TMode::kValue;
+  return TKeyProbe::TMode::kFile;
+}
+
+}  // namespace
+
+const TKeyProbe& TTalcTableIO::PrepareProbe(const TFieldBuffers& buffers, bool partial,
+                                            int keyFields, int index) {
+  const TTalcIndexDef& def = indexDefs_.Items(index);
+  TKeyProbe& probe = probe_;
+  probe.index = index;
+  probe.partial = partial;
+  probe.caseInsensitive = def.Has(tiCaseInsensitive);
+  probe.descending = def.Has(tiDescending);
+  probe.usesCache = false;
+  const int count = std::min<int>(static_cast<int>(def.FieldIndexes.size()), layout::kMaxKeyFields);
+  probe.count = keyFields == 0 ? count : std::min(count, keyFields);
+  for (int k = 0; k < probe.count; ++k) {
+    TKeyProbe::TField& f = probe.fields[static_cast<std::size_t>(k)];
+    f.field = def.FieldIndexes[static_cast<std::size_t>(k)];
+    const int storedType = fieldDefs_.Items(f.field).FieldType;
+    f.type = static_cast<TFieldType>(storedType);
+    f.key = {};
+    if (f.field < buffers.Count()) {
+      const TFieldBufferItem& item = buffers.Item(f.field);
+      // A field without a field object compares as an empty or zero value.
+      if (item.Data != nullptr) f.key = KeyOf(item);
+      if (item.FieldType != 0) f.type = static_cast<TFieldType>(item.FieldType);
+    }
+    f.mode = ModeOf(storedType, f.type);
+    if (f.mode == TKeyProbe::TMode::kText) {
+      ToUtf16(TextOfValue(f.key), f.text);
+      if (!partial) Collation().SortKey(f.text, probe.caseInsensitive, f.sortKey);
+    }
+    probe.usesCache = probe.usesCache || f.mode != TKeyProbe::TMode::kFile;
+  }
+  const TKeyProbe::TField& first = probe.fields[0];
+  probe.useHead = probe.count > 0 && first.mode == TKeyProbe::TMode::kText && !partial;
+  if (probe.useHead) {
+    probe.head = TKeyCache::SortKeyHead(first.sortKey);
+    probe.headIsWholeKey = first.sortKey.size() <= 8;
+  }
+  return probe;
+}
+
+const TKeyCache::TEntry& TTalcTableIO::CachedKeys(int index, std::int32_t slot) {
+  TKeyCache& cache = keyCaches_[static_cast<std::size_t>(index)];
+  if (const TKeyCache::TEntry* entry = cache.Find(slot)) return *entry;
+  const TTalcIndexDef& def = indexDefs_.Items(index);
+  cache.Begin();
+  for (const int field : def.FieldIndexes) {
+    const int type = fieldDefs_.Items(field).FieldType;
+    if (IsBlobType(type)) {
+      cache.AddNothing();
+      continue;
+    }
+    ReadFieldValue(scratch_, slot, field);
+    const TValueView stored{scratch_.Memory(), scratch_.Bytes().size()};
+    if (IsTextType(type))
+      cache.AddText(TextOfValue(stored));
+    else
+      cache.AddBytes(stored.data, stored.size);
+  }
+  return cache.End(slot);
+}
+
+void TTalcTableIO::ForgetKeys(std::int32_t slot) {
+  for (TKeyCache& cache : keyCaches_) cache.Forget(slot);
+}
+
+namespace {
+
+int CompareSortKeys(std::string_view key, TKeyCache::TValue stored) {
+  const std::size_t n = std::min<std::size_t>(key.size(), stored.length);
+  const int r = n == 0 ? 0 : std::memcmp(key.data(), stored.bytes(), n);
+  if (r != 0) return r < 0 ? -1 : 1;
+  return key.size() < stored.length ? -1 : (key.size() > stored.length ? 1 : 0);
+}
+
+}  // namespace
+
+int TTalcTableIO::CompareKey(const TKeyProbe& probe, const TListEntry& entry) {
+  const char16_t* at = nullptr;
+  if (probe.usesCache) {
+    const TKeyCache::TEntry& cached = CachedKeys(probe.index, entry.slot);
+    if (probe.useHead) {
+      if (probe.head != cached.head) {
+        const int d = probe.head < cached.head ? -1 : 1;
+        return probe.descending ? -d : d;
+      }
+      if (probe.headIsWholeKey && probe.count == 1) return 0;
+    }
+    at = keyCaches_[static_cast<std::size_t>(probe.index)].Values(cached);
+  }
+  int d = 0;
+  for (int k = 0; k < probe.count && d == 0; ++k) {
+    const TKeyProbe::TField& f = probe.fields[static_cast<std::size_t>(k)];
+    switch (f.mode) {
+      case TKeyProbe::TMode::kText: {
+        const TKeyCache::TValue text = TKeyCache::Next(at);
+        const TKeyCache::TValue sortKey = TKeyCache::Next(at);
+        if (!probe.partial) {
+          d = CompareSortKeys(f.sortKey, sortKey);
+          break;
+        }
+        // A partial comparison takes as many characters of the stored text
+        // as the key has.
+        std::u16string_view stored(text.text, text.length);
+        if (stored.size() > f.text.size()) stored = stored.substr(0, f.text.size());
+        d = Collation().CompareUtf16(f.text, stored, probe.caseInsensitive);
+        break;
+      }
+      case TKeyProbe::TMode::kValue: {
+        const TKeyCache::TValue stored = TKeyCache::Next(at);
+        d = CompareValues(f.key, {stored.bytes(), stored.length}, probe.partial,
+                          probe.caseInsensitive, f.type);
+        break;
+      }
+      case TKeyProbe::TMode::kFile: {
+        if (at != nullptr) TKeyCache::Next(at);
+        ReadFieldValue(scratch_, entry.slot, f.field);
+        const TValueView value{scratch_.Memory(), scratch_.Bytes().size()};
+        d = CompareValues(f.key, value, probe.partial, probe.caseInsensitive, f.type);
+        break;
+      }
+    }
+  }
+  return probe.descending ? -d : d;
+}
+
+TSearchResult TTalcTableIO::SearchIndex(const TFieldBuffers& buffers, const TEntryList& list,
+                                        bool partial, int keyFields, int index) {
+  return Search(PrepareProbe(buffers, partial, keyFields, index), list);
+}
+
+TSearchResult TTalcTableIO::Search(const TKeyProbe& probe, const TEntryList& list) {
+  TSearchResult result;
+  int low = 0;
+  int high = static_cast<int>(list.size()) - 1;
+  while (low <= high) {
+    const int mid = (low + high) / 2;
+    const int d = CompareKey(probe, list[static_cast<std::size_t>(mid)]);
+    result.position = mid;
+    if (d > 0) {
+      low = mid + 1;
+      result.code = 1;
+    } else if (d < 0) {
+      high = mid - 1;
+      result.code = -1;
+    } else {
+      result.code = 0;
+      break;
+    }
+  }
+  return result;
+}
+
+TSearchResult TTalcTableIO::SearchIndexBound(const TFieldBuffers& buffers, const TEntryList& list,
+                                             bool partial, int keyFields, bool first, int index) {
+  return SearchBound(PrepareProbe(buffers, partial, keyFields, index), list, first);
+}
+
+TSearchResult TTalcTableIO::SearchBound(const TKeyProbe& probe, const TEntryList& list,
+                                        bool first) {
+  TSearchResult result;
+  bool matched = false;
+  int low = 0;
+  int high = static_cast<int>(list.size()) - 1;
+  while (low <= high) {
+    const int mid = (low + high) / 2;
+    const int d = CompareKey(probe, list[static_cast<std::size_t>(mid)]);
+    if (d == 0) {
+      matched = true;
+      result.code = 0;
+      result.position = mid;
+      if (first)
+        high = mid - 1;
+      else
+        low = mid + 1;
+      continue;
+    }
+    if (!matched) {
+      result.position = mid;
+      result.code = d > 0 ? 1 : -1;
+    }
+    if (d > 0)
+      low = mid + 1;
+    else
+      high = mid - 1;
+  }
+  return result;
+}
+
+int TTalcTableIO::InsertPosition(const TFieldBuffers& buffers, int index) {
+  return InsertPosition(PrepareProbe(buffers, false, 0, index));
+}
+
+int TTalcTableIO::InsertPosition(const TKeyProbe& probe) {
+  const TEntryList& list = orderLists_.at(static_cast<std::size_t>(probe.index) + 1);
+  // A key after the last entry is where the search would end as well (it
+  // goes right at every probe); records that arrive in index order, as in a
+  // bulk load, are placed with one probe instead of a full search.
+  if (!list.empty() && CompareKey(probe, list.back()) > 0) return static_cast<int>(list.size());
+  const TSearchResult r = Search(probe, list);
+  if (r.code == -2) return 0;
+  return r.code == -1 ? r.position : r.position + 1;
+}
+
+}  // namespace talcdb
