@@ -139,6 +139,7 @@ bool TTDEDataSet::FindFilteredRecord(bool restart, bool forward) {
   const int remembered = CurrentRecord();
   const TDataSetState saved = SetTempState(dsFilter);
   try {
+    const TReadPass pass(*this);
     for (; position >= 0 && position < count; position += step) {
       SetCurrentRecord(position);
       SetFilterBuffer(RawActiveBuffer());

@@ -7,6 +7,7 @@
 #include "talcdb/dataset/db_error.h"
 #include "talcdb/dataset/talc_database.h"
 #include "talcdb/dataset/talc_session.h"
+#include "talcdb/format/file_io.h"
 #include "talcdb/format/messages.h"
 #include "talcdb/storage/date_text.h"
 #include "talcdb/storage/optim_blob_stream.h"
@@ -40,6 +41,19 @@ void TTDEDataSet::SetMediumType(TTalcDBMediumType value) {
 }
 
 void TTDEDataSet::DatabaseMediumChanged(TTalcDBMediumType value) { mediumType_ = value; }
+
+TTDEDataSet::TReadPass::TReadPass(TTDEDataSet& dataSet) : file_(dataSet.BlobFile()) {
+  if (file_ != nullptr) file_->Lock();
+}
+
+TTDEDataSet::TReadPass::~TReadPass() {
+  if (file_ == nullptr) return;
+  try {
+    file_->Unlock();
+  } catch (...) {
+    // Closing the file releases the lock in any case.
+  }
+}
 
 // ---- Layout ------------------------------------------------------------------
 

@@ -52,6 +52,20 @@ class TTDEDataSet : public TTDBDataSet, public TBlobRecordHost {
   // The file object that new blob streams read from; none by default.
   virtual TTalcDBFileIO* BlobFile() { return nullptr; }
 
+  // Holds the database file's lock for a pass over many records (a filter,
+  // a filtered search), so that the reads inside it take the lock without a
+  // system call each and see one state of the file.
+  class TReadPass {
+   public:
+    explicit TReadPass(TTDEDataSet& dataSet);
+    ~TReadPass();
+    TReadPass(const TReadPass&) = delete;
+    TReadPass& operator=(const TReadPass&) = delete;
+
+   private:
+    TTalcDBFileIO* file_;
+  };
+
   // DataSize, RecordBufferSize and FieldOffsets from the field objects;
   // then the two range key buffers (both freed again on failure).
   void PrepareBuffers();

@@ -1,0 +1,90 @@
+// Appending 100,000 thesaurus records to a new file through the table
+// component (Append, field values, Post, as a program would) against SQLite
+// inserting the same rows in one transaction into a table with an index on
+// the word. The rows come in the thesaurus's order and, in a second run,
+// shuffled.
+//
+//   talcdb_append_bench [--dat=/usr/share/mythes/th_en_US_v2.dat]
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+
+#include "bench/talcdb/bench_thesaurus.h"
+#include "talcdb/dataset/talc_database.h"
+#include "talcdb/format/database_builder.h"
+
+namespace {
+
+constexpr std::size_t kRecords = 100000;
+
+const std::vector<bench::TRow>& Rows(bool shuffled) {
+  static const std::vector<bench::TRow> shuffledRows = [] {
+    std::vector<bench::TRow> rows = bench::ThesaurusRows();
+    std::shuffle(rows.begin(), rows.end(), std::mt19937(7));
+    return rows;
+  }();
+  return shuffled ? shuffledRows : bench::ThesaurusRows();
+}
+
+void BM_TalcdbAppend(benchmark::State& state) {
+  const auto& rows = Rows(state.range(0) != 0);
+  const std::string path = (bench::ScratchDir() / "append.tdb").string();
+  talcdb::TDatabaseDesign design;
+  design.tables.push_back({"table",
+                           {{"words", talcdb::ftString, 128, false},
+                            {"synonyms", talcdb::ftMemo, 0, false}},
+                           {{"index", 0, {0}, 0, 0}}});
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove(path);
+    talcdb::CreateDatabaseFile(path, design);
+    state.ResumeTiming();
+    talcdb::TTalcTable table;
+    table.SetDatabaseName(path);
+    table.SetTableName("table");
+    table.Open();
+    talcdb::TField& word = table.FieldByName("words");
+    talcdb::TField& synonyms = table.FieldByName("synonyms");
+    for (std::size_t i = 0; i < kRecords && i < rows.size(); ++i) {
+      table.Append();
+      word.SetAsString(rows[i].word);
+      synonyms.SetAsString(rows[i].synonyms);
+      table.Post();
+    }
+    table.Database()->FlushFile();
+  }
+  state.counters["records_per_s"] = benchmark::Counter(
+      static_cast<double>(kRecords), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_SqliteAppend(benchmark::State& state) {
+  const auto& rows = Rows(state.range(0) != 0);
+  const std::string path = (bench::ScratchDir() / "append.sqlite").string();
+  for (auto _ : state) {
+    state.PauseTiming();
+    sqlite3* db = bench::NewSqlite(path);
+    state.ResumeTiming();
+    bench::InsertRows(db, rows, kRecords);
+    sqlite3_close(db);
+  }
+  state.counters["records_per_s"] = benchmark::Counter(
+      static_cast<double>(kRecords), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(BM_TalcdbAppend)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SqliteAppend)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--dat=", 6) == 0) bench::gDatPath = argv[i] + 6;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  bench::RemoveScratch();
+  return 0;
+}

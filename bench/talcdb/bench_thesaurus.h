@@ -1,0 +1,106 @@
+// Shared set-up of the table-component benchmarks: the full English
+// thesaurus built once per run with `talcdb import-mythes` into a scratch
+// folder, its rows read back through the table component, and the same
+// rows loaded into SQLite (one table, an index on the word).
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "talcdb/dataset/talc_table.h"
+#include "tools/talcdb/arguments.h"
+#include "tools/talcdb/commands.h"
+
+namespace bench {
+
+struct TRow {
+  std::string word;
+  std::string synonyms;
+};
+
+inline std::string gDatPath = "/usr/share/mythes/th_en_US_v2.dat";
+
+inline const std::filesystem::path& ScratchDir() {
+  static const std::filesystem::path dir = [] {
+    char pattern[] = "/tmp/talcdb-bench-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) throw std::runtime_error("no scratch folder");
+    return std::filesystem::path(pattern);
+  }();
+  return dir;
+}
+
+inline void RemoveScratch() {
+  std::error_code ignored;
+  std::filesystem::remove_all(ScratchDir(), ignored);
+}
+
+inline const std::string& ThesaurusFile() {
+  static const std::string path = [] {
+    const std::string file = (ScratchDir() / "thesaurus.tdb").string();
+    talcdb::tool::TArguments args;
+    args.command = "import-mythes";
+    args.positional = {file, gDatPath};
+    std::ostringstream report;
+    talcdb::tool::RunImportMythes(args, report);
+    return file;
+  }();
+  return path;
+}
+
+inline const std::vector<TRow>& ThesaurusRows() {
+  static const std::vector<TRow> rows = [] {
+    std::vector<TRow> read;
+    talcdb::TTalcTable table;
+    table.SetDatabaseName(ThesaurusFile());
+    table.SetTableName("table");
+    table.Open();
+    for (table.First(); !table.Eof(); table.Next())
+      read.push_back({table.FieldByName("words").AsString(),
+                      table.FieldByName("synonyms").AsString()});
+    return read;
+  }();
+  return rows;
+}
+
+inline void Exec(sqlite3* db, const char* sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    const std::string message = error != nullptr ? error : "?";
+    sqlite3_free(error);
+    throw std::runtime_error(message);
+  }
+}
+
+// Inserts rows into t(words, synonyms) in one transaction.
+inline void InsertRows(sqlite3* db, const std::vector<TRow>& rows, std::size_t count) {
+  Exec(db, "BEGIN");
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO t VALUES(?, ?)", -1, &insert, nullptr);
+  for (std::size_t i = 0; i < count && i < rows.size(); ++i) {
+    const TRow& r = rows[i];
+    sqlite3_bind_text(insert, 1, r.word.data(), static_cast<int>(r.word.size()), SQLITE_STATIC);
+    sqlite3_bind_text(insert, 2, r.synonyms.data(), static_cast<int>(r.synonyms.size()),
+                      SQLITE_STATIC);
+    sqlite3_step(insert);
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  Exec(db, "COMMIT");
+}
+
+// A new SQLite file with t(words, synonyms) and an index on words.
+inline sqlite3* NewSqlite(const std::string& path) {
+  std::filesystem::remove(path);
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  Exec(db, "CREATE TABLE t(words TEXT, synonyms TEXT); CREATE INDEX i ON t(words);");
+  return db;
+}
+
+}  // namespace bench

@@ -1,0 +1,116 @@
+// `talcdb filter` over the full English thesaurus against the same query in
+// SQLite on the same rows: a LIKE on the headword and a range comparison.
+// Both sides produce the matching records as text lines.
+//
+//   talcdb_filter_bench [--dat=/usr/share/mythes/th_en_US_v2.dat]
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstring>
+#include <ostream>
+#include <streambuf>
+
+#include "bench/talcdb/bench_thesaurus.h"
+
+namespace {
+
+// Counts the lines written to it and keeps nothing.
+class TLineCounter : public std::streambuf {
+ public:
+  std::size_t lines = 0;
+
+ protected:
+  int overflow(int c) override {
+    if (c == '\n') ++lines;
+    return c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    for (std::streamsize i = 0; i < n; ++i)
+      if (s[i] == '\n') ++lines;
+    return n;
+  }
+};
+
+struct TQuery {
+  const char* name;
+  const char* filter;  // the filter language
+  const char* where;   // SQL
+};
+
+const TQuery kQueries[] = {
+    {"like", "words LIKE '%ness'", "words LIKE '%ness'"},
+    {"compare", "words >= 'sun' AND words < 'sup'", "words >= 'sun' AND words < 'sup'"},
+};
+
+const std::string& SqliteFile() {
+  static const std::string path = [] {
+    const std::string file = (bench::ScratchDir() / "thesaurus.sqlite").string();
+    sqlite3* db = bench::NewSqlite(file);
+    bench::InsertRows(db, bench::ThesaurusRows(), bench::ThesaurusRows().size());
+    sqlite3_close(db);
+    return file;
+  }();
+  return path;
+}
+
+void BM_TalcdbFilter(benchmark::State& state) {
+  const TQuery& q = kQueries[state.range(0)];
+  state.SetLabel(q.filter);
+  talcdb::tool::TArguments args;
+  args.command = "filter";
+  args.positional = {bench::ThesaurusFile(), "table", q.filter};
+  std::size_t lines = 0;
+  for (auto _ : state) {
+    TLineCounter counter;
+    std::ostream out(&counter);
+    talcdb::tool::RunFilter(args, out);
+    lines = counter.lines;
+  }
+  state.counters["records"] = static_cast<double>(lines);
+}
+
+void BM_SqliteFilter(benchmark::State& state) {
+  const TQuery& q = kQueries[state.range(0)];
+  state.SetLabel(q.where);
+  const std::string sql = std::string("SELECT words, synonyms FROM t WHERE ") + q.where;
+  std::size_t lines = 0;
+  for (auto _ : state) {
+    TLineCounter counter;
+    std::ostream out(&counter);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(SqliteFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    bench::Exec(db, "PRAGMA mmap_size=268435456; PRAGMA locking_mode=EXCLUSIVE;");
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &select, nullptr);
+    std::size_t rows = 0;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+      ++rows;
+      out.write(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)),
+                sqlite3_column_bytes(select, 0));
+      out << '\t';
+      out.write(reinterpret_cast<const char*>(sqlite3_column_text(select, 1)),
+                sqlite3_column_bytes(select, 1));
+      out << '\n';
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    // Synonyms hold line breaks of their own, so rows are counted here.
+    lines = rows;
+  }
+  state.counters["records"] = static_cast<double>(lines);
+}
+
+BENCHMARK(BM_TalcdbFilter)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SqliteFilter)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--dat=", 6) == 0) bench::gDatPath = argv[i] + 6;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  bench::RemoveScratch();
+  return 0;
+}
