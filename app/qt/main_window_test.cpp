@@ -320,6 +320,20 @@ TEST_F(MainWindowTest, ProjectsSaveOpenAndAskBeforeLosingChanges) {
   EXPECT_EQ(saved.rfind("{\\rtf", 0), 0u);
   EXPECT_FALSE(std::regex_search(saved, std::regex(R"(\\highlight[1-9])"))) << saved;
 
+  // The same with the focus left in the search box, highlighting again.
+  search->setFocus();
+  QTest::keyClicks(search, QStringLiteral("o"));
+  w.articleEditor().flush();
+  EXPECT_EQ(background(articleView(), 6), QColor(0, 255, 0));
+  const QString fromSearch = path(QStringLiteral("story2.rew"));
+  fileAnswer_ = fromSearch;
+  QTest::keyClick(search, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(saveDialogs_, 2);
+  const std::string savedFromSearch = readFile(fromSearch);
+  EXPECT_EQ(savedFromSearch.rfind("{\\rtf", 0), 0u);
+  EXPECT_FALSE(std::regex_search(savedFromSearch, std::regex(R"(\\highlight[1-9])")))
+      << savedFromSearch;
+
   // Unchanged since the save: "New project" clears without asking.
   shown = answerPrompt(SavePrompt::Cancel);
   click(QStringLiteral("New project"));
