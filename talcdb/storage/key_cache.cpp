@@ -1,5 +1,6 @@
 #include "talcdb/storage/key_cache.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 
@@ -26,12 +27,13 @@ std::uint64_t TKeyCache::SortKeyHead(std::string_view sortKey) {
   return head;
 }
 
-void TKeyCache::Begin() {
+void TKeyCache::Begin(bool sortKeys) {
   if ((abandoned_ > kReclaimUnits && abandoned_ * 2 > arena_.size()) ||
       arena_.size() > kMaxUnits)
     Clear();
   begun_ = arena_.size();
   head_ = 0;
+  sortKeys_ = sortKeys;
 }
 
 void TKeyCache::AddHead(std::uint32_t head) {
@@ -45,6 +47,10 @@ void TKeyCache::AddText(std::string_view text) {
   ToUtf16(text, text_);
   AddHead(static_cast<std::uint32_t>(text_.size()));
   arena_.insert(arena_.end(), text_.begin(), text_.end());
+  if (!sortKeys_) {
+    AddBytes(nullptr, 0);
+    return;
+  }
   Collation().SortKey(text_, caseInsensitive_, sortKey_);
   if (first) head_ = SortKeyHead(sortKey_);
   AddBytes(sortKey_.data(), sortKey_.size());
@@ -63,10 +69,13 @@ void TKeyCache::AddNothing() { AddHead(0); }
 const TKeyCache::TEntry& TKeyCache::End(std::int32_t slot) {
   assert(slot >= 0);
   const auto s = static_cast<std::size_t>(slot);
-  if (s >= entries_.size()) entries_.resize(s + 1);
+  if (s >= entries_.size()) entries_.resize(std::max(s + 1, entries_.size() * 3 / 2));
   Forget(slot);
-  entries_[s] = {static_cast<std::uint32_t>(begun_),
-                 static_cast<std::uint32_t>(arena_.size() - begun_), head_};
+  TEntry& entry = entries_[s];
+  entry.start = static_cast<std::uint32_t>(begun_);
+  entry.units = static_cast<std::uint32_t>(arena_.size() - begun_);
+  entry.sortKeys = sortKeys_ ? 1 : 0;
+  entry.head = head_;
   return entries_[s];
 }
 

@@ -8,17 +8,20 @@
 //
 // Per key field the cache keeps what the comparisons of that field's stored
 // type need:
-//   - a text field: its characters before the zero byte as UTF-16 (for
-//     partial comparisons, which compare a leading part), then its sort key
-//     under the index's collation strength (TCollation::SortKey; two texts
-//     compare as their sort keys do byte by byte);
+//   - a text field: its characters before the zero byte as UTF-16, then,
+//     when the slot was filled with sort keys, its sort key under the
+//     index's collation strength (TCollation::SortKey; two texts compare as
+//     their sort keys do byte by byte), else an empty value. Sort keys make
+//     the many probes of searches cheap but cost more to make than the one
+//     comparison that places a record appended in key order;
 //   - another non-blob field: its decoded stored bytes;
 //   - a blob field: nothing (it is read from the file at every probe).
 // The values of a slot lie one after the other in key-field order, each as a
 // 32-bit head (length, and whether it is bytes) and its data, in one arena
-// shared by all slots. Beside its place in the arena a slot keeps the first
-// eight bytes of its first key field's sort key as one number (Head), so
-// that most probes decide on it without touching the arena.
+// shared by all slots. Beside its place in the arena a slot with sort keys
+// keeps the first eight bytes of its first key field's sort key as one
+// number (head), so that most probes decide on it without touching the
+// arena.
 //
 // Owned by TTalcTableIO; one thread.
 #pragma once
@@ -41,9 +44,10 @@ class TKeyCache {
   };
   // A cached slot.
   struct TEntry {
-    std::uint32_t start = kNone;  // into the arena
-    std::uint32_t units = 0;      // arena units of its values
-    std::uint64_t head = 0;       // see SortKeyHead; 0 when the first field is no text
+    std::uint32_t start = kNone;     // into the arena
+    std::uint32_t units : 31 = 0;    // arena units of its values
+    std::uint32_t sortKeys : 1 = 0;  // its texts carry sort keys
+    std::uint64_t head = 0;          // see SortKeyHead; 0 without a text first
   };
 
   // caseInsensitive: the collation strength of the index's texts.
@@ -71,7 +75,8 @@ class TKeyCache {
   static std::uint64_t SortKeyHead(std::string_view sortKey);
 
   // Filling a slot: Begin, one Add per key field in key order, then End.
-  void Begin();
+  // sortKeys: whether AddText makes the texts' sort keys.
+  void Begin(bool sortKeys);
   // A text field's value: its Windows-1252 characters.
   void AddText(std::string_view text);
   void AddBytes(const void* bytes, std::size_t count);
@@ -91,6 +96,7 @@ class TKeyCache {
   std::vector<char16_t> arena_;
   std::size_t begun_ = 0;      // where the slot being filled starts
   std::uint64_t head_ = 0;     // of the slot being filled
+  bool sortKeys_ = false;      // of the slot being filled
   std::size_t abandoned_ = 0;  // arena units of forgotten slots
   std::u16string text_;        // scratch
   std::string sortKey_;        // scratch

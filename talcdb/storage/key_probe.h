@@ -7,10 +7,10 @@
 // store), the type the comparison takes, and how the stored value is
 // reached:
 //   kText  - the field and the key are texts: the key's sort key against the
-//            record's cached sort key, or for a partial comparison the key as
-//            UTF-16 against the leading part of the cached UTF-16 text
-//            (TKeyCache); the first eight bytes of the first field's sort
-//            key (head) decide most probes alone;
+//            record's cached sort key (the first eight bytes of the first
+//            field's, its head, decide most probes alone) when both have
+//            them, else the key as UTF-16 against the cached UTF-16 text,
+//            or its leading part for a partial comparison (TKeyCache);
 //   kValue - another non-blob field compared as its own type: the key bytes
 //            against the cached stored bytes;
 //   kFile  - anything else (a blob key field, a key given as another type):
@@ -37,7 +37,7 @@ struct TKeyProbe {
     TFieldType type = ftUnknown;
     TValueView key;
     std::u16string text;   // kText: the key text
-    std::string sortKey;   // kText, not partial
+    std::string sortKey;   // kText, when sortKeys
     TMode mode = TMode::kFile;
   };
 
@@ -46,6 +46,7 @@ struct TKeyProbe {
   bool caseInsensitive = false;
   bool descending = false;
   bool usesCache = false;  // some field is compared with cached values
+  bool sortKeys = false;   // the kText fields have sort keys (never partial)
   bool useHead = false;    // the first field is compared by sort key
   bool headIsWholeKey = false;  // that sort key ends within its head
   std::uint64_t head = 0;

@@ -116,16 +116,19 @@ class TTalcTableIO {
   void CheckLoaded() const;
   std::int64_t HeaderOffset() const;
 
-  // Fills probe_ with the key of the buffers for index.
-  const TKeyProbe& PrepareProbe(const TFieldBuffers& buffers, bool partial, int keyFields,
-                                int index);
+  // Fills probe_ with the key of the buffers for index; sortKeys: see
+  // AddSortKeys (never for a partial key).
+  TKeyProbe& PrepareProbe(const TFieldBuffers& buffers, bool partial, int keyFields, int index,
+                          bool sortKeys);
+  // Makes the sort keys of the probe's texts, which searches compare with.
+  void AddSortKeys(TKeyProbe& probe);
   int CompareKey(const TKeyProbe& probe, const TListEntry& entry);
   // The cached key values of slot in index, read from the file first when
-  // the cache has none.
-  const TKeyCache::TEntry& CachedKeys(int index, std::int32_t slot);
+  // the cache has none, or none with sort keys when they are asked for.
+  const TKeyCache::TEntry& CachedKeys(int index, std::int32_t slot, bool sortKeys);
   TSearchResult Search(const TKeyProbe& probe, const TEntryList& list);
   TSearchResult SearchBound(const TKeyProbe& probe, const TEntryList& list, bool first);
-  int InsertPosition(const TKeyProbe& probe);
+  int InsertPosition(TKeyProbe& probe);
   // The record of slot is changing: its cached key values are stale.
   void ForgetKeys(std::int32_t slot);
   void CheckUnique(const TFieldBuffers& buffers, int changedPosition);

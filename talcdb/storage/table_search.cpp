@@ -2,6 +2,7 @@
 // of an index, the place of a new record in an index, and the key cache the
 // probes compare with.
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 #include "talcdb/filter/collation.h"
@@ -34,8 +35,8 @@ TKeyProbe::TMode ModeOf(int storedType, TFieldType keyType) {
 
 }  // namespace
 
-const TKeyProbe& TTalcTableIO::PrepareProbe(const TFieldBuffers& buffers, bool partial,
-                                            int keyFields, int index) {
+TKeyProbe& TTalcTableIO::PrepareProbe(const TFieldBuffers& buffers, bool partial, int keyFields,
+                                      int index, bool sortKeys) {
   const TTalcIndexDef& def = indexDefs_.Items(index);
   TKeyProbe& probe = probe_;
   probe.index = index;
@@ -43,6 +44,8 @@ const TKeyProbe& TTalcTableIO::PrepareProbe(const TFieldBuffers& buffers, bool p
   probe.caseInsensitive = def.Has(tiCaseInsensitive);
   probe.descending = def.Has(tiDescending);
   probe.usesCache = false;
+  probe.sortKeys = false;
+  probe.useHead = false;
   const int count = std::min<int>(static_cast<int>(def.FieldIndexes.size()), layout::kMaxKeyFields);
   probe.count = keyFields == 0 ? count : std::min(count, keyFields);
   for (int k = 0; k < probe.count; ++k) {
@@ -58,26 +61,35 @@ const TKeyProbe& TTalcTableIO::PrepareProbe(const TFieldBuffers& buffers, bool p
       if (item.FieldType != 0) f.type = static_cast<TFieldType>(item.FieldType);
     }
     f.mode = ModeOf(storedType, f.type);
-    if (f.mode == TKeyProbe::TMode::kText) {
-      ToUtf16(TextOfValue(f.key), f.text);
-      if (!partial) Collation().SortKey(f.text, probe.caseInsensitive, f.sortKey);
-    }
+    if (f.mode == TKeyProbe::TMode::kText) ToUtf16(TextOfValue(f.key), f.text);
     probe.usesCache = probe.usesCache || f.mode != TKeyProbe::TMode::kFile;
   }
+  if (sortKeys && !partial) AddSortKeys(probe);
+  return probe;
+}
+
+void TTalcTableIO::AddSortKeys(TKeyProbe& probe) {
+  assert(!probe.partial);
+  for (int k = 0; k < probe.count; ++k) {
+    TKeyProbe::TField& f = probe.fields[static_cast<std::size_t>(k)];
+    if (f.mode == TKeyProbe::TMode::kText)
+      Collation().SortKey(f.text, probe.caseInsensitive, f.sortKey);
+  }
+  probe.sortKeys = true;
   const TKeyProbe::TField& first = probe.fields[0];
-  probe.useHead = probe.count > 0 && first.mode == TKeyProbe::TMode::kText && !partial;
+  probe.useHead = probe.count > 0 && first.mode == TKeyProbe::TMode::kText;
   if (probe.useHead) {
     probe.head = TKeyCache::SortKeyHead(first.sortKey);
     probe.headIsWholeKey = first.sortKey.size() <= 8;
   }
-  return probe;
 }
 
-const TKeyCache::TEntry& TTalcTableIO::CachedKeys(int index, std::int32_t slot) {
+const TKeyCache::TEntry& TTalcTableIO::CachedKeys(int index, std::int32_t slot, bool sortKeys) {
   TKeyCache& cache = keyCaches_[static_cast<std::size_t>(index)];
-  if (const TKeyCache::TEntry* entry = cache.Find(slot)) return *entry;
+  const TKeyCache::TEntry* entry = cache.Find(slot);
+  if (entry != nullptr && (entry->sortKeys || !sortKeys)) return *entry;
   const TTalcIndexDef& def = indexDefs_.Items(index);
-  cache.Begin();
+  cache.Begin(sortKeys);
   for (const int field : def.FieldIndexes) {
     const int type = fieldDefs_.Items(field).FieldType;
     if (IsBlobType(type)) {
@@ -111,9 +123,11 @@ int CompareSortKeys(std::string_view key, TKeyCache::TValue stored) {
 
 int TTalcTableIO::CompareKey(const TKeyProbe& probe, const TListEntry& entry) {
   const char16_t* at = nullptr;
+  bool bySortKeys = false;
   if (probe.usesCache) {
-    const TKeyCache::TEntry& cached = CachedKeys(probe.index, entry.slot);
-    if (probe.useHead) {
+    const TKeyCache::TEntry& cached = CachedKeys(probe.index, entry.slot, probe.sortKeys);
+    bySortKeys = probe.sortKeys && cached.sortKeys;
+    if (bySortKeys && probe.useHead) {
       if (probe.head != cached.head) {
         const int d = probe.head < cached.head ? -1 : 1;
         return probe.descending ? -d : d;
@@ -129,14 +143,14 @@ int TTalcTableIO::CompareKey(const TKeyProbe& probe, const TListEntry& entry) {
       case TKeyProbe::TMode::kText: {
         const TKeyCache::TValue text = TKeyCache::Next(at);
         const TKeyCache::TValue sortKey = TKeyCache::Next(at);
-        if (!probe.partial) {
+        if (bySortKeys) {
           d = CompareSortKeys(f.sortKey, sortKey);
           break;
         }
         // A partial comparison takes as many characters of the stored text
         // as the key has.
         std::u16string_view stored(text.text, text.length);
-        if (stored.size() > f.text.size()) stored = stored.substr(0, f.text.size());
+        if (probe.partial && stored.size() > f.text.size()) stored = stored.substr(0, f.text.size());
         d = Collation().CompareUtf16(f.text, stored, probe.caseInsensitive);
         break;
       }
@@ -160,7 +174,7 @@ int TTalcTableIO::CompareKey(const TKeyProbe& probe, const TListEntry& entry) {
 
 TSearchResult TTalcTableIO::SearchIndex(const TFieldBuffers& buffers, const TEntryList& list,
                                         bool partial, int keyFields, int index) {
-  return Search(PrepareProbe(buffers, partial, keyFields, index), list);
+  return Search(PrepareProbe(buffers, partial, keyFields, index, true), list);
 }
 
 TSearchResult TTalcTableIO::Search(const TKeyProbe& probe, const TEntryList& list) {
@@ -187,7 +201,7 @@ TSearchResult TTalcTableIO::Search(const TKeyProbe& probe, const TEntryList& lis
 
 TSearchResult TTalcTableIO::SearchIndexBound(const TFieldBuffers& buffers, const TEntryList& list,
                                              bool partial, int keyFields, bool first, int index) {
-  return SearchBound(PrepareProbe(buffers, partial, keyFields, index), list, first);
+  return SearchBound(PrepareProbe(buffers, partial, keyFields, index, true), list, first);
 }
 
 TSearchResult TTalcTableIO::SearchBound(const TKeyProbe& probe, const TEntryList& list,
@@ -222,14 +236,16 @@ TSearchResult TTalcTableIO::SearchBound(const TKeyProbe& probe, const TEntryList
 }
 
 int TTalcTableIO::InsertPosition(const TFieldBuffers& buffers, int index) {
-  return InsertPosition(PrepareProbe(buffers, false, 0, index));
+  return InsertPosition(PrepareProbe(buffers, false, 0, index, false));
 }
 
-int TTalcTableIO::InsertPosition(const TKeyProbe& probe) {
+int TTalcTableIO::InsertPosition(TKeyProbe& probe) {
   const TEntryList& list = orderLists_.at(static_cast<std::size_t>(probe.index) + 1);
   // A key after the last entry is where the search would end as well (it
   // goes right at every probe); records that arrive in index order, as in a
-  // bulk load, are placed with one probe instead of a full search.
+  // bulk load, are placed with one comparison. Each record is placed once,
+  // so the texts are compared as they are: sort keys would cost more to
+  // make than they save here.
   if (!list.empty() && CompareKey(probe, list.back()) > 0) return static_cast<int>(list.size());
   const TSearchResult r = Search(probe, list);
   if (r.code == -2) return 0;

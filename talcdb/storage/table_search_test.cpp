@@ -123,6 +123,14 @@ void ExpectSearchesAsReference(TTalcTableIO& table, std::mt19937& random) {
       probe.SetText(kName, stored.Text(kName).substr(0, random() % 4));
     }
     for (int index = 0; index < table.IndexDefs().Count(); ++index) {
+      // Where a record with this key goes: behind the match, or where the
+      // search ends.
+      const TSearchResult at = ReferenceSearch(table.OrderList(index + 1), -1, [&](const TListEntry& e) {
+        return ReferenceCompare(table, probe.Buffers(), e, false, 0, index);
+      });
+      EXPECT_EQ(table.InsertPosition(probe.Buffers(), index),
+                at.code == -2 ? 0 : (at.code == -1 ? at.position : at.position + 1))
+          << "key " << key << " index " << index;
       for (const bool partial : {false, true}) {
         for (const int keyFields : {0, 1}) {
           SCOPED_TRACE(::testing::Message() << "key " << key << " index " << index << " partial "
