@@ -1,7 +1,8 @@
-// Builds the thesaurus table from the full MyThes English thesaurus through
-// TTalcTableIO and the same table in SQLite, then measures side by side:
-// build time, file size, open time and the latency of index lookups for a
-// fixed mix of present and absent words (median and 99th percentile).
+// Builds the thesaurus table from the full MyThes English thesaurus the way
+// `talcdb import-mythes` does (TTalcTableIO appending into a new file built
+// in memory, written once) and the same table in SQLite, then measures side
+// by side: build time, file size, open time and the latency of index lookups
+// for a fixed mix of present and absent words (median and 99th percentile).
 //
 //   talcdb_thesaurus_bench [--dat=/usr/share/mythes/th_en_US_v2.dat] [--dir=/tmp]
 //
@@ -23,6 +24,7 @@
 #include "talcdb/format/database_builder.h"
 #include "talcdb/format/field_type.h"
 #include "talcdb/format/file_io.h"
+#include "talcdb/format/new_database_file.h"
 #include "talcdb/storage/field_buffers.h"
 #include "talcdb/storage/optim_blob_stream.h"
 #include "talcdb/storage/table_io.h"
@@ -162,6 +164,8 @@ struct TRecordBuffer {
   }
 };
 
+// The path of `talcdb import-mythes`: the new file is filled in memory and
+// written once, flushed to the disk (fill_ms + write_ms = build_ms).
 void TalcBuild(benchmark::State& state) {
   const auto& entries = Thesaurus();
   for (auto _ : state) {
@@ -172,20 +176,24 @@ void TalcBuild(benchmark::State& state) {
     index.keyFields = {0};
     design.tables.push_back({"table", kFields, {index}});
     const auto start = Clock::now();
-    talcdb::CreateDatabaseFile(TalcPath(), design);
-    talcdb::TTalcDBFileIO file;
-    file.Open(TalcPath(), talcdb::mtDisk, false, false);
-    talcdb::TTalcTableIO table(file, "table");
-    table.Open();
-    TRecordBuffer record;
-    for (const TEntry& e : entries) {
-      record.Set(e.word);
-      record.memo.Clear();
-      record.memo.Write(e.synonyms.data(), static_cast<std::int64_t>(e.synonyms.size()));
-      table.AppendRecord(record.buffers, false);
+    talcdb::TNewDatabaseFile file(TalcPath(), design);
+    {
+      talcdb::TTalcTableIO table(file.File(), "table");
+      table.Open();
+      TRecordBuffer record;
+      for (const TEntry& e : entries) {
+        record.Set(e.word);
+        record.memo.Clear();
+        record.memo.Write(e.synonyms.data(), static_cast<std::int64_t>(e.synonyms.size()));
+        table.AppendRecord(record.buffers, false);
+      }
     }
-    file.Flush();
-    state.counters["build_ms"] = Ms(Clock::now() - start);
+    const auto filled = Clock::now();
+    file.Commit(true);
+    const auto end = Clock::now();
+    state.counters["build_ms"] = Ms(end - start);
+    state.counters["fill_ms"] = Ms(filled - start);
+    state.counters["write_ms"] = Ms(end - filled);
   }
   state.counters["records"] = static_cast<double>(entries.size());
   state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(TalcPath())) / 1e6;

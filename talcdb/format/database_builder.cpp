@@ -95,13 +95,31 @@ std::vector<std::uint8_t> BuildDatabaseImage(const TDatabaseDesign& design) {
 
 void CreateDatabaseFile(const std::string& path, const TDatabaseDesign& design) {
   const std::vector<std::uint8_t> image = BuildDatabaseImage(design);
+  WriteNewDatabaseFile(path, image.data(), image.size(), false);
+}
+
+void WriteNewDatabaseFile(const std::string& path, const std::uint8_t* bytes, std::size_t size,
+                          bool flush) {
+  WriteNewDatabaseFile(path, {std::span<const std::uint8_t>(bytes, size)}, flush);
+}
+
+void WriteNewDatabaseFile(const std::string& path,
+                          const std::vector<std::span<const std::uint8_t>>& parts, bool flush) {
   if (os::FileExists(path)) RaiseDatabaseError("File '" + path + "' already exists");
   const std::string temporary = path + ".tmp";
   std::FILE* out = std::fopen(temporary.c_str(), "wb");
   if (!out) RaiseDatabaseError(FormatMessage(kMsgCannotOpenFile, temporary));
-  const bool written = std::fwrite(image.data(), 1, image.size(), out) == image.size();
-  const bool closed = std::fclose(out) == 0;
-  if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+  bool written = true;
+  for (const auto& part : parts)
+    written = written && std::fwrite(part.data(), 1, part.size(), out) == part.size();
+  written = std::fclose(out) == 0 && written;
+  if (written && flush) {
+    // The bytes reach the disk before the name does.
+    const os::TOpenResult file = os::OpenFile(temporary, true, false);
+    written = file.ok && os::Flush(file.handle);
+    if (file.ok) os::CloseFile(file.handle);
+  }
+  if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
     std::remove(temporary.c_str());
     RaiseDatabaseError("Cannot write file '" + path + "'");
   }

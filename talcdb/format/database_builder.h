@@ -8,7 +8,9 @@
 // first record-tab block and index-tab blocks 0 and index heads 0.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,5 +42,13 @@ std::vector<std::uint8_t> BuildDatabaseImage(const TDatabaseDesign& design);
 // no half-written database is ever left under the name). Raises
 // EDatabaseError when the file exists or cannot be written.
 void CreateDatabaseFile(const std::string& path, const TDatabaseDesign& design);
+
+// Writes the bytes of a whole database to a new file the same way; with
+// flush set they are on the disk before the file gets its name.
+void WriteNewDatabaseFile(const std::string& path, const std::uint8_t* bytes, std::size_t size,
+                          bool flush);
+// The same for bytes held in parts, written in order.
+void WriteNewDatabaseFile(const std::string& path,
+                          const std::vector<std::span<const std::uint8_t>>& parts, bool flush);
 
 }  // namespace talcdb

@@ -3,11 +3,11 @@
 // field "words" (String 128), memo "synonyms", index "index" on "words".
 #include "talcdb/format/database_builder.h"
 #include "talcdb/format/field_type.h"
+#include "talcdb/format/new_database_file.h"
 #include "talcdb/format/os_file.h"
 #include "tools/talcdb/commands.h"
 #include "tools/talcdb/mythes.h"
 #include "tools/talcdb/record_buffer.h"
-#include "tools/talcdb/tool_database.h"
 #include "tools/talcdb/tool_error.h"
 #include "tools/talcdb/value_text.h"
 
@@ -32,12 +32,14 @@ int RunImportMythes(const TArguments& args, std::ostream& out) {
   const std::string& path = args.positional[0];
   if (os::FileExists(path)) throw TToolError("'" + path + "' already exists");
   const TThesaurus thesaurus = ReadMythes(args.positional[1]);
-  CreateDatabaseFile(path, ThesaurusSchema());
+  // The file is built in memory and written once, at the end: no system
+  // call per record, and no half-built thesaurus if anything fails.
+  TNewDatabaseFile file(path, ThesaurusSchema());
   std::int64_t tooLong = 0;
   {
-    TToolDatabase db(path, false, args);
-    TTalcTableIO& table = db.Table("table");
-    TRecordBuffer record(table.Header(), db.File());
+    TTalcTableIO table(file.File(), "table");
+    table.Open();
+    TRecordBuffer record(table.Header(), file.File());
     for (const TThesaurusEntry& entry : thesaurus.entries) {
       if (entry.headword.size() > kHeadwordSize) {
         ++tooLong;
@@ -47,8 +49,8 @@ int RunImportMythes(const TArguments& args, std::ostream& out) {
       record.Set(1, std::vector<std::uint8_t>(entry.synonyms.begin(), entry.synonyms.end()));
       table.AppendRecord(record.Buffers(), false);
     }
-    db.File().Flush();
   }
+  file.Commit(true);
   out << "imported " << thesaurus.entries.size() - static_cast<std::size_t>(tooLong)
       << " headwords into " << path << "\n";
   if (thesaurus.skippedEntries > 0) {
