@@ -137,8 +137,10 @@ class TTalcDBFileIO {
   void OpenMemory(const std::string& fileName);
   void CheckHeader(const std::uint8_t* header, std::int64_t available) const;
   void ReadFixedPart();
+  // take(items of one block, slot of its first item, item count)
+  using TTabItemsReader = std::function<void(const std::uint8_t*, std::int64_t, std::int64_t)>;
   void LoadTab(std::int32_t firstBlock, std::int32_t total, int itemSize, TIntegerAry& blocks,
-               std::vector<std::uint8_t>& items);
+               const TTabItemsReader& take);
   dataproc::TDataProcessors Processors();
   // The file's size and last-write time as this object left them.
   void RememberStamp();

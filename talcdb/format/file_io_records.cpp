@@ -92,23 +92,30 @@ void TTalcDBFileIO::WriteTableHeader(int tableIndex, const TTableHeader& header)
 }
 
 // Reads the items of `total` slots from the chain of blocks that starts at
-// firstBlock: exactly ceil(total / 1024) blocks, each inside the file.
+// firstBlock: exactly ceil(total / 1024) blocks, each inside the file. Each
+// block's items go to take(items, first slot, count) as they are read, so
+// no copy of the whole tab is made.
 void TTalcDBFileIO::LoadTab(std::int32_t firstBlock, std::int32_t total, int itemSize,
-                            TIntegerAry& blocks, std::vector<std::uint8_t>& items) {
+                            TIntegerAry& blocks, const TTabItemsReader& take) {
   const std::int64_t blockSize = kTabItems + std::int64_t{kItemsPerBlock} * itemSize;
   const std::int64_t blockCount = TabBlockCount(total);
   if (total < 0 || blockCount * blockSize > FileSize()) Invalid();
   blocks.clear();
-  items.assign(static_cast<std::size_t>(total) * itemSize, 0);
+  blocks.reserve(static_cast<std::size_t>(blockCount));
   std::vector<std::uint8_t> block(static_cast<std::size_t>(blockSize));
   std::int64_t offset = firstBlock;
   for (std::int64_t b = 0; b < blockCount; ++b) {
     if (offset < kFixedPartSize || offset + blockSize > knownSize_) Invalid();
     const std::int64_t n = std::min<std::int64_t>(kItemsPerBlock, total - b * kItemsPerBlock);
-    ReadAt(block.data(), offset, kTabItems + n * itemSize);
+    // Tab blocks are read once, at load, and lie far apart: straight from
+    // the file, past the page cache, which would read the pages around them.
+    const std::int64_t length = kTabItems + n * itemSize;
+    if (fileStream_)
+      fileStream_->ReadAt(block.data(), length, offset);
+    else
+      ReadAt(block.data(), offset, length);
     blocks.push_back(static_cast<std::int32_t>(offset));
-    std::copy_n(block.data() + kTabItems, n * itemSize,
-                items.data() + b * kItemsPerBlock * itemSize);
+    take(block.data() + kTabItems, b * kItemsPerBlock, n);
     offset = GetInt32(block.data());
   }
 }
@@ -116,22 +123,23 @@ void TTalcDBFileIO::LoadTab(std::int32_t firstBlock, std::int32_t total, int ite
 void TTalcDBFileIO::LoadRecordTab(const TTableHeader& header, TRecordTabItems& items,
                                   TIntegerAry& blocks) {
   if (!header.Problem(FileSize()).empty()) Invalid();
-  std::vector<std::uint8_t> raw;
-  LoadTab(header.FirstRecordTabBlock(), header.RecordTotal(), kRecordTabItemSize, blocks, raw);
   std::int64_t recordSize = 0;
   for (int f = 0; f < header.FieldCount(); ++f) {
     const TFieldEntry field = header.Field(f);
     recordSize += std::max<std::int64_t>(StoredWidth(field.type, field.size), 0);
   }
-  items.resize(static_cast<std::size_t>(header.RecordTotal()));
-  for (std::size_t slot = 0; slot < items.size(); ++slot) {
-    const std::uint8_t* p = raw.data() + slot * kRecordTabItemSize;
-    items[slot] = {GetInt32(p), p[4]};
-    const std::int64_t data = items[slot].dataOffset;
-    if (items[slot].Live() && (data < kFixedPartSize || data + recordSize > knownSize_)) {
-      Invalid();
-    }
-  }
+  items.clear();
+  items.resize(static_cast<std::size_t>(std::max(header.RecordTotal(), 0)));
+  LoadTab(header.FirstRecordTabBlock(), header.RecordTotal(), kRecordTabItemSize, blocks,
+          [&](const std::uint8_t* p, std::int64_t first, std::int64_t count) {
+            for (std::int64_t k = 0; k < count; ++k, p += kRecordTabItemSize) {
+              TRecordTabItem& item = items[static_cast<std::size_t>(first + k)];
+              item = {GetInt32(p), p[4]};
+              const std::int64_t data = item.dataOffset;
+              if (item.Live() && (data < kFixedPartSize || data + recordSize > knownSize_))
+                Invalid();
+            }
+          });
 }
 
 void TTalcDBFileIO::LoadIndexTab(const TTableHeader& header, int index, TIntegerAry& blocks,
@@ -143,13 +151,12 @@ void TTalcDBFileIO::LoadIndexTab(const TTableHeader& header, int index, TInteger
   items.clear();
   const std::int32_t firstBlock = header.IndexFirstBlock(index);
   if (firstBlock == 0) return;
-  std::vector<std::uint8_t> raw;
-  LoadTab(firstBlock, header.RecordTotal(), kIndexTabItemSize, blocks, raw);
-  items.resize(static_cast<std::size_t>(header.RecordTotal()));
-  for (std::size_t slot = 0; slot < items.size(); ++slot) {
-    const std::uint8_t* p = raw.data() + slot * kIndexTabItemSize;
-    items[slot] = {GetInt32(p), GetInt32(p + 4)};
-  }
+  items.resize(static_cast<std::size_t>(std::max(header.RecordTotal(), 0)));
+  LoadTab(firstBlock, header.RecordTotal(), kIndexTabItemSize, blocks,
+          [&](const std::uint8_t* p, std::int64_t first, std::int64_t count) {
+            for (std::int64_t k = 0; k < count; ++k, p += kIndexTabItemSize)
+              items[static_cast<std::size_t>(first + k)] = {GetInt32(p), GetInt32(p + 4)};
+          });
 }
 
 void TTalcDBFileIO::MarkDeleted(std::int64_t itemOffset) {

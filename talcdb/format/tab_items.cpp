@@ -7,6 +7,7 @@ std::optional<std::vector<std::int32_t>> WalkIndexChain(std::int32_t head,
                                                         const TRecordTabItems& records) {
   const auto total = static_cast<std::int64_t>(std::min(items.size(), records.size()));
   std::vector<std::int32_t> order;
+  order.reserve(static_cast<std::size_t>(total));
   std::vector<bool> seen(static_cast<std::size_t>(total));
   std::int32_t slot = head;
   for (std::int64_t steps = 0; slot != layout::kEndOfChain && steps < total; ++steps) {

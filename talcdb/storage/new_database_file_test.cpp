@@ -99,6 +99,8 @@ TEST(NewDatabaseFile, HoldsTheBytesOfAppendingOneByOneOnDisk) {
     const std::string written = testing::ReadFile(bulk);
     EXPECT_GT(written.size(), 2100u * 64);
     EXPECT_TRUE(written == testing::ReadFile(disk)) << "the files differ";
+    std::filesystem::remove(bulk);
+    std::filesystem::remove(disk);
   }
 }
 

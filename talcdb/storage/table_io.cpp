@@ -85,6 +85,7 @@ void TTalcTableIO::BuildOrderLists() {
   // A record must lie inside the file, or reading it would fail later.
   const std::int64_t fileSize = file_.FileSize();
   orderLists_.assign(static_cast<std::size_t>(header_.IndexCount()) + 1, {});
+  orderLists_[0].reserve(recordTab_.size());
   for (std::size_t slot = 0; slot < recordTab_.size(); ++slot) {
     const TRecordTabItem& item = recordTab_[slot];
     if (!item.Live()) continue;
