@@ -238,8 +238,8 @@ void TalcLookup(benchmark::State& state) {
   state.counters["found"] = found;
 }
 
-// One text comparison of the kind a search probe makes: the floor of a
-// probe's cost once the stored key is in memory.
+// One comparison of two texts by CompareValues, which the key values that
+// searches keep in memory stand for (a probe compares their sort keys).
 void CompareTexts(benchmark::State& state) {
   const auto& probes = Probes();
   std::size_t i = 0;

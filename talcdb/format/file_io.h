@@ -11,6 +11,9 @@
 // Reads of a disk database go through a page cache, which the object
 // checks against the file's size and last-write time whenever it takes the
 // lock, so changes by other openers are seen by the next table operation.
+// The tab blocks that loading a table reads once are read straight from the
+// file. A new database that is filled in one go lives on the memory medium
+// until it is written out whole (TNewDatabaseFile).
 //
 // Every read is checked against the size of the file: a structure that
 // points outside the file, or breaks the limits of the format, is refused

@@ -180,11 +180,14 @@ void TTalcDBFileIO::ReadFieldAt(dataproc::TMemoryStream& target, std::int64_t of
                                 std::int32_t width) {
   if (width < 0) Invalid();
   if (!isBlob) {
-    std::vector<std::uint8_t> stored(static_cast<std::size_t>(width));
-    ReadAt(stored.data(), offset, width);
-    target.Clear();
     target.SetSize(width);
-    DecodeValue(stored.data(), target.Memory(), encrypted, width);
+    if (encrypted) {
+      std::vector<std::uint8_t> stored(static_cast<std::size_t>(width));
+      ReadAt(stored.data(), offset, width);
+      DecodeValue(stored.data(), target.Memory(), encrypted, width);
+    } else {
+      ReadAt(target.Memory(), offset, width);  // stored as it is
+    }
     target.SetPosition(width);
     return;
   }

@@ -1,6 +1,8 @@
 // TPageCache: copies of the pages of a disk database that the file object
-// has read, so that the probes of a search and the items of a chain do not
-// each cost a system call.
+// has read, so that the reads of key values, records and chain items do
+// not each cost a system call. (Searches compare with key values that table
+// storage keeps itself, so a search reads a record's key through here only
+// the first time it probes that record.)
 //
 // The file object keeps the cache coherent: its own writes go through
 // Update, and when it takes the file lock it drops everything if the file's

@@ -129,6 +129,10 @@ class TTalcTableIO {
   TSearchResult Search(const TKeyProbe& probe, const TEntryList& list);
   TSearchResult SearchBound(const TKeyProbe& probe, const TEntryList& list, bool first);
   int InsertPosition(TKeyProbe& probe);
+  // The record of slot was just written from image (the stored bytes of
+  // its fields): its key values are kept from there instead of being read
+  // back at its first probe.
+  void KeepKeys(std::int32_t slot, const std::uint8_t* image);
   // The record of slot is changing: its cached key values are stale.
   void ForgetKeys(std::int32_t slot);
   void CheckUnique(const TFieldBuffers& buffers, int changedPosition);
@@ -161,6 +165,8 @@ class TTalcTableIO {
   std::vector<TKeyCache> keyCaches_;  // per index
   TKeyProbe probe_;                   // the key of the search that runs
   dataproc::TMemoryStream scratch_;   // stored key values read from the file
+  std::vector<std::uint8_t> image_;   // the record an append writes
+  std::vector<std::uint8_t> value_;   // one field value an append stores
 };
 
 }  // namespace talcdb

@@ -106,6 +106,33 @@ const TKeyCache::TEntry& TTalcTableIO::CachedKeys(int index, std::int32_t slot, 
   return cache.End(slot);
 }
 
+void TTalcTableIO::KeepKeys(std::int32_t slot, const std::uint8_t* image) {
+  for (int i = 0; i < indexDefs_.Count(); ++i) {
+    const TTalcIndexDef& def = indexDefs_.Items(i);
+    // An encrypted key field is read back and decoded at its first probe.
+    bool plain = true;
+    for (const int field : def.FieldIndexes) plain = plain && !FieldEncrypted(field);
+    if (!plain) continue;
+    TKeyCache& cache = keyCaches_[static_cast<std::size_t>(i)];
+    cache.Begin(false);
+    for (const int field : def.FieldIndexes) {
+      const TTalcFieldDef& fieldDef = fieldDefs_.Items(field);
+      if (IsBlobType(fieldDef.FieldType)) {
+        cache.AddNothing();
+        continue;
+      }
+      const auto width =
+          static_cast<std::size_t>(StoredWidth(fieldDef.FieldType, fieldDef.FieldSize));
+      const std::uint8_t* stored = image + layout_.fieldPositions[static_cast<std::size_t>(field)];
+      if (IsTextType(fieldDef.FieldType))
+        cache.AddText(TextOfValue({stored, width}));
+      else
+        cache.AddBytes(stored, width);
+    }
+    cache.End(slot);
+  }
+}
+
 void TTalcTableIO::ForgetKeys(std::int32_t slot) {
   for (TKeyCache& cache : keyCaches_) cache.Forget(slot);
 }

@@ -81,8 +81,11 @@ void TTalcTableIO::WriteBlob(TFieldBufferItem& item, int field, std::uint8_t* lo
   const bool compressed = FieldCompressed(field);
   const bool encrypted = FieldEncrypted(field);
 
-  dataproc::TMemoryStream stored;
-  file_.EncodeBlob(*plain, stored, compressed, encrypted);
+  // Bytes that pass no module are stored as they are, without a copy.
+  dataproc::TMemoryStream encoded;
+  const bool asTheyAre = !compressed && !encrypted && !file_.VerifyBlobs();
+  if (!asTheyAre) file_.EncodeBlob(*plain, encoded, compressed, encrypted);
+  dataproc::TMemoryStream& stored = asTheyAre ? *plain : encoded;
   const auto storedSize = static_cast<std::int32_t>(stored.Size());
   TBlobPlacement place;
   if (newAreaAt != nullptr) {
@@ -166,7 +169,8 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
   std::int64_t end = std::int64_t{dataOffset} + layout_.recordSize;
   NormaliseTexts(buffers);
 
-  std::vector<std::uint8_t> image(static_cast<std::size_t>(layout_.recordSize), 0);
+  std::vector<std::uint8_t>& image = image_;
+  image.assign(static_cast<std::size_t>(layout_.recordSize), 0);
   for (int f = 0; f < fieldDefs_.Count(); ++f) {
     const TTalcFieldDef& def = fieldDefs_.Items(f);
     std::uint8_t* place = image.data() + layout_.fieldPositions[static_cast<std::size_t>(f)];
@@ -179,13 +183,15 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
       WriteBlob(item != nullptr && item->IsBlobType() ? *item : none, f, place, &end);
     } else if (item != nullptr && item->Data != nullptr) {
       const auto width = static_cast<std::int32_t>(StoredWidth(def.FieldType, def.FieldSize));
-      std::vector<std::uint8_t> value(static_cast<std::size_t>(width), 0);
+      std::vector<std::uint8_t>& value = value_;
+      value.assign(static_cast<std::size_t>(width), 0);
       std::memcpy(value.data(), item->Data, static_cast<std::size_t>(std::min(width, item->Size)));
       file_.EncodeValue(value.data(), place, FieldEncrypted(f), width);
     }
   }
   file_.WriteAt(image.data(), dataOffset, layout_.recordSize);
   AppendToRecordTab(slot, dataOffset);
+  KeepKeys(slot, image.data());
 
   const TListEntry entry{dataOffset, slot};
   orderLists_[0].push_back(entry);
