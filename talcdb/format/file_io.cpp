@@ -117,6 +117,7 @@ void TTalcDBFileIO::ReadFixedPart() {
 void TTalcDBFileIO::Close() {
   if (fileStream_ && lockDepth_ > 0) fileStream_->Unlock(kLockOffset, kLockLength);
   lockDepth_ = 0;
+  writtenUnderLock_ = false;
   fileStream_.reset();
   stream_ = nullptr;
   cache_.Clear();
@@ -157,7 +158,9 @@ void TTalcDBFileIO::Lock() {
 void TTalcDBFileIO::Unlock() {
   if (!fileStream_ || lockDepth_ == 0) return;
   if (--lockDepth_ > 0) return;
-  RememberStamp();
+  // Without a write the file is as it was when the lock was taken.
+  if (writtenUnderLock_) RememberStamp();
+  writtenUnderLock_ = false;
   fileStream_->Unlock(kLockOffset, kLockLength);
 }
 
@@ -171,6 +174,8 @@ void TTalcDBFileIO::RevalidateCache() {
       time != stampTime_) {
     cache_.Clear();
   }
+  stampSize_ = size;
+  stampTime_ = time;
   if (size >= 0) knownSize_ = size;
 }
 

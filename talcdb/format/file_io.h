@@ -147,7 +147,8 @@ class TTalcDBFileIO {
   dataproc::TDataProcessors Processors();
   // The file's size and last-write time as this object left them.
   void RememberStamp();
-  // Drops the cached pages when another opener changed the file since.
+  // Drops the cached pages when another opener changed the file since, and
+  // remembers the file as it now is.
   void RevalidateCache();
   [[noreturn]] void Invalid() const;
 
@@ -161,6 +162,7 @@ class TTalcDBFileIO {
   dataproc::TStream* stream_ = nullptr;
   std::int64_t knownSize_ = 0;  // the file is at least this long
   int lockDepth_ = 0;
+  bool writtenUnderLock_ = false;  // since the lock was taken
   TPageCache cache_;  // pages of a disk database
   std::int64_t stampSize_ = -1;
   std::int64_t stampTime_ = -1;

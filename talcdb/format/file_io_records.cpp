@@ -55,6 +55,7 @@ void TTalcDBFileIO::WriteAt(const void* buffer, std::int64_t offset, std::int64_
   if (fileStream_) {
     fileStream_->WriteAt(buffer, count, offset);
     cache_.Update(buffer, offset, count);
+    writtenUnderLock_ = writtenUnderLock_ || lockDepth_ > 0;
   } else {
     stream_->SetPosition(offset);
     stream_->WriteBuffer(buffer, count);

@@ -137,8 +137,10 @@ class TTalcTableIO {
   void ForgetKeys(std::int32_t slot);
   void CheckUnique(const TFieldBuffers& buffers, int changedPosition);
   // newAreaAt: where a new area goes (advanced past it); null for a change.
+  // areas: when given, a new area's bytes (with their padding) are added
+  // to it for the caller to write, instead of being written.
   void WriteBlob(TFieldBufferItem& item, int field, std::uint8_t* locatorInImage,
-                 std::int64_t* newAreaAt);
+                 std::int64_t* newAreaAt, std::vector<std::uint8_t>* areas);
   std::int32_t NewRecordOffset(std::int32_t slot);
   void AppendToRecordTab(std::int32_t slot, std::int32_t dataOffset);
   void LinkNewRecord(TFieldBuffers& buffers, const TListEntry& entry,
@@ -167,6 +169,7 @@ class TTalcTableIO {
   dataproc::TMemoryStream scratch_;   // stored key values read from the file
   std::vector<std::uint8_t> image_;   // the record an append writes
   std::vector<std::uint8_t> value_;   // one field value an append stores
+  std::vector<std::uint8_t> areas_;   // the new blob areas an append writes
 };
 
 }  // namespace talcdb

@@ -69,7 +69,7 @@ void TTalcTableIO::CheckUnique(const TFieldBuffers& buffers, int changedPosition
 // ---- Blobs --------------------------------------------------------------
 
 void TTalcTableIO::WriteBlob(TFieldBufferItem& item, int field, std::uint8_t* locatorInImage,
-                             std::int64_t* newAreaAt) {
+                             std::int64_t* newAreaAt, std::vector<std::uint8_t>* areas) {
   // An item without a stream stores an empty blob.
   dataproc::TMemoryStream empty;
   dataproc::TMemoryStream* plain = item.Data != nullptr ? item.BlobStream() : nullptr;
@@ -99,7 +99,15 @@ void TTalcTableIO::WriteBlob(TFieldBufferItem& item, int field, std::uint8_t* lo
     if (old.offset < kFixedPartSize || old.capacity < 0 || old.offset > fileSize) old = {};
     place = PlaceChangedBlob(old, fileSize, storedSize);
   }
-  file_.WriteBlobData(place, stored, *plain, compressed, encrypted);
+  if (areas != nullptr) {
+    // The area follows the ones collected before it; the caller writes them.
+    const auto storedBytes = static_cast<std::size_t>(storedSize);
+    const auto padding = static_cast<std::size_t>(place.padEnd - place.locator.offset) - storedBytes;
+    areas->insert(areas->end(), stored.Memory(), stored.Memory() + storedBytes);
+    areas->resize(areas->size() + padding, 0);
+  } else {
+    file_.WriteBlobData(place, stored, *plain, compressed, encrypted);
+  }
   PutBlobLocator(locatorInImage, place.locator);
 }
 
@@ -160,14 +168,18 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
     }
   }
 
-  // The blobs, then the complete record image, are written before the
-  // record tab and the header refer to them: an append that fails part-way
-  // leaves unreferenced bytes at the end of the file, never a half-written
-  // record. The bytes of a complete append are the same in either order.
+  // The blobs and the complete record image are written before the record
+  // tab and the header refer to them: an append that fails part-way leaves
+  // unreferenced bytes at the end of the file, never a half-written record.
+  // The record and the blob areas behind it are one run of bytes, written
+  // at once, unless a blob is to be read back and checked after it is
+  // written. The bytes of a complete append are the same either way.
   const auto slot = header_.RecordTotal();
   const std::int32_t dataOffset = NewRecordOffset(slot);
   std::int64_t end = std::int64_t{dataOffset} + layout_.recordSize;
   NormaliseTexts(buffers);
+  std::vector<std::uint8_t>* areas = file_.VerifyBlobs() ? nullptr : &areas_;
+  areas_.clear();
 
   std::vector<std::uint8_t>& image = image_;
   image.assign(static_cast<std::size_t>(layout_.recordSize), 0);
@@ -180,7 +192,7 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
         f < buffers.Count() && buffers.Item(f).Active ? &buffers.Item(f) : nullptr;
     if (IsBlobType(def.FieldType)) {
       TFieldBufferItem none;
-      WriteBlob(item != nullptr && item->IsBlobType() ? *item : none, f, place, &end);
+      WriteBlob(item != nullptr && item->IsBlobType() ? *item : none, f, place, &end, areas);
     } else if (item != nullptr && item->Data != nullptr) {
       const auto width = static_cast<std::int32_t>(StoredWidth(def.FieldType, def.FieldSize));
       std::vector<std::uint8_t>& value = value_;
@@ -189,7 +201,8 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
       file_.EncodeValue(value.data(), place, FieldEncrypted(f), width);
     }
   }
-  file_.WriteAt(image.data(), dataOffset, layout_.recordSize);
+  image.insert(image.end(), areas_.begin(), areas_.end());
+  file_.WriteAt(image.data(), dataOffset, static_cast<std::int64_t>(image.size()));
   AppendToRecordTab(slot, dataOffset);
   KeepKeys(slot, image.data());
 
@@ -270,7 +283,7 @@ void TTalcTableIO::UpdateRecord(TFieldBuffers& buffers, int position, bool flush
     const TTalcFieldDef& def = fieldDefs_.Items(f);
     std::uint8_t* place = image.data() + layout_.fieldPositions[static_cast<std::size_t>(f)];
     if (IsBlobType(def.FieldType)) {
-      if (item.IsBlobType()) WriteBlob(item, f, place, nullptr);
+      if (item.IsBlobType()) WriteBlob(item, f, place, nullptr, nullptr);
       continue;
     }
     if (item.Data == nullptr) continue;
