@@ -9,6 +9,7 @@
 
 #include "dataproc/data_pipeline.h"
 #include "dataproc/database_error.h"
+#include "talcdb/format/test_files.h"
 #include "talcdb/storage/definitions.h"
 #include "talcdb/storage/table_io.h"
 #include "talcdb/storage/test_database.h"
@@ -63,10 +64,6 @@ void AppendAll(TTalcDBFileIO& file, const std::string& password) {
   }
 }
 
-std::filesystem::path Scratch(const std::string& name) {
-  return std::filesystem::path(::testing::TempDir()) / name;
-}
-
 TEST(NewDatabaseFile, HoldsTheBytesOfAppendingOneByOneOnDisk) {
   TOptionsBlock plain;
   TOptionsBlock processed;
@@ -80,10 +77,9 @@ TEST(NewDatabaseFile, HoldsTheBytesOfAppendingOneByOneOnDisk) {
   } cases[] = {{"plain", plain, ""}, {"compressed and encrypted", processed, "secret"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto bulk = Scratch("bulk.tdb");
-    const auto disk = Scratch("disk.tdb");
-    std::filesystem::remove(bulk);
-    std::filesystem::remove(disk);
+    const testing::TScratchDir dir;
+    const std::filesystem::path bulk = dir.File("bulk.tdb");
+    const std::filesystem::path disk = dir.File("disk.tdb");
     {
       TNewDatabaseFile file(bulk.string(), Design(c.options));
       AppendAll(file.File(), c.password);
@@ -99,14 +95,12 @@ TEST(NewDatabaseFile, HoldsTheBytesOfAppendingOneByOneOnDisk) {
     const std::string written = testing::ReadFile(bulk);
     EXPECT_GT(written.size(), 2100u * 64);
     EXPECT_TRUE(written == testing::ReadFile(disk)) << "the files differ";
-    std::filesystem::remove(bulk);
-    std::filesystem::remove(disk);
   }
 }
 
 TEST(NewDatabaseFile, LeavesNoFileUnlessCommittedAndNeverReplacesOne) {
-  const auto path = Scratch("new.tdb");
-  std::filesystem::remove(path);
+  const testing::TScratchDir dir;
+  const std::filesystem::path path = dir.File("new.tdb");
   { TNewDatabaseFile file(path.string(), Design({})); }
   EXPECT_FALSE(std::filesystem::exists(path));
 
@@ -120,7 +114,6 @@ TEST(NewDatabaseFile, LeavesNoFileUnlessCommittedAndNeverReplacesOne) {
   }
   EXPECT_EQ(testing::ReadFile(path), "in the way");
   EXPECT_THROW(TNewDatabaseFile(path.string(), Design({})), dataproc::EDatabaseError);
-  std::filesystem::remove(path);
 }
 
 }  // namespace
