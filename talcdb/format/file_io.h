@@ -139,6 +139,8 @@ class TTalcDBFileIO {
   void OpenDisk(const std::string& fileName, bool readOnly, bool exclusive);
   void OpenMemory(const std::string& fileName);
   void CheckHeader(const std::uint8_t* header, std::int64_t available) const;
+  // count bytes at offset lie inside the file; else an invalid database.
+  void CheckInside(std::int64_t offset, std::int64_t count);
   void ReadFixedPart();
   // take(items of one block, slot of its first item, item count)
   using TTabItemsReader = std::function<void(const std::uint8_t*, std::int64_t, std::int64_t)>;

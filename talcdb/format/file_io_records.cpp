@@ -30,11 +30,15 @@ std::int64_t TTalcDBFileIO::FileSize() {
   return knownSize_;
 }
 
-void TTalcDBFileIO::ReadAt(void* buffer, std::int64_t offset, std::int64_t count) {
+void TTalcDBFileIO::CheckInside(std::int64_t offset, std::int64_t count) {
   if (!IsOpen()) RaiseDatabaseError(kMsgGeneralError);
   if (offset < 0 || count < 0) Invalid();
   // Another process may have grown the file since the size was last asked.
   if (offset + count > knownSize_ && offset + count > FileSize()) Invalid();
+}
+
+void TTalcDBFileIO::ReadAt(void* buffer, std::int64_t offset, std::int64_t count) {
+  CheckInside(offset, count);
   if (count == 0) return;
   if (fileStream_) {
     cache_.Read(buffer, offset, count, knownSize_,
@@ -181,6 +185,7 @@ void TTalcDBFileIO::ReadFieldAt(dataproc::TMemoryStream& target, std::int64_t of
                                 std::int32_t width) {
   if (width < 0) Invalid();
   if (!isBlob) {
+    CheckInside(offset, width);  // before a buffer of a damaged width is made
     target.SetSize(width);
     if (encrypted) {
       std::vector<std::uint8_t> stored(static_cast<std::size_t>(width));
@@ -201,6 +206,7 @@ void TTalcDBFileIO::ReadFieldAt(dataproc::TMemoryStream& target, std::int64_t of
     return;
   }
   if (locator.offset < kFixedPartSize) Invalid();
+  CheckInside(locator.offset, locator.storedSize);
   dataproc::TMemoryStream stored;
   stored.SetSize(locator.storedSize);
   ReadAt(stored.Memory(), locator.offset, locator.storedSize);

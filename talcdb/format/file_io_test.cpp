@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstring>
 
 #include "dataproc/data_pipeline.h"
 #include "dataproc/encrypt.h"
+#include "talcdb/format/blob_area.h"
 #include "talcdb/format/layout.h"
 #include "talcdb/format/memory_databases.h"
 #include "talcdb/format/test_files.h"
@@ -254,6 +256,26 @@ TEST_F(FileIOTest, ReadsFieldsThroughThePipelines) {
                          20, 129);
     EXPECT_EQ(value.ToString(), "") << name;
   }
+}
+
+// A width or stored size that a damaged file gives is checked against the
+// file before any buffer of that size is made.
+TEST_F(FileIOTest, FieldsLargerThanTheFileAreRefusedBeforeTheyAreRead) {
+  using layout::kBlobLocatorSize;
+  using layout::kFixedPartSize;
+  const std::string path = Make();
+  TTalcDBFileIO io;
+  io.Open(path, mtDisk, false, false);
+  const std::int64_t end = io.FileSize();
+  std::uint8_t locator[kBlobLocatorSize] = {};
+  PutBlobLocator(locator, {static_cast<std::int32_t>(kFixedPartSize), INT32_MAX - 4096, 64});
+  io.WriteAt(locator, end, kBlobLocatorSize);
+  const std::string invalid = "Database file '" + path + "' is a invalid TalcDB";
+  dataproc::TMemoryStream value;
+  EXPECT_EQ(DatabaseErrorOf([&] { io.ReadFieldAt(value, kFixedPartSize, false, false, false, INT32_MAX); }),
+            invalid);
+  EXPECT_EQ(DatabaseErrorOf([&] { io.ReadFieldAt(value, end, false, false, true, kBlobLocatorSize); }),
+            invalid);
 }
 
 // A medium that changes one byte of every write that reaches a given range,

@@ -3,8 +3,9 @@
 // Table storage keeps one per index so that the probes of a search compare
 // the search key with values in memory instead of reading the probed
 // record's key fields from the file at every probe. A slot's values are put
-// in at its first probe and dropped when its record is changed or deleted;
-// the table drops the whole cache when it loads the table again.
+// in when its record is appended (from the bytes written) or at its first
+// probe, and dropped when the record is changed or deleted; the table drops
+// the whole cache when it loads the table again.
 //
 // Per key field the cache keeps what the comparisons of that field's stored
 // type need:
