@@ -53,7 +53,9 @@ void TTalcTableIO::CheckUnique(const TFieldBuffers& buffers, int changedPosition
     const TTalcIndexDef& def = indexDefs_.Items(i);
     if (!def.Has(tiPrimary) && !def.Has(tiUnique)) continue;
     const TEntryList& list = orderLists_[static_cast<std::size_t>(i) + 1];
-    const TSearchResult r = SearchIndex(buffers, list, false, 0, i);
+    // One search per write: the texts are compared as they are, sort keys
+    // would cost more to make than they save.
+    const TSearchResult r = Search(PrepareProbe(buffers, false, 0, i, false), list);
     if (r.code != 0) continue;
     if (changedPosition >= 0 && SlotOrderPosition(i + 1, r.position) == changedPosition) continue;
     std::string values;
