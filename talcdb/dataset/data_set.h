@@ -260,6 +260,10 @@ class TDataSet : public TComponent {
   virtual TVariantArray ReadByValuesHook(const std::string& keyFields,
                                          const TVariantArray& keyValues,
                                          const std::string& resultFields);
+  // Runs a write of records together with the read that shows its result;
+  // a subclass may wrap the two (the TalcDB datasets hold the file lock
+  // across them).
+  virtual void RunRecordWrite(const std::function<void()>& write) { write(); }
   // The framework's post: stores a record in the edit or insert state
   // (BeforePost, StoreRecord, browse state, the stored record shown,
   // AfterPost); nothing in another state.

@@ -56,9 +56,11 @@ void TDataSet::PostChanges() {
   if (state_ != dsEdit && state_ != dsInsert) return;
   DataEvent(deUpdateRecord, 0);
   if (BeforePost) BeforePost(*this);
-  StoreRecord();
-  SetState(dsBrowse);
-  ShowCursorRecord();
+  RunRecordWrite([&] {
+    StoreRecord();
+    SetState(dsBrowse);
+    ShowCursorRecord();
+  });
   if (AfterPost) AfterPost(*this);
 }
 
@@ -81,8 +83,10 @@ void TDataSet::Delete() {
   if (!IsModifiable()) RaiseNotModifiable();
   if (BeforeDelete) BeforeDelete(*this);
   SyncCursor();
-  DeleteCurrentRecord();
-  ShowCursorRecord();
+  RunRecordWrite([&] {
+    DeleteCurrentRecord();
+    ShowCursorRecord();
+  });
   if (AfterDelete) AfterDelete(*this);
 }
 
@@ -94,13 +98,15 @@ void TDataSet::AddRecordWith(const TVariantArray& values, bool append) {
       if (field.Calculated() || VarIsNull(values[i])) continue;
       field.SetValue(values[i]);
     }
-    AppendRecordData(activeBuffer_, append);
+    RunRecordWrite([&] {
+      AppendRecordData(activeBuffer_, append);
+      SetState(dsBrowse);
+      ShowCursorRecord();
+    });
   } catch (...) {
     Cancel();
     throw;
   }
-  SetState(dsBrowse);
-  ShowCursorRecord();
 }
 
 void TDataSet::Refresh() {

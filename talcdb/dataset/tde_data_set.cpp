@@ -55,6 +55,11 @@ TTDEDataSet::TReadPass::~TReadPass() {
   }
 }
 
+void TTDEDataSet::RunRecordWrite(const std::function<void()>& write) {
+  const TReadPass pass(*this);
+  write();
+}
+
 // ---- Layout ------------------------------------------------------------------
 
 void TTDEDataSet::PrepareBuffers() {

@@ -53,8 +53,9 @@ class TTDEDataSet : public TTDBDataSet, public TBlobRecordHost {
   virtual TTalcDBFileIO* BlobFile() { return nullptr; }
 
   // Holds the database file's lock for a pass over many records (a filter,
-  // a filtered search), so that the reads inside it take the lock without a
-  // system call each and see one state of the file.
+  // a filtered search) or for a write and the read that follows it, so that
+  // the operations inside take the lock without a system call each and see
+  // one state of the file.
   class TReadPass {
    public:
     explicit TReadPass(TTDEDataSet& dataSet);
@@ -102,6 +103,7 @@ class TTDEDataSet : public TTDBDataSet, public TBlobRecordHost {
   int CurrentRecNo() override;
   void MoveToRecNo(int recNo) override;
   bool IsModifiable() override { return modifiable_; }
+  void RunRecordWrite(const std::function<void()>& write) override;
   void RunAfterOpen() override;
 
   // ---- Filtering (dataset_filtering.cpp) ----

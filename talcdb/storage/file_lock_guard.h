@@ -1,6 +1,7 @@
 // TFileLockGuard: holds the database file lock for one table operation and
-// releases it on every way out, errors included. The lock is not
-// re-entrant, so an operation takes it exactly once.
+// releases it on every way out, errors included. The file object counts
+// nested locks: inside a lock already held (a pass over many records) the
+// guard costs no system call, and only the outermost release unlocks.
 #pragma once
 
 #include "talcdb/format/file_io.h"
