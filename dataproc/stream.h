@@ -15,6 +15,19 @@ namespace dataproc {
 
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
 
+// The position a seek by offset from origin reaches, for a stream at
+// position; size() gives the end of the data and is asked only for soEnd.
+template <class SizeFn>
+std::int64_t SeekTarget(std::int64_t offset, TSeekOrigin origin, std::int64_t position,
+                        SizeFn size) {
+  switch (origin) {
+    case TSeekOrigin::soBeginning: return offset;
+    case TSeekOrigin::soCurrent: return position + offset;
+    case TSeekOrigin::soEnd: return size() + offset;
+  }
+  return position;
+}
+
 // Raised when a stream cannot deliver or take the bytes asked of it, with the
 // messages "Stream read error" and "Stream write error".
 class EStreamError : public std::runtime_error {

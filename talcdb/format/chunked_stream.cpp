@@ -54,17 +54,7 @@ std::int64_t TChunkedStream::Write(const void* buffer, std::int64_t count) {
 }
 
 std::int64_t TChunkedStream::Seek(std::int64_t offset, dataproc::TSeekOrigin origin) {
-  switch (origin) {
-    case dataproc::TSeekOrigin::soBeginning:
-      position_ = offset;
-      break;
-    case dataproc::TSeekOrigin::soCurrent:
-      position_ += offset;
-      break;
-    case dataproc::TSeekOrigin::soEnd:
-      position_ = size_ + offset;
-      break;
-  }
+  position_ = dataproc::SeekTarget(offset, origin, position_, [&] { return size_; });
   return position_;
 }
 

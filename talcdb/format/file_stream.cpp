@@ -39,17 +39,7 @@ std::int64_t TTalcDBFileStream::Write(const void* buffer, std::int64_t count) {
 }
 
 std::int64_t TTalcDBFileStream::Seek(std::int64_t offset, dataproc::TSeekOrigin origin) {
-  switch (origin) {
-    case dataproc::TSeekOrigin::soBeginning:
-      position_ = offset;
-      break;
-    case dataproc::TSeekOrigin::soCurrent:
-      position_ += offset;
-      break;
-    case dataproc::TSeekOrigin::soEnd:
-      position_ = Size() + offset;
-      break;
-  }
+  position_ = dataproc::SeekTarget(offset, origin, position_, [&] { return Size(); });
   if (position_ < 0) position_ = 0;
   return position_;
 }
