@@ -4,9 +4,11 @@
 // rows loaded into SQLite (one table, an index on the word).
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
@@ -101,6 +103,18 @@ inline sqlite3* NewSqlite(const std::string& path) {
   sqlite3_open(path.c_str(), &db);
   Exec(db, "CREATE TABLE t(words TEXT, synonyms TEXT); CREATE INDEX i ON t(words);");
   return db;
+}
+
+// The main of a benchmark program over the thesaurus: takes --dat=PATH,
+// runs the registered benchmarks and removes the scratch folder.
+inline int RunThesaurusBenchmarks(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--dat=", 6) == 0) gDatPath = argv[i] + 6;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  RemoveScratch();
+  return 0;
 }
 
 }  // namespace bench

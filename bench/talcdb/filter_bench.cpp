@@ -105,12 +105,4 @@ BENCHMARK(BM_SqliteFilter)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Ite
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
-    if (std::strncmp(argv[i], "--dat=", 6) == 0) bench::gDatPath = argv[i] + 6;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  bench::RemoveScratch();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunThesaurusBenchmarks(argc, argv); }
