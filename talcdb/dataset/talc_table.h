@@ -85,7 +85,7 @@ class TTalcTable : public TTDEDataSet {
   void RunAfterOpen() override;
   void RefreshCursor() override;
 
-  // The cursor list (the subclass that adds writes and ranges works on it).
+  // The cursor list, which writes, ranges and filtering change.
   TEntryList& RecordList() { return *recordList_; }
   // Selects the index named by IndexName (else the primary, else slot
   // order) and reloads the cursor list from its order list.
