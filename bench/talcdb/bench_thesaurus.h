@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/talcdb/sqlite_rows.h"
 #include "talcdb/dataset/talc_table.h"
 #include "tools/talcdb/arguments.h"
 #include "tools/talcdb/commands.h"
@@ -68,32 +69,6 @@ inline const std::vector<TRow>& ThesaurusRows() {
     return read;
   }();
   return rows;
-}
-
-inline void Exec(sqlite3* db, const char* sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-    const std::string message = error != nullptr ? error : "?";
-    sqlite3_free(error);
-    throw std::runtime_error(message);
-  }
-}
-
-// Inserts rows into t(words, synonyms) in one transaction.
-inline void InsertRows(sqlite3* db, const std::vector<TRow>& rows, std::size_t count) {
-  Exec(db, "BEGIN");
-  sqlite3_stmt* insert = nullptr;
-  sqlite3_prepare_v2(db, "INSERT INTO t VALUES(?, ?)", -1, &insert, nullptr);
-  for (std::size_t i = 0; i < count && i < rows.size(); ++i) {
-    const TRow& r = rows[i];
-    sqlite3_bind_text(insert, 1, r.word.data(), static_cast<int>(r.word.size()), SQLITE_STATIC);
-    sqlite3_bind_text(insert, 2, r.synonyms.data(), static_cast<int>(r.synonyms.size()),
-                      SQLITE_STATIC);
-    sqlite3_step(insert);
-    sqlite3_reset(insert);
-  }
-  sqlite3_finalize(insert);
-  Exec(db, "COMMIT");
 }
 
 // A new SQLite file with t(words, synonyms) and an index on words.

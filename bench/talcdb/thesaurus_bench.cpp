@@ -20,6 +20,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "bench/talcdb/sqlite_rows.h"
 #include "talcdb/filter/compare.h"
 #include "talcdb/format/database_builder.h"
 #include "talcdb/format/field_type.h"
@@ -31,6 +32,8 @@
 
 namespace {
 
+using bench::Exec;
+using bench::InsertRows;
 using Clock = std::chrono::steady_clock;
 using talcdb::TFieldEntry;
 
@@ -256,14 +259,6 @@ void CompareTexts(benchmark::State& state) {
 
 std::string SqlitePath() { return (gDir / "thesaurus_bench.sqlite").string(); }
 
-void Exec(sqlite3* db, const char* sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-    std::fprintf(stderr, "sqlite: %s\n", error);
-    std::abort();
-  }
-}
-
 sqlite3* SqliteOpen() {
   sqlite3* db = nullptr;
   sqlite3_open(SqlitePath().c_str(), &db);
@@ -279,18 +274,8 @@ void SqliteBuild(benchmark::State& state) {
     sqlite3* db = SqliteOpen();
     Exec(db,
          "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
-         "CREATE TABLE t(words TEXT, synonyms TEXT); CREATE INDEX i ON t(words); BEGIN;");
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO t VALUES(?, ?)", -1, &insert, nullptr);
-    for (const TEntry& e : entries) {
-      sqlite3_bind_text(insert, 1, e.word.data(), static_cast<int>(e.word.size()), SQLITE_STATIC);
-      sqlite3_bind_blob(insert, 2, e.synonyms.data(), static_cast<int>(e.synonyms.size()),
-                        SQLITE_STATIC);
-      sqlite3_step(insert);
-      sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    Exec(db, "COMMIT;");
+         "CREATE TABLE t(words TEXT, synonyms TEXT); CREATE INDEX i ON t(words);");
+    InsertRows(db, entries, entries.size());
     sqlite3_close(db);
     state.counters["build_ms"] = Ms(Clock::now() - start);
   }
