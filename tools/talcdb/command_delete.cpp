@@ -4,7 +4,6 @@
 #include "talcdb/dataset/talc_database.h"
 #include "tools/talcdb/commands.h"
 #include "tools/talcdb/record_selection.h"
-#include "tools/talcdb/tool_error.h"
 #include "tools/talcdb/tool_table.h"
 
 namespace talcdb::tool {
@@ -28,9 +27,7 @@ int RunDelete(const TArguments& args, std::ostream& out) {
       }
     }
   } catch (const dataproc::EDatabaseError& e) {
-    table.Database()->FlushFile();
-    throw TToolError(std::string(e.what()) + " (" + CountText(deleted) +
-                     " deleted before it)");
+    StopWriting(table, "", e, CountText(deleted) + " deleted before it");
   }
   table.Database()->FlushFile();
   out << "deleted " << CountText(deleted) << " from " << args.positional[1] << "\n";

@@ -73,10 +73,8 @@ int RunImport(const TArguments& args, std::ostream& out) {
         SetStoredBytes(table, static_cast<int>(f), values[f]);
       table.Post();
     } catch (const dataproc::EDatabaseError& e) {
-      table.Cancel();
-      table.Database()->FlushFile();
-      throw TToolError("TSV line " + std::to_string(done + 1) + ": " + e.what() + " (" +
-                       std::to_string(done) + " records were imported before it)");
+      StopWriting(table, "TSV line " + std::to_string(done + 1) + ": ", e,
+                  std::to_string(done) + " records were imported before it");
     }
     ++done;
   }

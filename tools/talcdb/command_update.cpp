@@ -66,10 +66,7 @@ int RunUpdate(const TArguments& args, std::ostream& out) {
       ++updated;
     }
   } catch (const dataproc::EDatabaseError& e) {
-    table.Cancel();
-    table.Database()->FlushFile();
-    throw TToolError(std::string(e.what()) + " (" + CountText(updated) +
-                     " updated before it)");
+    StopWriting(table, "", e, CountText(updated) + " updated before it");
   }
   table.Database()->FlushFile();
   out << "updated " << CountText(updated) << " in " << args.positional[1] << "\n";

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "talcdb/dataset/definitions.h"
+#include "talcdb/dataset/talc_database.h"
 #include "tools/talcdb/password.h"
+#include "tools/talcdb/tool_error.h"
 #include "tools/talcdb/value_text.h"
 
 namespace talcdb::tool {
@@ -22,6 +24,13 @@ void OpenTable(TTalcTable& table, const std::string& path, const std::string& ta
   table.SetDatabaseName(path);
   table.SetTableName(tableName);
   table.Open();
+}
+
+void StopWriting(TTalcTable& table, const std::string& where, const std::exception& error,
+                 const std::string& done) {
+  table.Cancel();
+  table.Database()->FlushFile();
+  throw TToolError(where + error.what() + " (" + done + ")");
 }
 
 std::string CountText(std::size_t records) {

@@ -44,6 +44,12 @@ void SetStoredBytes(TTalcTable& table, int f, const std::vector<std::uint8_t>& b
 // escaped and separated by TAB.
 std::string RecordLine(TTalcTable& table);
 
+// After a refused write: drops the record being edited, flushes what the
+// earlier writes changed and raises TToolError with
+// "<where><engine message> (<done>)".
+[[noreturn]] void StopWriting(TTalcTable& table, const std::string& where,
+                              const std::exception& error, const std::string& done);
+
 // "1 record", "2 records".
 std::string CountText(std::size_t records);
 
