@@ -37,42 +37,20 @@ std::string GroupTree::Rewrite(std::string_view text, const TMarkerSet& markers,
   return ResolveTopLevel(spans);
 }
 
-// Pairs the markers by the stack matching. Nodes are numbered in the order of
-// their Opens, so a parent comes before its children and siblings in text order.
+// Pairs the markers (GroupForest). Nodes are numbered in the order of their
+// Opens, so a parent comes before its children and siblings in text order.
 void GroupTree::Parse() {
-  std::vector<std::int32_t>& stack = marked_;  // free until the nested phase
-  stack.clear();
-  // The markers are found with memchr, which scans many bytes at a time: the
-  // next Open and the next Close are kept, and the nearer one is taken.
-  const char* const begin = text_.data();
-  const char* const end = begin + text_.size();
-  auto find = [end](const char* from, char c) {
-    const void* hit = std::memchr(from, c, static_cast<std::size_t>(end - from));
-    return hit ? static_cast<const char*>(hit) : end;
-  };
-  const char* nextOpen = find(begin, markers_.Open);
-  const char* nextClose = find(begin, markers_.Close);
-  while (nextOpen != end || nextClose != end) {
-    if (nextOpen < nextClose) {
-      stack.push_back(static_cast<std::int32_t>(nodes_.size()));
-      nodes_.emplace_back().open = static_cast<std::int32_t>(nextOpen - begin);
-      nextOpen = find(nextOpen + 1, markers_.Open);
-    } else {
-      if (!stack.empty()) {
-        Node& node = nodes_[static_cast<std::size_t>(stack.back())];
-        stack.pop_back();
-        node.close = static_cast<std::int32_t>(nextClose - begin);
-        node.parent = stack.empty() ? -1 : stack.back();
-      }
-      nextClose = find(nextClose + 1, markers_.Close);
-    }
+  forest_.Pair(text_, markers_);
+  const auto& opens = forest_.Opens();
+  nodes_.resize(opens.size());
+  for (std::size_t id = 0; id < opens.size(); ++id) {
+    nodes_[id].open = opens[id].open;
+    nodes_[id].close = opens[id].close;
+    nodes_[id].parent = opens[id].parent;
   }
-  // What is left on the stack never closes; a group whose enclosing Open is
-  // one of those is top-level.
-  for (std::int32_t id : stack) unmatchedOpens_.push_back(nodes_[id].open);
+  unmatchedOpens_ = forest_.UnclosedOpens();
   for (auto& node : nodes_) {
     if (node.close < 0) continue;
-    if (node.parent >= 0 && nodes_[node.parent].close < 0) node.parent = -1;
     if (node.parent >= 0) {
       Node& parent = nodes_[node.parent];
       const auto id = static_cast<std::int32_t>(&node - nodes_.data());

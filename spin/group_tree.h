@@ -46,6 +46,7 @@
 #include <utility>
 #include <vector>
 
+#include "spin/group_forest.h"
 #include "spin/marker_set.h"
 #include "spin/rewrite.h"
 
@@ -102,6 +103,7 @@ class GroupTree {
 
   std::string_view text_;
   TMarkerSet markers_;
+  GroupForest forest_;
   std::vector<Node> nodes_;
   std::vector<std::int32_t> unmatchedOpens_;  // positions, increasing
   std::int32_t firstLeaf_ = -1;
