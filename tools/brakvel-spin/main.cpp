@@ -1,14 +1,17 @@
 // brakvel-spin: rewrites an article with spin markup, for scripts and for
 // users who want copies without the window. Exit status 0 on success, 1 when
-// a file cannot be read or written, 2 for a wrong command line.
+// a file cannot be read or written, 2 for a wrong command line; --check exits
+// with 1 when the article has markup problems.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "spin/copy_seed.h"
 #include "spin/line_breaks.h"
 #include "spin/marker_set.h"
 #include "spin/random.h"
 #include "spin/rewrite.h"
+#include "tools/brakvel-spin/article_report.h"
 #include "tools/brakvel-spin/copy_files.h"
 #include "tools/brakvel-spin/spin_options.h"
 
@@ -19,25 +22,38 @@ int Fail(const std::string& message, int status) {
   return status;
 }
 
+int Report(const spin_tool::SpinOptions& options, const std::string& article) {
+  const spin_tool::ArticleReport report = spin_tool::ReportOnArticle(
+      article, spin::MarkerStyle(options.style), options.check, options.stats);
+  if (std::fwrite(report.text.data(), 1, report.text.size(), stdout) != report.text.size() ||
+      std::fflush(stdout) != 0) {
+    throw spin_tool::IoError("cannot write to standard output");
+  }
+  return report.problems ? 1 : 0;
+}
+
 int Run(const spin_tool::SpinOptions& options) {
   if (options.outDir) spin_tool::CheckOutputFolder(*options.outDir);
   const std::string article = spin_tool::ReadArticle(options.input);
+  if (options.check || options.stats) return Report(options, article);
   spin::CurrentMarkers() = spin::MarkerStyle(options.style);
-  if (options.seed) {
-    spin::SeedRandom(*options.seed);
-  } else {
-    spin::SeedRandomFromClock();
-  }
+  // With a seed every copy draws from its own seed, so copy k does not depend on --count.
+  if (!options.seed) spin::SeedRandomFromClock();
+  auto startCopy = [&options](int number) {
+    if (options.seed) spin::SeedRandom(spin::CopySeed(*options.seed, number));
+  };
 
   if (options.outDir) {
     for (int i = 1; i <= options.count; ++i) {
+      startCopy(i);
       const std::string copy = spin::RewriteArticle(article);
       spin_tool::WriteFileReplacing(spin_tool::CopyPath(*options.outDir, options.prefix, i),
                                     spin::WithCrLfLines(copy));
     }
     return 0;
   }
-  for (int i = 0; i < options.count; ++i) {
+  for (int i = 1; i <= options.count; ++i) {
+    startCopy(i);
     spin::ChoiceSpans().clear();
     const std::string copy = spin::RewriteArticle(article);
     if (std::fwrite(copy.data(), 1, copy.size(), stdout) != copy.size() ||

@@ -1,6 +1,7 @@
 #include "tools/brakvel-spin/spin_options.h"
 
 #include <charconv>
+#include <set>
 #include <string_view>
 
 #include "spin/marker_set.h"
@@ -9,7 +10,8 @@ namespace spin_tool {
 
 const char* const kUsage =
     "usage: brakvel-spin [--style N] [--seed S] [--count C] [--out DIR] [--prefix P] [--spans] "
-    "[FILE|-]";
+    "[FILE|-]\n"
+    "       brakvel-spin --check|--stats [--style N] [FILE|-]";
 
 namespace {
 
@@ -29,6 +31,7 @@ SpinOptions ParseSpinOptions(const std::vector<std::string>& args) {
   SpinOptions options;
   bool inputGiven = false;
   bool countGiven = false;
+  std::set<std::string> given;  // the options on the line
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     std::optional<std::string> inlineValue;
@@ -38,6 +41,7 @@ SpinOptions ParseSpinOptions(const std::vector<std::string>& args) {
         arg.resize(eq);
       }
     }
+    given.insert(arg);
     auto value = [&]() -> std::string {
       if (inlineValue) return *inlineValue;
       if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
@@ -70,12 +74,24 @@ SpinOptions ParseSpinOptions(const std::vector<std::string>& args) {
       options.prefix = value();
     } else if (arg == "--spans" && !inlineValue) {
       options.spans = true;
+    } else if (arg == "--check" && !inlineValue) {
+      options.check = true;
+    } else if (arg == "--stats" && !inlineValue) {
+      options.stats = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
       throw UsageError("unknown option '" + args[i] + "'");
     } else {
       if (inputGiven) throw UsageError("only one article can be given, not '" + arg + "' too");
       options.input = arg;
       inputGiven = true;
+    }
+  }
+  if (options.check || options.stats) {
+    for (const char* copyOption : {"--seed", "--count", "--out", "--prefix", "--spans"}) {
+      if (given.count(copyOption)) {
+        throw UsageError(std::string(copyOption) +
+                         " is for making copies; --check and --stats make none");
+      }
     }
   }
   if (!options.outDir && countGiven && options.count > 1) {

@@ -1,6 +1,7 @@
 // The command line of brakvel-spin:
 //
 //   brakvel-spin [--style N] [--seed S] [--count C] [--out DIR] [--prefix P] [--spans] [FILE|-]
+//   brakvel-spin --check|--stats [--style N] [FILE|-]
 //
 // ParseSpinOptions checks it completely before anything is read or written
 // and reports the first problem as a UsageError with a one-line message.
@@ -28,6 +29,8 @@ struct SpinOptions {
   bool spans = false;
   std::string input = "-";  // "-" is standard input
   bool help = false;
+  bool check = false;  // report markup problems instead of rewriting
+  bool stats = false;  // report groups and copies instead of rewriting
 };
 
 extern const char* const kUsage;

@@ -34,6 +34,13 @@ TEST(SpinOptions, ReadsEveryOption) {
   EXPECT_EQ(ParseSpinOptions({"--count", "0"}).count, 0);
   EXPECT_EQ(ParseSpinOptions({"--count", "1", "x"}).count, 1);
   EXPECT_TRUE(ParseSpinOptions({"--help"}).help);
+
+  const SpinOptions both = ParseSpinOptions({"--stats", "--style=3", "--check", "a.txt"});
+  EXPECT_TRUE(both.check);
+  EXPECT_TRUE(both.stats);
+  EXPECT_EQ(both.style, 3);
+  EXPECT_EQ(both.input, "a.txt");
+  EXPECT_FALSE(defaults.check || defaults.stats);
 }
 
 TEST(SpinOptions, RejectsWrongCommandLines) {
@@ -56,6 +63,12 @@ TEST(SpinOptions, RejectsWrongCommandLines) {
       {{"--colour"}, "unknown option '--colour'"},
       {{"--spans=yes"}, "unknown option '--spans=yes'"},
       {{"a.txt", "b.txt"}, "only one article can be given, not 'b.txt' too"},
+      {{"--check", "--seed", "1"}, "--seed is for making copies; --check and --stats make none"},
+      {{"--stats", "--out=d"}, "--out is for making copies; --check and --stats make none"},
+      {{"--prefix", "P", "--check"},
+       "--prefix is for making copies; --check and --stats make none"},
+      {{"--stats", "--spans"}, "--spans is for making copies; --check and --stats make none"},
+      {{"--check=yes"}, "unknown option '--check=yes'"},
   };
   for (const Case& c : cases) {
     try {

@@ -110,6 +110,70 @@ TEST_F(SpinTool, WritesNumberedCopiesWithCrLfLines) {
   EXPECT_FALSE(fs::exists(dir_ / "out" / "None1.txt"));
 }
 
+TEST_F(SpinTool, ChecksTheMarkupWithPlacesAndStatus) {
+  struct Case {
+    std::string args, article;
+    int status;
+    std::string out;
+  } cases[] = {
+      {"--check", "I like <cats~dogs>.\r\nThey <purr~bark>.", 0, ""},
+      {"--check", "I like <big~large\r\nhouses>>.\nx <a~b", 1,
+       "2:8: stray '>'\n3:3: unclosed '<'\n"},
+      {"--check --style 2", "caf\xC3\xA9 {a|b}}\r{c", 1, "1:11: stray '}'\n2:1: unclosed '{'\n"},
+      {"--check --style 2", "<not~markers", 0, ""},
+      {"--stats", "plain", 0, "groups 0\nnested 0\ndeepest 0\ncopies 1\n"},
+      {"--stats", "<a~<b~c>> <d~e~f> <g", 0, "groups 3\nnested 1\ndeepest 2\ncopies 9\n"},
+      {"--stats --check --style 4", "[a-b] [c-[d-e]]]", 1,
+       "1:16: stray ']'\ngroups 3\nnested 1\ndeepest 2\ncopies 6\n"},
+  };
+  for (const Case& c : cases) {
+    const Result result = Run(c.args, c.article);
+    EXPECT_EQ(result.status, c.status) << c.args << " " << c.article;
+    EXPECT_EQ(result.out, c.out) << c.args << " " << c.article;
+    EXPECT_EQ(result.err, "") << c.args << " " << c.article;
+  }
+}
+
+TEST_F(SpinTool, StatsCountTheCopiesOfALargeArticleExactly) {
+  std::string article;
+  for (int i = 0; i < 2000; ++i) article += "word <one~two~three> ";
+  Write(dir_ / "large.txt", article);
+  const Result result = Run("--stats " + Path("large.txt"));
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string head = "groups 2000\nnested 0\ndeepest 1\ncopies ";
+  ASSERT_EQ(result.out.substr(0, head.size()), head);
+  ASSERT_EQ(result.out.back(), '\n');
+  // 3^2000 has 955 digits, starting 17478...
+  const std::string copies = result.out.substr(head.size(), result.out.size() - head.size() - 1);
+  EXPECT_EQ(copies.size(), 955u);
+  EXPECT_EQ(copies.substr(0, 5), "17478");
+  EXPECT_EQ(copies.back(), '1');  // 3^2000 ends in 1
+}
+
+// With a seed, copy k is the same whatever the number of copies asked for,
+// and the copy printed on standard output is copy 1.
+TEST_F(SpinTool, ASeedGivesTheSameCopyNumberWhateverTheCount) {
+  std::string article;
+  for (int i = 0; i < 12; ++i) article += "<a~b~c~d~e~f> ";
+  Write(dir_ / "many.txt", article);
+  fs::create_directories(dir_ / "ten");
+  fs::create_directories(dir_ / "twenty");
+  ASSERT_EQ(Run("--seed 99 --count 10 --out " + Path("ten") + " " + Path("many.txt")).status, 0);
+  ASSERT_EQ(Run("--seed 99 --count 20 --out " + Path("twenty") + " " + Path("many.txt")).status, 0);
+  std::set<std::string> distinct;
+  for (int k = 1; k <= 20; ++k) {
+    const std::string name = "Article_" + std::to_string(k) + ".txt";
+    const std::string copy = Read(dir_ / "twenty" / name);
+    distinct.insert(copy);
+    if (k <= 10) EXPECT_EQ(Read(dir_ / "ten" / name), copy) << name;
+  }
+  EXPECT_EQ(distinct.size(), 20u);  // 6^12 copies: twenty draws do not repeat
+  EXPECT_EQ(Run("--seed 99 " + Path("many.txt")).out + "\r\n",
+            Read(dir_ / "ten" / "Article_1.txt"));
+  EXPECT_NE(Run("--seed 100 " + Path("many.txt")).out + "\r\n",
+            Read(dir_ / "ten" / "Article_1.txt"));
+}
+
 TEST_F(SpinTool, WrongInputGetsAOneLineMessageAndAStatus) {
   fs::create_directories(dir_ / "out" / "Article_2.txt" / "in-the-way");
   const std::string help = " (see brakvel-spin --help)\n";
@@ -133,6 +197,11 @@ TEST_F(SpinTool, WrongInputGetsAOneLineMessageAndAStatus) {
        "brakvel-spin: --count must be a whole number, not 'many'" + help},
       {"--count 3", 2, "brakvel-spin: --count above 1 needs --out DIR" + help},
       {"--verbose", 2, "brakvel-spin: unknown option '--verbose'" + help},
+      {"--check --count 2", 2,
+       "brakvel-spin: --count is for making copies; --check and --stats make none" + help},
+      {"--stats " + Path("none.txt"), 1,
+       "brakvel-spin: cannot read '" + (dir_ / "none.txt").string() +
+           "': No such file or directory\n"},
   };
   for (const Case& c : cases) {
     const Result result = Run(c.args, "<a~b>");
