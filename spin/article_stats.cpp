@@ -1,32 +1,9 @@
 #include "spin/article_stats.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace spin {
-
-void ArticleStats::Product::Times(const BigUnsigned& factor) {
-  if (factor.FitsIn64()) {
-    std::uint64_t product;
-    if (!__builtin_mul_overflow(pending, factor.Low64(), &product)) {
-      pending = product;
-      return;
-    }
-    value *= pending;
-    pending = factor.Low64();
-    return;
-  }
-  value *= factor;
-}
-
-BigUnsigned ArticleStats::Product::Take() {
-  value *= pending;
-  BigUnsigned result = std::move(value);
-  value = 1;
-  pending = 1;
-  return result;
-}
 
 // The walk visits the groups in the order of their Opens and keeps the groups
 // around the current place on a stack of frames. Invariants:
@@ -40,45 +17,50 @@ void ArticleStats::Measure(std::string_view text, const TMarkerSet& markers) {
   separator_ = markers.Separator;
   forest_.Pair(text, markers);
   const auto& opens = forest_.Opens();
-  info_.assign(opens.size(), Group{});
-  frames_.clear();
-  article_ = Product{};
+  info_.resize(opens.size());
+  depth_ = 0;
+  article_.Reset();
   groups_ = nested_ = 0;
   deepest_ = 0;
 
   for (std::size_t id = 0; id < opens.size(); ++id) {
     const GroupForest::Open& group = opens[id];
     if (group.close < 0) continue;
-    while (!frames_.empty() &&
-           opens[static_cast<std::size_t>(frames_.back().id)].close < group.open) {
+    while (depth_ > 0 &&
+           opens[static_cast<std::size_t>(frames_[depth_ - 1].id)].close < group.open) {
       FinishInnermost();
     }
-    if (!frames_.empty()) ReadUpTo(frames_.back(), group.open);
-    Frame& frame = frames_.emplace_back();
+    if (depth_ > 0) ReadUpTo(frames_[depth_ - 1], group.open);
+    if (depth_ == frames_.size()) frames_.emplace_back();
+    Frame& frame = frames_[depth_++];
     frame.id = static_cast<std::int32_t>(id);
     frame.done = group.open + 1;
-    info_[id].depth = static_cast<std::int32_t>(frames_.size());
+    frame.sum = 0;
+    frame.piece.Reset();
+    frame.pieceHasText = false;
+    frame.options = 0;
+    info_[id].depth = static_cast<std::int32_t>(depth_);
     deepest_ = std::max(deepest_, info_[id].depth);
     ++groups_;
     nested_ += group.parent >= 0;
   }
-  while (!frames_.empty()) FinishInnermost();
+  while (depth_ > 0) FinishInnermost();
   copies_ = article_.Take();
 }
 
 // Reads the frame's own text from `done` to `end`, which holds no marker but separators.
+// Reads the frame's own text from `done` to `end`, which holds no marker but
+// separators. The stretches are short: a plain loop beats memchr's set-up.
 void ArticleStats::ReadUpTo(Frame& frame, std::int32_t end) {
-  std::size_t at = static_cast<std::size_t>(frame.done);
-  const auto stop = static_cast<std::size_t>(end);
-  while (at < stop) {
-    const void* hit = std::memchr(text_.data() + at, separator_, stop - at);
-    const std::size_t next =
-        hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data()) : stop;
-    if (next > at) frame.pieceHasText = true;
-    if (next == stop) break;
+  const char* const stop = text_.data() + end;
+  const char* piece = text_.data() + frame.done;  // where the current stretch began
+  for (const char* at = piece; at < stop; ++at) {
+    if (*at != separator_) continue;
+    frame.pieceHasText |= at > piece;
     EndPiece(frame);
-    at = next + 1;
+    piece = at + 1;
   }
+  frame.pieceHasText |= stop > piece;
   frame.done = end;
 }
 
@@ -87,28 +69,31 @@ void ArticleStats::EndPiece(Frame& frame) {
     frame.sum += frame.piece.Take();
     ++frame.options;
   } else {
-    frame.piece = Product{};  // groups without options only: no option
+    frame.piece.Reset();  // groups without options only: no option
   }
   frame.pieceHasText = false;
 }
 
 void ArticleStats::FinishInnermost() {
-  Frame& frame = frames_.back();
+  Frame& frame = frames_[depth_ - 1];
   const GroupForest::Open& group = forest_.Opens()[static_cast<std::size_t>(frame.id)];
   ReadUpTo(frame, group.close);
   EndPiece(frame);
   Group& info = info_[static_cast<std::size_t>(frame.id)];
   info.options = frame.options;
-  info.copies = frame.options > 0 ? std::move(frame.sum) : BigUnsigned(1);
-  const bool turnsIntoText = frame.options > 0;
-  frames_.pop_back();
-  if (frames_.empty()) {
+  if (frame.options > 0) {
+    std::swap(info.copies, frame.sum);
+  } else {
+    info.copies = 1;
+  }
+  --depth_;
+  if (depth_ == 0) {
     article_.Times(info.copies);
     return;
   }
-  Frame& parent = frames_.back();
+  Frame& parent = frames_[depth_ - 1];
   parent.piece.Times(info.copies);
-  parent.pieceHasText |= turnsIntoText;
+  parent.pieceHasText |= info.options > 0;
   parent.done = group.close + 1;
 }
 

@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "spin/big_unsigned.h"
@@ -58,10 +59,41 @@ class ArticleStats {
   // Multiplies counts, gathering small factors in one word before they
   // touch a large product.
   struct Product {
-    BigUnsigned value = 1;
     std::uint64_t pending = 1;
-    void Times(const BigUnsigned& factor);
-    BigUnsigned Take();
+    bool large = false;  // whether `value` holds factors too
+    BigUnsigned value;
+
+    void Times(const BigUnsigned& factor) {
+      std::uint64_t product;
+      if (factor.FitsIn64() && !__builtin_mul_overflow(pending, factor.Low64(), &product)) {
+        pending = product;
+        return;
+      }
+      if (!large) {
+        value = 1;
+        large = true;
+      }
+      if (factor.FitsIn64()) {
+        value *= pending;
+        pending = factor.Low64();
+      } else {
+        value *= factor;
+      }
+    }
+    // The product; the builder starts again from 1.
+    BigUnsigned Take() {
+      BigUnsigned result = pending;
+      if (large) {
+        result = std::move(value *= pending);
+        large = false;
+      }
+      pending = 1;
+      return result;
+    }
+    void Reset() {
+      pending = 1;
+      large = false;
+    }
   };
   // A group whose Close has not been reached yet in the walk.
   struct Frame {
@@ -81,7 +113,8 @@ class ArticleStats {
   char separator_ = 0;
   GroupForest forest_;
   std::vector<Group> info_;
-  std::vector<Frame> frames_;
+  std::vector<Frame> frames_;  // frames_[0..depth_) are in use; the rest keep their buffers
+  std::size_t depth_ = 0;
   Product article_;
   std::int64_t groups_ = 0;
   std::int64_t nested_ = 0;

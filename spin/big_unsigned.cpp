@@ -5,26 +5,24 @@
 namespace spin {
 namespace {
 
-using Limbs = std::vector<std::uint32_t>;
+using Limb = std::uint64_t;
+using Limbs = std::vector<Limb>;
+using Wide = unsigned __int128;
 
 void Trim(Limbs& a) {
   while (!a.empty() && a.back() == 0) a.pop_back();
 }
 
-Limbs FromU64(std::uint64_t value) {
-  Limbs limbs{static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(value >> 32)};
-  Trim(limbs);
-  return limbs;
-}
-
-void MultiplyBySmall(Limbs& a, std::uint32_t factor) {
-  std::uint64_t carry = 0;
-  for (std::uint32_t& limb : a) {
-    const std::uint64_t product = std::uint64_t{limb} * factor + carry;
-    limb = static_cast<std::uint32_t>(product);
-    carry = product >> 32;
+// Multiplies in place by one word: a limb times the factor plus the carry
+// stays below 2^128.
+void MultiplyByWord(Limbs& a, Limb factor) {
+  Limb carry = 0;
+  for (Limb& limb : a) {
+    const Wide product = static_cast<Wide>(limb) * factor + carry;
+    limb = static_cast<Limb>(product);
+    carry = static_cast<Limb>(product >> 64);
   }
-  if (carry != 0) a.push_back(static_cast<std::uint32_t>(carry));
+  if (carry != 0) a.push_back(carry);
   Trim(a);
 }
 
@@ -34,14 +32,13 @@ Limbs Multiply(const Limbs& a, const Limbs& b) {
   if (a.empty() || b.empty()) return {};
   Limbs product(a.size() + b.size(), 0);
   for (std::size_t i = 0; i < a.size(); ++i) {
-    std::uint64_t carry = 0;
-    const std::uint64_t ai = a[i];
+    Limb carry = 0;
     for (std::size_t j = 0; j < b.size(); ++j) {
-      const std::uint64_t t = ai * b[j] + product[i + j] + carry;
-      product[i + j] = static_cast<std::uint32_t>(t);
-      carry = t >> 32;
+      const Wide t = static_cast<Wide>(a[i]) * b[j] + product[i + j] + carry;
+      product[i + j] = static_cast<Limb>(t);
+      carry = static_cast<Limb>(t >> 64);
     }
-    product[i + b.size()] = static_cast<std::uint32_t>(carry);
+    product[i + b.size()] = carry;
   }
   Trim(product);
   return product;
@@ -49,39 +46,51 @@ Limbs Multiply(const Limbs& a, const Limbs& b) {
 
 void Add(Limbs& a, const Limbs& b) {
   if (a.size() < b.size()) a.resize(b.size(), 0);
-  std::uint64_t carry = 0;
+  Limb carry = 0;
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (i >= b.size() && carry == 0) break;
-    const std::uint64_t sum = std::uint64_t{a[i]} + (i < b.size() ? b[i] : 0) + carry;
-    a[i] = static_cast<std::uint32_t>(sum);
-    carry = sum >> 32;
+    const Wide sum = static_cast<Wide>(a[i]) + (i < b.size() ? b[i] : 0) + carry;
+    a[i] = static_cast<Limb>(sum);
+    carry = static_cast<Limb>(sum >> 64);
   }
-  if (carry != 0) a.push_back(static_cast<std::uint32_t>(carry));
+  if (carry != 0) a.push_back(carry);
 }
 
-// Divides `a` by `divisor` in place and returns the remainder.
-std::uint32_t DivideBySmall(Limbs& a, std::uint32_t divisor) {
-  std::uint64_t remainder = 0;
+// Division by 10^19, the largest power of ten in a word, by multiplying with
+// its reciprocal (Möller and Granlund, "Improved division by invariant
+// integers", 2011, algorithm 4). 10^19 has its top bit set, as the method needs.
+constexpr Limb kTenTo19 = 10000000000000000000ull;
+constexpr Limb kReciprocal = static_cast<Limb>(~Wide{0} / kTenTo19 - (Wide{1} << 64));
+
+// Divides `a` by 10^19 in place and returns the remainder.
+Limb DivideByTenTo19(Limbs& a) {
+  Limb remainder = 0;  // always below 10^19
   for (std::size_t i = a.size(); i-- > 0;) {
-    const std::uint64_t current = (remainder << 32) | a[i];
-    a[i] = static_cast<std::uint32_t>(current / divisor);
-    remainder = current % divisor;
+    const Limb u1 = remainder, u0 = a[i];
+    const Wide q = static_cast<Wide>(kReciprocal) * u1 + ((static_cast<Wide>(u1) << 64) | u0);
+    Limb quotient = static_cast<Limb>(q >> 64) + 1;
+    Limb r = u0 - quotient * kTenTo19;
+    if (r > static_cast<Limb>(q)) {
+      --quotient;
+      r += kTenTo19;
+    }
+    if (r >= kTenTo19) {
+      ++quotient;
+      r -= kTenTo19;
+    }
+    a[i] = quotient;
+    remainder = r;
   }
   Trim(a);
-  return static_cast<std::uint32_t>(remainder);
+  return remainder;
 }
 
 }  // namespace
 
-BigUnsigned::Limbs BigUnsigned::ToLimbs() const {
-  return limbs_.empty() ? FromU64(small_) : limbs_;
-}
-
 void BigUnsigned::SetLimbs(Limbs limbs) {
   Trim(limbs);
-  if (limbs.size() <= 2) {
-    small_ = 0;
-    for (std::size_t i = limbs.size(); i-- > 0;) small_ = (small_ << 32) | limbs[i];
+  if (limbs.size() <= 1) {
+    small_ = limbs.empty() ? 0 : limbs[0];
     limbs_.clear();
   } else {
     small_ = 0;
@@ -89,38 +98,31 @@ void BigUnsigned::SetLimbs(Limbs limbs) {
   }
 }
 
-BigUnsigned& BigUnsigned::operator+=(const BigUnsigned& other) {
+BigUnsigned::Limbs BigUnsigned::TakeLimbs() {
+  if (limbs_.empty()) return small_ == 0 ? Limbs{} : Limbs{small_};
+  return std::move(limbs_);
+}
+
+BigUnsigned& BigUnsigned::AddLarge(const BigUnsigned& other) {
   if (&other == this) return *this *= 2;
-  std::uint64_t sum;
-  if (limbs_.empty() && other.limbs_.empty() &&
-      !__builtin_add_overflow(small_, other.small_, &sum)) {
-    small_ = sum;
-    return *this;
-  }
-  Limbs a = limbs_.empty() ? FromU64(small_) : std::move(limbs_);
-  Add(a, other.limbs_.empty() ? FromU64(other.small_) : other.limbs_);
-  SetLimbs(std::move(a));
-  return *this;
-}
-
-BigUnsigned& BigUnsigned::operator*=(std::uint64_t factor) {
-  std::uint64_t product;
-  if (limbs_.empty() && !__builtin_mul_overflow(small_, factor, &product)) {
-    small_ = product;
-    return *this;
-  }
-  Limbs a = limbs_.empty() ? FromU64(small_) : std::move(limbs_);
-  if (factor <= 0xFFFFFFFFu) {
-    MultiplyBySmall(a, static_cast<std::uint32_t>(factor));
+  Limbs a = TakeLimbs();
+  if (other.limbs_.empty()) {
+    Add(a, Limbs{other.small_});
   } else {
-    a = Multiply(a, FromU64(factor));
+    Add(a, other.limbs_);
   }
   SetLimbs(std::move(a));
   return *this;
 }
 
-BigUnsigned& BigUnsigned::operator*=(const BigUnsigned& other) {
-  if (other.limbs_.empty()) return *this *= other.small_;
+BigUnsigned& BigUnsigned::MultiplyLarge(std::uint64_t factor) {
+  Limbs a = TakeLimbs();
+  MultiplyByWord(a, factor);
+  SetLimbs(std::move(a));
+  return *this;
+}
+
+BigUnsigned& BigUnsigned::MultiplyLarge(const BigUnsigned& other) {
   if (limbs_.empty()) {
     const std::uint64_t factor = small_;
     *this = other;
@@ -134,24 +136,18 @@ bool BigUnsigned::operator==(const BigUnsigned& other) const {
   return small_ == other.small_ && limbs_ == other.limbs_;
 }
 
-std::uint64_t BigUnsigned::Low64() const {
-  if (limbs_.empty()) return small_;
-  return (std::uint64_t{limbs_[1]} << 32) | limbs_[0];
-}
-
 std::string BigUnsigned::ToString() const {
   if (limbs_.empty()) return std::to_string(small_);
-  // Nine decimal digits at a time, lowest first.
-  constexpr std::uint32_t kChunk = 1000000000;
+  // Nineteen decimal digits at a time, lowest first.
   Limbs rest = limbs_;
-  std::vector<std::uint32_t> chunks;
-  chunks.reserve(rest.size() * 32 / 29 + 1);
-  while (!rest.empty()) chunks.push_back(DivideBySmall(rest, kChunk));
+  std::vector<Limb> chunks;
+  chunks.reserve(rest.size() * 64 / 63 + 1);
+  while (!rest.empty()) chunks.push_back(DivideByTenTo19(rest));
   std::string digits = std::to_string(chunks.back());
-  digits.reserve(digits.size() + 9 * (chunks.size() - 1));
+  digits.reserve(digits.size() + 19 * (chunks.size() - 1));
   for (std::size_t i = chunks.size() - 1; i-- > 0;) {
     const std::string chunk = std::to_string(chunks[i]);
-    digits.append(9 - chunk.size(), '0');
+    digits.append(19 - chunk.size(), '0');
     digits += chunk;
   }
   return digits;

@@ -5,7 +5,7 @@
 // It adds, multiplies, compares and prints itself in decimal, exactly or in a
 // short form for people ("about 3.2 × 10^412"). A value below 2^64 is held in
 // one word without allocating, so counts of single groups stay cheap; larger
-// values are held as base-2^32 limbs. A plain value type: copy it freely; one
+// values are held as base-2^64 limbs. A plain value type: copy it freely; one
 // object is used by one thread at a time.
 #pragma once
 
@@ -20,9 +20,27 @@ class BigUnsigned {
   BigUnsigned() = default;
   BigUnsigned(std::uint64_t value) : small_(value) {}  // NOLINT: a number converts
 
-  BigUnsigned& operator+=(const BigUnsigned& other);
-  BigUnsigned& operator*=(const BigUnsigned& other);
-  BigUnsigned& operator*=(std::uint64_t factor);
+  // Values below 2^64 take the inline paths.
+  BigUnsigned& operator+=(const BigUnsigned& other) {
+    std::uint64_t sum;
+    if (limbs_.empty() && other.limbs_.empty() &&
+        !__builtin_add_overflow(small_, other.small_, &sum)) {
+      small_ = sum;
+      return *this;
+    }
+    return AddLarge(other);
+  }
+  BigUnsigned& operator*=(std::uint64_t factor) {
+    std::uint64_t product;
+    if (limbs_.empty() && !__builtin_mul_overflow(small_, factor, &product)) {
+      small_ = product;
+      return *this;
+    }
+    return MultiplyLarge(factor);
+  }
+  BigUnsigned& operator*=(const BigUnsigned& other) {
+    return other.limbs_.empty() ? *this *= other.small_ : MultiplyLarge(other);
+  }
   friend BigUnsigned operator+(BigUnsigned a, const BigUnsigned& b) { return a += b; }
   friend BigUnsigned operator*(BigUnsigned a, const BigUnsigned& b) { return a *= b; }
 
@@ -30,7 +48,7 @@ class BigUnsigned {
   bool IsZero() const { return limbs_.empty() && small_ == 0; }
   // The value when it is below 2^64.
   bool FitsIn64() const { return limbs_.empty(); }
-  std::uint64_t Low64() const;
+  std::uint64_t Low64() const { return limbs_.empty() ? small_ : limbs_[0]; }
 
   // All digits, no separators: "340282366920938463463374607431768211456".
   std::string ToString() const;
@@ -40,13 +58,16 @@ class BigUnsigned {
   std::string ToShortString() const;
 
  private:
-  using Limbs = std::vector<std::uint32_t>;
+  using Limbs = std::vector<std::uint64_t>;
 
-  Limbs ToLimbs() const;
-  void SetLimbs(Limbs limbs);  // takes ownership; stores small values in small_
+  BigUnsigned& AddLarge(const BigUnsigned& other);
+  BigUnsigned& MultiplyLarge(std::uint64_t factor);
+  BigUnsigned& MultiplyLarge(const BigUnsigned& other);  // `other` of two limbs or more
+  Limbs TakeLimbs();           // the value as limbs, leaving *this to be set
+  void SetLimbs(Limbs limbs);  // stores a one-limb value in small_
 
   std::uint64_t small_ = 0;  // the value while limbs_ is empty, else 0
-  Limbs limbs_;              // least significant first, no leading zero limbs
+  Limbs limbs_;              // least significant first, at least two, no leading zero limb
 };
 
 }  // namespace spin

@@ -56,6 +56,7 @@ TEST(BigUnsigned, PrintsExactDecimalsAcrossWordAndChunkBoundaries) {
       {BigUnsigned(18446744073709551615ull) + 1, "18446744073709551616", false},
       {Power(2, 64) * Power(2, 64), "340282366920938463463374607431768211456", false},
       {Power(10, 27), "1" + std::string(27, '0'), false},
+      {Power(10, 38) * 3, "3" + std::string(38, '0'), false},
       {Power(10, 45) + 7, "1" + std::string(44, '0') + "7", false},
       {factorial30, "265252859812191058636308480000000", false},
       {Power(2, 200) * 0, "0", true},

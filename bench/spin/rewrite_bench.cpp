@@ -1,5 +1,9 @@
 // RewriteArticle on generated articles of 1,000, 10,000 and 100,000 words with
-// one variation group per ten words, a third of the groups holding a nested group.
+// one variation group per ten words, a third of the groups holding a nested
+// group; and, on the same articles in the same run, what brakvel-spin --stats
+// and --check do before they print (measuring the groups, the exact copy count
+// in decimal, the markup problems with their places), which should cost no
+// more than one rewrite.
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   ninja -C build-bench rewrite_bench && build-bench/bench/spin/rewrite_bench
@@ -8,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "spin/article_stats.h"
 #include "spin/marker_set.h"
+#include "spin/markup_check.h"
 #include "spin/random.h"
 #include "spin/rewrite.h"
 
@@ -63,6 +69,41 @@ void BM_RewriteArticle(benchmark::State& state) {
                           static_cast<std::int64_t>(article.size()));
 }
 BENCHMARK(BM_RewriteArticle)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_ArticleStats(benchmark::State& state) {
+  const std::string article = MakeArticle(static_cast<int>(state.range(0)));
+  const spin::TMarkerSet markers = spin::MarkerStyle(0);
+  spin::ArticleStats stats;
+  for (auto _ : state) {
+    stats.Measure(article, markers);
+    std::string copies = stats.Copies().ToString();
+    benchmark::DoNotOptimize(copies.data());
+  }
+  state.counters["groups"] = static_cast<double>(stats.Groups());
+  state.counters["digits"] = static_cast<double>(stats.Copies().ToString().size());
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(article.size()));
+}
+BENCHMARK(BM_ArticleStats)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The check on an article whose every hundredth group lost its Close.
+void BM_MarkupCheck(benchmark::State& state) {
+  std::string article = MakeArticle(static_cast<int>(state.range(0)));
+  for (std::size_t at = 0, groups = 0; (at = article.find('>', at)) != std::string::npos; ++at) {
+    if (++groups % 100 == 0) article[at] = ' ';
+  }
+  const spin::TMarkerSet markers = spin::MarkerStyle(0);
+  std::size_t problems = 0;
+  for (auto _ : state) {
+    const auto found = spin::CheckMarkup(article, markers);
+    problems = found.size();
+    benchmark::DoNotOptimize(found.data());
+  }
+  state.counters["problems"] = static_cast<double>(problems);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(article.size()));
+}
+BENCHMARK(BM_MarkupCheck)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
