@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include "app/qt/article_status_bar.h"
 #include "app/qt/chrome.h"
 #include "app/qt/chrome_widgets.h"
 #include "app/qt/labels.h"
@@ -276,7 +277,14 @@ QWidget* MainWindow::createEditPage() {
   auto* area = new QSplitter(Qt::Vertical);
   area->setObjectName(QStringLiteral("editingArea"));
   area->addWidget(top);
-  area->addWidget(article_->view());
+  auto* articleBox = new QWidget;
+  auto* articleColumn = new QVBoxLayout(articleBox);
+  articleColumn->setContentsMargins(0, 0, 0, 0);
+  articleColumn->setSpacing(0);
+  articleColumn->addWidget(article_->view(), 1);
+  articleStatus_ = new ArticleStatusBar(*article_, articleBox);
+  articleColumn->addWidget(articleStatus_);
+  area->addWidget(articleBox);
   area->setStretchFactor(0, 2);
   area->setStretchFactor(1, 5);
   area->setSizes({150, 380});
@@ -290,6 +298,10 @@ QWidget* MainWindow::createEditPage() {
   connect(area, &QSplitter::splitterMoved, this, afterSplit);
   row->addWidget(framed(area, page), 1);
   row->addWidget(createOptionPanel());
+  // A style change may make groups of characters it did not replace: read the
+  // article again once the workspace has applied it.
+  connect(markerStyle_, &QComboBox::activated, articleStatus_, &ArticleStatusBar::refresh,
+          Qt::QueuedConnection);
   return page;
 }
 

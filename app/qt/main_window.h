@@ -25,6 +25,7 @@ class QStackedWidget;
 
 namespace brakvel::qt {
 
+class ArticleStatusBar;
 class ClickLabel;
 class LinkLabel;
 class PageLabel;
@@ -50,6 +51,7 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   QtRichEditor& synonymView() { return *synonyms_; }
   QtRichEditor& variationPanel() { return *variations_; }
   QtRichEditor& resultView() { return *result_; }
+  ArticleStatusBar& articleStatus() { return *articleStatus_; }
   bool isMaximisedToWorkArea() const { return maximised_; }
 
   // ---- Page bar
@@ -150,6 +152,7 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   SelButton* newButton_ = nullptr;
   SelButton* openButton_ = nullptr;
   SelButton* saveButton_ = nullptr;
+  ArticleStatusBar* articleStatus_ = nullptr;
 
   // Rewrite page
   SelButton* rewriteButton_ = nullptr;

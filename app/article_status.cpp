@@ -1,0 +1,58 @@
+#include "app/article_status.h"
+
+#include <algorithm>
+
+namespace app {
+namespace {
+
+// "1 group", "12 groups", "2,000 groups": thousands separated by commas.
+std::string Counted(std::int64_t n, const std::string& noun) {
+  std::string digits = std::to_string(n);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
+  return digits + " " + noun + (n == 1 ? "" : "s");
+}
+
+std::string CopiesText(const spin::BigUnsigned& copies) {
+  return copies.ToShortString() + (copies == spin::BigUnsigned(1) ? " copy" : " copies");
+}
+
+}  // namespace
+
+void ArticleStatus::Update(std::string_view article, const spin::TMarkerSet& markers) {
+  stats_.Measure(article, markers);
+  problems_ = spin::CheckMarkup(article, stats_.Forest(), markers);
+}
+
+std::string ArticleStatus::ArticleText() const {
+  if (stats_.Groups() == 0) return "no groups";
+  return Counted(stats_.Groups(), "group") + ", " + CopiesText(stats_.Copies());
+}
+
+std::string ArticleStatus::CaretText(std::size_t caret) const {
+  if (caret == 0) return {};
+  // The innermost group holding the character before the caret, unless that
+  // character is the group's Close: then the caret stands after the group.
+  std::int32_t id = stats_.GroupAt(caret - 1);
+  const auto& opens = stats_.Forest().Opens();
+  while (id >= 0 && static_cast<std::size_t>(opens[static_cast<std::size_t>(id)].close) < caret) {
+    id = opens[static_cast<std::size_t>(id)].parent;
+  }
+  if (id < 0) return {};
+  const spin::ArticleStats::Group& group = stats_.GroupInfo(id);
+  return "this group: " + Counted(group.options, "option") + ", " + CopiesText(group.copies);
+}
+
+std::string ArticleStatus::ProblemsText() const {
+  if (problems_.empty()) return {};
+  return Counted(static_cast<std::int64_t>(problems_.size()), "markup problem");
+}
+
+int ArticleStatus::NextProblem(std::size_t caret) const {
+  if (problems_.empty()) return -1;
+  auto next = std::lower_bound(
+      problems_.begin(), problems_.end(), caret,
+      [](const spin::MarkupProblem& problem, std::size_t at) { return problem.offset < at; });
+  return next == problems_.end() ? 0 : static_cast<int>(next - problems_.begin());
+}
+
+}  // namespace app

@@ -1,0 +1,49 @@
+// ArticleStatus: what the status line under the article says, worked out
+// without a window: the article's groups and copies, the group around the
+// caret with its options and copies, and the markup problems with the places
+// to underline and their messages.
+//
+// Update re-reads the article (one pass, like one rewrite); the texts and
+// places it answers with stay those of the last update. Places are 0-based
+// byte offsets into the text given to Update, as the spin engine counts; a
+// window converts them to its editor's positions. One object per article
+// editor, used by the user-interface thread.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "spin/article_stats.h"
+#include "spin/marker_set.h"
+#include "spin/markup_check.h"
+
+namespace app {
+
+class ArticleStatus {
+ public:
+  void Update(std::string_view article, const spin::TMarkerSet& markers);
+
+  // "no groups", "1 group, 2 copies", "2,000 groups, about 3.2 × 10^954 copies".
+  std::string ArticleText() const;
+  // The group around a caret standing before byte `caret` (after its Open, at
+  // or before its Close): "this group: 3 options, 5 copies"; empty outside groups.
+  std::string CaretText(std::size_t caret) const;
+  // "1 markup problem", "3 markup problems"; empty when there is none.
+  std::string ProblemsText() const;
+
+  // In text order; each marks the one marker character at its offset.
+  const std::vector<spin::MarkupProblem>& Problems() const { return problems_; }
+  // The index of the first problem at or after a caret before byte `caret`
+  // (the window selects a problem's marker, leaving the caret after it, so a
+  // second click goes on to the next one); the first problem again after the
+  // last; -1 when there is none.
+  int NextProblem(std::size_t caret) const;
+
+ private:
+  spin::ArticleStats stats_;
+  std::vector<spin::MarkupProblem> problems_;
+};
+
+}  // namespace app

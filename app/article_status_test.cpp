@@ -1,0 +1,76 @@
+#include "app/article_status.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace app {
+namespace {
+
+TEST(ArticleStatus, SaysWhatTheArticleAndTheGroupAtTheCaretGive) {
+  ArticleStatus status;
+  status.Update("I <like~love> <cats~<big~small> dogs>.", spin::MarkerStyle(0));
+  EXPECT_EQ(status.ArticleText(), "3 groups, 6 copies");
+  EXPECT_EQ(status.ProblemsText(), "");
+  struct Case {
+    std::size_t caret;
+    std::string text;
+  } cases[] = {
+      {0, ""},
+      {2, ""},  // before the Open
+      {3, "this group: 2 options, 2 copies"},
+      {12, "this group: 2 options, 2 copies"},  // before the Close
+      {13, ""},                                 // after the Close
+      {15, "this group: 2 options, 3 copies"},
+      {21, "this group: 2 options, 2 copies"},  // inside the nested group
+      {30, "this group: 2 options, 2 copies"},
+      {31, "this group: 2 options, 3 copies"},  // after the nested group's Close
+      {38, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(status.CaretText(c.caret), c.text) << c.caret;
+
+  struct Article {
+    std::string text;
+    std::string says;
+  } articles[] = {
+      {"", "no groups"},
+      {"plain <text", "no groups"},
+      {"<one>", "1 group, 1 copy"},
+      {"<>", "1 group, 1 copy"},
+  };
+  for (const Article& a : articles) {
+    status.Update(a.text, spin::MarkerStyle(0));
+    EXPECT_EQ(status.ArticleText(), a.says) << a.text;
+  }
+  std::string large;
+  for (int i = 0; i < 2000; ++i) large += "<a~b~c> ";
+  status.Update(large, spin::MarkerStyle(0));
+  EXPECT_EQ(status.ArticleText(), "2,000 groups, about 1.7 \xC3\x97 10^954 copies");
+  status.Update("<a~<~>>", spin::MarkerStyle(0));
+  EXPECT_EQ(status.CaretText(1), "this group: 1 option, 1 copy");
+  EXPECT_EQ(status.CaretText(4), "this group: 0 options, 1 copy");
+}
+
+TEST(ArticleStatus, ListsTheProblemsAndGoesFromOneToTheNext) {
+  ArticleStatus status;
+  status.Update("a> <b~c> {d\r\n<e", spin::MarkerStyle(0));
+  EXPECT_EQ(status.ProblemsText(), "2 markup problems");
+  ASSERT_EQ(status.Problems().size(), 2u);
+  EXPECT_EQ(status.Problems()[0].offset, 1u);
+  EXPECT_EQ(status.Problems()[0].Message(), "1:2: stray '>'");
+  EXPECT_EQ(status.Problems()[1].offset, 13u);
+  EXPECT_EQ(status.Problems()[1].Message(), "2:1: unclosed '<'");
+  const std::vector<std::pair<std::size_t, int>> next = {{0, 0},  {1, 0},  {2, 1},
+                                                         {13, 1}, {14, 0}, {15, 0}};
+  for (const auto& [caret, index] : next) EXPECT_EQ(status.NextProblem(caret), index) << caret;
+
+  status.Update("{d|e", spin::MarkerStyle(2));
+  EXPECT_EQ(status.ProblemsText(), "1 markup problem");
+  status.Update("<fine~good>", spin::MarkerStyle(0));
+  EXPECT_EQ(status.NextProblem(0), -1);
+  EXPECT_TRUE(status.Problems().empty());
+}
+
+}  // namespace
+}  // namespace app

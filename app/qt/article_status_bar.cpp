@@ -1,0 +1,138 @@
+#include "app/qt/article_status_bar.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QTextEdit>
+#include <QToolTip>
+
+#include "app/qt/editor_view.h"
+#include "app/qt/labels.h"
+#include "app/qt/qt_rich_editor.h"
+#include "spin/marker_set.h"
+
+namespace brakvel::qt {
+namespace {
+
+constexpr int kPauseMs = 150;  // typing pause after which the article is read again
+
+QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), text.size()); }
+
+}  // namespace
+
+ArticleStatusBar::ArticleStatusBar(QtRichEditor& article, QWidget* parent)
+    : QWidget(parent), article_(article) {
+  setObjectName(QStringLiteral("articleStatus"));
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(6, 2, 6, 2);
+  row->setSpacing(16);
+  groups_ = new QLabel(this);
+  caret_ = new QLabel(this);
+  problems_ = new ClickLabel(QString(), this);
+  problems_->setObjectName(QStringLiteral("problemCount"));
+  problems_->setStyleSheet(QStringLiteral("color: #c00000; text-decoration: underline;"));
+  problems_->setCursor(Qt::PointingHandCursor);
+  problems_->setToolTip(QStringLiteral("Go to the next markup problem"));
+  row->addWidget(groups_);
+  row->addWidget(caret_);
+  row->addStretch(1);
+  row->addWidget(problems_);
+
+  timer_.setSingleShot(true);
+  timer_.setInterval(kPauseMs);
+  connect(&timer_, &QTimer::timeout, this, &ArticleStatusBar::refresh);
+  EditorView* view = article_.view();
+  connect(view, &QTextEdit::textChanged, this, &ArticleStatusBar::articleChanged);
+  connect(view, &QTextEdit::cursorPositionChanged, this, &ArticleStatusBar::caretMoved);
+  connect(problems_, &ClickLabel::clicked, this, &ArticleStatusBar::goToNextProblem);
+  view->viewport()->installEventFilter(this);
+  refresh();
+}
+
+void ArticleStatusBar::articleChanged() {
+  stale_ = true;
+  timer_.start();  // restarted by every change: nothing is read while typing goes on
+}
+
+void ArticleStatusBar::refresh() {
+  timer_.stop();
+  stale_ = false;
+  status_.Update(article_.Text(), spin::CurrentMarkers());
+  groups_->setText(fromUtf8(status_.ArticleText()));
+  problems_->setText(fromUtf8(status_.ProblemsText()));
+  problems_->setVisible(!status_.Problems().empty());
+  underlineProblems();
+  caretMoved();
+}
+
+void ArticleStatusBar::caretMoved() {
+  if (stale_) return;  // the places of the last reading no longer hold
+  const int caret = article_.SelStart() + article_.SelLength();
+  caret_->setText(fromUtf8(status_.CaretText(static_cast<std::size_t>(caret))));
+}
+
+void ArticleStatusBar::underlineProblems() {
+  EditorView* view = article_.view();
+  QList<QTextEdit::ExtraSelection> marks;
+  QTextCharFormat underline;
+  underline.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+  underline.setUnderlineColor(QColor(0xc0, 0, 0));
+  marks_.clear();
+  for (const spin::MarkupProblem& problem : status_.Problems()) {
+    const int at = article_.viewPosition(static_cast<int>(problem.offset));
+    marks_.push_back(at);
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = QTextCursor(view->document());
+    mark.cursor.setPosition(at);
+    mark.cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
+    mark.format = underline;
+    marks.append(mark);
+  }
+  view->setExtraSelections(marks);
+}
+
+void ArticleStatusBar::goToNextProblem() {
+  if (stale_) refresh();
+  const int caret = article_.SelStart() + article_.SelLength();
+  const int next = status_.NextProblem(static_cast<std::size_t>(caret));
+  if (next < 0) return;
+  const spin::MarkupProblem& problem = status_.Problems()[static_cast<std::size_t>(next)];
+  article_.SetSelStart(static_cast<int>(problem.offset));
+  article_.SetSelLength(1);
+  article_.SetFocus();
+}
+
+QString ArticleStatusBar::articleText() const { return groups_->text(); }
+QString ArticleStatusBar::caretText() const { return caret_->text(); }
+QString ArticleStatusBar::problemsText() const {
+  return problems_->isVisibleTo(this) ? problems_->text() : QString();
+}
+
+QString ArticleStatusBar::problemAt(int viewPosition) const {
+  if (stale_) return {};
+  for (std::size_t i = 0; i < marks_.size(); ++i) {
+    if (marks_[i] == viewPosition) return fromUtf8(status_.Problems()[i].Message());
+  }
+  return {};
+}
+
+// Tooltips over underlined markers: the character under the mouse is the one
+// after the cursor position nearest to it, or the one before.
+bool ArticleStatusBar::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ToolTip && watched == article_.view()->viewport()) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const int position = article_.view()->cursorForPosition(help->pos()).position();
+    QString message = problemAt(position);
+    if (message.isEmpty() && position > 0) message = problemAt(position - 1);
+    if (message.isEmpty()) {
+      QToolTip::hideText();
+      return false;
+    }
+    QToolTip::showText(help->globalPos(), message, article_.view());
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace brakvel::qt

@@ -1,0 +1,95 @@
+// The status line under the article, driven as a writer drives it: typing
+// into the article editor, pausing, clicking the count of problems.
+#include "app/qt/article_status_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "app/qt/editor_view.h"
+#include "app/qt/labels.h"
+#include "app/qt/qt_rich_editor.h"
+#include "spin/marker_set.h"
+
+namespace brakvel::qt {
+namespace {
+
+class ArticleStatusBarTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    spin::CurrentMarkers() = spin::MarkerStyle(0);
+    auto* column = new QVBoxLayout(&window_);
+    column->addWidget(editor_.view());
+    bar_ = new ArticleStatusBar(editor_, &window_);
+    column->addWidget(bar_);
+    window_.resize(500, 300);
+    window_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+  }
+  void TearDown() override { spin::CurrentMarkers() = spin::TMarkerSet{}; }
+
+  // Waits until the writer's pause has passed and the bar has read the article.
+  void pause() { QTest::qWait(400); }
+
+  QWidget window_;
+  QtRichEditor editor_;
+  ArticleStatusBar* bar_ = nullptr;
+};
+
+TEST_F(ArticleStatusBarTest, FollowsTypingOnceTheWriterPauses) {
+  EXPECT_EQ(bar_->articleText(), QStringLiteral("no groups"));
+  editor_.view()->setFocus();
+  QTest::keyClicks(editor_.view(), QStringLiteral("I <like~love> <cats~dogs~birds"));
+  // While typing goes on nothing is read.
+  EXPECT_EQ(bar_->articleText(), QStringLiteral("no groups"));
+  pause();
+  EXPECT_EQ(bar_->articleText(), QStringLiteral("1 group, 2 copies"));
+  EXPECT_EQ(bar_->problemsText(), QStringLiteral("1 markup problem"));
+  EXPECT_EQ(bar_->caretText(), QString());  // the caret is in no group
+
+  QTest::keyClicks(editor_.view(), QStringLiteral(">"));
+  pause();
+  EXPECT_EQ(bar_->articleText(), QStringLiteral("2 groups, 6 copies"));
+  EXPECT_EQ(bar_->problemsText(), QString());
+  EXPECT_TRUE(editor_.view()->extraSelections().isEmpty());
+
+  editor_.SetSelStart(5);  // in "like"
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bar_->caretText(), QStringLiteral("this group: 2 options, 2 copies"));
+  editor_.SetSelStart(16);  // in "cats"
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bar_->caretText(), QStringLiteral("this group: 3 options, 3 copies"));
+}
+
+TEST_F(ArticleStatusBarTest, UnderlinesProblemsAndGoesFromOneToTheNext) {
+  editor_.SetText("a> <b~c>\r\nx <d");
+  pause();
+  EXPECT_EQ(bar_->problemsText(), QStringLiteral("2 markup problems"));
+  // The underlined markers in the view, where a CR LF is one character.
+  const QList<QTextEdit::ExtraSelection> marks = editor_.view()->extraSelections();
+  ASSERT_EQ(marks.size(), 2);
+  EXPECT_EQ(marks[0].cursor.selectedText(), QStringLiteral(">"));
+  EXPECT_EQ(marks[0].cursor.selectionStart(), 1);
+  EXPECT_EQ(marks[1].cursor.selectedText(), QStringLiteral("<"));
+  EXPECT_EQ(marks[1].cursor.selectionStart(), 11);
+  EXPECT_EQ(marks[1].format.underlineStyle(), QTextCharFormat::WaveUnderline);
+  EXPECT_EQ(bar_->problemAt(1), QStringLiteral("1:2: stray '>'"));
+  EXPECT_EQ(bar_->problemAt(11), QStringLiteral("2:3: unclosed '<'"));
+  EXPECT_EQ(bar_->problemAt(2), QString());
+
+  auto* count = bar_->findChild<ClickLabel*>(QStringLiteral("problemCount"));
+  ASSERT_NE(count, nullptr);
+  editor_.SetSelStart(0);
+  const int expected[] = {1, 12, 1};  // model positions: CR LF counts two; then round again
+  for (int start : expected) {
+    QTest::mouseClick(count, Qt::LeftButton);
+    EXPECT_EQ(editor_.SelStart(), start);
+    EXPECT_EQ(editor_.SelLength(), 1);
+  }
+}
+
+}  // namespace
+}  // namespace brakvel::qt
