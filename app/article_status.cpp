@@ -5,15 +5,23 @@
 namespace app {
 namespace {
 
-// "1 group", "12 groups", "2,000 groups": thousands separated by commas.
-std::string Counted(std::int64_t n, const std::string& noun) {
-  std::string digits = std::to_string(n);
+// Thousands separated by commas: "2,000".
+std::string Grouped(std::string digits) {
   for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
-  return digits + " " + noun + (n == 1 ? "" : "s");
+  return digits;
 }
 
+// "1 group", "12 groups", "2,000 groups".
+std::string Counted(std::int64_t n, const std::string& noun) {
+  return Grouped(std::to_string(n)) + " " + noun + (n == 1 ? "" : "s");
+}
+
+// "1 copy", "49,152 copies", "about 3.2 × 10^412 copies".
 std::string CopiesText(const spin::BigUnsigned& copies) {
-  return copies.ToShortString() + (copies == spin::BigUnsigned(1) ? " copy" : " copies");
+  const std::string number = copies.ToShortString();
+  const bool exact = number.find(' ') == std::string::npos;
+  return (exact ? Grouped(number) : number) +
+         (copies == spin::BigUnsigned(1) ? " copy" : " copies");
 }
 
 }  // namespace

@@ -38,6 +38,8 @@ TEST(ArticleStatus, SaysWhatTheArticleAndTheGroupAtTheCaretGive) {
       {"plain <text", "no groups"},
       {"<one>", "1 group, 1 copy"},
       {"<>", "1 group, 1 copy"},
+      {"<a~b~c~d~e~f~g~h~i~j> <a~b~c~d~e~f~g~h~i~j> <a~b~c~d~e~f~g~h~i~j~k>",
+       "3 groups, 1,100 copies"},
   };
   for (const Article& a : articles) {
     status.Update(a.text, spin::MarkerStyle(0));
