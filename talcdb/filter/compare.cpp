@@ -51,7 +51,8 @@ TKind KindOf(TFieldType type) {
 template <typename T>
 T Read(TValueView v) {
   unsigned char bytes[sizeof(T)] = {};
-  std::memcpy(bytes, v.data, v.size < sizeof(T) ? v.size : sizeof(T));
+  // A null value is an empty view with no data pointer; memcpy must not get it.
+  if (v.size > 0) std::memcpy(bytes, v.data, v.size < sizeof(T) ? v.size : sizeof(T));
   T value;
   std::memcpy(&value, bytes, sizeof(T));
   return value;
