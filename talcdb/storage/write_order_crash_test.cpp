@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "dataproc/data_pipeline.h"
+#include "dataproc/encrypt.h"
 #include "talcdb/format/database_check.h"
 #include "talcdb/format/memory_databases.h"
 #include "talcdb/storage/table_fixture.h"
