@@ -128,7 +128,11 @@ void TTalcTable::CloseStorage() {
 void TTalcTable::SelectIndex() {
   const int named = tableStorage_->IndexDefs().IndexOf(indexName_);
   currentIndex_ = named >= 0 ? named : tableStorage_->PrimaryIndex();
+  // The list is copied from the file as it is now, other openers' changes
+  // included.
+  tableStorage_->Synchronize();
   *recordList_ = tableStorage_->OrderList(currentIndex_ + 1);
+  listReloads_ = tableStorage_->Reloads();
   SetModifiable(true);
 }
 

@@ -86,6 +86,10 @@ class TTalcTable : public TTDEDataSet {
   void RefreshCursor() override;
 
   // The cursor list, which writes, ranges and filtering change.
+  // After a write during which the storage reloaded because another opener
+  // had changed the file, the cursor list (a copy from before) is built
+  // again and the cursor goes to the slot written, when it is still listed.
+  void ResyncAfterReload(std::uint64_t reloadsBefore, std::int32_t slot);
   TEntryList& RecordList() { return *recordList_; }
   // Selects the index named by IndexName (else the primary, else slot
   // order) and reloads the cursor list from its order list.
@@ -126,6 +130,7 @@ class TTalcTable : public TTDEDataSet {
   TIndexDefs indexDefs_;
   TTalcTableIO* tableStorage_ = nullptr;
   std::unique_ptr<TEntryList> recordList_;
+  std::uint64_t listReloads_ = 0;  // the storage's Reloads when the list was copied
   int currentIndex_ = -1;
   bool rangeActive_ = false;
   int rangeFieldCount_ = 0;

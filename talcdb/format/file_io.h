@@ -8,9 +8,13 @@
 // and encryption of stored data through its two managers, one processing
 // lock at a time.
 //
-// Reads of a disk database go through a page cache, which the object
-// checks against the file's size and last-write time whenever it takes the
-// lock, so changes by other openers are seen by the next table operation.
+// Reads of a disk database go through a page cache. Every writer bumps the
+// file's change counter (layout.h) under the lock before its first write;
+// whenever the object takes the lock it compares the counter, the file's
+// size and its last-write time with what it saw last, and on any difference
+// drops the cache, reads the table directory again and counts a foreign
+// change (ForeignChanges), so that table storage reloads what it keeps.
+// Under the lock every opener therefore sees the file exactly as it is.
 // The tab blocks that loading a table reads once are read straight from the
 // file. A new database that is filled in one go lives on the memory medium
 // until it is written out whole (TNewDatabaseFile).
@@ -135,6 +139,20 @@ class TTalcDBFileIO {
   // Replaces the sleep between lock attempts (tests count the waits).
   void SetSleep(std::function<void(int milliseconds)> sleep) { sleep_ = std::move(sleep); }
 
+  // How many times the lock found the file changed by another opener since
+  // this object opened it. Whatever was read from the file before may be
+  // stale when the number differs from the one seen then.
+  std::uint64_t ForeignChanges() const { return foreignChanges_; }
+  // The change counter as this object last saw or wrote it; -1 while the
+  // file has none (no writer of ours has written it yet).
+  std::int64_t ChangeCount() const { return changeCount_; }
+
+  // Called before every write (offset, count) and at every flush (-1, 0);
+  // a test's crash layer stops an operation by throwing from it. Empty in
+  // production.
+  using TWriteObserver = std::function<void(std::int64_t offset, std::int64_t count)>;
+  void SetWriteObserver(TWriteObserver observer) { writeObserver_ = std::move(observer); }
+
  private:
   void OpenDisk(const std::string& fileName, bool readOnly, bool exclusive);
   void OpenMemory(const std::string& fileName);
@@ -149,9 +167,14 @@ class TTalcDBFileIO {
   dataproc::TDataProcessors Processors();
   // The file's size and last-write time as this object left them.
   void RememberStamp();
-  // Drops the cached pages when another opener changed the file since, and
-  // remembers the file as it now is.
+  // Drops the cached pages and reads the directory again when another
+  // opener changed the file since, and remembers the file as it now is.
   void RevalidateCache();
+  // The counter stored in the file; -1 when its signature is missing.
+  std::int64_t ReadChangeCount();
+  // Bumps the counter in the file, once per lock (every write outside one).
+  void BumpChangeCount();
+  void WriteDisk(const void* buffer, std::int64_t offset, std::int64_t count);
   [[noreturn]] void Invalid() const;
 
   TTalcDBFileIOOwner* database_;
@@ -168,6 +191,10 @@ class TTalcDBFileIO {
   TPageCache cache_;  // pages of a disk database
   std::int64_t stampSize_ = -1;
   std::int64_t stampTime_ = -1;
+  std::int64_t changeCount_ = -1;
+  std::uint64_t foreignChanges_ = 0;
+  bool bumpedUnderLock_ = false;  // the counter was bumped since the lock was taken
+  TWriteObserver writeObserver_;
   std::unique_ptr<dataproc::TCompressMgr> compressMgr_;
   std::unique_ptr<dataproc::TEncryptMgr> encryptMgr_;
   std::recursive_mutex processingLock_;

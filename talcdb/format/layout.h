@@ -33,11 +33,21 @@ constexpr int kOptCipherMode = kOptEncrypted + 1;                // 36
 constexpr int kOptEncryptName = kOptCipherMode + 1;              // 37
 constexpr int kOptVerifyBlobs = kOptEncryptName + kNameSize;     // 70
 constexpr int kOptPasswordCheck = kOptVerifyBlobs + 1 + 256;     // 327: flag, unread
-constexpr int kOptionsSize = kOptPasswordCheck + kPasswordCheckSize + 16;  // 472
+constexpr int kOptChangeCount = kOptPasswordCheck + kPasswordCheckSize;  // 456
+constexpr int kChangeCountSize = 8 + 8;  // signature, counter
+constexpr int kOptionsSize = kOptChangeCount + kChangeCountSize;  // 472
+
+// Change counter in the options block's last 16 bytes, which older programs
+// never read: our signature, then an int64 that every writer bumps under the
+// file lock before its first write, so that another opener can tell that
+// the file changed even when its size and last-write time did not.
+constexpr char kChangeSignature[] = "TalcSeq";  // 7 characters and a zero byte
+constexpr int kChangeSignatureSize = 8;
 
 // Table directory.
 constexpr int kMaxTables = 256;
 constexpr int kDirectoryOffset = kOptionsOffset + kOptionsSize;  // 2789
+constexpr int kChangeFileOffset = kOptionsOffset + kOptChangeCount;  // 2773
 constexpr int kDirTableCount = 0;
 constexpr int kDirHeaderOffsets = 4 + 4;  // count, unread word
 constexpr int kDirectorySize = kDirHeaderOffsets + kMaxTables * 4;  // 1032
@@ -102,6 +112,8 @@ constexpr std::int32_t kEndOfKey = -1;
 
 static_assert(kFileHeaderSize == 12);
 static_assert(kOptionsOffset == 2317 && kOptionsSize == 472);
+static_assert(kOptChangeCount == 456 && kChangeFileOffset == 2773);
+static_assert(sizeof kChangeSignature == kChangeSignatureSize);
 static_assert(kDirectoryOffset == 2789 && kDirectorySize == 1032);
 static_assert(kFixedPartSize == 3821);
 static_assert(kTblIndexCount == 4177 && kTableHeaderSize == 4821);

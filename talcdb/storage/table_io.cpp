@@ -74,6 +74,7 @@ void TTalcTableIO::Load() {
     }
     layout_ = ComputeRecordLayout(header_);
     BuildOrderLists();
+    seenChanges_ = file_.ForeignChanges();
   } catch (...) {
     Unload();
     throw;
@@ -108,6 +109,39 @@ void TTalcTableIO::BuildOrderLists() {
     list.reserve(chain->size());
     for (std::int32_t slot : *chain) list.push_back({recordTab_[slot].dataOffset, slot});
   }
+}
+
+bool TTalcTableIO::Refresh() {
+  if (file_.ForeignChanges() == seenChanges_) return false;
+  file_.ReadTableHeader(tableIndex_, header_);
+  // The definitions of a table never change; a header that says otherwise
+  // is not this table.
+  if (header_.FieldCount() != fieldDefs_.Count() || header_.IndexCount() != indexDefs_.Count())
+    RaiseInvalidDatabase(file_.FileName());
+  BuildOrderLists();
+  seenChanges_ = file_.ForeignChanges();
+  ++reloads_;
+  return true;
+}
+
+void TTalcTableIO::Synchronize() {
+  CheckLoaded();
+  TFileLockGuard lock(file_);
+  Refresh();
+}
+
+int TTalcTableIO::SlotPosition(std::int32_t slot) const {
+  const TEntryList& slots = orderLists_.at(0);
+  auto it = std::lower_bound(slots.begin(), slots.end(), slot,
+                             [](const TListEntry& e, std::int32_t s) { return e.slot < s; });
+  if (it == slots.end() || it->slot != slot) return -1;
+  return static_cast<int>(it - slots.begin());
+}
+
+int TTalcTableIO::LivePosition(std::int32_t slot) {
+  const int position = SlotPosition(slot);
+  if (position < 0) RaiseDatabaseError(kMsgRecordDeletedElsewhere);
+  return position;
 }
 
 void TTalcTableIO::Unload() {

@@ -9,8 +9,13 @@
 // operation (append, change, delete, read) takes the file lock at its start
 // and releases it on every way out; the searches take no lock of their own.
 //
-// Nothing is re-read while the table stays loaded: the lists reflect the file
-// as loaded plus this object's own changes. The searches compare with key
+// The lists reflect the file as loaded plus this object's own changes, for
+// as long as no other opener writes. Every write operation, under the lock,
+// first asks the file object whether another opener changed the file since
+// (the file's change counter) and then reloads the header, the record tab
+// and the lists (Refresh), so that a new record never takes a slot or a
+// chain link from a stale copy; Synchronize does the same for a cursor that
+// rebuilds its list. The searches compare with key
 // values that are read from the file at a record's first probe and then kept
 // per index and slot (TKeyCache) until the record is changed or deleted or
 // the table is loaded again. The file object is borrowed from
@@ -88,6 +93,13 @@ class TTalcTableIO {
   bool FieldEncrypted(int field) const;
   bool FieldCompressed(int field) const;
 
+  // Takes the lock and reloads when another opener changed the file.
+  void Synchronize();
+  // Counts the reloads; a cursor list copied before a reload is stale.
+  std::uint64_t Reloads() const { return reloads_; }
+  // Position of slot in list 0, or -1 when the slot is not live.
+  int SlotPosition(std::int32_t slot) const;
+
   void AppendRecord(TFieldBuffers& buffers, bool flush, const TInsertNotification& notify = {});
   void UpdateRecord(TFieldBuffers& buffers, int position, bool flush,
                     const TMoveNotification& notify = {});
@@ -112,6 +124,13 @@ class TTalcTableIO {
  private:
   void Load();
   void Unload();
+  // Under the lock: reloads the header and the lists when the file was
+  // changed by another opener since they were read; true when it did.
+  bool Refresh();
+  // The position in list 0 of the record a caller named by its position in
+  // the list as it was before a Refresh; "Record not found" when another
+  // opener deleted it.
+  int LivePosition(std::int32_t slot);
   void BuildOrderLists();
   void CheckLoaded() const;
   std::int64_t HeaderOffset() const;
@@ -139,20 +158,31 @@ class TTalcTableIO {
   // newAreaAt: where a new area goes (advanced past it); null for a change.
   // areas: when given, a new area's bytes (with their padding) are added
   // to it for the caller to write, instead of being written.
+  // A changed blob whose stored bytes equal the old ones keeps its area
+  // (newAreaAt is then not advanced).
   void WriteBlob(TFieldBufferItem& item, int field, std::uint8_t* locatorInImage,
-                 std::int64_t* newAreaAt, std::vector<std::uint8_t>* areas);
-  std::int32_t NewRecordOffset(std::int32_t slot);
-  void AppendToRecordTab(std::int32_t slot, std::int32_t dataOffset);
-  void LinkNewRecord(TFieldBuffers& buffers, const TListEntry& entry,
-                     const TInsertNotification& notify);
-  void RelinkRecord(TFieldBuffers& buffers, int position, const TMoveNotification& notify);
+                 std::int64_t* newAreaAt, std::vector<std::uint8_t>* areas, bool changing);
+  // The new record's slot n, its place p and successor in each index.
+  struct TNewLink {
+    bool linked = false;  // false: the index has no tab to link into
+    int position = 0;
+    std::int32_t next = layout::kEndOfChain;
+  };
+  void RelinkRecord(TFieldBuffers& buffers, int position, const TMoveNotification& notify,
+                    std::vector<std::uint8_t>& image, std::int64_t imageOffset);
+  // Links slot behind the live record at position - 1 of list (or at the
+  // head): one write. The slot's own item must already hold its successor.
+  void PublishLink(int index, const TEntryList& list, int position, std::int32_t slot);
+  // A failed write leaves the lists unlike the file: the next operation reloads.
+  void MarkStale() { seenChanges_ = ~std::uint64_t{0}; }
 
   TIndexTabItem ReadIndexItem(int index, std::int32_t slot);
   void WriteIndexItem(int index, const TIndexTabItem& item);
-  void WriteHeader();
   void WriteHeaderField(int headerOffset, std::int32_t value);
 
   TTalcDBFileIO& file_;
+  std::uint64_t seenChanges_ = 0;  // the file object's ForeignChanges when loaded
+  std::uint64_t reloads_ = 0;
   std::string tableName_;
   int useCount_ = 0;
   int tableIndex_ = -1;
@@ -169,7 +199,9 @@ class TTalcTableIO {
   dataproc::TMemoryStream scratch_;   // stored key values read from the file
   std::vector<std::uint8_t> image_;   // the record an append writes
   std::vector<std::uint8_t> value_;   // one field value an append stores
-  std::vector<std::uint8_t> areas_;   // the new blob areas an append writes
+  std::vector<std::uint8_t> areas_;   // the new blob areas an append or a change writes
+  std::vector<std::uint8_t> run_;     // the new bytes an append writes at once
+  std::int64_t changingAt_ = 0;       // data offset of the record a change rewrites
 };
 
 }  // namespace talcdb

@@ -10,7 +10,7 @@ const char kUsage[] =
     "       talcdb import-mythes FILE DAT\n"
     "       talcdb dump FILE TABLE [--index NAME] [--password-file F]\n"
     "       talcdb info FILE [--password-file F]\n"
-    "       talcdb check FILE [--password-file F]\n"
+    "       talcdb check FILE [--repair] [--password-file F]\n"
     "       talcdb find FILE TABLE FIELDS VALUES [--ci] [--partial] [--password-file F]\n"
     "       talcdb lookup FILE WORD [--nearest] [--list] [--password-file F]\n"
     "       talcdb lookup FILE --batch WORDLIST [--nearest] [--password-file F]\n"
@@ -27,7 +27,7 @@ TArguments ParseArguments(int argc, const char* const* argv) {
       (word == "--index" ? args.index : word == "--batch" ? args.batch : args.passwordFile) =
           argv[++i];
     } else if (word == "--ci" || word == "--partial" || word == "--nearest" || word == "--list" ||
-               word == "--no-partial") {
+               word == "--no-partial" || word == "--repair") {
       args.flags.push_back(word);
     } else if (word.size() > 1 && word[0] == '-' && word[1] == '-') {
       throw TToolError("unknown option '" + word + "'");
