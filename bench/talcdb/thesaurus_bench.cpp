@@ -250,7 +250,8 @@ void CompareTexts(benchmark::State& state) {
     const std::string& a = probes[i % probes.size()];
     const std::string& b = probes[(i + 1) % probes.size()];
     benchmark::DoNotOptimize(talcdb::CompareValues(
-        {a.c_str(), a.size() + 1}, {b.c_str(), b.size() + 1}, false, false, talcdb::ftString));
+        {a.c_str(), a.size() + 1}, {b.c_str(), b.size() + 1}, false, false, talcdb::ftString,
+        talcdb::Collation()));
     ++i;
   }
 }
