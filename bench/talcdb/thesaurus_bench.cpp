@@ -178,6 +178,10 @@ void TalcBuild(benchmark::State& state) {
     index.name = "index";
     index.keyFields = {0};
     design.tables.push_back({"table", kFields, {index}});
+    // As talcdb import-mythes makes it: UTF-8 texts in the root order.
+    talcdb::TExtensionRecord text;
+    text.collatorVersion = talcdb::CollationFor(text).Version();
+    design.extension = text;
     const auto start = Clock::now();
     talcdb::TNewDatabaseFile file(TalcPath(), design);
     {

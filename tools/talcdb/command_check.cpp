@@ -15,6 +15,8 @@ int RunCheck(const TArguments& args, std::ostream& out) {
   // The order of the indexes, once the structures are sound enough to load.
   if (result.problems.empty()) {
     const std::string& collation = db.File().TextForm().collation;
+    if (db.File().TextForm().order == TExtensionRecord::TOrder::kChanging)
+      result.problems.push_back("a rewrite of the index order stopped before its end");
     for (const TTableSummary& summary : result.tables) {
       TTalcTableIO& table = db.Table(summary.name);
       for (int i = 0; i < table.IndexDefs().Count(); ++i) {
