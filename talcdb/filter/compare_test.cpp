@@ -1,7 +1,9 @@
 #include "talcdb/filter/compare.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uloc.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -139,24 +141,35 @@ TEST(Collation, NamedByTheFile) {
   EXPECT_NE(&CollationFor("de_DE", cp1252), &CollationFor("de_DE", TTextEncoding::kUtf8));
 }
 
-// The environment's locale does not change any order: the same pairs give
-// the same answers whatever LC_ALL says when the collation is made.
+// The process's locale does not change any order: the same pairs give the
+// same answers whatever the environment, the C library and ICU take as the
+// default locale when a collation is made.
 TEST(Collation, IndependentOfTheLocale) {
-  const std::pair<const char*, const char*> pairs[] = {{"zigzag", "yield"}, {"aardvark", "abacus"},
-                                                       {"Paris", "pariah"}, {"co-op", "coop"},
-                                                       {"ch", "d"},         {"y", "i"},
-                                                       {"\xC3\xA5", "z"}};
+  const std::pair<const char*, const char*> pairs[] = {
+      {"zigzag", "yield"}, {"aardvark", "abacus"}, {"Paris", "pariah"}, {"co-op", "coop"},
+      {"ch", "d"}, {"y", "i"}, {"\xC3\xA5", "z"}};
   std::vector<int> expected;
   for (const auto& [a, b] : pairs)
     expected.push_back(TCollation("root", TTextEncoding::kUtf8).Compare(a, b, false));
+  const std::string defaultLocale = uloc_getDefault();
   for (const char* locale : {"C", "en_US.UTF-8", "et_EE.UTF-8", "da_DK.UTF-8", "lt_LT.UTF-8"}) {
     setenv("LC_ALL", locale, 1);
+    std::setlocale(LC_ALL, locale);  // may fail where the locale is not generated
+    UErrorCode status = U_ZERO_ERROR;
+    uloc_setDefault(locale, &status);
     const TCollation fresh("root", TTextEncoding::kUtf8);
-    for (std::size_t i = 0; i < std::size(pairs); ++i)
+    for (std::size_t i = 0; i < std::size(pairs); ++i) {
       EXPECT_EQ(fresh.Compare(pairs[i].first, pairs[i].second, false), expected[i])
           << locale << ": " << pairs[i].first << " / " << pairs[i].second;
+      EXPECT_EQ(Collation().Compare(pairs[i].first, pairs[i].second, false),
+                TCollation("root", TTextEncoding::kWindows1252)
+                    .Compare(pairs[i].first, pairs[i].second, false));
+    }
   }
   unsetenv("LC_ALL");
+  std::setlocale(LC_ALL, "C");
+  UErrorCode status = U_ZERO_ERROR;
+  uloc_setDefault(defaultLocale.c_str(), &status);
 }
 
 TEST(Collation, Utf8Texts) {
