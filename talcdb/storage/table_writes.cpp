@@ -187,7 +187,7 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
       counter = v;
     }
   }
-  NormaliseTexts(buffers);
+  NormaliseTexts(buffers, collation_->Encoding());
 
   // Where the record goes in every index, found before anything is written.
   const auto slot = header_.RecordTotal();
@@ -378,7 +378,7 @@ void TTalcTableIO::UpdateRecord(TFieldBuffers& buffers, int position, bool flush
   ForgetKeys(entry.slot);
   // As for an append: a text too long for its field is cut to it, or the
   // file would hold a text without its zero byte.
-  NormaliseTexts(buffers);
+  NormaliseTexts(buffers, collation_->Encoding());
 
   std::vector<std::uint8_t>& image = image_;
   image.assign(static_cast<std::size_t>(layout_.recordSize), 0);
