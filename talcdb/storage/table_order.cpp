@@ -85,6 +85,7 @@ void TTalcTableIO::CheckIndexOrder(int index) {
 void TTalcTableIO::RewriteIndexOrder() {
   CheckLoaded();
   TFileLockGuard lock(file_);
+  Refresh();
   const auto total = static_cast<std::int32_t>(recordTab_.size());
   for (int i = 0; i < indexDefs_.Count(); ++i) {
     TIntegerAry& blocks = indexTabBlocks_[static_cast<std::size_t>(i)];
@@ -117,7 +118,7 @@ void TTalcTableIO::RewriteIndexOrder() {
     header_.SetIndexHead(i, list.empty() ? kEndOfChain : list.front().slot);
     outOfOrder_[static_cast<std::size_t>(i)] = false;
   }
-  WriteHeader();
+  file_.WriteTableHeader(tableIndex_, header_);
 }
 
 }  // namespace talcdb

@@ -110,7 +110,7 @@ class TTableRepair {
     for (std::size_t k = 0; k < index.keyFields.size() && d == 0; ++k) {
       const TFieldEntry field = header_.Field(index.keyFields[k]);
       d = CompareValues({a[k].data(), a[k].size()}, {b[k].data(), b[k].size()}, false, ci,
-                        static_cast<TFieldType>(field.type));
+                        static_cast<TFieldType>(field.type), CollationFor(io_.TextForm()));
     }
     return (index.options >> kTiDescendingBit) & 1 ? -d : d;
   }
