@@ -69,7 +69,7 @@ TEST(LikeMatch, Utf8Characters) {
       {"\xF0\x9F\x98\x80!", "_!", true, true},                    // an emoji is one
       {"\xF0\x9F\x98\x80!", "__!", false, false},
       {"e\xCC\x81", "__", true, true},                             // a combining mark is one
-      {"a\xFFb", "a_b", true, true},                                 // an invalid byte is one
+      {"a\xFF" "b", "a_b", true, true},                               // an invalid byte is one
       {"a\xC3", "a_", true, true},                                   // a cut sequence too
   };
   for (const auto& c : cases) {
