@@ -39,7 +39,9 @@ struct TExprNode {
   std::string name;                   // field or function name
   bool isBlob = false;
   int fieldIndex = -1;
-  int CompareLength = -1;        // texts: leading characters compared, -1 all
+  // Texts: the bytes before a literal's "*"; the characters they hold are
+  // the leading characters compared. -1: all.
+  int CompareLength = -1;
   bool isStringLiteral = false;  // a string constant as written in the text
   int depth = 1;                 // levels of the subtree this node heads
 };

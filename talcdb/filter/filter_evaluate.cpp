@@ -136,10 +136,17 @@ bool TExprParserBase::Compare(TExprOperator op, const TExprNode& left,
   TCompareOptions options;
   options.caseInsensitive = options_.caseInsensitive;
   options.noPartialCompare = options_.noPartialCompare;
+  // A literal's compare length counts its bytes before the "*"; compared
+  // are as many characters as those bytes hold.
+  const TCollation& collation = TextCollation();
+  int length = right.CompareLength;
+  if (length > 0 && static_cast<std::size_t>(length) <= right.value.size())
+    length = static_cast<int>(
+        CharacterCount(std::string_view(right.value).substr(0, length), collation.Encoding()));
   std::optional<int> c = CompareMixedValues(
       TValueView{left.value.data(), left.value.size()}, CompareType(left.dataType),
       TValueView{right.value.data(), right.value.size()}, CompareType(right.dataType), options,
-      right.CompareLength, TextCollation());
+      length, collation);
   if (!c) return false;  // values without an order (a time and a date) match nothing
   switch (op) {
     case TExprOperator::kEQ: return *c == 0;

@@ -174,6 +174,37 @@ TEST(FilterEvaluate, DatesTimesAndTheirArithmetic) {
   EXPECT_THROW(f.parser.Parse("D - 15 = '2/29/2020'"), dataproc::EDatabaseError);
 }
 
+// A record of a UTF-8 file: texts compare, match, change case and are cut
+// by characters.
+TEST(FilterEvaluate, Utf8Texts) {
+  const TCase cases[] = {
+      {"UPPER(Name) = '\xC3\x89T\xC3\x89 \xD0\x9C\xD0\x98\xD0\xA0'", true},
+      {"LOWER('\xC3\x89T\xC3\x89') = '\xC3\xA9t\xC3\xA9'", true},
+      {"SUBSTRING(Name, 2, 3) = 't\xC3\xA9 '", true},
+      {"SUBSTRING(Name, 5, 1) = '\xD0\xBC'", true},
+      {"Name LIKE '___ ___'", true},
+      {"Name LIKE '\xC3\x89%'", false},
+      {"Name = 'e\xCC\x81t\xC3\xA9 \xD0\xBC\xD0\xB8\xD1\x80'", true},  // canonically equal
+      {"SUBSTRING(Name, 5, 3) > 'zzz'", true},  // Cyrillic after Latin
+      {"Name < 'f'", true},                      // e-acute next to e
+      {"Name = '\xC3\xA9t\xC3\xA9*'", true},  // partial: four characters
+  };
+  for (const TCase& c : cases) {
+    TParserFixture f;
+    f.record.collation = &CollationFor("root", TTextEncoding::kUtf8);
+    f.record.SetText("Name", "\xC3\xA9t\xC3\xA9 \xD0\xBC\xD0\xB8\xD1\x80");
+    EXPECT_EQ(f.Accepts(c.text), c.accepted) << c.text;
+  }
+  TParserFixture f;
+  f.record.collation = &CollationFor("root", TTextEncoding::kUtf8);
+  f.record.SetText("Name", "\xC3\xA9t\xC3\xA9 \xD0\xBC\xD0\xB8\xD1\x80");
+  TFilterOptions ci;
+  ci.caseInsensitive = true;
+  EXPECT_TRUE(f.Accepts("Name LIKE '\xC3\x89T%'", ci));
+  EXPECT_TRUE(f.Accepts("Name = '\xC3\x89T\xC3\x89 \xD0\x9C\xD0\x98\xD0\xA0'", ci));
+  EXPECT_FALSE(f.Accepts("Name = '\xC3\x89T\xC3\x89 \xD0\x9C\xD0\x98\xD0\xA0'"));
+}
+
 TEST(FilterEvaluate, DateLiteralsFallBackToTheLocaleForm) {
   TParserFixture f(CommaLocale());  // day.month.year
   EXPECT_TRUE(f.Accepts("D = '15.03.2020'"));

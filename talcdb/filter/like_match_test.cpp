@@ -55,6 +55,31 @@ TEST(LikeMatch, Cases) {
   }
 }
 
+// In UTF-8 a character is a whole sequence, an invalid byte one character,
+// and every letter folds.
+TEST(LikeMatch, Utf8Characters) {
+  struct {
+    const char* text;
+    const char* pattern;
+    bool sensitive, insensitive;
+  } cases[] = {
+      {"\xC3\xA9t\xC3\xA9", "_t_", true, true},                  // e-acute is one character
+      {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89", false, true},   // and folds
+      {"\xD0\xBC\xD0\xB8\xD1\x80", "\xD0\x9C%", false, true},    // Cyrillic
+      {"\xF0\x9F\x98\x80!", "_!", true, true},                    // an emoji is one
+      {"\xF0\x9F\x98\x80!", "__!", false, false},
+      {"e\xCC\x81", "__", true, true},                             // a combining mark is one
+      {"a\xFF" "b", "a_b", true, true},                               // an invalid byte is one
+      {"a\xC3", "a_", true, true},                                   // a cut sequence too
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LikeMatch(c.text, c.pattern, false, TTextEncoding::kUtf8), c.sensitive)
+        << c.text << " / " << c.pattern;
+    EXPECT_EQ(LikeMatch(c.text, c.pattern, true, TTextEncoding::kUtf8), c.insensitive)
+        << c.text << " / " << c.pattern;
+  }
+}
+
 TEST(LikeMatch, AgreesWithTheRulesOnRandomInputs) {
   std::mt19937 rng(12345);
   const char alphabet[] = "abAB%_";

@@ -60,6 +60,10 @@ class TTestRecord : public TFilterFields {
     value = fields_[index].value;
   }
 
+  const TCollation& FilterCollation() const override { return *collation; }
+  // The collation of the file the record stands for.
+  const TCollation* collation = &Collation();
+
  private:
   std::vector<TField> fields_;
 };

@@ -16,6 +16,7 @@
 #include "talcdb/format/file_io.h"
 #include "talcdb/format/memory_databases.h"
 #include "talcdb/storage/field_buffers.h"
+#include "talcdb/storage/optim_blob_stream.h"
 #include "talcdb/storage/table_io.h"
 
 namespace {
@@ -33,6 +34,7 @@ void Exercise(talcdb::TTalcDBFileIO& io) {
       if (list.empty()) continue;
       // The first record's values as the key, in buffers shaped as a record.
       std::vector<std::vector<std::uint8_t>> values;
+      values.reserve(static_cast<std::size_t>(table.FieldDefs().Count()));
       std::vector<std::unique_ptr<talcdb::TOptimBlobStream>> blobs;
       talcdb::TFieldBuffers buffers;
       for (int f = 0; f < table.FieldDefs().Count(); ++f) {

@@ -178,7 +178,7 @@ TEST_F(ToolTest, ImportsAMythesThesaurus) {
   const std::string db = Path("th.tdb");
   TRun r = Run("import-mythes " + db + " " + dat);
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "imported 2 headwords into " + db + "\n");
+  EXPECT_EQ(r.out, "imported 2 headwords into " + db + " (UTF-8, collation root)\n");
   r = Run("dump " + db + " table --index index");
   EXPECT_EQ(r.out, "fast\tquick\\r\\nrapid\\r\\nquickly\nFast\tabstinence\n");
   EXPECT_EQ(Run("import-mythes " + db + " " + dat).err, "talcdb: '" + db + "' already exists\n");
