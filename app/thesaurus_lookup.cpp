@@ -2,14 +2,26 @@
 
 #include <algorithm>
 
-#include "spin/ansi_case.h"
 #include "spin/variation.h"
+#include "talcdb/filter/text_case.h"
+#include "talcdb/format/text_encoding.h"
 
 namespace app {
 
 namespace {
 
-char AsciiUpperFirst(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+// The UTF-8 text with its first character in upper case.
+void UpperFirst(std::string& text) {
+  if (!text.empty()) text = talcdb::UpperFirstCharacter(text);
+}
+
+// Bytes of the last UTF-8 character of a text.
+std::size_t LastCharacterSize(const std::string& text) {
+  std::size_t n = 1;
+  while (n < text.size() && n < 4 && (static_cast<unsigned char>(text[text.size() - n]) & 0xC0) == 0x80)
+    ++n;
+  return n;
+}
 
 std::string AsciiLower(std::string text) {
   for (char& c : text)
@@ -38,24 +50,24 @@ bool LookupSynonyms(ThesaurusAccess& thesaurus, std::string word, bool nearest,
                     SynonymLookup& result) {
   result = {};
   std::string suffix;
-  const bool capital = spin::StartsWithCapital(word);
+  const bool capital = talcdb::StartsWithCapital(word);
   if (!thesaurus.FindByValues(word)) word = AsciiLower(word);
   bool found = thesaurus.FindByValues(word);
   if (nearest && !found && !word.empty()) {
     do {
-      suffix.insert(suffix.begin(), word.back());
-      word.pop_back();
+      const std::size_t last = LastCharacterSize(word);
+      suffix.insert(0, word, word.size() - last, last);
+      word.resize(word.size() - last);
       found = thesaurus.FindByValues(word);
-    } while (!found && word.size() >= 3);
+    } while (!found && talcdb::CharacterCount(word, talcdb::TTextEncoding::kUtf8) >= 3);
   }
   if (found && thesaurus.FindByValues(word)) result.synonyms = SplitMemoLines(thesaurus.Synonyms());
   if (capital)
     for (std::string& entry : result.synonyms)
-      if (!entry.empty()) entry.front() = AsciiUpperFirst(entry.front());
+      UpperFirst(entry);
   if (!suffix.empty()) suffix = "(" + suffix + ")";
   result.headword = word + suffix;
-  if (capital && !result.headword.empty())
-    result.headword.front() = AsciiUpperFirst(result.headword.front());
+  if (capital) UpperFirst(result.headword);
   return !result.synonyms.empty();
 }
 

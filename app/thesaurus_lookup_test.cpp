@@ -44,18 +44,23 @@ TEST(ThesaurusLookup, RetriesCapitalisesAndShortens) {
     const char* headword;
     std::vector<std::string> synonyms;
   } const cases[] = {
-      {"happy", false, "happy", {"merry", "glad"}},
-      {"Happy", false, "Happy", {"Merry", "Glad"}},
-      {"HAPPY", false, "Happy", {"Merry", "Glad"}},
+      {"happy", false, "happy", {"merry", "glad", "\xC3\xA9lan"}},
+      {"Happy", false, "Happy", {"Merry", "Glad", "\xC3\x89lan"}},  // UTF-8 capitals too
+      {"HAPPY", false, "Happy", {"Merry", "Glad", "\xC3\x89lan"}},
       {"walking", true, "walk(ing)", {"stroll", "", "step"}},
       {"Walking", true, "Walk(ing)", {"Stroll", "", "Step"}},
       {"walking", false, "walking", {}},
       {"", true, "", {}},
-      {"\xC9t\xE9", false, "\xC9t\xE9", {}},  // only A-Z are lowered
+      {"\xC3\x89t\xC3\xA9", false, "\xC3\x89t\xC3\xA9", {}},  // only A-Z are lowered
+      // The nearest word drops whole characters, never a part of one.
+      {"\xC3\xA9t\xC3\xA9\xC3\xA9", true, "\xC3\xA9t\xC3\xA9(\xC3\xA9)", {"summer"}},
+      {"\xC3\x89t\xC3\xA9s", true, "\xC3\x89t(\xC3\xA9s)", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
-    MapThesaurus thesaurus({{"happy", "merry\r\nglad"}, {"walk", "stroll\r\n\r\nstep\r\n"}});
+    MapThesaurus thesaurus({{"happy", "merry\r\nglad\r\n\xC3\xA9lan"},
+                            {"walk", "stroll\r\n\r\nstep\r\n"},
+                            {"\xC3\xA9t\xC3\xA9", "summer"}});
     SynonymLookup lookup;
     EXPECT_EQ(LookupSynonyms(thesaurus, c.word, c.nearest, lookup), !c.synonyms.empty());
     EXPECT_EQ(lookup.headword, c.headword);

@@ -10,6 +10,7 @@
 #include "spin/caret_scan.h"
 #include "spin/char_set.h"
 #include "talcdb/filter/collation.h"
+#include "talcdb/format/text_encoding.h"
 
 namespace app {
 
@@ -30,9 +31,15 @@ void Workspace::ShowSynonyms(const std::string& word) {
   // as it was.
   if (!thesaurus_.IsOpen()) return;
   SynonymLookup found;
-  LookupSynonyms(thesaurus_, word, view_.show_nearest, found);
-  synonym_list_ = std::move(found.synonyms);
-  headword_ = std::move(found.headword);
+  // The lookup speaks UTF-8 while the workspace still holds Windows-1252
+  // texts: convert the word there and the results back here. A synonym
+  // Windows-1252 cannot hold is left out rather than shown altered.
+  LookupSynonyms(thesaurus_, talcdb::Cp1252ToUtf8(word), view_.show_nearest, found);
+  synonym_list_.clear();
+  std::string text;
+  for (const std::string& synonym : found.synonyms)
+    if (talcdb::Utf8ToCp1252(synonym, text)) synonym_list_.push_back(text);
+  headword_ = talcdb::Utf8ToCp1252(found.headword, text) ? text : word;
   ShowSynonymView();
 }
 

@@ -214,6 +214,7 @@ std::string_view GroupTree::BuildText(const Node& node) {
   char* const begin = Allocate(length);
   char* out = begin;
   auto append = [&out](std::string_view piece) {
+    if (piece.empty()) return;  // an empty view may hold a null pointer, which memcpy must not get
     std::memcpy(out, piece.data(), piece.size());
     out += piece.size();
   };

@@ -55,22 +55,27 @@ void TTalcTable::AddRecord(TRecordBuffer buffer) {
   CheckWritable();
   TFieldBuffers buffers;
   BindFieldBuffers(buffers, buffer);
+  std::int32_t slot = -1;
   tableStorage_->AppendRecord(buffers, false,
-                              [this](int index, int position, const TListEntry& entry) {
+                              [this, &slot](int index, int position, const TListEntry& entry) {
+                                if (index == -1) slot = entry.slot;
                                 RecordInserted(index, position, entry);
                               });
+  ResyncAfterReload(listReloads_, slot);
 }
 
 void TTalcTable::ModifyRecord(int position, TRecordBuffer buffer) {
   if (position < 0 || position >= CountRecords()) return;
   CheckWritable();
   const int slotPosition = tableStorage_->CursorToSlotOrder(RecordList(), position);
+  const std::int32_t slot = RecordList()[static_cast<std::size_t>(position)].slot;
   TFieldBuffers buffers;
   BindFieldBuffers(buffers, buffer);
   tableStorage_->UpdateRecord(buffers, slotPosition, false,
                               [this](int index, int oldPosition, int newPosition) {
                                 RecordMoved(index, oldPosition, newPosition);
                               });
+  ResyncAfterReload(listReloads_, slot);
 }
 
 void TTalcTable::DeleteCurrentRecord() {
@@ -80,6 +85,19 @@ void TTalcTable::DeleteCurrentRecord() {
   tableStorage_->DeleteRecord(tableStorage_->CursorToSlotOrder(RecordList(), position), false);
   RecordList().erase(RecordList().begin() + position);
   if (CurrentRecord() >= CountRecords()) SetCurrentRecord(CurrentRecord() - 1);
+  ResyncAfterReload(listReloads_, -1);
+}
+
+void TTalcTable::ResyncAfterReload(std::uint64_t reloadsBefore, std::int32_t slot) {
+  if (tableStorage_->Reloads() == reloadsBefore) return;
+  const int current = CurrentRecord();
+  RefreshCursor();
+  for (std::size_t i = 0; slot >= 0 && i < RecordList().size(); ++i)
+    if (RecordList()[i].slot == slot) {
+      SetCurrentRecord(static_cast<int>(i));
+      return;
+    }
+  SetCurrentRecord(std::min(current, CountRecords() - 1));
 }
 
 void TTalcTable::PostChanges() {

@@ -128,7 +128,11 @@ void TTalcTable::CloseStorage() {
 void TTalcTable::SelectIndex() {
   const int named = tableStorage_->IndexDefs().IndexOf(indexName_);
   currentIndex_ = named >= 0 ? named : tableStorage_->PrimaryIndex();
+  // The list is copied from the file as it is now, other openers' changes
+  // included.
+  tableStorage_->Synchronize();
   *recordList_ = tableStorage_->OrderList(currentIndex_ + 1);
+  listReloads_ = tableStorage_->Reloads();
   SetModifiable(true);
 }
 
@@ -325,7 +329,8 @@ int TTalcTable::Scan(const std::vector<TField*>& keys, TRecordBuffer buffer, boo
       tableStorage_->ReadFieldValue(stored, slot, key.FieldNo() - 1);
       const TValueView keyView{buffer + FieldOffset(key), static_cast<std::size_t>(key.DataSize())};
       const TValueView storedView{stored.Memory(), static_cast<std::size_t>(stored.Size())};
-      equal = CompareValues(keyView, storedView, partial, caseInsensitive, key.DataType()) == 0;
+      equal = CompareValues(keyView, storedView, partial, caseInsensitive, key.DataType(),
+                            tableStorage_->TextCollation()) == 0;
     }
     if (equal) return static_cast<int>(p);
   }

@@ -42,6 +42,9 @@ class TTalcTable : public TTDEDataSet {
   TIndexDefs& IndexDefs() { return indexDefs_; }
   int CurrentIndex() const { return currentIndex_; }
   TTalcTableIO* TableStorage() const { return tableStorage_; }
+  const TCollation& TextCollation() const override {
+    return tableStorage_ != nullptr ? tableStorage_->TextCollation() : Collation();
+  }
 
   TDataSource* MasterSource() const { return masterLink_.DataSource(); }
   // Raises "Circular datalinks are not allowed" when source already takes
@@ -86,6 +89,10 @@ class TTalcTable : public TTDEDataSet {
   void RefreshCursor() override;
 
   // The cursor list, which writes, ranges and filtering change.
+  // After a write during which the storage reloaded because another opener
+  // had changed the file, the cursor list (a copy from before) is built
+  // again and the cursor goes to the slot written, when it is still listed.
+  void ResyncAfterReload(std::uint64_t reloadsBefore, std::int32_t slot);
   TEntryList& RecordList() { return *recordList_; }
   // Selects the index named by IndexName (else the primary, else slot
   // order) and reloads the cursor list from its order list.
@@ -126,6 +133,7 @@ class TTalcTable : public TTDEDataSet {
   TIndexDefs indexDefs_;
   TTalcTableIO* tableStorage_ = nullptr;
   std::unique_ptr<TEntryList> recordList_;
+  std::uint64_t listReloads_ = 0;  // the storage's Reloads when the list was copied
   int currentIndex_ = -1;
   bool rangeActive_ = false;
   int rangeFieldCount_ = 0;

@@ -28,6 +28,17 @@ inline void PutInt32(std::uint8_t* p, std::int32_t value) {
   p[3] = static_cast<std::uint8_t>(v >> 24);
 }
 
+inline std::int64_t GetInt64(const std::uint8_t* p) {
+  return static_cast<std::int64_t>(std::uint64_t{GetUInt32(p)} |
+                                   std::uint64_t{GetUInt32(p + 4)} << 32);
+}
+
+inline void PutInt64(std::uint8_t* p, std::int64_t value) {
+  const auto v = static_cast<std::uint64_t>(value);
+  PutInt32(p, static_cast<std::int32_t>(v & 0xFFFFFFFFu));
+  PutInt32(p + 4, static_cast<std::int32_t>(v >> 32));
+}
+
 // A text field: the characters up to the first zero byte, or all of them.
 inline std::string GetText(const std::uint8_t* p, int fieldSize) {
   const void* zero = std::memchr(p, 0, static_cast<std::size_t>(fieldSize));

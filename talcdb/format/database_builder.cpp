@@ -67,6 +67,11 @@ std::vector<std::uint8_t> BuildDatabaseImage(const TDatabaseDesign& design) {
   }
   std::vector<std::uint8_t> image(kFixedPartSize + design.tables.size() * kTableHeaderSize, 0);
   WriteFileHeader(image.data(), kNewestVersion);
+  if (design.extension) {
+    if (!ValidCollationName(design.extension->collation))
+      RaiseDatabaseError("Collation '" + design.extension->collation + "' is not a valid name");
+    WriteExtensionRecord(image.data() + kExtensionOffset, *design.extension);
+  }
   std::memcpy(image.data() + kOptionsOffset, design.options.Data(), kOptionsSize);
   TTableDirectory directory;
   directory.SetTableCount(static_cast<std::int32_t>(design.tables.size()));
@@ -106,21 +111,35 @@ void WriteNewDatabaseFile(const std::string& path, const std::uint8_t* bytes, st
 void WriteNewDatabaseFile(const std::string& path,
                           const std::vector<std::span<const std::uint8_t>>& parts, bool flush) {
   if (os::FileExists(path)) RaiseDatabaseError("File '" + path + "' already exists");
-  const std::string temporary = path + ".tmp";
-  std::FILE* out = std::fopen(temporary.c_str(), "wb");
-  if (!out) RaiseDatabaseError(FormatMessage(kMsgCannotOpenFile, temporary));
-  bool written = true;
-  for (const auto& part : parts)
-    written = written && std::fwrite(part.data(), 1, part.size(), out) == part.size();
-  written = std::fclose(out) == 0 && written;
-  if (written && flush) {
-    // The bytes reach the disk before the name does.
-    const os::TOpenResult file = os::OpenFile(temporary, true, false);
-    written = file.ok && os::Flush(file.handle);
-    if (file.ok) os::CloseFile(file.handle);
+  // An encrypted database is its owner's alone; its flag lies in the
+  // options block of the first part.
+  std::size_t at = kOptionsOffset + kOptEncrypted;
+  bool encrypted = false;
+  for (const auto& part : parts) {
+    if (at < part.size()) {
+      encrypted = part[at] != 0;
+      break;
+    }
+    at -= part.size();
   }
-  if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
+  // A new name beside the target, never an existing file or link.
+  std::string temporary = path + ".tmp.XXXXXX";
+  const os::TOpenResult file = os::CreateUniqueFile(temporary, encrypted);
+  if (!file.ok) RaiseDatabaseError(FormatMessage(kMsgOsCannotOpen, path + ".tmp", file.error));
+  bool written = true;
+  std::int64_t offset = 0;
+  for (const auto& part : parts) {
+    const auto size = static_cast<std::int64_t>(part.size());
+    written = written && os::WriteAt(file.handle, part.data(), size, offset) == size;
+    offset += size;
+  }
+  // The bytes reach the disk before the name does.
+  if (written && flush) written = os::Flush(file.handle);
+  os::CloseFile(file.handle);
+  std::string error;
+  if (!written || !os::RenameNoReplace(temporary, path, error)) {
+    os::RemoveFile(temporary);
+    if (written && os::FileExists(path)) RaiseDatabaseError("File '" + path + "' already exists");
     RaiseDatabaseError("Cannot write file '" + path + "'");
   }
 }

@@ -153,6 +153,17 @@ class TChecker {
 
 TCheckResult CheckDatabase(TTalcDBFileIO& io) {
   TCheckResult result;
+  // Under the file lock: no writer is half-way through an operation.
+  struct TLock {
+    explicit TLock(TTalcDBFileIO& file) : file(file) { file.Lock(); }
+    ~TLock() {
+      try {
+        file.Unlock();
+      } catch (...) {
+      }
+    }
+    TTalcDBFileIO& file;
+  } lock(io);
   const std::string problem = io.Directory().Problem(io.FileSize());
   if (!problem.empty()) {
     result.problems.push_back("table directory: " + problem);

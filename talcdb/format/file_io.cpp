@@ -3,7 +3,9 @@
 
 #include <cassert>
 #include <climits>
+#include <cstring>
 
+#include "talcdb/format/bytes.h"
 #include "talcdb/format/file_header.h"
 #include "talcdb/format/layout.h"
 #include "talcdb/format/memory_databases.h"
@@ -90,6 +92,7 @@ void TTalcDBFileIO::OpenDisk(const std::string& fileName, bool readOnly, bool ex
       std::make_unique<TTalcDBFileStream>(fileName, !(readOnly || fileReadOnly_), exclusive);
   stream_ = fileStream_.get();
   RememberStamp();
+  changeCount_ = ReadChangeCount();
 }
 
 void TTalcDBFileIO::OpenMemory(const std::string& fileName) {
@@ -104,6 +107,7 @@ void TTalcDBFileIO::OpenMemory(const std::string& fileName) {
 
 void TTalcDBFileIO::ReadFixedPart() {
   knownSize_ = stream_->Size();
+  ReadExtension();
   ReadAt(options_.Data(), layout::kOptionsOffset, layout::kOptionsSize);
   if (options_.Compressed()) compressMgr_->SelectModule(options_.CompressName());
   if (options_.Encrypted()) {
@@ -114,10 +118,40 @@ void TTalcDBFileIO::ReadFixedPart() {
   if (!directory_.Problem(knownSize_).empty()) Invalid();
 }
 
+void TTalcDBFileIO::ReadExtension() {
+  std::uint8_t bytes[layout::kExtensionSize];
+  ReadAt(bytes, layout::kExtensionOffset, layout::kExtensionSize);
+  TExtensionRecord record;
+  switch (ParseExtensionRecord(bytes, record)) {
+    case TExtensionParse::kAbsent:
+      textForm_ = LegacyTextForm();
+      hasExtension_ = false;
+      return;
+    case TExtensionParse::kValid:
+      textForm_ = record;
+      hasExtension_ = true;
+      return;
+    case TExtensionParse::kNewer:
+      RaiseDatabaseError(FormatMessage(kMsgNewerTextRecord, fileName_));
+    case TExtensionParse::kDamaged:
+      Invalid();
+  }
+}
+
+void TTalcDBFileIO::WriteExtension(const TExtensionRecord& record) {
+  std::uint8_t bytes[layout::kExtensionSize];
+  WriteExtensionRecord(bytes, record);
+  WriteAt(bytes, layout::kExtensionOffset, layout::kExtensionSize);
+  textForm_ = record;
+  hasExtension_ = true;
+}
+
 void TTalcDBFileIO::Close() {
   if (fileStream_ && lockDepth_ > 0) fileStream_->Unlock(kLockOffset, kLockLength);
   lockDepth_ = 0;
   writtenUnderLock_ = false;
+  bumpedUnderLock_ = false;
+  changeCount_ = -1;
   fileStream_.reset();
   stream_ = nullptr;
   cache_.Clear();
@@ -128,6 +162,7 @@ void TTalcDBFileIO::Close() {
 bool TTalcDBFileIO::IsFlushed() const { return !fileStream_ || fileStream_->Flushed(); }
 
 void TTalcDBFileIO::Flush() {
+  if (writeObserver_ && IsOpen()) writeObserver_(-1, 0);
   if (fileStream_) fileStream_->Flush();
 }
 
@@ -161,6 +196,7 @@ void TTalcDBFileIO::Unlock() {
   // Without a write the file is as it was when the lock was taken.
   if (writtenUnderLock_) RememberStamp();
   writtenUnderLock_ = false;
+  bumpedUnderLock_ = false;
   fileStream_->Unlock(kLockOffset, kLockLength);
 }
 
@@ -170,13 +206,53 @@ void TTalcDBFileIO::RememberStamp() {
 
 void TTalcDBFileIO::RevalidateCache() {
   std::int64_t size = -1, time = -1;
-  if (!os::FileStamp(fileStream_->Handle(), size, time) || size != stampSize_ ||
-      time != stampTime_) {
-    cache_.Clear();
-  }
+  const bool stamped = os::FileStamp(fileStream_->Handle(), size, time);
+  const std::int64_t count = ReadChangeCount();
+  // The counter tells every write of ours apart; the stamp catches writers
+  // that do not keep the counter (older programs).
+  const bool changed =
+      !stamped || size != stampSize_ || time != stampTime_ || count != changeCount_;
   stampSize_ = size;
   stampTime_ = time;
+  changeCount_ = count;
   if (size >= 0) knownSize_ = size;
+  if (!changed) return;
+  cache_.Clear();
+  ++foreignChanges_;
+  // Tables may have been added: the directory is read as it now is.
+  TTableDirectory directory;
+  if (knownSize_ < layout::kDirectoryOffset + layout::kDirectorySize) Invalid();
+  fileStream_->ReadAt(directory.Data(), layout::kDirectorySize, layout::kDirectoryOffset);
+  if (!directory.Problem(knownSize_).empty()) Invalid();
+  directory_ = directory;
+}
+
+std::int64_t TTalcDBFileIO::ReadChangeCount() {
+  std::uint8_t bytes[layout::kChangeCountSize] = {};
+  // Straight from the file: the cache is what is being checked.
+  if (os::ReadAt(fileStream_->Handle(), bytes, layout::kChangeCountSize,
+                 layout::kChangeFileOffset) != layout::kChangeCountSize ||
+      std::memcmp(bytes, layout::kChangeSignature, layout::kChangeSignatureSize) != 0)
+    return -1;
+  return GetInt64(bytes + layout::kChangeSignatureSize);
+}
+
+void TTalcDBFileIO::BumpChangeCount() {
+  std::uint8_t bytes[layout::kChangeCountSize];
+  std::memcpy(bytes, layout::kChangeSignature, layout::kChangeSignatureSize);
+  const std::int64_t next = changeCount_ < 0 ? 1 : changeCount_ + 1;
+  PutInt64(bytes + layout::kChangeSignatureSize, next);
+  bumpedUnderLock_ = lockDepth_ > 0;
+  WriteDisk(bytes, layout::kChangeFileOffset, layout::kChangeCountSize);
+  changeCount_ = next;
+  std::memcpy(options_.Data() + layout::kOptChangeCount, bytes, layout::kChangeCountSize);
+}
+
+void TTalcDBFileIO::WriteDisk(const void* buffer, std::int64_t offset, std::int64_t count) {
+  if (writeObserver_) writeObserver_(offset, count);
+  fileStream_->WriteAt(buffer, count, offset);
+  cache_.Update(buffer, offset, count);
+  writtenUnderLock_ = writtenUnderLock_ || lockDepth_ > 0;
 }
 
 dataproc::TDataProcessors TTalcDBFileIO::Processors() {

@@ -8,9 +8,13 @@
 // and encryption of stored data through its two managers, one processing
 // lock at a time.
 //
-// Reads of a disk database go through a page cache, which the object
-// checks against the file's size and last-write time whenever it takes the
-// lock, so changes by other openers are seen by the next table operation.
+// Reads of a disk database go through a page cache. Every writer bumps the
+// file's change counter (layout.h) under the lock before its first write;
+// whenever the object takes the lock it compares the counter, the file's
+// size and its last-write time with what it saw last, and on any difference
+// drops the cache, reads the table directory again and counts a foreign
+// change (ForeignChanges), so that table storage reloads what it keeps.
+// Under the lock every opener therefore sees the file exactly as it is.
 // The tab blocks that loading a table reads once are read straight from the
 // file. A new database that is filled in one go lives on the memory medium
 // until it is written out whole (TNewDatabaseFile).
@@ -39,6 +43,7 @@
 #include "dataproc/stream.h"
 #include "talcdb/format/blob_area.h"
 #include "talcdb/format/file_io_owner.h"
+#include "talcdb/format/extension_record.h"
 #include "talcdb/format/file_stream.h"
 #include "talcdb/format/options_block.h"
 #include "talcdb/format/page_cache.h"
@@ -124,6 +129,14 @@ class TTalcDBFileIO {
   bool ReadOnly() const { return readOnly_; }
   bool FileReadOnly() const { return fileReadOnly_; }
   const TOptionsBlock& OptionsBlock() const { return options_; }
+  // How the file's texts are held and ordered: its extension record, or
+  // the legacy form (Windows-1252, "root") when it has none.
+  const TExtensionRecord& TextForm() const { return textForm_; }
+  bool HasExtensionRecord() const { return hasExtension_; }
+  // Writes the extension record (the caller holds the lock); a legacy file
+  // gains one. Only an explicit request does this: opening, reading and
+  // writing records never add it.
+  void WriteExtension(const TExtensionRecord& record);
   const TTableDirectory& Directory() const { return directory_; }
   bool Compressed() const { return options_.Compressed(); }
   bool Encrypted() const { return options_.Encrypted(); }
@@ -135,6 +148,20 @@ class TTalcDBFileIO {
   // Replaces the sleep between lock attempts (tests count the waits).
   void SetSleep(std::function<void(int milliseconds)> sleep) { sleep_ = std::move(sleep); }
 
+  // How many times the lock found the file changed by another opener since
+  // this object opened it. Whatever was read from the file before may be
+  // stale when the number differs from the one seen then.
+  std::uint64_t ForeignChanges() const { return foreignChanges_; }
+  // The change counter as this object last saw or wrote it; -1 while the
+  // file has none (no writer of ours has written it yet).
+  std::int64_t ChangeCount() const { return changeCount_; }
+
+  // Called before every write (offset, count) and at every flush (-1, 0);
+  // a test's crash layer stops an operation by throwing from it. Empty in
+  // production.
+  using TWriteObserver = std::function<void(std::int64_t offset, std::int64_t count)>;
+  void SetWriteObserver(TWriteObserver observer) { writeObserver_ = std::move(observer); }
+
  private:
   void OpenDisk(const std::string& fileName, bool readOnly, bool exclusive);
   void OpenMemory(const std::string& fileName);
@@ -142,6 +169,7 @@ class TTalcDBFileIO {
   // count bytes at offset lie inside the file; else an invalid database.
   void CheckInside(std::int64_t offset, std::int64_t count);
   void ReadFixedPart();
+  void ReadExtension();
   // take(items of one block, slot of its first item, item count)
   using TTabItemsReader = std::function<void(const std::uint8_t*, std::int64_t, std::int64_t)>;
   void LoadTab(std::int32_t firstBlock, std::int32_t total, int itemSize, TIntegerAry& blocks,
@@ -149,9 +177,14 @@ class TTalcDBFileIO {
   dataproc::TDataProcessors Processors();
   // The file's size and last-write time as this object left them.
   void RememberStamp();
-  // Drops the cached pages when another opener changed the file since, and
-  // remembers the file as it now is.
+  // Drops the cached pages and reads the directory again when another
+  // opener changed the file since, and remembers the file as it now is.
   void RevalidateCache();
+  // The counter stored in the file; -1 when its signature is missing.
+  std::int64_t ReadChangeCount();
+  // Bumps the counter in the file, once per lock (every write outside one).
+  void BumpChangeCount();
+  void WriteDisk(const void* buffer, std::int64_t offset, std::int64_t count);
   [[noreturn]] void Invalid() const;
 
   TTalcDBFileIOOwner* database_;
@@ -168,10 +201,16 @@ class TTalcDBFileIO {
   TPageCache cache_;  // pages of a disk database
   std::int64_t stampSize_ = -1;
   std::int64_t stampTime_ = -1;
+  std::int64_t changeCount_ = -1;
+  std::uint64_t foreignChanges_ = 0;
+  bool bumpedUnderLock_ = false;  // the counter was bumped since the lock was taken
+  TWriteObserver writeObserver_;
   std::unique_ptr<dataproc::TCompressMgr> compressMgr_;
   std::unique_ptr<dataproc::TEncryptMgr> encryptMgr_;
   std::recursive_mutex processingLock_;
   TOptionsBlock options_;
+  TExtensionRecord textForm_ = LegacyTextForm();
+  bool hasExtension_ = false;
   TTableDirectory directory_;
   std::function<void(int)> sleep_;
 };

@@ -57,10 +57,11 @@ void TTalcDBFileIO::WriteAt(const void* buffer, std::int64_t offset, std::int64_
   }
   if (count == 0) return;
   if (fileStream_) {
-    fileStream_->WriteAt(buffer, count, offset);
-    cache_.Update(buffer, offset, count);
-    writtenUnderLock_ = writtenUnderLock_ || lockDepth_ > 0;
+    // Before the first change, so that no opener can miss it.
+    if (!bumpedUnderLock_) BumpChangeCount();
+    WriteDisk(buffer, offset, count);
   } else {
+    if (writeObserver_) writeObserver_(offset, count);
     stream_->SetPosition(offset);
     stream_->WriteBuffer(buffer, count);
   }

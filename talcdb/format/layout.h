@@ -23,8 +23,24 @@ constexpr char kRefusedVersion[] = "1.00";
 constexpr int kFileHeaderSize = kSignatureSize + kVersionSize;  // 12
 constexpr int kVersionOffset = kSignatureSize;
 
+// The bytes after the file header are not read by the format. Our own
+// extension record (extension_record.h) lives at their start; the rest
+// stays zero.
+constexpr int kHeaderGapSize = 2305;  // not read by the format
+constexpr int kExtensionOffset = kFileHeaderSize;  // 12
+constexpr char kExtSignature[] = "BrkvlTxt";      // 8 bytes, no zero byte
+constexpr int kExtSignatureSize = 8;
+constexpr int kExtVersion = kExtSignatureSize;         // 8: uint16
+constexpr int kExtEncoding = kExtVersion + 2;          // 10: 0 Windows-1252, 1 UTF-8
+constexpr int kExtOrder = kExtEncoding + 1;            // 11: 0 complete, 1 changing
+constexpr int kExtCollatorVersion = kExtOrder + 1;     // 12: 4 bytes
+constexpr int kExtCollation = kExtCollatorVersion + 4;  // 16: text field
+constexpr int kExtCollationSize = 63 + 1;
+constexpr int kExtCheckSum = kExtCollation + kExtCollationSize;  // 80: uint32 CRC-32
+constexpr int kExtensionSize = kExtCheckSum + 4;                  // 84
+constexpr int kExtCurrentVersion = 1;
+
 // Options block.
-constexpr int kHeaderGapSize = 2305;  // not read
 constexpr int kOptionsOffset = kFileHeaderSize + kHeaderGapSize;  // 2317
 constexpr int kOptCompressed = 0;
 constexpr int kOptCompressName = 1 + 1;                          // flag, unread byte
@@ -33,11 +49,21 @@ constexpr int kOptCipherMode = kOptEncrypted + 1;                // 36
 constexpr int kOptEncryptName = kOptCipherMode + 1;              // 37
 constexpr int kOptVerifyBlobs = kOptEncryptName + kNameSize;     // 70
 constexpr int kOptPasswordCheck = kOptVerifyBlobs + 1 + 256;     // 327: flag, unread
-constexpr int kOptionsSize = kOptPasswordCheck + kPasswordCheckSize + 16;  // 472
+constexpr int kOptChangeCount = kOptPasswordCheck + kPasswordCheckSize;  // 456
+constexpr int kChangeCountSize = 8 + 8;  // signature, counter
+constexpr int kOptionsSize = kOptChangeCount + kChangeCountSize;  // 472
+
+// Change counter in the options block's last 16 bytes, which older programs
+// never read: our signature, then an int64 that every writer bumps under the
+// file lock before its first write, so that another opener can tell that
+// the file changed even when its size and last-write time did not.
+constexpr char kChangeSignature[] = "TalcSeq";  // 7 characters and a zero byte
+constexpr int kChangeSignatureSize = 8;
 
 // Table directory.
 constexpr int kMaxTables = 256;
 constexpr int kDirectoryOffset = kOptionsOffset + kOptionsSize;  // 2789
+constexpr int kChangeFileOffset = kOptionsOffset + kOptChangeCount;  // 2773
 constexpr int kDirTableCount = 0;
 constexpr int kDirHeaderOffsets = 4 + 4;  // count, unread word
 constexpr int kDirectorySize = kDirHeaderOffsets + kMaxTables * 4;  // 1032
@@ -101,7 +127,11 @@ constexpr std::int32_t kEndOfChain = -1;
 constexpr std::int32_t kEndOfKey = -1;
 
 static_assert(kFileHeaderSize == 12);
+static_assert(kExtensionSize == 84 && kExtensionSize <= kHeaderGapSize);
+static_assert(sizeof(kExtSignature) == kExtSignatureSize + 1);
 static_assert(kOptionsOffset == 2317 && kOptionsSize == 472);
+static_assert(kOptChangeCount == 456 && kChangeFileOffset == 2773);
+static_assert(sizeof kChangeSignature == kChangeSignatureSize);
 static_assert(kDirectoryOffset == 2789 && kDirectorySize == 1032);
 static_assert(kFixedPartSize == 3821);
 static_assert(kTblIndexCount == 4177 && kTableHeaderSize == 4821);

@@ -53,6 +53,17 @@ bool Flush(THandle handle);
 bool TryLockRange(THandle handle, bool readWrite, std::int64_t offset, std::int64_t count);
 void UnlockRange(THandle handle, std::int64_t offset, std::int64_t count);
 
+// Creates a file that did not exist before, in the folder that pattern
+// names, never following or reusing an existing file or symbolic link: the
+// trailing "XXXXXX" of pattern is replaced by characters that make the name
+// new, and pattern holds the name made. Readable and writable by its owner
+// only when ownerOnly; otherwise as a plain new file would be (the umask).
+TOpenResult CreateUniqueFile(std::string& pattern, bool ownerOnly);
+// Gives the file `from` the name `to` only when no file has that name yet;
+// false with the system's error text otherwise (`from` stays).
+bool RenameNoReplace(const std::string& from, const std::string& to, std::string& error);
+bool RemoveFile(const std::string& path);
+
 void SleepMilliseconds(int milliseconds);
 
 }  // namespace talcdb::os

@@ -138,6 +138,51 @@ void UnlockRange(THandle handle, std::int64_t offset, std::int64_t count) {
   SetLock(handle, F_UNLCK, offset, count);
 }
 
+TOpenResult CreateUniqueFile(std::string& pattern, bool ownerOnly) {
+  TOpenResult result;
+  // mkstemp opens with O_CREAT | O_EXCL: an existing name, symbolic links
+  // included, is never opened; the file starts as 0600.
+  const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) {
+    result.error = std::strerror(errno);
+    return result;
+  }
+  if (!ownerOnly) {
+    const mode_t mask = umask(0);
+    umask(mask);
+    if (fchmod(fd, 0666 & ~mask) != 0) {
+      result.error = std::strerror(errno);
+      close(fd);
+      unlink(pattern.c_str());
+      return result;
+    }
+  }
+  result.ok = true;
+  result.handle = fd;
+  return result;
+}
+
+bool RenameNoReplace(const std::string& from, const std::string& to, std::string& error) {
+  // A hard link fails when `to` exists, symbolic link or not; then the
+  // temporary name goes.
+  if (link(from.c_str(), to.c_str()) == 0) {
+    unlink(from.c_str());
+    return true;
+  }
+  const int linkError = errno;
+  // File systems without hard links: rename, after one more look.
+  if ((linkError == EPERM || linkError == EOPNOTSUPP || linkError == EXDEV) &&
+      access(to.c_str(), F_OK) != 0 && errno == ENOENT) {
+    if (rename(from.c_str(), to.c_str()) == 0) return true;
+    error = std::strerror(errno);
+    return false;
+  }
+  error = std::strerror(linkError);
+  return false;
+}
+
+bool RemoveFile(const std::string& path) { return unlink(path.c_str()) == 0; }
+
 void SleepMilliseconds(int milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "talcdb/format/os_file.h"
 
@@ -119,6 +120,37 @@ void UnlockRange(THandle handle, std::int64_t offset, std::int64_t count) {
   OVERLAPPED o = At(offset);
   UnlockFileEx(handle, 0, static_cast<DWORD>(count), 0, &o);
 }
+
+TOpenResult CreateUniqueFile(std::string& pattern, bool ownerOnly) {
+  (void)ownerOnly;  // a new file inherits the folder's access list
+  TOpenResult result;
+  const std::string stem = pattern.substr(0, pattern.size() - 6);
+  for (unsigned attempt = 0; attempt < 1000; ++attempt) {
+    char suffix[8];
+    std::snprintf(suffix, sizeof suffix, "%06X", (GetTickCount() * 2654435761u + attempt) & 0xFFFFFF);
+    const std::string name = stem + suffix;
+    // CREATE_NEW fails on any existing name, a reparse point included.
+    const HANDLE h = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+      pattern = name;
+      result.ok = true;
+      result.handle = h;
+      return result;
+    }
+    if (GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  result.error = SystemErrorText(GetLastError());
+  return result;
+}
+
+bool RenameNoReplace(const std::string& from, const std::string& to, std::string& error) {
+  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+  error = SystemErrorText(GetLastError());
+  return false;
+}
+
+bool RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
 
 void SleepMilliseconds(int milliseconds) { Sleep(static_cast<DWORD>(milliseconds)); }
 

@@ -1,5 +1,5 @@
-// Blob placement through table storage: capacities, rewriting in place,
-// growing at the end of the file and moving, read back through new loads.
+// Blob placement through table storage: capacities, changed values in new
+// areas at the end of the file, unchanged ones kept, read back through new loads.
 #include <gtest/gtest.h>
 
 #include "talcdb/format/blob_area.h"
@@ -72,29 +72,39 @@ TEST_F(TableBlobs, NewAreasRoundCapacityAndFillTheFile) {
   }
 }
 
-TEST_F(TableBlobs, ChangesInPlaceGrowingAndMoving) {
+// A changed value never overwrites the area its record points at: it goes
+// to a new area at the end, and the old bytes stay until nothing needs them.
+// A value that stays the same keeps its area, and so does one never touched.
+TEST_F(TableBlobs, ChangedValuesGoToNewAreasAndUnchangedOnesStay) {
   Append("a", std::string(10, 'a'));
   Append("b", std::string(10, 'b'));
   const TBlobLocator a0 = Locator(0);
   const std::int64_t size0 = db().Size();
 
-  Change(0, std::string(64, 'A'));  // exactly the capacity: in place, nothing past the area
-  EXPECT_EQ(Locator(0).offset, a0.offset);
-  EXPECT_EQ(Locator(0).capacity, 64);
-  EXPECT_EQ(db().Size(), size0);
-
-  Change(0, std::string(65, 'A'));  // one more, not the last area: moves to the end
+  Change(0, std::string(64, 'A'));  // would fit the old area: a new one all the same
   const TBlobLocator a1 = Locator(0);
   EXPECT_EQ(a1.offset, size0);
   EXPECT_EQ(a1.capacity, 128);
   EXPECT_EQ(db().Size(), size0 + 128);
+  EXPECT_EQ(db().Bytes().substr(static_cast<std::size_t>(a0.offset), 10), std::string(10, 'a'));
 
-  Change(0, std::string(200, 'A'));  // the last area grows in place
+  Change(0, std::string(64, 'A'));  // the same value: no new area
   EXPECT_EQ(Locator(0).offset, a1.offset);
+  EXPECT_EQ(db().Size(), size0 + 128);
+
+  TTestRecord r(kFields);  // the word only: the memo is never loaded
+  db().Table().ReadRecord(r.Buffers(), db().Table().OrderList(0), 0);
+  r.SetText(kWord, "c");
+  db().Table().UpdateRecord(r.Buffers(), 0, false);
+  EXPECT_EQ(Locator(0).offset, a1.offset);
+  EXPECT_EQ(db().Size(), size0 + 128);
+
+  Change(0, std::string(200, 'A'));  // the last area of the file: still a new one
+  EXPECT_EQ(Locator(0).offset, size0 + 128);
   EXPECT_EQ(Locator(0).capacity, 256);
-  EXPECT_EQ(db().Size(), a1.offset + 256);
+  EXPECT_EQ(db().Size(), size0 + 128 + 256);
   EXPECT_EQ(ReadAll(), (std::vector<std::pair<std::string, std::string>>{
-                           {"a", std::string(200, 'A')}, {"b", std::string(10, 'b')}}));
+                           {"c", std::string(200, 'A')}, {"b", std::string(10, 'b')}}));
 }
 
 // A blob at the end of the file whose size is a multiple of 64 reserves its
@@ -105,8 +115,8 @@ TEST_F(TableBlobs, ChangeAppendChangeKeepsEverything) {
     int grow;
     int refill;
   } cases[] = {
-      {"grown in place at the end", 320, 380},
-      {"moved to the end", 128, 190},
+      {"changed while it ends the file", 320, 380},
+      {"changed behind another record", 128, 190},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

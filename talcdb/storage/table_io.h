@@ -9,11 +9,27 @@
 // operation (append, change, delete, read) takes the file lock at its start
 // and releases it on every way out; the searches take no lock of their own.
 //
-// Nothing is re-read while the table stays loaded: the lists reflect the file
-// as loaded plus this object's own changes. The searches compare with key
+// The lists reflect the file as loaded plus this object's own changes, for
+// as long as no other opener writes. Every write operation, under the lock,
+// first asks the file object whether another opener changed the file since
+// (the file's change counter) and then reloads the header, the record tab
+// and the lists (Refresh), so that a new record never takes a slot or a
+// chain link from a stale copy; Synchronize does the same for a cursor that
+// rebuilds its list. The searches compare with key
 // values that are read from the file at a record's first probe and then kept
 // per index and slot (TKeyCache) until the record is changed or deleted or
-// the table is loaded again. The file object is borrowed from
+// the table is loaded again.
+//
+// Texts are ordered by the collation the file records (its extension
+// record; "root" and Windows-1252 for a legacy file). When the file cannot
+// vouch that its index chains are in that order (a legacy file, a record
+// written under another collator version, a rewrite of the order cut short)
+// each index's order is checked as the table loads; an index found out of
+// order is searched in the collation's order, sorted in memory, and the
+// file is not written for it (IndexOutOfOrder; RewriteIndexOrder mends it).
+// While a rewrite of the order is under way (or was cut short) the chains
+// are not followed at all: every live record is sorted afresh.
+// The file object is borrowed from
 // the database component and must outlive this object. Not thread-safe: one
 // thread uses it at a time.
 #pragma once
@@ -74,6 +90,15 @@ class TTalcTableIO {
   int TableIndex() const { return tableIndex_; }
   const TTalcFieldDefs& FieldDefs() const { return fieldDefs_; }
   const TTalcIndexDefs& IndexDefs() const { return indexDefs_; }
+  // The file's collation, which orders and compares this table's texts.
+  const TCollation& TextCollation() const { return *collation_; }
+  // Whether index i's chain in the file was found out of the collation's
+  // order when the table loaded (its order list is then sorted in memory).
+  bool IndexOutOfOrder(int index) const;
+  // Writes every index chain in the order of the order lists (the
+  // collation's order), under the file lock; afterwards no index is out of
+  // order. An index whose tab was never built is left alone.
+  void RewriteIndexOrder();
   const TTableHeader& Header() const { return header_; }
   std::int32_t RecordSize() const { return layout_.recordSize; }
   const std::vector<std::int32_t>& FieldPositions() const { return layout_.fieldPositions; }
@@ -87,6 +112,13 @@ class TTalcTableIO {
   // Whether field f's stored bytes pass the encryption / compression modules.
   bool FieldEncrypted(int field) const;
   bool FieldCompressed(int field) const;
+
+  // Takes the lock and reloads when another opener changed the file.
+  void Synchronize();
+  // Counts the reloads; a cursor list copied before a reload is stale.
+  std::uint64_t Reloads() const { return reloads_; }
+  // Position of slot in list 0, or -1 when the slot is not live.
+  int SlotPosition(std::int32_t slot) const;
 
   void AppendRecord(TFieldBuffers& buffers, bool flush, const TInsertNotification& notify = {});
   void UpdateRecord(TFieldBuffers& buffers, int position, bool flush,
@@ -112,7 +144,21 @@ class TTalcTableIO {
  private:
   void Load();
   void Unload();
+  // Under the lock: reloads the header and the lists when the file was
+  // changed by another opener since they were read; true when it did.
+  bool Refresh();
+  // The position in list 0 of the record a caller named by its position in
+  // the list as it was before a Refresh; "Record not found" when another
+  // opener deleted it.
+  int LivePosition(std::int32_t slot);
   void BuildOrderLists();
+  // Whether the chains in the file can be taken as they are.
+  bool OrderTrusted() const;
+  // Checks index i's order list and sorts it in memory when it is out of
+  // order.
+  void CheckIndexOrder(int index);
+  // Two records' keys of index i, as the index orders them (-1, 0, 1).
+  int CompareSlots(int index, std::int32_t a, std::int32_t b);
   void CheckLoaded() const;
   std::int64_t HeaderOffset() const;
 
@@ -139,20 +185,31 @@ class TTalcTableIO {
   // newAreaAt: where a new area goes (advanced past it); null for a change.
   // areas: when given, a new area's bytes (with their padding) are added
   // to it for the caller to write, instead of being written.
+  // A changed blob whose stored bytes equal the old ones keeps its area
+  // (newAreaAt is then not advanced).
   void WriteBlob(TFieldBufferItem& item, int field, std::uint8_t* locatorInImage,
-                 std::int64_t* newAreaAt, std::vector<std::uint8_t>* areas);
-  std::int32_t NewRecordOffset(std::int32_t slot);
-  void AppendToRecordTab(std::int32_t slot, std::int32_t dataOffset);
-  void LinkNewRecord(TFieldBuffers& buffers, const TListEntry& entry,
-                     const TInsertNotification& notify);
-  void RelinkRecord(TFieldBuffers& buffers, int position, const TMoveNotification& notify);
+                 std::int64_t* newAreaAt, std::vector<std::uint8_t>* areas, bool changing);
+  // The new record's slot n, its place p and successor in each index.
+  struct TNewLink {
+    bool linked = false;  // false: the index has no tab to link into
+    int position = 0;
+    std::int32_t next = layout::kEndOfChain;
+  };
+  void RelinkRecord(TFieldBuffers& buffers, int position, const TMoveNotification& notify,
+                    std::vector<std::uint8_t>& image, std::int64_t imageOffset);
+  // Links slot behind the live record at position - 1 of list (or at the
+  // head): one write. The slot's own item must already hold its successor.
+  void PublishLink(int index, const TEntryList& list, int position, std::int32_t slot);
+  // A failed write leaves the lists unlike the file: the next operation reloads.
+  void MarkStale() { seenChanges_ = ~std::uint64_t{0}; }
 
   TIndexTabItem ReadIndexItem(int index, std::int32_t slot);
   void WriteIndexItem(int index, const TIndexTabItem& item);
-  void WriteHeader();
   void WriteHeaderField(int headerOffset, std::int32_t value);
 
   TTalcDBFileIO& file_;
+  std::uint64_t seenChanges_ = 0;  // the file object's ForeignChanges when loaded
+  std::uint64_t reloads_ = 0;
   std::string tableName_;
   int useCount_ = 0;
   int tableIndex_ = -1;
@@ -165,11 +222,15 @@ class TTalcTableIO {
   std::vector<TIntegerAry> indexTabBlocks_;
   std::vector<TEntryList> orderLists_;
   std::vector<TKeyCache> keyCaches_;  // per index
+  const TCollation* collation_ = &Collation();
+  std::vector<bool> outOfOrder_;      // per index
   TKeyProbe probe_;                   // the key of the search that runs
   dataproc::TMemoryStream scratch_;   // stored key values read from the file
   std::vector<std::uint8_t> image_;   // the record an append writes
   std::vector<std::uint8_t> value_;   // one field value an append stores
-  std::vector<std::uint8_t> areas_;   // the new blob areas an append writes
+  std::vector<std::uint8_t> areas_;   // the new blob areas an append or a change writes
+  std::vector<std::uint8_t> run_;     // the new bytes an append writes at once
+  std::int64_t changingAt_ = 0;       // data offset of the record a change rewrites
 };
 
 }  // namespace talcdb

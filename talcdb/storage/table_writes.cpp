@@ -1,10 +1,36 @@
 // The record operations of TTalcTableIO that change the file: append,
 // change and delete, with unique checks, auto-increment values, blob
 // placement and the maintenance of the index chains.
+//
+// Every operation holds the file lock, reloads what another opener changed
+// (Refresh), and orders its writes so that a process that stops between
+// any two of them (killed, or a write that fails) leaves a file that opens
+// and reads every record as its old or its new value. The invariant, which
+// faster write paths must keep:
+//
+//  1. New bytes (records, blob areas, tab blocks, index-tab items of a new
+//     slot) go where nothing that a reader follows points yet: behind the
+//     end of the file, or into items of slots at or past the record total.
+//  2. Bytes that a reader follows are never overwritten with anything but
+//     their complete new value in one write: a changed blob goes to a new
+//     area, never over its old one, and a record image is written whole.
+//  3. One write publishes an operation: the header's first block, record
+//     total and counter for an append (after which the new record is live
+//     and every new block is reachable), the record image for a change, the
+//     deleted flag for a delete.
+//  4. What follows publication only links a record into index chains, one
+//     write per index, after unlinking it (a change) in one write per
+//     index: a stop in between leaves a chain that misses that record and
+//     is otherwise in order, which `talcdb check` reports and
+//     RepairTableChains mends. A chain never holds a slot twice or a slot
+//     past the record total.
+//  5. The auto-increment counter is written no later than the value it
+//     covers, so that it never falls behind a stored value.
 
 #include <algorithm>
 #include <cstring>
 
+#include "dataproc/database_error.h"
 #include "talcdb/format/blob_area.h"
 #include "talcdb/format/bytes.h"
 #include "talcdb/format/field_type.h"
@@ -38,8 +64,6 @@ void TTalcTableIO::WriteIndexItem(int index, const TIndexTabItem& item) {
                 kIndexTabItemSize);
 }
 
-void TTalcTableIO::WriteHeader() { file_.WriteTableHeader(tableIndex_, header_); }
-
 void TTalcTableIO::WriteHeaderField(int headerOffset, std::int32_t value) {
   std::uint8_t bytes[4];
   PutInt32(bytes, value);
@@ -71,14 +95,22 @@ void TTalcTableIO::CheckUnique(const TFieldBuffers& buffers, int changedPosition
 // ---- Blobs --------------------------------------------------------------
 
 void TTalcTableIO::WriteBlob(TFieldBufferItem& item, int field, std::uint8_t* locatorInImage,
-                             std::int64_t* newAreaAt, std::vector<std::uint8_t>* areas) {
+                             std::int64_t* newAreaAt, std::vector<std::uint8_t>* areas,
+                             bool changing) {
+  const TBlobLocator old = GetBlobLocator(locatorInImage);
+  TOptimBlobStream* stream = item.Data != nullptr ? item.BlobStream() : nullptr;
+  // A value that was never loaded since it was read from this very field is
+  // unchanged: the record keeps its area.
+  if (changing && stream != nullptr && !stream->Loaded() && stream->LocatorOffset() != 0 &&
+      stream->LocatorOffset() == locatorInImage - image_.data() + changingAt_)
+    return;
   // An item without a stream stores an empty blob.
   dataproc::TMemoryStream empty;
-  dataproc::TMemoryStream* plain = item.Data != nullptr ? item.BlobStream() : nullptr;
+  dataproc::TMemoryStream* plain = stream;
   if (plain == nullptr) {
     plain = &empty;
   } else {
-    item.BlobStream()->EnsureLoaded();
+    stream->EnsureLoaded();
   }
   const bool compressed = FieldCompressed(field);
   const bool encrypted = FieldEncrypted(field);
@@ -89,18 +121,21 @@ void TTalcTableIO::WriteBlob(TFieldBufferItem& item, int field, std::uint8_t* lo
   if (!asTheyAre) file_.EncodeBlob(*plain, encoded, compressed, encrypted);
   dataproc::TMemoryStream& stored = asTheyAre ? *plain : encoded;
   const auto storedSize = static_cast<std::int32_t>(stored.Size());
-  TBlobPlacement place;
-  if (newAreaAt != nullptr) {
-    place = PlaceNewBlob(*newAreaAt, storedSize);
-    *newAreaAt = place.padEnd;
-  } else {
-    const std::int64_t fileSize = file_.FileSize();
-    TBlobLocator old = GetBlobLocator(locatorInImage);
-    // A locator that points into the fixed part or past the file is not an
-    // area that may be rewritten: the blob goes to the end instead.
-    if (old.offset < kFixedPartSize || old.capacity < 0 || old.offset > fileSize) old = {};
-    place = PlaceChangedBlob(old, fileSize, storedSize);
+  if (changing && old.storedSize == storedSize && old.offset >= kFixedPartSize) {
+    // The same stored bytes need no new area (and leave no abandoned one).
+    std::vector<std::uint8_t> before(static_cast<std::size_t>(storedSize));
+    try {
+      file_.ReadAt(before.data(), old.offset, storedSize);
+      if (storedSize == 0 || std::memcmp(before.data(), stored.Memory(), before.size()) == 0)
+        return;
+    } catch (const dataproc::EDatabaseError&) {
+      // An area outside the file is replaced below.
+    }
   }
+  // A new value always gets a new area at the end of the file: the old one
+  // stays as it is until the record that points at it is rewritten.
+  const TBlobPlacement place = PlaceNewBlob(*newAreaAt, storedSize);
+  *newAreaAt = place.padEnd;
   if (areas != nullptr) {
     // The area follows the ones collected before it; the caller writes them.
     const auto storedBytes = static_cast<std::size_t>(storedSize);
@@ -113,76 +148,81 @@ void TTalcTableIO::WriteBlob(TFieldBufferItem& item, int field, std::uint8_t* lo
   PutBlobLocator(locatorInImage, place.locator);
 }
 
-// ---- Append -------------------------------------------------------------
+// ---- Index chains ---------------------------------------------------------
 
-// The record of slot n goes to the end of the file, behind a new record-tab
-// block when n starts one.
-std::int32_t TTalcTableIO::NewRecordOffset(std::int32_t slot) {
-  const std::int64_t end = file_.FileSize();
-  return static_cast<std::int32_t>(slot % kItemsPerBlock == 0 ? end + kRecordTabBlockSize : end);
-}
-
-void TTalcTableIO::AppendToRecordTab(std::int32_t slot, std::int32_t dataOffset) {
-  if (slot % kItemsPerBlock == 0) {
-    const std::int32_t block = dataOffset - kRecordTabBlockSize;
-    std::vector<std::uint8_t> bytes(kRecordTabBlockSize, 0);
-    PutInt32(bytes.data() + kTabItems, dataOffset);
-    file_.WriteAt(bytes.data(), block, kRecordTabBlockSize);
-    if (slot == 0) {
-      header_.SetFirstRecordTabBlock(block);
-    } else {
-      std::uint8_t next[4];
-      PutInt32(next, block);
-      file_.WriteAt(next, recordTabBlocks_.back(), 4);
-    }
-    recordTabBlocks_.push_back(block);
+void TTalcTableIO::PublishLink(int index, const TEntryList& list, int position,
+                               std::int32_t slot) {
+  std::uint8_t bytes[4];
+  PutInt32(bytes, slot);
+  if (position == 0) {
+    header_.SetIndexHead(index, slot);
+    file_.WriteAt(bytes, HeaderOffset() + kTblIndexes + std::int64_t{index} * kIndexEntrySize +
+                             kIdxHead,
+                  4);
   } else {
-    std::uint8_t item[kRecordTabItemSize] = {};
-    PutInt32(item, dataOffset);
-    file_.WriteAt(item, RecordTabItemOffset(recordTabBlocks_, slot), kRecordTabItemSize);
+    const std::int32_t q = list[static_cast<std::size_t>(position) - 1].slot;
+    file_.WriteAt(bytes,
+                  IndexTabItemOffset(indexTabBlocks_[static_cast<std::size_t>(index)], q) + 4, 4);
   }
-  header_.SetRecordTotal(slot + 1);
-  // First block, record total and counter lie side by side: one write. The
-  // counter is rewritten unchanged when the table has no auto-increment field.
-  static_assert(kTblRecordTotal == kTblFirstRecordTabBlock + 4 &&
-                kTblAutoIncCounter == kTblRecordTotal + 4);
-  file_.WriteAt(header_.Data() + kTblFirstRecordTabBlock, HeaderOffset() + kTblFirstRecordTabBlock,
-                12);
-  recordTab_.push_back({dataOffset, 0});
 }
+
+// ---- Append -------------------------------------------------------------
 
 void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
                                 const TInsertNotification& notify) {
   CheckLoaded();
   TFileLockGuard lock(file_);
+  Refresh();
   CheckUnique(buffers, -1);
 
+  std::int32_t counter = header_.AutoIncCounter();
   const int autoInc = layout_.autoIncField;
   if (autoInc >= 0 && autoInc < buffers.Count() && buffers.Item(autoInc).Data != nullptr &&
       buffers.Item(autoInc).Size >= 4) {
     std::uint8_t* value = buffers.Item(autoInc).Bytes();
     const std::int32_t v = GetInt32(value);
     if (v == 0) {
-      header_.SetAutoIncCounter(header_.AutoIncCounter() + 1);
-      PutInt32(value, header_.AutoIncCounter());
-    } else if (v > header_.AutoIncCounter()) {
-      header_.SetAutoIncCounter(v);
+      PutInt32(value, ++counter);
+    } else if (v > counter) {
+      counter = v;
     }
   }
+  NormaliseTexts(buffers, collation_->Encoding());
 
-  // The blobs and the complete record image are written before the record
-  // tab and the header refer to them: an append that fails part-way leaves
-  // unreferenced bytes at the end of the file, never a half-written record.
-  // The record and the blob areas behind it are one run of bytes, written
-  // at once, unless a blob is to be read back and checked after it is
-  // written. The bytes of a complete append are the same either way.
+  // Where the record goes in every index, found before anything is written.
   const auto slot = header_.RecordTotal();
-  const std::int32_t dataOffset = NewRecordOffset(slot);
-  std::int64_t end = std::int64_t{dataOffset} + layout_.recordSize;
-  NormaliseTexts(buffers);
-  std::vector<std::uint8_t>* areas = file_.VerifyBlobs() ? nullptr : &areas_;
-  areas_.clear();
+  const bool newBlock = slot % kItemsPerBlock == 0;
+  const int indexCount = indexDefs_.Count();
+  std::vector<TNewLink> links(static_cast<std::size_t>(indexCount));
+  for (int i = 0; i < indexCount; ++i) {
+    TNewLink& link = links[static_cast<std::size_t>(i)];
+    // An index whose tab was never built while the table already held
+    // records (a file written elsewhere) orders no record; linking through
+    // its missing blocks would write at random places.
+    link.linked = static_cast<std::int64_t>(indexTabBlocks_[static_cast<std::size_t>(i)].size()) ==
+                  TabBlockCount(slot);
+    if (!link.linked) continue;
+    link.position = InsertPosition(buffers, i);
+    const TEntryList& list = orderLists_[static_cast<std::size_t>(i) + 1];
+    if (slot == 0)
+      link.next = kEndOfChain;
+    else if (link.position == 0)
+      link.next = header_.IndexHead(i);
+    else
+      link.next = ReadIndexItem(i, list[static_cast<std::size_t>(link.position) - 1].slot).next;
+  }
 
+  // The new bytes, in the order they lie at the end of the file: the new
+  // record-tab block, the record, its blob areas and the new index-tab
+  // blocks. Unless blobs are read back and checked one by one, they are one
+  // run, written at once.
+  const std::int64_t fileEnd = file_.FileSize();
+  const std::int64_t blockAt = fileEnd;
+  const auto dataOffset = static_cast<std::int32_t>(newBlock ? fileEnd + kRecordTabBlockSize : fileEnd);
+  std::int64_t end = std::int64_t{dataOffset} + layout_.recordSize;
+  const bool verify = file_.VerifyBlobs();
+  std::vector<std::uint8_t>* areas = verify ? nullptr : &areas_;
+  areas_.clear();
   std::vector<std::uint8_t>& image = image_;
   image.assign(static_cast<std::size_t>(layout_.recordSize), 0);
   for (int f = 0; f < fieldDefs_.Count(); ++f) {
@@ -194,7 +234,8 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
         f < buffers.Count() && buffers.Item(f).Active ? &buffers.Item(f) : nullptr;
     if (IsBlobType(def.FieldType)) {
       TFieldBufferItem none;
-      WriteBlob(item != nullptr && item->IsBlobType() ? *item : none, f, place, &end, areas);
+      WriteBlob(item != nullptr && item->IsBlobType() ? *item : none, f, place, &end, areas,
+                false);
     } else if (item != nullptr && item->Data != nullptr) {
       const auto width = static_cast<std::int32_t>(StoredWidth(def.FieldType, def.FieldSize));
       std::vector<std::uint8_t>& value = value_;
@@ -203,64 +244,125 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
       file_.EncodeValue(value.data(), place, FieldEncrypted(f), width);
     }
   }
-  image.insert(image.end(), areas_.begin(), areas_.end());
-  file_.WriteAt(image.data(), dataOffset, static_cast<std::int64_t>(image.size()));
-  AppendToRecordTab(slot, dataOffset);
+  std::vector<std::uint8_t>& run = run_;
+  run.clear();
+  if (newBlock) {
+    run.resize(kRecordTabBlockSize, 0);
+    PutInt32(run.data() + kTabItems, dataOffset);
+  }
+  run.insert(run.end(), image.begin(), image.end());
+  run.insert(run.end(), areas_.begin(), areas_.end());
+  std::vector<std::int32_t> newIndexBlocks(static_cast<std::size_t>(indexCount), 0);
+  std::vector<std::uint8_t> indexBlocks;
+  if (newBlock) {
+    for (int i = 0; i < indexCount; ++i) {
+      const TNewLink& link = links[static_cast<std::size_t>(i)];
+      if (!link.linked) continue;
+      newIndexBlocks[static_cast<std::size_t>(i)] =
+          static_cast<std::int32_t>(end + static_cast<std::int64_t>(indexBlocks.size()));
+      const std::size_t at = indexBlocks.size();
+      indexBlocks.resize(at + kIndexTabBlockSize, 0);
+      PutInt32(indexBlocks.data() + at + kTabItems, slot);
+      PutInt32(indexBlocks.data() + at + kTabItems + 4, link.next);
+    }
+  }
+
+  try {
+    // 1. New bytes where nothing points yet.
+    if (verify) {
+      file_.WriteAt(run.data(), newBlock ? blockAt : dataOffset, static_cast<std::int64_t>(run.size()));
+      if (!indexBlocks.empty())
+        file_.WriteAt(indexBlocks.data(), end, static_cast<std::int64_t>(indexBlocks.size()));
+    } else {
+      run.insert(run.end(), indexBlocks.begin(), indexBlocks.end());
+      file_.WriteAt(run.data(), newBlock ? blockAt : dataOffset, static_cast<std::int64_t>(run.size()));
+    }
+    if (!newBlock) {
+      std::uint8_t item[kRecordTabItemSize] = {};
+      PutInt32(item, dataOffset);
+      file_.WriteAt(item, RecordTabItemOffset(recordTabBlocks_, slot), kRecordTabItemSize);
+      for (int i = 0; i < indexCount; ++i) {
+        const TNewLink& link = links[static_cast<std::size_t>(i)];
+        if (!link.linked) continue;
+        std::uint8_t bytes[kIndexTabItemSize];
+        PutInt32(bytes, slot);
+        PutInt32(bytes + 4, link.next);
+        file_.WriteAt(bytes, IndexTabItemOffset(indexTabBlocks_[static_cast<std::size_t>(i)], slot),
+                      kIndexTabItemSize);
+      }
+    }
+    // 2. New blocks joined to their chains: a reader reads no more blocks
+    //    than the record total asks for, so these are not followed yet.
+    std::uint8_t bytes[4];
+    if (newBlock && slot > 0) {
+      PutInt32(bytes, static_cast<std::int32_t>(blockAt));
+      file_.WriteAt(bytes, recordTabBlocks_.back(), 4);
+    }
+    for (int i = 0; i < indexCount; ++i) {
+      const std::int32_t block = newIndexBlocks[static_cast<std::size_t>(i)];
+      if (block == 0) continue;
+      PutInt32(bytes, block);
+      TIntegerAry& blocks = indexTabBlocks_[static_cast<std::size_t>(i)];
+      if (blocks.empty()) {
+        header_.SetIndexFirstBlock(i, block);
+        file_.WriteAt(bytes, HeaderOffset() + kTblIndexes + std::int64_t{i} * kIndexEntrySize +
+                                 kIdxFirstBlock,
+                      4);
+      } else {
+        file_.WriteAt(bytes, blocks.back(), 4);
+      }
+    }
+    // The first record heads every chain: the head holds 0 (an empty
+    // table's head may hold anything else in a file written elsewhere).
+    if (slot == 0) {
+      PutInt32(bytes, 0);
+      for (int i = 0; i < indexCount; ++i) {
+        if (!links[static_cast<std::size_t>(i)].linked || header_.IndexHead(i) == 0) continue;
+        header_.SetIndexHead(i, 0);
+        file_.WriteAt(bytes, HeaderOffset() + kTblIndexes + std::int64_t{i} * kIndexEntrySize +
+                                 kIdxHead,
+                      4);
+      }
+    }
+    // 3. Publication: first block, record total and counter lie side by
+    //    side and go in one write. The counter is rewritten unchanged when
+    //    the table has no auto-increment field.
+    static_assert(kTblRecordTotal == kTblFirstRecordTabBlock + 4 &&
+                  kTblAutoIncCounter == kTblRecordTotal + 4);
+    if (slot == 0) header_.SetFirstRecordTabBlock(static_cast<std::int32_t>(blockAt));
+    header_.SetRecordTotal(slot + 1);
+    header_.SetAutoIncCounter(counter);
+    file_.WriteAt(header_.Data() + kTblFirstRecordTabBlock,
+                  HeaderOffset() + kTblFirstRecordTabBlock, 12);
+    if (newBlock) recordTabBlocks_.push_back(static_cast<std::int32_t>(blockAt));
+    recordTab_.push_back({dataOffset, 0});
+    for (int i = 0; i < indexCount; ++i)
+      if (newIndexBlocks[static_cast<std::size_t>(i)] != 0)
+        indexTabBlocks_[static_cast<std::size_t>(i)].push_back(newIndexBlocks[static_cast<std::size_t>(i)]);
+    // 4. The chains, one write each (the first record is linked already).
+    if (slot > 0) {
+      for (int i = 0; i < indexCount; ++i) {
+        const TNewLink& link = links[static_cast<std::size_t>(i)];
+        if (link.linked) PublishLink(i, orderLists_[static_cast<std::size_t>(i) + 1], link.position, slot);
+      }
+    }
+  } catch (...) {
+    MarkStale();
+    throw;
+  }
   KeepKeys(slot, image.data());
 
   const TListEntry entry{dataOffset, slot};
   orderLists_[0].push_back(entry);
-  LinkNewRecord(buffers, entry, notify);
-  if (flush) file_.Flush();
-}
-
-void TTalcTableIO::LinkNewRecord(TFieldBuffers& buffers, const TListEntry& entry,
-                                 const TInsertNotification& notify) {
   if (notify) notify(-1, -1, entry);
-  const std::int32_t n = entry.slot;
-  for (int i = 0; i < indexDefs_.Count(); ++i) {
-    TIntegerAry& blocks = indexTabBlocks_[static_cast<std::size_t>(i)];
-    // An index whose tab was never built while the table already held records
-    // (a file written elsewhere) orders no record; linking through its
-    // missing blocks would write at random places.
-    if (static_cast<std::int64_t>(blocks.size()) != TabBlockCount(n)) continue;
-    if (n % kItemsPerBlock == 0) {
-      const auto block = static_cast<std::int32_t>(file_.FileSize());
-      file_.WriteZeros(block, std::int64_t{block} + kIndexTabBlockSize);
-      if (blocks.empty()) {
-        header_.SetIndexFirstBlock(i, block);
-        WriteHeader();
-      } else {
-        std::uint8_t next[4];
-        PutInt32(next, block);
-        file_.WriteAt(next, blocks.back(), 4);
-      }
-      blocks.push_back(block);
-    }
-    const int p = InsertPosition(buffers, i);
-    if (notify) notify(i, p, entry);
+  for (int i = 0; i < indexCount; ++i) {
+    const TNewLink& link = links[static_cast<std::size_t>(i)];
+    if (!link.linked) continue;
+    if (notify) notify(i, link.position, entry);
     TEntryList& list = orderLists_[static_cast<std::size_t>(i) + 1];
-    list.insert(list.begin() + p, entry);
-    if (n == 0) {
-      WriteIndexItem(i, {0, kEndOfChain});
-      // The head of an empty table holds 0; a file that holds anything else
-      // there would lose this record from the chain.
-      if (header_.IndexHead(i) != 0) {
-        header_.SetIndexHead(i, 0);
-        WriteHeader();
-      }
-    } else if (p == 0) {
-      WriteIndexItem(i, {n, header_.IndexHead(i)});
-      header_.SetIndexHead(i, n);
-      WriteHeader();
-    } else {
-      const std::int32_t q = list[static_cast<std::size_t>(p) - 1].slot;
-      TIndexTabItem before = ReadIndexItem(i, q);
-      WriteIndexItem(i, {n, before.next});
-      before.next = n;
-      WriteIndexItem(i, before);
-    }
+    list.insert(list.begin() + link.position, entry);
   }
+  if (flush) file_.Flush();
 }
 
 // ---- Change -------------------------------------------------------------
@@ -269,88 +371,124 @@ void TTalcTableIO::UpdateRecord(TFieldBuffers& buffers, int position, bool flush
                                 const TMoveNotification& notify) {
   CheckLoaded();
   TFileLockGuard lock(file_);
+  const std::int32_t slot = orderLists_[0].at(static_cast<std::size_t>(position)).slot;
+  if (Refresh()) position = LivePosition(slot);
   const TListEntry entry = orderLists_[0].at(static_cast<std::size_t>(position));
   CheckUnique(buffers, position);
   ForgetKeys(entry.slot);
   // As for an append: a text too long for its field is cut to it, or the
   // file would hold a text without its zero byte.
-  NormaliseTexts(buffers);
+  NormaliseTexts(buffers, collation_->Encoding());
 
-  std::vector<std::uint8_t> image(static_cast<std::size_t>(layout_.recordSize));
+  std::vector<std::uint8_t>& image = image_;
+  image.assign(static_cast<std::size_t>(layout_.recordSize), 0);
   file_.ReadAt(image.data(), entry.offset, layout_.recordSize);
-  const int count = std::min(buffers.Count(), fieldDefs_.Count());
-  for (int f = 0; f < count; ++f) {
-    TFieldBufferItem& item = buffers.Item(f);
-    if (!item.Active) continue;
-    const TTalcFieldDef& def = fieldDefs_.Items(f);
-    std::uint8_t* place = image.data() + layout_.fieldPositions[static_cast<std::size_t>(f)];
-    if (IsBlobType(def.FieldType)) {
-      if (item.IsBlobType()) WriteBlob(item, f, place, nullptr, nullptr);
-      continue;
-    }
-    if (item.Data == nullptr) continue;
-    const auto width = static_cast<std::int32_t>(StoredWidth(def.FieldType, def.FieldSize));
-    std::vector<std::uint8_t> value(static_cast<std::size_t>(width), 0);
-    std::memcpy(value.data(), item.Data, static_cast<std::size_t>(std::min(width, item.Size)));
-    if (def.FieldType == ftAutoInc) {
-      const std::int32_t v = GetInt32(value.data());
-      if (v == 0) continue;
-      if (v > header_.AutoIncCounter()) {
-        header_.SetAutoIncCounter(v);
-        WriteHeaderField(kTblAutoIncCounter, v);
+  changingAt_ = entry.offset;
+  std::int64_t end = file_.FileSize();
+  const std::int64_t areasAt = end;
+  const bool verify = file_.VerifyBlobs();
+  areas_.clear();
+  std::int32_t counter = header_.AutoIncCounter();
+  try {
+    const int count = std::min(buffers.Count(), fieldDefs_.Count());
+    for (int f = 0; f < count; ++f) {
+      TFieldBufferItem& item = buffers.Item(f);
+      if (!item.Active) continue;
+      const TTalcFieldDef& def = fieldDefs_.Items(f);
+      std::uint8_t* place = image.data() + layout_.fieldPositions[static_cast<std::size_t>(f)];
+      if (IsBlobType(def.FieldType)) {
+        // New areas are collected and written in one run (or one by one
+        // when each is checked), before the record points at them.
+        if (item.IsBlobType()) WriteBlob(item, f, place, &end, verify ? nullptr : &areas_, true);
+        continue;
       }
+      if (item.Data == nullptr) continue;
+      const auto width = static_cast<std::int32_t>(StoredWidth(def.FieldType, def.FieldSize));
+      std::vector<std::uint8_t> value(static_cast<std::size_t>(width), 0);
+      std::memcpy(value.data(), item.Data, static_cast<std::size_t>(std::min(width, item.Size)));
+      if (def.FieldType == ftAutoInc) {
+        const std::int32_t v = GetInt32(value.data());
+        if (v == 0) continue;
+        counter = std::max(counter, v);
+      }
+      file_.EncodeValue(value.data(), place, FieldEncrypted(f), width);
     }
-    file_.EncodeValue(value.data(), place, FieldEncrypted(f), width);
+    if (!areas_.empty())
+      file_.WriteAt(areas_.data(), areasAt, static_cast<std::int64_t>(areas_.size()));
+    if (counter != header_.AutoIncCounter()) {
+      header_.SetAutoIncCounter(counter);
+      WriteHeaderField(kTblAutoIncCounter, counter);
+    }
+    RelinkRecord(buffers, position, notify, image, entry.offset);
+  } catch (...) {
+    MarkStale();
+    throw;
   }
-  file_.WriteAt(image.data(), entry.offset, layout_.recordSize);
-  RelinkRecord(buffers, position, notify);
   if (flush) file_.Flush();
 }
 
 void TTalcTableIO::RelinkRecord(TFieldBuffers& buffers, int position,
-                                const TMoveNotification& notify) {
+                                const TMoveNotification& notify,
+                                std::vector<std::uint8_t>& image, std::int64_t imageOffset) {
   const int indexCount = indexDefs_.Count();
-  std::vector<int> old(static_cast<std::size_t>(indexCount));
-  for (int i = 0; i < indexCount; ++i) old[i] = ConvertPosition(-1, position, i);
-
+  struct TMove {
+    int from = -1;  // position in the order list before the change; -1: not in it
+    int to = -1;    // position after it, counted with the record taken out
+  };
+  std::vector<TMove> moves(static_cast<std::size_t>(indexCount));
   for (int i = 0; i < indexCount; ++i) {
-    const int o = old[static_cast<std::size_t>(i)];
-    if (o < 0) continue;  // the record is in no chain of this index
+    TMove& m = moves[static_cast<std::size_t>(i)];
+    m.from = ConvertPosition(-1, position, i);
+    if (m.from < 0) continue;  // the record is in no chain of this index
     TEntryList& list = orderLists_[static_cast<std::size_t>(i) + 1];
-    const TListEntry e = list[static_cast<std::size_t>(o)];
-    list.erase(list.begin() + o);
-    const int j = InsertPosition(buffers, i);
-    list.insert(list.begin() + o, e);
-    const int n = o < j ? j + 1 : j;
-    if (n == o) continue;
-    if (notify) notify(i, o, n);
+    const TListEntry e = list[static_cast<std::size_t>(m.from)];
+    list.erase(list.begin() + m.from);
+    m.to = InsertPosition(buffers, i);
+    list.insert(list.begin() + m.from, e);
+  }
+  const std::int32_t slot = orderLists_[0][static_cast<std::size_t>(position)].slot;
 
-    // Unlink: whatever points at the record (the live record before it, or
-    // the head) now points at what followed it.
-    TIndexTabItem r = ReadIndexItem(i, e.slot);
-    if (o == 0) {
+  // Unlink from every chain in which the record moves: whatever points at
+  // it (the live record before it, or the head) now points at what followed
+  // it. One write per index; the chain then misses the record and is in
+  // order otherwise.
+  for (int i = 0; i < indexCount; ++i) {
+    const TMove& m = moves[static_cast<std::size_t>(i)];
+    if (m.from < 0 || m.to == m.from) continue;
+    const TEntryList& list = orderLists_[static_cast<std::size_t>(i) + 1];
+    const TIndexTabItem r = ReadIndexItem(i, slot);
+    std::uint8_t bytes[4];
+    PutInt32(bytes, r.next);
+    if (m.from == 0) {
       header_.SetIndexHead(i, r.next);
-      WriteHeader();
+      file_.WriteAt(bytes, HeaderOffset() + kTblIndexes + std::int64_t{i} * kIndexEntrySize +
+                               kIdxHead,
+                    4);
     } else {
-      TIndexTabItem before = ReadIndexItem(i, list[static_cast<std::size_t>(o) - 1].slot);
-      before.next = r.next;
-      WriteIndexItem(i, before);
+      const std::int32_t q = list[static_cast<std::size_t>(m.from) - 1].slot;
+      file_.WriteAt(bytes, IndexTabItemOffset(indexTabBlocks_[static_cast<std::size_t>(i)], q) + 4,
+                    4);
     }
-    // Link behind the new predecessor, or at the head.
-    if (n == 0) {
-      r.next = header_.IndexHead(i);
-      header_.SetIndexHead(i, e.slot);
-      WriteIndexItem(i, r);
-      WriteHeader();
-    } else {
-      TIndexTabItem s = ReadIndexItem(i, list[static_cast<std::size_t>(n) - 1].slot);
-      r.next = s.next;
-      s.next = e.slot;
-      WriteIndexItem(i, r);
-      WriteIndexItem(i, s);
-    }
-    list.erase(list.begin() + o);
-    list.insert(list.begin() + j, e);
+  }
+  // Publication: the whole record in one write.
+  file_.WriteAt(image.data(), imageOffset, layout_.recordSize);
+  // Link behind the new predecessor, or at the head: the record's own item
+  // first (it is in no chain, nothing follows it), then the one link.
+  for (int i = 0; i < indexCount; ++i) {
+    const TMove& m = moves[static_cast<std::size_t>(i)];
+    if (m.from < 0 || m.to == m.from) continue;
+    TEntryList& list = orderLists_[static_cast<std::size_t>(i) + 1];
+    const TListEntry e = list[static_cast<std::size_t>(m.from)];
+    list.erase(list.begin() + m.from);
+    std::int32_t next;
+    if (m.to == 0)
+      next = header_.IndexHead(i);
+    else
+      next = ReadIndexItem(i, list[static_cast<std::size_t>(m.to) - 1].slot).next;
+    WriteIndexItem(i, {slot, next});
+    PublishLink(i, list, m.to, slot);
+    list.insert(list.begin() + m.to, e);
+    if (notify) notify(i, m.from, m.from < m.to ? m.to + 1 : m.to);
   }
 }
 
@@ -359,7 +497,10 @@ void TTalcTableIO::RelinkRecord(TFieldBuffers& buffers, int position,
 void TTalcTableIO::DeleteRecord(int position, bool flush) {
   CheckLoaded();
   TFileLockGuard lock(file_);
+  const std::int32_t slot = orderLists_[0].at(static_cast<std::size_t>(position)).slot;
+  if (Refresh()) position = LivePosition(slot);
   const TListEntry entry = orderLists_[0].at(static_cast<std::size_t>(position));
+  // One write publishes the delete: the item's deleted flag.
   file_.MarkDeleted(RecordTabItemOffset(recordTabBlocks_, entry.slot));
   ForgetKeys(entry.slot);
   recordTab_[static_cast<std::size_t>(entry.slot)].deleted = 1;

@@ -1,5 +1,8 @@
 #include "tools/brakvel-spin/copy_files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -49,17 +52,40 @@ void CheckOutputFolder(const std::filesystem::path& folder) {
 }
 
 void WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes) {
-  std::filesystem::path temporary = path;
-  temporary += ".part";
+  // A name of its own beside the copy, created exclusively: an existing
+  // file or symbolic link there is never opened, so nothing planted is
+  // overwritten.
+  std::string temporary = path.string() + ".XXXXXX.part";
+  const int fd = mkstemps(temporary.data(), 5);
+  if (fd < 0) throw IoError("cannot write " + Quoted(path) + ": " + std::strerror(errno));
   auto fail = [&](int error) {
-    std::remove(temporary.c_str());
+    close(fd);
+    unlink(temporary.c_str());
     throw IoError("cannot write " + Quoted(path) + ": " + std::strerror(error));
   };
-  File file(std::fopen(temporary.c_str(), "wb"));
-  if (!file) fail(errno);
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) fail(errno);
-  if (std::fclose(file.release()) != 0) fail(errno);
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) fail(errno);
+  // mkstemps makes the file private; a copy gets a plain new file's rights.
+  const mode_t mask = umask(0);
+  umask(mask);
+  if (fchmod(fd, 0666 & ~mask) != 0) fail(errno);
+  const char* data = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = write(fd, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) fail(n < 0 ? errno : EIO);
+    data += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (close(fd) != 0) {
+    const int error = errno;
+    unlink(temporary.c_str());
+    throw IoError("cannot write " + Quoted(path) + ": " + std::strerror(error));
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    unlink(temporary.c_str());
+    throw IoError("cannot write " + Quoted(path) + ": " + std::strerror(error));
+  }
 }
 
 }  // namespace spin_tool

@@ -2,7 +2,7 @@
 //
 // Copies are written as the workspace's "Save rewritten articles" writes them:
 // named prefix + number + ".txt", every line followed by CR LF. A file is
-// written to a temporary name beside it and renamed into place, so a failure
+// written to a new temporary name beside it and renamed into place, so a failure
 // never leaves a half-written copy under the real name. Failures are IoErrors
 // with a one-line message that names the file.
 #pragma once
@@ -29,8 +29,9 @@ std::filesystem::path CopyPath(const std::filesystem::path& folder, const std::s
 // Checks that `folder` is an existing folder.
 void CheckOutputFolder(const std::filesystem::path& folder);
 
-// Writes `bytes` to `path` through a temporary file and a rename; an existing
-// file is replaced.
+// Writes `bytes` to `path` through a new temporary file beside it (created
+// exclusively, removed on failure) and a rename; an existing file is
+// replaced.
 void WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace spin_tool

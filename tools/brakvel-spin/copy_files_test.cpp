@@ -30,6 +30,14 @@ class CopyFilesOnDisk : public ::testing::Test {
     return s.str();
   }
 
+  // Temporary files left in the folder.
+  int PartFiles() const {
+    int n = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(dir_))
+      n += entry.path().extension() == ".part";
+    return n;
+  }
+
   fs::path dir_;
 };
 
@@ -40,8 +48,21 @@ TEST_F(CopyFilesOnDisk, WritesAndReplacesAFileWholeAndReadsItBack) {
   WriteFileReplacing(path, std::string("new\0\r\n", 6));
   EXPECT_EQ(Read(path), std::string("new\0\r\n", 6));
   EXPECT_EQ(ReadArticle(path.string()), std::string("new\0\r\n", 6));
-  EXPECT_FALSE(fs::exists(path.string() + ".part"));
+  EXPECT_EQ(PartFiles(), 0);
   EXPECT_NO_THROW(CheckOutputFolder(dir_));
+}
+
+TEST_F(CopyFilesOnDisk, APlantedFileOrLinkAtTheTemporaryNameIsNeverWritten) {
+  const fs::path path = CopyPath(dir_, "Article_", 1);
+  const fs::path victim = dir_ / "victim";
+  std::ofstream(victim) << "keep me";
+  fs::create_symlink(victim, path.string() + ".part");
+  std::ofstream(path.string() + ".tmp") << "planted";
+  WriteFileReplacing(path, "copy");
+  EXPECT_EQ(Read(path), "copy");
+  EXPECT_EQ(Read(victim), "keep me");
+  EXPECT_EQ(Read(path.string() + ".tmp"), "planted");
+  EXPECT_TRUE(fs::is_symlink(path.string() + ".part"));
 }
 
 TEST_F(CopyFilesOnDisk, FailuresNameTheFile) {
@@ -71,7 +92,7 @@ TEST_F(CopyFilesOnDisk, FailuresNameTheFile) {
       EXPECT_EQ(e.what(), c.message);
     }
   }
-  EXPECT_FALSE(fs::exists(dir_ / "taken.txt.part"));
+  EXPECT_EQ(PartFiles(), 0);
 }
 
 }  // namespace

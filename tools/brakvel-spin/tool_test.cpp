@@ -211,7 +211,8 @@ TEST_F(SpinTool, WrongInputGetsAOneLineMessageAndAStatus) {
   }
   // The copy before the failing one was written whole.
   EXPECT_TRUE(fs::exists(dir_ / "out" / "Article_1.txt"));
-  EXPECT_FALSE(fs::exists(dir_ / "out" / "Article_2.txt.part"));
+  for (const auto& entry : fs::directory_iterator(dir_ / "out"))
+    EXPECT_NE(entry.path().extension(), ".part") << entry.path();
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "tools/talcdb/password.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <iostream>
 
 #include "tools/talcdb/tool_error.h"
 
@@ -36,6 +38,12 @@ std::string ObtainPassword(const std::string& passwordFile, bool confirm) {
   if (!passwordFile.empty()) {
     std::ifstream in(passwordFile, std::ios::binary);
     if (!in) throw TToolError("cannot read the password file '" + passwordFile + "'");
+    // Still used, but a secret others can read is worth a word.
+    struct stat st {};
+    if (stat(passwordFile.c_str(), &st) == 0 && (st.st_mode & (S_IRGRP | S_IROTH)) != 0) {
+      std::cerr << "talcdb: warning: the password file '" << passwordFile
+                << "' can be read by other users; make it private (chmod 600)\n";
+    }
     std::string line;
     std::getline(in, line);
     if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -121,15 +121,31 @@ TEST_F(ToolTest, EncryptedDatabasesTakeThePasswordFromAFile) {
             "talcdb: the database needs a password: give --password-file FILE or run at a terminal\n");
   EXPECT_FALSE(std::filesystem::exists(db));
 
-  const std::string good = Write("good", "open sesame\n");
+  namespace fs = std::filesystem;
+  // Password files are private; one that others can read works with a warning.
+  const auto privateFile = [&](const std::string& name, const std::string& text) {
+    const std::string path = Write(name, text);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    return path;
+  };
+  const std::string good = privateFile("good", "open sesame\n");
   ASSERT_EQ(Run("create " + db + " " + schema + " --password-file " + good).status, 0);
+  // The new encrypted database is its owner's alone.
+  EXPECT_EQ(fs::status(db).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  const std::string shared = Write("shared", "open sesame\n");
+  fs::permissions(shared, fs::perms::others_read, fs::perm_options::add);
+  r = Run("info " + db + " --password-file " + shared);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "talcdb: warning: the password file '" + shared +
+                       "' can be read by other users; make it private (chmod 600)\n");
   r = Run("import " + db + " t " + Write("rows.tsv", "key\tsome text\\r\\nmore\n") +
           " --password-file " + good);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Read(db).find("some text"), std::string::npos);  // nothing in the clear
 
   for (const std::string& command : {"dump " + db + " t", "info " + db, "check " + db}) {
-    r = Run(command + " --password-file " + Write("bad", "Open sesame\n"));
+    r = Run(command + " --password-file " + privateFile("bad", "Open sesame\n"));
     EXPECT_EQ(r.status, 1) << command;
     EXPECT_EQ(r.out, "") << command;
     EXPECT_EQ(r.err, "talcdb: wrong password for " + db + "\n") << command;
@@ -166,6 +182,27 @@ TEST_F(ToolTest, ImportsAMythesThesaurus) {
   r = Run("dump " + db + " table --index index");
   EXPECT_EQ(r.out, "fast\tquick\\r\\nrapid\\r\\nquickly\nFast\tabstinence\n");
   EXPECT_EQ(Run("import-mythes " + db + " " + dat).err, "talcdb: '" + db + "' already exists\n");
+}
+
+TEST_F(ToolTest, NewFilesNeverWriteThroughAPlantedTemporaryName) {
+  namespace fs = std::filesystem;
+  const std::string victim = Write("victim", "keep me");
+  const std::string schema = Write("schema", kSchema);
+  const std::string dat = Write("th.dat", "UTF-8\nfast|1\n(adj)|quick\n");
+  for (const std::string& command : {"create", "import-mythes"}) {
+    const std::string db = Path(command + ".tdb");
+    fs::create_symlink(victim, db + ".tmp");
+    const TRun r = Run(command + " " + db + " " + (command == "create" ? schema : dat));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Run("check " + db).status, 0) << command;
+    EXPECT_EQ(Read(victim), "keep me") << command;
+    EXPECT_TRUE(fs::is_symlink(db + ".tmp")) << command;
+    // Nothing else is left beside the database.
+    int leftovers = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(db).parent_path()))
+      leftovers += entry.path().string().rfind(db + ".tmp.", 0) == 0;
+    EXPECT_EQ(leftovers, 0) << command;
+  }
 }
 
 }  // namespace

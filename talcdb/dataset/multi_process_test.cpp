@@ -1,0 +1,295 @@
+// Several processes on one database file: writers append, change and delete
+// records of their own while readers walk the table. Every operation that a
+// writer saw succeed must be in the file at the end, exactly; no reader may
+// see an error or a record whose memo does not belong to its key and number
+// (a mix of two writes); `check` must find nothing. A writer that waits too
+// long for the lock gets "Wait for unlock time out" and changes nothing.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "dataproc/database_error.h"
+#include "talcdb/dataset/talc_database.h"
+#include "talcdb/dataset/talc_table.h"
+#include "talcdb/format/database_builder.h"
+#include "talcdb/format/database_check.h"
+
+namespace talcdb {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWriters = 3;
+constexpr int kOperations = 40;  // per writer
+constexpr int kReaders = 2;
+
+// The memo a record of key k and number n must hold; its length varies, so
+// that changes move memos as well as keep them in place.
+std::string MemoFor(const std::string& key, std::int64_t n) {
+  std::string memo;
+  const std::size_t length = 20 + static_cast<std::size_t>((n * 37) % 400);
+  while (memo.size() < length) memo += key + "/" + std::to_string(n) + " ";
+  memo.resize(length);
+  return memo;
+}
+
+void OpenWords(TTalcTable& table, const std::string& path) {
+  table.SetDatabaseName(path);
+  table.SetTableName("words");
+  table.SetIndexName("byk");
+  table.Open();
+}
+
+// One writer's operations; each line of its log is one that succeeded
+// ("A key n", "U key n", "D key") or failed ("F message").
+void Writer(const std::string& path, int w, const std::string& log) {
+  std::ofstream out(log);
+  TTalcTable table;
+  OpenWords(table, path);
+  std::vector<std::string> mine;  // own live keys
+  std::uint32_t random = 12345u + static_cast<std::uint32_t>(w);
+  for (int i = 0; i < kOperations; ++i) {
+    random = random * 1103515245u + 12345u;
+    const int kind = mine.size() < 3 ? 0 : static_cast<int>((random >> 16) % 5);
+    std::string key;
+    std::int64_t n = w * 1000 + i;
+    std::ostringstream done;
+    try {
+      if (kind <= 2) {
+        key = "w" + std::to_string(w) + "-" + std::to_string(i);
+        table.Append();
+        table.FieldByName("k").SetAsString(key);
+        table.FieldByName("n").SetAsString(std::to_string(n));
+        table.FieldByName("memo").SetAsString(MemoFor(key, n));
+        table.Post();
+        mine.push_back(key);
+        done << "A " << key << " " << n;
+      } else {
+        const std::size_t pick = (random >> 8) % mine.size();
+        key = mine[pick];
+        if (!table.FindByValues("k", key)) {
+          out << "X " << key << " not found\n";
+          continue;
+        }
+        if (kind == 3) {
+          table.Edit();
+          table.FieldByName("n").SetAsString(std::to_string(n));
+          table.FieldByName("memo").SetAsString(MemoFor(key, n));
+          table.Post();
+          done << "U " << key << " " << n;
+        } else {
+          table.Delete();
+          mine.erase(mine.begin() + static_cast<std::ptrdiff_t>(pick));
+          done << "D " << key;
+        }
+      }
+      out << done.str() << "\n";
+    } catch (const dataproc::EDatabaseError& e) {
+      out << "F " << e.what() << "\n";
+      if (table.State() != dsBrowse) table.Cancel();
+    }
+    out.flush();
+  }
+}
+
+// Walks the table until the stop file appears; its log says "R walks errors",
+// then one line per error.
+void Reader(const std::string& path, int r, const std::string& stop, const std::string& log) {
+  int walks = 0;
+  std::vector<std::string> errors;
+  TTalcTable kept;  // one table that refreshes, as the program's panel does
+  try {
+    OpenWords(kept, path);
+  } catch (const std::exception& e) {
+    errors.push_back(std::string("open: ") + e.what());
+  }
+  while (!fs::exists(stop) && errors.size() < 10) {
+    try {
+      TTalcTable fresh;  // and one opened for each walk, as the tool does
+      TTalcTable* table = &kept;
+      if ((walks + r) % 2 == 0) {
+        OpenWords(fresh, path);
+        table = &fresh;
+      } else {
+        kept.Refresh();
+      }
+      std::string previous;
+      for (table->First(); !table->Eof(); table->Next()) {
+        const std::string key = table->FieldByName("k").AsString();
+        const std::int64_t n = table->FieldByName("n").AsInteger();
+        if (table->FieldByName("memo").AsString() != MemoFor(key, n))
+          errors.push_back("memo of " + key + " does not belong to it");
+        if (!previous.empty() && !(previous < key))
+          errors.push_back("order: " + previous + " before " + key);
+        previous = key;
+      }
+      ++walks;
+    } catch (const std::exception& e) {
+      errors.push_back(e.what());
+    }
+  }
+  std::ofstream out(log);
+  out << "R " << walks << " " << errors.size() << "\n";
+  for (const std::string& e : errors) out << e << "\n";
+}
+
+TEST(MultiProcess, WritersAndReadersShareOneFile) {
+  const fs::path dir = fs::temp_directory_path() / ("multi_process_test_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string path = (dir / "shared.tdb").string();
+  TDatabaseDesign design;
+  design.tables.push_back({"words",
+                           {{"k", ftString, 20, false},
+                            {"n", ftInteger, 0, false},
+                            {"memo", ftMemo, 0, false}},
+                           {{"byk", 1 << layout::kTiPrimaryBit, {0}, 0, 0},
+                            {"byn", 0, {1}, 0, 0}}});
+  CreateDatabaseFile(path, design);
+  const std::string stop = (dir / "stop").string();
+
+  std::vector<pid_t> writers, readers;
+  auto spawn = [](const std::function<void()>& body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      try {
+        body();
+      } catch (...) {
+        _exit(3);
+      }
+      _exit(0);
+    }
+    return pid;
+  };
+  for (int r = 0; r < kReaders; ++r)
+    readers.push_back(spawn([&, r] {
+      Reader(path, r, stop, (dir / ("reader" + std::to_string(r))).string());
+    }));
+  for (int w = 0; w < kWriters; ++w)
+    writers.push_back(spawn([&, w] { Writer(path, w, (dir / ("writer" + std::to_string(w))).string()); }));
+  for (pid_t pid : writers) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  std::ofstream(stop) << "";
+  for (pid_t pid : readers) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+
+  // What the writers' logs say the file must hold.
+  std::map<std::string, std::int64_t> expected;
+  int succeeded = 0;
+  for (int w = 0; w < kWriters; ++w) {
+    std::ifstream in(dir / ("writer" + std::to_string(w)));
+    std::string op, key;
+    while (in >> op) {
+      if (op == "F" || op == "X") {
+        std::string rest;
+        std::getline(in, rest);
+        // Only a lock wait that ran out may fail an operation.
+        EXPECT_EQ(op + rest, "F Wait for unlock time out") << "writer " << w;
+        continue;
+      }
+      std::int64_t n = 0;
+      in >> key;
+      if (op != "D") in >> n;
+      ++succeeded;
+      if (op == "D")
+        expected.erase(key);
+      else
+        expected[key] = n;
+    }
+  }
+  EXPECT_GT(succeeded, kWriters * kOperations / 2);
+
+  for (int r = 0; r < kReaders; ++r) {
+    std::ifstream in(dir / ("reader" + std::to_string(r)));
+    std::string tag;
+    int walks = -1, errors = -1;
+    in >> tag >> walks >> errors;
+    EXPECT_GT(walks, 0) << "reader " << r;
+    EXPECT_EQ(errors, 0) << "reader " << r << ": " << std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  std::map<std::string, std::int64_t> found;
+  {
+    TTalcTable table;
+    OpenWords(table, path);
+    for (table.First(); !table.Eof(); table.Next()) {
+      const std::string key = table.FieldByName("k").AsString();
+      found[key] = table.FieldByName("n").AsInteger();
+      EXPECT_EQ(table.FieldByName("memo").AsString(), MemoFor(key, found[key])) << key;
+    }
+  }
+  EXPECT_EQ(found, expected);
+
+  TTalcDBFileIO file;
+  file.Open(path, mtDisk, true, false);
+  EXPECT_EQ(CheckDatabase(file).problems, std::vector<std::string>{});
+  file.Close();
+  fs::remove_all(dir);
+}
+
+TEST(MultiProcess, ALockWaitThatRunsOutChangesNothing) {
+  const fs::path dir = fs::temp_directory_path() / ("multi_process_lock_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string path = (dir / "locked.tdb").string();
+  TDatabaseDesign design;
+  design.tables.push_back({"words",
+                           {{"k", ftString, 20, false}, {"n", ftInteger, 0, false},
+                            {"memo", ftMemo, 0, false}},
+                           {{"byk", 1 << layout::kTiPrimaryBit, {0}, 0, 0}}});
+  CreateDatabaseFile(path, design);
+  auto bytes = [&] {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  TTalcTable table;
+  OpenWords(table, path);
+  int ready[2], release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    TTalcDBFileIO file;
+    file.Open(path, mtDisk, false, false);
+    file.Lock();
+    char c = 1;
+    (void)!write(ready[1], &c, 1);
+    (void)!read(release[0], &c, 1);
+    file.Unlock();
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  const std::string before = bytes();
+  std::string message;
+  try {
+    table.AppendRecord({std::string("late"), std::int64_t{1}, std::string("memo")});
+  } catch (const dataproc::EDatabaseError& e) {
+    message = e.what();
+  }
+  EXPECT_EQ(message, "Wait for unlock time out");
+  EXPECT_EQ(bytes(), before);
+  if (table.State() != dsBrowse) table.Cancel();
+  (void)!write(release[1], &c, 1);
+  int status = 0;
+  waitpid(holder, &status, 0);
+  // Once the lock is free, the same record goes in.
+  table.AppendRecord({std::string("late"), std::int64_t{1}, std::string("memo")});
+  table.Refresh();
+  EXPECT_EQ(table.RecordCount(), 1);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace talcdb
