@@ -38,6 +38,7 @@ TEST(MarkupCheck, ReportsUnpairedMarkersWithTheirPlaces) {
       {0, "<a~b>>>", {"1:6: stray '>'", "1:7: stray '>'"}},
       // Only the style's markers count, and the messages show them.
       {1, "<a-b> {c|d", {}},
+      {1, "well-known <a-b\n>>", {"2:2: stray '>'"}},
       {2, "{a|b} {c|d <e~f", {"1:7: unclosed '{'"}},
       {2, "x}\r\n{y", {"1:2: stray '}'", "2:1: unclosed '{'"}},
       {3, "[a|b]]", {"1:6: stray ']'"}},

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTextEdit>
 #include <QToolTip>
+#include <algorithm>
 
 #include "app/qt/editor_view.h"
 #include "app/qt/labels.h"
@@ -72,24 +73,30 @@ void ArticleStatusBar::caretMoved() {
   caret_->setText(fromUtf8(status_.CaretText(static_cast<std::size_t>(caret))));
 }
 
+// The markers' view positions are found in one pass: an article can hold
+// thousands of problems (a pasted e-mail quotes every line with '>').
 void ArticleStatusBar::underlineProblems() {
   EditorView* view = article_.view();
-  QList<QTextEdit::ExtraSelection> marks;
+  std::vector<int> offsets;
+  offsets.reserve(status_.Problems().size());
+  for (const spin::MarkupProblem& problem : status_.Problems()) {
+    offsets.push_back(static_cast<int>(problem.offset));
+  }
+  marks_ = article_.viewPositions(offsets);
   QTextCharFormat underline;
   underline.setUnderlineStyle(QTextCharFormat::WaveUnderline);
   underline.setUnderlineColor(QColor(0xc0, 0, 0));
-  marks_.clear();
-  for (const spin::MarkupProblem& problem : status_.Problems()) {
-    const int at = article_.viewPosition(static_cast<int>(problem.offset));
-    marks_.push_back(at);
+  QList<QTextEdit::ExtraSelection> selections;
+  selections.reserve(static_cast<qsizetype>(marks_.size()));
+  for (int at : marks_) {
     QTextEdit::ExtraSelection mark;
     mark.cursor = QTextCursor(view->document());
     mark.cursor.setPosition(at);
     mark.cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
     mark.format = underline;
-    marks.append(mark);
+    selections.append(mark);
   }
-  view->setExtraSelections(marks);
+  view->setExtraSelections(selections);
 }
 
 void ArticleStatusBar::goToNextProblem() {
@@ -111,10 +118,9 @@ QString ArticleStatusBar::problemsText() const {
 
 QString ArticleStatusBar::problemAt(int viewPosition) const {
   if (stale_) return {};
-  for (std::size_t i = 0; i < marks_.size(); ++i) {
-    if (marks_[i] == viewPosition) return fromUtf8(status_.Problems()[i].Message());
-  }
-  return {};
+  const auto mark = std::lower_bound(marks_.begin(), marks_.end(), viewPosition);
+  if (mark == marks_.end() || *mark != viewPosition) return {};
+  return fromUtf8(status_.Problems()[static_cast<std::size_t>(mark - marks_.begin())].Message());
 }
 
 // Tooltips over underlined markers: the character under the mouse is the one

@@ -80,6 +80,21 @@ TEST_F(ArticleStatusBarTest, UnderlinesProblemsAndGoesFromOneToTheNext) {
   EXPECT_EQ(bar_->problemAt(11), QStringLiteral("2:3: unclosed '<'"));
   EXPECT_EQ(bar_->problemAt(2), QString());
 
+  // A pasted e-mail quotes every line: each '>' is a problem, each found in its line.
+  std::string quoted;
+  for (int line = 0; line < 300; ++line) quoted += "> quoted line\r\n";
+  editor_.SetText(quoted + "<a~b>");
+  pause();
+  EXPECT_EQ(bar_->problemsText(), QStringLiteral("300 markup problems"));
+  const QList<QTextEdit::ExtraSelection> quotes = editor_.view()->extraSelections();
+  ASSERT_EQ(quotes.size(), 300);
+  EXPECT_EQ(quotes[299].cursor.selectionStart(), 299 * 14);  // a line and its break: 14 in the view
+  EXPECT_EQ(quotes[299].cursor.selectedText(), QStringLiteral(">"));
+  EXPECT_EQ(bar_->problemAt(299 * 14), QStringLiteral("300:1: stray '>'"));
+  EXPECT_EQ(bar_->problemAt(299 * 14 + 1), QString());
+
+  editor_.SetText("a> <b~c>\r\nx <d");
+  pause();
   auto* count = bar_->findChild<ClickLabel*>(QStringLiteral("problemCount"));
   ASSERT_NE(count, nullptr);
   editor_.SetSelStart(0);

@@ -22,6 +22,7 @@
 #include <sstream>
 
 #include "app/memory_editor.h"
+#include "app/qt/article_status_bar.h"
 #include "app/qt/chrome_widgets.h"
 #include "app/qt/labels.h"
 #include "app/qt/qt_rich_editor.h"
@@ -182,6 +183,24 @@ TEST_F(MainWindowTest, SwitchingTheMarkerStyleRewritesTheMarkers) {
     emit styles->activated(c.index);  // what a choice in the drop-down raises
     EXPECT_EQ(w.articleEditor().Text(), c.article) << c.index;
   }
+}
+
+// The status line reads the article again after a style change, also when
+// the change replaced no character but the new markers form groups.
+TEST_F(MainWindowTest, TheStatusLineFollowsTheMarkerStyle) {
+  MainWindow& w = open();
+  typeIntoArticle(QStringLiteral("{big|large|huge} dog {a"));
+  QTest::qWait(400);
+  EXPECT_EQ(w.articleStatus().articleText(), QStringLiteral("no groups"));
+  EXPECT_EQ(w.articleStatus().problemsText(), QString());
+  click(QStringLiteral("Options"));
+  auto* styles = child<QComboBox>(QStringLiteral("FlatComboBox2"));
+  styles->setCurrentIndex(2);
+  emit styles->activated(2);
+  QTest::qWait(400);
+  EXPECT_EQ(w.articleEditor().Text(), "{big|large|huge} dog {a");  // nothing to replace
+  EXPECT_EQ(w.articleStatus().articleText(), QStringLiteral("1 group, 3 copies"));
+  EXPECT_EQ(w.articleStatus().problemsText(), QStringLiteral("1 markup problem"));
 }
 
 TEST_F(MainWindowTest, RewriteArticleShowsAFreshCopyWithTheChosenTextBlue) {

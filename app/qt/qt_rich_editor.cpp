@@ -140,6 +140,21 @@ int QtRichEditor::viewPosition(int modelPosition) const {
   return end - crs;
 }
 
+std::vector<int> QtRichEditor::viewPositions(const std::vector<int>& modelPositions) const {
+  const std::string text = model_.Text();
+  std::vector<int> positions;
+  positions.reserve(modelPositions.size());
+  int done = 0;
+  int crs = 0;  // CRs before `done`
+  for (int modelPosition : modelPositions) {
+    const int end = std::clamp(modelPosition, done, static_cast<int>(text.size()));
+    crs += static_cast<int>(std::count(text.begin() + done, text.begin() + end, '\r'));
+    done = end;
+    positions.push_back(end - crs);
+  }
+  return positions;
+}
+
 int QtRichEditor::modelPosition(int viewPosition) const {
   if (!view_) return viewPosition;
   const QTextBlock block = view_->document()->findBlock(viewPosition);

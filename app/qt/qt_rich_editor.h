@@ -93,6 +93,8 @@ class QtRichEditor : public app::RichEditor {
 
   // ---- Position mapping (valid once the view is drawn)
   int viewPosition(int modelPosition) const;
+  // The same for many positions, given in increasing order, in one pass over the text.
+  std::vector<int> viewPositions(const std::vector<int>& modelPositions) const;
   int modelPosition(int viewPosition) const;
 
  private:
