@@ -291,5 +291,72 @@ TEST(MultiProcess, ALockWaitThatRunsOutChangesNothing) {
   fs::remove_all(dir);
 }
 
+// Two openers of one file in one process, each with its own file object:
+// what one writes, the other's next write or Refresh sees; a record the
+// other deleted cannot be changed behind its back.
+TEST(MultiProcess, EachOpenerSeesTheOthersWrites) {
+  const fs::path dir = fs::temp_directory_path() / ("multi_process_openers_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string path = (dir / "two.tdb").string();
+  TDatabaseDesign design;
+  design.tables.push_back({"words",
+                           {{"k", ftString, 20, false}, {"n", ftInteger, 0, false},
+                            {"memo", ftMemo, 0, false}},
+                           {{"byk", 1 << layout::kTiPrimaryBit, {0}, 0, 0}}});
+  CreateDatabaseFile(path, design);
+  auto keys = [](TTalcTable& t) {
+    std::vector<std::string> seen;
+    for (t.First(); !t.Eof(); t.Next()) seen.push_back(t.FieldByName("k").AsString());
+    return seen;
+  };
+  // Two database components on the one file: two file objects, two locks.
+  TTalcDatabase firstDb, secondDb;
+  firstDb.SetDatabaseName("first");
+  firstDb.SetFileName(path);
+  secondDb.SetDatabaseName("second");
+  secondDb.SetFileName(path);
+  TTalcTable one, two;
+  for (auto [table, name] : {std::pair{&one, "first"}, std::pair{&two, "second"}}) {
+    table->SetDatabaseName(name);
+    table->SetTableName("words");
+    table->SetIndexName("byk");
+    table->Open();
+  }
+  ASSERT_NE(one.Database(), two.Database());
+  one.AppendRecord({std::string("b"), std::int64_t{1}, MemoFor("b", 1)});
+  // The second took no slot of its own view: both records are there.
+  two.AppendRecord({std::string("a"), std::int64_t{2}, MemoFor("a", 2)});
+  EXPECT_EQ(keys(two), (std::vector<std::string>{"a", "b"}));
+  one.Refresh();
+  EXPECT_EQ(keys(one), (std::vector<std::string>{"a", "b"}));
+
+  ASSERT_TRUE(two.FindByValues("k", std::string("b")));
+  two.Delete();
+  ASSERT_TRUE(one.FindByValues("k", std::string("b")));
+  one.Edit();
+  one.FieldByName("n").SetAsString("5");
+  std::string message;
+  try {
+    one.Post();
+  } catch (const dataproc::EDatabaseError& e) {
+    message = e.what();
+    one.Cancel();
+  }
+  EXPECT_EQ(message, "Record was deleted by another user");
+  one.Refresh();
+  EXPECT_EQ(keys(one), (std::vector<std::string>{"a"}));
+
+  TTalcDBFileIO file;
+  file.Open(path, mtDisk, true, false);
+  EXPECT_EQ(CheckDatabase(file).problems, std::vector<std::string>{});
+  file.Close();
+  one.Close();
+  two.Close();
+  firstDb.SetConnected(false);
+  secondDb.SetConnected(false);
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace talcdb

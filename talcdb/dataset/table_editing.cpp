@@ -10,6 +10,8 @@
 // a part of it, and the record goes where its key belongs in the list. A new
 // record therefore shows in a filtered table even when the filter would
 // refuse it. Nothing here flushes the file; the database's AutoFlush does.
+#include <algorithm>
+
 #include "talcdb/dataset/db_error.h"
 #include "talcdb/dataset/messages.h"
 #include "talcdb/dataset/talc_database.h"
@@ -90,8 +92,13 @@ void TTalcTable::DeleteCurrentRecord() {
 
 void TTalcTable::ResyncAfterReload(std::uint64_t reloadsBefore, std::int32_t slot) {
   if (tableStorage_->Reloads() == reloadsBefore) return;
+  listReloads_ = tableStorage_->Reloads();
+  // Filtered or in a range, the notices placed the record by its key, which
+  // holds whatever the list's age; the rest of the list follows at the next
+  // Refresh, as it would for another table on this storage.
+  if (Filtered() || rangeActive_) return;
   const int current = CurrentRecord();
-  RefreshCursor();
+  RecordList() = tableStorage_->OrderList(currentIndex_ + 1);
   for (std::size_t i = 0; slot >= 0 && i < RecordList().size(); ++i)
     if (RecordList()[i].slot == slot) {
       SetCurrentRecord(static_cast<int>(i));

@@ -90,7 +90,7 @@ class TTalcTable : public TTDEDataSet {
 
   // The cursor list, which writes, ranges and filtering change.
   // After a write during which the storage reloaded because another opener
-  // had changed the file, the cursor list (a copy from before) is built
+  // had changed the file, the cursor list (a copy from before) is copied
   // again and the cursor goes to the slot written, when it is still listed.
   void ResyncAfterReload(std::uint64_t reloadsBefore, std::int32_t slot);
   TEntryList& RecordList() { return *recordList_; }

@@ -1,13 +1,14 @@
 // Blob locators and the rules that place a blob's stored bytes in the file.
 //
 // A data area reserves its capacity (a multiple of 64) at its offset; the
-// stored bytes are followed by zero bytes up to the next multiple of 64, and
-// the rest of the area is slack that lets a growing blob stay in place.
+// stored bytes are followed by zero bytes up to the next multiple of 64.
+// Table storage writes every new or changed value to a new area at the end
+// of the file (PlaceNewBlob) and never rewrites an area a record points at,
+// so that a writer stopped half-way leaves the old value whole.
 //
-// When an area ends the file, its padding runs to the full capacity. Without
-// that, a blob whose stored size is a multiple of 64 would leave its slack
-// outside the file, the next append would land there, and a later in-place
-// rewrite of the blob would overwrite what was appended.
+// When an area ends the file, its padding runs to the full capacity, so the
+// file always holds every area it reserves and the next append lands behind
+// it (an older writer that rewrote areas in place relied on that).
 #pragma once
 
 #include <cstdint>
@@ -37,8 +38,10 @@ struct TBlobPlacement {
 // A new blob written at the end of the file.
 TBlobPlacement PlaceNewBlob(std::int64_t fileSize, std::int32_t storedSize);
 
-// A changed blob: in place when the old area is large enough, in place and
-// growing when the old area ends the file, otherwise at the end of the file.
+// The placement older writers gave a changed blob: in place when the old
+// area is large enough, in place and growing when the old area ends the
+// file, otherwise at the end of the file. Kept to describe files they wrote;
+// table storage no longer writes this way (it is not crash-safe).
 TBlobPlacement PlaceChangedBlob(const TBlobLocator& old, std::int64_t fileSize,
                                 std::int32_t storedSize);
 

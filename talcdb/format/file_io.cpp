@@ -187,7 +187,14 @@ void TTalcDBFileIO::Lock() {
     sleep_(wait);
   }
   lockDepth_ = 1;
-  RevalidateCache();
+  try {
+    RevalidateCache();
+  } catch (...) {
+    // A file found damaged is not left locked.
+    lockDepth_ = 0;
+    fileStream_->Unlock(kLockOffset, kLockLength);
+    throw;
+  }
 }
 
 void TTalcDBFileIO::Unlock() {

@@ -3,6 +3,7 @@
 #include "talcdb/format/file_io.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <climits>
@@ -177,6 +178,51 @@ TEST_F(FileIOTest, TakingTheLockSeesOtherOpenersWrites) {
     EXPECT_EQ(reader.FileSize(), size + 100 * round);
     reader.Unlock();
   }
+}
+
+// A write that changes neither the size nor the last-write time (clocks
+// that tick coarser than writes come) is still seen: every writer bumps the
+// change counter in the options block before its first write.
+TEST_F(FileIOTest, TheChangeCounterTellsWritesApartThatTheStampCannot) {
+  const std::string path = Make();
+  TTalcDBFileIO reader, writer;
+  reader.Open(path, mtDisk, false, false);
+  writer.Open(path, mtDisk, false, false);
+  EXPECT_EQ(reader.ChangeCount(), -1);  // a new file has none yet
+  TTableHeader header;
+  reader.Lock();
+  reader.ReadTableHeader(1, header);  // now cached
+  reader.Unlock();
+  const std::uint64_t seen = reader.ForeignChanges();
+  for (int round = 1; round <= 2; ++round) {
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    writer.Lock();
+    TTableHeader changed;
+    writer.ReadTableHeader(1, changed);
+    changed.SetAutoIncCounter(round);
+    writer.WriteTableHeader(1, changed);
+    writer.Unlock();
+    // The same size, and the time put back as it was.
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    EXPECT_EQ(writer.ChangeCount(), round);
+    reader.Lock();
+    reader.ReadTableHeader(1, header);
+    EXPECT_EQ(header.AutoIncCounter(), round);
+    EXPECT_EQ(reader.ForeignChanges(), seen + static_cast<std::uint64_t>(round));
+    reader.Unlock();
+  }
+  // Signature and counter, where older programs never look.
+  const std::vector<std::uint8_t> bytes = testing::ReadFileBytes(path);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data()) + 2773, 8),
+            std::string("TalcSeq\0", 8));
+  EXPECT_EQ(bytes[2773 + 8], 2);
+  // Reading alone writes nothing: the counter stays.
+  reader.Lock();
+  reader.ReadTableHeader(1, header);
+  reader.Unlock();
+  EXPECT_EQ(testing::ReadFileBytes(path), bytes);
 }
 
 TEST(MemoryDatabase, NamesAndRegistry) {

@@ -9,6 +9,7 @@
 
 #include "dataproc/data_pipeline.h"
 #include "dataproc/database_error.h"
+#include "talcdb/format/layout.h"
 #include "talcdb/format/test_files.h"
 #include "talcdb/storage/definitions.h"
 #include "talcdb/storage/table_io.h"
@@ -93,8 +94,16 @@ TEST(NewDatabaseFile, HoldsTheBytesOfAppendingOneByOneOnDisk) {
       AppendAll(file, c.password);
     }
     const std::string written = testing::ReadFile(bulk);
+    std::string appended = testing::ReadFile(disk);
     EXPECT_GT(written.size(), 2100u * 64);
-    EXPECT_TRUE(written == testing::ReadFile(disk)) << "the files differ";
+    // Writes to a shared file bump its change counter; a file built in
+    // memory has none. Everything else is the same.
+    ASSERT_GT(appended.size(), std::size_t{layout::kChangeFileOffset + layout::kChangeCountSize});
+    EXPECT_EQ(appended.substr(layout::kChangeFileOffset, layout::kChangeSignatureSize),
+              std::string(layout::kChangeSignature, layout::kChangeSignatureSize));
+    appended.replace(layout::kChangeFileOffset, layout::kChangeCountSize,
+                     written.substr(layout::kChangeFileOffset, layout::kChangeCountSize));
+    EXPECT_TRUE(written == appended) << "the files differ";
   }
 }
 

@@ -94,7 +94,9 @@ TEST_F(LookupToolTest, FindPrintsTheRecordAsDumpDoes) {
 
 TEST_F(LookupToolTest, EncryptedThesaurusNeedsThePassword) {
   const std::string db = Thesaurus("e.tdb", "option encrypt Twofish ECB\n");
-  TRun r = Run("lookup " + db + " happy --password-file " + Write("bad", "guess\n"));
+  const std::string bad = Write("bad", "guess\n");
+  std::filesystem::permissions(bad, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  TRun r = Run("lookup " + db + " happy --password-file " + bad);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "talcdb: Access denied\n");
   r = Run("lookup " + db + " happy");
