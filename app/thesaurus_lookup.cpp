@@ -2,19 +2,25 @@
 
 #include <algorithm>
 
-#include "spin/ansi_case.h"
+#include "spin/char_case.h"
+#include "spin/string_manager.h"
+#include "spin/utf8.h"
 #include "spin/variation.h"
 
 namespace app {
 
 namespace {
 
-char AsciiUpperFirst(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+// Words of any script: the first character as a capital, or every character
+// in lower case (Unicode case; the code page's own on its letters).
+void UpperFirst(std::string& text) {
+  if (!text.empty()) spin::StringManager().UpperChar(text, 1);
+}
 
-std::string AsciiLower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return text;
+std::string Lower(std::string_view text) {
+  std::string out;
+  for (char32_t c : spin::ToUtf32(text)) spin::AppendUtf8(out, spin::LowerCase(c));
+  return out;
 }
 
 }  // namespace
@@ -39,23 +45,23 @@ bool LookupSynonyms(ThesaurusAccess& thesaurus, std::string word, bool nearest,
   result = {};
   std::string suffix;
   const bool capital = spin::StartsWithCapital(word);
-  if (!thesaurus.FindByValues(word)) word = AsciiLower(word);
+  if (!thesaurus.FindByValues(word)) word = Lower(word);
   bool found = thesaurus.FindByValues(word);
   if (nearest && !found && !word.empty()) {
-    do {
-      suffix.insert(suffix.begin(), word.back());
-      word.pop_back();
+    do {  // one character at a time, never part of one
+      const std::size_t last = spin::PreviousCharStart(word, word.size());
+      suffix.insert(0, word, last);
+      word.resize(last);
       found = thesaurus.FindByValues(word);
-    } while (!found && word.size() >= 3);
+    } while (!found && spin::CharCount(word) >= 3);
   }
   if (found && thesaurus.FindByValues(word)) result.synonyms = SplitMemoLines(thesaurus.Synonyms());
   if (capital)
     for (std::string& entry : result.synonyms)
-      if (!entry.empty()) entry.front() = AsciiUpperFirst(entry.front());
+      UpperFirst(entry);
   if (!suffix.empty()) suffix = "(" + suffix + ")";
   result.headword = word + suffix;
-  if (capital && !result.headword.empty())
-    result.headword.front() = AsciiUpperFirst(result.headword.front());
+  if (capital) UpperFirst(result.headword);
   return !result.synonyms.empty();
 }
 

@@ -8,6 +8,7 @@
 #include "app/thesaurus_lookup.h"
 #include "app/workspace.h"
 #include "spin/caret_scan.h"
+#include "spin/utf8.h"
 #include "spin/char_set.h"
 #include "talcdb/filter/collation.h"
 
@@ -45,7 +46,7 @@ void Workspace::ShowSynonymView() {
 void Workspace::ShowHeadword() {
   const std::string line = synonym_list_.empty() ? std::string() : spin::TrimControls(headword_);
   synonyms_.InsertLine(0, line);
-  synonyms_.Select(0, static_cast<int>(line.size()));
+  synonyms_.Select(0, static_cast<int>(spin::CharCount(line)));
   synonyms_.SetSelBold(true);
   synonyms_.SetSelItalic(true);
   synonyms_.SetSelUnderline(true);

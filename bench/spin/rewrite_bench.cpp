@@ -1,5 +1,8 @@
 // RewriteArticle on generated articles of 1,000, 10,000 and 100,000 words with
 // one variation group per ten words, a third of the groups holding a nested group.
+// BM_RewriteArticle writes them in ASCII; BM_RewriteCyrillicArticle writes the
+// same article letter for letter in Cyrillic (as many characters, about twice
+// the bytes), so the two show what text beyond ASCII costs.
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   ninja -C build-bench rewrite_bench && build-bench/bench/spin/rewrite_bench
@@ -11,6 +14,7 @@
 #include "spin/marker_set.h"
 #include "spin/random.h"
 #include "spin/rewrite.h"
+#include "spin/utf8.h"
 
 namespace {
 
@@ -49,8 +53,20 @@ std::string MakeArticle(int words) {
   return s;
 }
 
-void BM_RewriteArticle(benchmark::State& state) {
-  const std::string article = MakeArticle(static_cast<int>(state.range(0)));
+// Every ASCII letter a..z as the Cyrillic letter U+0430 + (letter - 'a').
+std::string InCyrillic(const std::string& ascii) {
+  std::string out;
+  for (char c : ascii) {
+    if (c >= 'a' && c <= 'z') {
+      spin::AppendUtf8(out, U'\u0430' + static_cast<char32_t>(c - 'a'));
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+void Rewrite(benchmark::State& state, const std::string& article) {
   const spin::TMarkerSet markers = spin::MarkerStyle(0);
   spin::SeedRandom(42);
   std::vector<spin::ChoiceSpan> spans;
@@ -62,7 +78,18 @@ void BM_RewriteArticle(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(article.size()));
 }
+void BM_RewriteArticle(benchmark::State& state) {
+  Rewrite(state, MakeArticle(static_cast<int>(state.range(0))));
+}
+void BM_RewriteCyrillicArticle(benchmark::State& state) {
+  Rewrite(state, InCyrillic(MakeArticle(static_cast<int>(state.range(0)))));
+}
 BENCHMARK(BM_RewriteArticle)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RewriteCyrillicArticle)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The command line of brakvel-spin:
 //
-//   brakvel-spin [--style N] [--seed S] [--count C] [--out DIR] [--prefix P] [--spans] [FILE|-]
+//   brakvel-spin [--style N] [--seed S] [--count C] [--out DIR] [--prefix P] [--spans]
+//                [--encoding utf-8|windows-1252] [FILE|-]
 //
 // ParseSpinOptions checks it completely before anything is read or written
 // and reports the first problem as a UsageError with a one-line message.
@@ -11,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "tools/brakvel-spin/output_encoding.h"
 
 namespace spin_tool {
 
@@ -26,6 +29,7 @@ struct SpinOptions {
   std::optional<std::string> outDir;
   std::string prefix = "Article_";
   bool spans = false;
+  OutputEncoding encoding = OutputEncoding::kUtf8;
   std::string input = "-";  // "-" is standard input
   bool help = false;
 };
