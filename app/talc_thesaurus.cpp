@@ -1,5 +1,7 @@
 #include "app/talc_thesaurus.h"
 
+#include "talcdb/format/text_encoding.h"
+
 namespace app {
 
 namespace {
@@ -17,12 +19,17 @@ void TalcThesaurus::Open(const std::string& path, const std::string& table) {
 }
 
 bool TalcThesaurus::FindByValues(const std::string& word) {
-  return table_.Active() && table_.FindByValues(kWordsField, word);
+  if (!table_.Active()) return false;
+  // A word the file's encoding cannot hold is in no record of it.
+  std::string stored;
+  if (!talcdb::Utf8ToStored(word, table_.TextCollation().Encoding(), stored)) return false;
+  return table_.FindByValues(kWordsField, stored);
 }
 
 std::string TalcThesaurus::Synonyms() {
   if (!table_.Active()) return {};
-  return table_.FieldByName(kSynonymsField).AsString();
+  return talcdb::StoredToUtf8(table_.FieldByName(kSynonymsField).AsString(),
+                              table_.TextCollation().Encoding());
 }
 
 }  // namespace app

@@ -4,6 +4,8 @@
 // It owns one TTalcTable. Open binds the table to a thesaurus file and a
 // table name and opens it through the default session; searches go through
 // FindByValues on the field "words" and the memo "synonyms" is read as text.
+// Words in and synonyms out are UTF-8, converted from and to the file's
+// encoding (Windows-1252 for a legacy file).
 // While the table is closed a search finds nothing. Errors of the engine
 // (a missing or damaged file, a wrong or cancelled password) propagate to
 // the caller, which ends its action there.

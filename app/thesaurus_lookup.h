@@ -6,6 +6,8 @@
 // thesaurus table, or the command-line tool's) and returns what it found;
 // the caller keeps the list and the headword. The case-insensitive order
 // used to sort the synonyms is the caller's (the engine's collation).
+// Words, headwords and synonyms are UTF-8: shortening drops whole
+// characters, and capitals follow Unicode.
 #pragma once
 
 #include <functional>

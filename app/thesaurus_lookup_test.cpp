@@ -44,9 +44,9 @@ TEST(ThesaurusLookup, RetriesCapitalisesAndShortens) {
     const char* headword;
     std::vector<std::string> synonyms;
   } const cases[] = {
-      {"happy", false, "happy", {"merry", "glad"}},
-      {"Happy", false, "Happy", {"Merry", "Glad"}},
-      {"HAPPY", false, "Happy", {"Merry", "Glad"}},
+      {"happy", false, "happy", {"merry", "glad", "\xC3\xA9lan"}},
+      {"Happy", false, "Happy", {"Merry", "Glad", "\xC3\x89lan"}},  // UTF-8 capitals too
+      {"HAPPY", false, "Happy", {"Merry", "Glad", "\xC3\x89lan"}},
       {"walking", true, "walk(ing)", {"stroll", "", "step"}},
       {"Walking", true, "Walk(ing)", {"Stroll", "", "Step"}},
       {"walking", false, "walking", {}},
@@ -61,10 +61,13 @@ TEST(ThesaurusLookup, RetriesCapitalisesAndShortens) {
        {"\u0417\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439", "\u0421\u0430\u043B\u044E\u0442"}},
       {"\u0131\u015F\u0131k", false, "\u0131\u015F\u0131k", {"\u0131\u015F\u0131l"}},
       {"I\u015EIK", false, "I\u015Fik", {}},  // no Turkish rule: I lowers to i
+      // The nearest word drops whole characters, never a part of one.
+      {"\u00E9t\u00E9\u00E9", true, "\u00E9t\u00E9(\u00E9)", {"summer"}},
+      {"\u00C9t\u00E9s", true, "\u00C9t\u00E9(s)", {"Summer"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
-    MapThesaurus thesaurus({{"happy", "merry\r\nglad"},
+    MapThesaurus thesaurus({{"happy", "merry\r\nglad\r\n\u00E9lan"},
                             {"walk", "stroll\r\n\r\nstep\r\n"},
                             {"\u00E9t\u00E9", "summer"},
                             {"\u043F\u0440\u0438\u0432\u0435\u0442",

@@ -129,9 +129,13 @@ TEST_F(SynonymsTest, EngineErrorsEndTheActionAndLeaveTheViewAsItWas) {
 // script, in lower case when the article capitalises it, and the synonyms
 // follow the article's capital.
 TEST_F(SynonymsTest, RussianThesaurusShowsSynonymsInTheCaseOfTheArticle) {
+  talcdb::testing::TThesaurusShape utf8;
+  utf8.extension = talcdb::TExtensionRecord{};  // UTF-8 texts, root collation
   WriteThesaurus((program / "russian.tdb").string(),
                  {{"\u043F\u0440\u0438\u0432\u0435\u0442",
-                   "\u0437\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439\r\n\u0441\u0430\u043B\u044E\u0442"}});
+                   "\u0437\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439\r\n\u0441\u0430\u043B\u044E\u0442"},
+                  {"\u043C\u0438\u0440", "\u0441\u0432\u0435\u0442"}},
+                 utf8);
   Restart();
   ws->SelectThesaurus(IndexOf("russian"));
   ASSERT_TRUE(talc.IsOpen());

@@ -178,6 +178,10 @@ void TalcBuild(benchmark::State& state) {
     index.name = "index";
     index.keyFields = {0};
     design.tables.push_back({"table", kFields, {index}});
+    // As talcdb import-mythes makes it: UTF-8 texts in the root order.
+    talcdb::TExtensionRecord text;
+    text.collatorVersion = talcdb::CollationFor(text).Version();
+    design.extension = text;
     const auto start = Clock::now();
     talcdb::TNewDatabaseFile file(TalcPath(), design);
     {
@@ -250,7 +254,8 @@ void CompareTexts(benchmark::State& state) {
     const std::string& a = probes[i % probes.size()];
     const std::string& b = probes[(i + 1) % probes.size()];
     benchmark::DoNotOptimize(talcdb::CompareValues(
-        {a.c_str(), a.size() + 1}, {b.c_str(), b.size() + 1}, false, false, talcdb::ftString));
+        {a.c_str(), a.size() + 1}, {b.c_str(), b.size() + 1}, false, false, talcdb::ftString,
+        talcdb::Collation()));
     ++i;
   }
 }

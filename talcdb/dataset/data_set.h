@@ -27,6 +27,7 @@
 #include "talcdb/dataset/definitions.h"
 #include "talcdb/dataset/field.h"
 #include "talcdb/dataset/variant.h"
+#include "talcdb/filter/collation.h"
 
 namespace dataproc {
 class TStream;
@@ -182,6 +183,10 @@ class TDataSet : public TComponent {
   void AddDataSource(TDataSource* source);
   void RemoveDataSource(TDataSource* source);
   virtual TDataSource* MasterDataSource() { return nullptr; }
+  // The collation of the file the records come from: how texts are encoded
+  // (fields cut them at its character boundaries), compared and filtered.
+  // The legacy one (Windows-1252, "root") by default.
+  virtual const TCollation& TextCollation() const { return Collation(); }
 
  protected:
   // ---- Services for subclasses ----

@@ -48,6 +48,7 @@ class TTDEDataSet::TFilterRecordFields : public TFilterFields {
     }
     value.assign(reinterpret_cast<const char*>(place), static_cast<std::size_t>(field.DataSize()));
   }
+  const TCollation& FilterCollation() const override { return dataSet_->TextCollation(); }
 
  private:
   TTDEDataSet* dataSet_;

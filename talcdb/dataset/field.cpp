@@ -97,8 +97,10 @@ void TField::SetValue(const TVariant& value) {
   std::vector<std::uint8_t> b(static_cast<std::size_t>(std::max(DataSize(), 8)), 0);
   if (IsTextType(type_) || type_ == ftWideString || type_ == ftGuid) {
     const std::string text = VarToStr(value);
-    // Texts are cut to the field's size and always end with a zero byte.
-    const std::size_t n = std::min<std::size_t>(text.size(), std::max(size_, 0));
+    // Texts are cut to the field's size, at a character boundary of the
+    // file's encoding, and always end with a zero byte.
+    const std::size_t n = CutAtCharacter(text, static_cast<std::size_t>(std::max(size_, 0)),
+                                         dataSet_.TextCollation().Encoding());
     std::memcpy(b.data(), text.data(), n);
     dataSet_.SetFieldData(*this, b.data());
     return;

@@ -325,7 +325,8 @@ int TTalcTable::Scan(const std::vector<TField*>& keys, TRecordBuffer buffer, boo
       tableStorage_->ReadFieldValue(stored, slot, key.FieldNo() - 1);
       const TValueView keyView{buffer + FieldOffset(key), static_cast<std::size_t>(key.DataSize())};
       const TValueView storedView{stored.Memory(), static_cast<std::size_t>(stored.Size())};
-      equal = CompareValues(keyView, storedView, partial, caseInsensitive, key.DataType()) == 0;
+      equal = CompareValues(keyView, storedView, partial, caseInsensitive, key.DataType(),
+                            tableStorage_->TextCollation()) == 0;
     }
     if (equal) return static_cast<int>(p);
   }

@@ -42,6 +42,9 @@ class TTalcTable : public TTDEDataSet {
   TIndexDefs& IndexDefs() { return indexDefs_; }
   int CurrentIndex() const { return currentIndex_; }
   TTalcTableIO* TableStorage() const { return tableStorage_; }
+  const TCollation& TextCollation() const override {
+    return tableStorage_ != nullptr ? tableStorage_->TextCollation() : Collation();
+  }
 
   TDataSource* MasterSource() const { return masterLink_.DataSource(); }
   // Raises "Circular datalinks are not allowed" when source already takes

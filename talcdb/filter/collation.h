@@ -1,26 +1,34 @@
-// TCollation: the one text order of the engine.
+// TCollation: the text order of a database file.
 //
-// Texts are 8-bit Windows-1252. They are converted to UTF-16 and compared with
-// an ICU collator for the user's locale (LC_ALL, LC_COLLATE or LANG; the root
-// locale when none is set or it is "C"/"POSIX"). Case-sensitive comparisons
-// use tertiary strength, case-insensitive ones secondary strength. Index order
-// on disk depends on this order, so every comparison of the engine goes
-// through Collation(). The object is created once and is immutable; it may be
-// used from any thread.
+// A file names its collation (an ICU locale name, "root" for a legacy file)
+// and its text encoding in its extension record; the engine orders and
+// compares every text of that file with the matching TCollation, and never
+// asks the process's locale. Texts are decoded to UTF-16 (Windows-1252 one
+// unit a byte; UTF-8 with invalid bytes standing for characters of their
+// own, see text_encoding.h) and compared with an ICU collator: tertiary
+// strength for case-sensitive comparisons, secondary for case-insensitive
+// ones. An object is immutable once made and may be used from any thread;
+// CollationFor keeps one per name and encoding for the life of the process.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "talcdb/format/extension_record.h"
+#include "talcdb/format/text_encoding.h"
 
 namespace talcdb {
 
 class TCollation {
  public:
-  // Locale name in ICU or POSIX form ("de_DE.UTF-8", "en-US", ""); empty,
-  // "C" and "POSIX" mean the root locale.
-  explicit TCollation(std::string_view locale);
+  // name: an ICU locale name ("root", "de_DE", "ru-RU"); "" means "root".
+  // A name ICU has no data for orders as the root collation does (Known()
+  // is then false).
+  TCollation(std::string_view name, TTextEncoding encoding);
   ~TCollation();
   TCollation(const TCollation&) = delete;
   TCollation& operator=(const TCollation&) = delete;
@@ -34,28 +42,41 @@ class TCollation {
   // compare as their sort keys do byte by byte (the key holds no other
   // zero byte).
   void SortKey(std::u16string_view text, bool caseInsensitive, std::string& key) const;
-  // Names of tables, indexes and fields: equal without regard to case.
+  // A text of this collation's encoding as UTF-16.
+  void ToUtf16(std::string_view text, std::u16string& out) const {
+    DecodeToUtf16(text, encoding_, out);
+  }
+  // Bytes of the first `characters` characters of text.
+  std::size_t CharacterPrefix(std::string_view text, std::size_t characters) const {
+    return talcdb::CharacterPrefix(text, characters, encoding_);
+  }
   bool SameText(std::string_view a, std::string_view b) const { return Compare(a, b, true) == 0; }
-  const std::string& LocaleName() const { return locale_; }
+
+  const std::string& Name() const { return name_; }
+  TTextEncoding Encoding() const { return encoding_; }
+  // Whether ICU has data for the name (the root collation always).
+  bool Known() const { return known_; }
+  // ICU's version of the collator: an order made under another version may
+  // differ from this one's.
+  std::array<std::uint8_t, 4> Version() const;
 
  private:
   struct Collators;
   std::unique_ptr<Collators> collators_;
-  std::string locale_;
+  std::string name_;
+  TTextEncoding encoding_;
+  bool known_ = true;
 };
 
-// The locale named by the environment, in ICU form ("" for root).
-std::string EnvironmentCollationLocale();
+// The collation of a name and an encoding, made at its first use and kept.
+const TCollation& CollationFor(std::string_view name, TTextEncoding encoding);
+// The collation a file's extension record (or its legacy form) names.
+inline const TCollation& CollationFor(const TExtensionRecord& form) {
+  return CollationFor(form.collation, form.encoding);
+}
 
-// The process-wide collation, built from the environment at first use.
+// The root collation of Windows-1252 texts: the order of legacy files, and
+// of names of tables, fields and indexes.
 const TCollation& Collation();
-
-// Windows-1252 byte to its Unicode code point (undefined bytes map to
-// themselves, as the Windows conversion does).
-char16_t Cp1252ToUnicode(unsigned char c);
-
-// A Windows-1252 text as UTF-16, one code unit per byte (every byte maps to
-// one character of the Basic Multilingual Plane).
-void ToUtf16(std::string_view text, std::u16string& out);
 
 }  // namespace talcdb

@@ -104,7 +104,7 @@ std::string_view TextOfValue(TValueView value) {
 
 std::optional<int> CompareMixedValues(TValueView left, TFieldType leftType, TValueView right,
                                       TFieldType rightType, TCompareOptions options,
-                                      int compareLength) {
+                                      int compareLength, const TCollation& collation) {
   TKind lk = KindOf(leftType);
   TKind rk = KindOf(rightType);
   if (lk == TKind::kNone || rk == TKind::kNone) return std::nullopt;
@@ -113,10 +113,11 @@ std::optional<int> CompareMixedValues(TValueView left, TFieldType leftType, TVal
     std::string_view a = TextOfValue(left);
     std::string_view b = TextOfValue(right);
     if (!options.noPartialCompare && compareLength >= 0) {
-      a = a.substr(0, static_cast<std::size_t>(compareLength));
-      b = b.substr(0, static_cast<std::size_t>(compareLength));
+      const auto n = static_cast<std::size_t>(compareLength);
+      a = a.substr(0, collation.CharacterPrefix(a, n));
+      b = b.substr(0, collation.CharacterPrefix(b, n));
     }
-    return Collation().Compare(a, b, options.caseInsensitive);
+    return collation.Compare(a, b, options.caseInsensitive);
   }
   bool lNumeric = lk == TKind::kInteger || lk == TKind::kFloat;
   bool rNumeric = rk == TKind::kInteger || rk == TKind::kFloat;
@@ -139,14 +140,17 @@ std::optional<int> CompareMixedValues(TValueView left, TFieldType leftType, TVal
 }
 
 int CompareValues(TValueView key, TValueView stored, bool partial, bool caseInsensitive,
-                  TFieldType type) {
+                  TFieldType type, const TCollation& collation) {
   TCompareOptions options;
   options.caseInsensitive = caseInsensitive;
   options.noPartialCompare = !partial;
   int length = -1;
-  if (partial && IsTextValueType(type)) length = static_cast<int>(TextOfValue(key).size());
+  if (partial && IsTextValueType(type)) {
+    const std::string_view text = TextOfValue(key);
+    length = static_cast<int>(CharacterCount(text, collation.Encoding()));
+  }
   // Both sides have the same type, so the comparison always has a result.
-  return CompareMixedValues(key, type, stored, type, options, length).value_or(0);
+  return CompareMixedValues(key, type, stored, type, options, length, collation).value_or(0);
 }
 
 }  // namespace talcdb

@@ -5,7 +5,8 @@
 // (the stored encoding before encryption). A view shorter than its type's
 // width reads as if padded with zero bytes, so a damaged or short value never
 // makes the comparison read past its end. Texts are compared with the
-// engine's collation (talcdb/filter/collation.h).
+// collation of the file they come from (talcdb/filter/collation.h), which
+// also says how they are encoded; a partial comparison counts characters.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string_view>
 
+#include "talcdb/filter/collation.h"
 #include "talcdb/format/field_type.h"
 
 namespace talcdb {
@@ -32,7 +34,7 @@ struct TCompareOptions {
 // With partial set on a text type only as many characters as the key text
 // has are compared on both sides, so a key matches every text it begins.
 int CompareValues(TValueView key, TValueView stored, bool partial, bool caseInsensitive,
-                  TFieldType type);
+                  TFieldType type, const TCollation& collation);
 
 // The general form used by the filter language: values of two types.
 // compareLength (for texts) is the number of leading characters compared,
@@ -41,7 +43,7 @@ int CompareValues(TValueView key, TValueView stored, bool partial, bool caseInse
 // its day. nullopt when the two types cannot be compared.
 std::optional<int> CompareMixedValues(TValueView left, TFieldType leftType, TValueView right,
                                       TFieldType rightType, TCompareOptions options,
-                                      int compareLength = -1);
+                                      int compareLength, const TCollation& collation);
 
 // The text of a text value: the bytes before the first zero byte.
 std::string_view TextOfValue(TValueView value);

@@ -1,9 +1,13 @@
 #include "talcdb/filter/compare.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uloc.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "talcdb/filter/collation.h"
 
@@ -64,62 +68,128 @@ TEST(CompareValues, TableOfCases) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key + " vs " + c.stored + " type " + std::to_string(c.type));
-    EXPECT_EQ(CompareValues(View(c.key), View(c.stored), c.partial, c.caseInsensitive, c.type),
+    EXPECT_EQ(CompareValues(View(c.key), View(c.stored), c.partial, c.caseInsensitive, c.type,
+                            Collation()),
               c.expected);
     // The order is antisymmetric whenever whole values are compared.
     if (!c.partial) {
-      EXPECT_EQ(CompareValues(View(c.stored), View(c.key), false, c.caseInsensitive, c.type),
-                -c.expected);
+      EXPECT_EQ(
+          CompareValues(View(c.stored), View(c.key), false, c.caseInsensitive, c.type, Collation()),
+          -c.expected);
     }
   }
 }
 
 TEST(CompareValues, ShortValueReadsAsZeroPadded) {
   std::string one = "\x01";
-  EXPECT_EQ(CompareValues(View(one), View(Bytes<std::int32_t>(1)), false, false, ftInteger), 0);
-  EXPECT_EQ(CompareValues(TValueView{}, View(Bytes<double>(0)), false, false, ftFloat), 0);
+  EXPECT_EQ(
+      CompareValues(View(one), View(Bytes<std::int32_t>(1)), false, false, ftInteger, Collation()),
+      0);
+  EXPECT_EQ(CompareValues(TValueView{}, View(Bytes<double>(0)), false, false, ftFloat, Collation()),
+            0);
   std::string unterminated = "abc";  // no zero byte: the text is all of it
-  EXPECT_EQ(CompareValues(View(unterminated), View(Text("abc")), false, false, ftString), 0);
+  EXPECT_EQ(
+      CompareValues(View(unterminated), View(Text("abc")), false, false, ftString, Collation()), 0);
 }
 
 TEST(CompareMixedValues, AcrossTypes) {
   TCompareOptions whole;
   EXPECT_EQ(CompareMixedValues(View(Bytes<std::int32_t>(5)), ftInteger, View(Bytes<double>(5.0)),
-                               ftFloat, whole),
+                               ftFloat, whole, -1, Collation()),
             0);
   EXPECT_EQ(CompareMixedValues(View(Bytes<std::int16_t>(-3)), ftSmallint,
-                               View(Bytes<std::uint16_t>(2)), ftWord, whole),
+                               View(Bytes<std::uint16_t>(2)), ftWord, whole, -1, Collation()),
             -1);
   // A date is midnight of its day next to a date-time.
+  EXPECT_EQ(
+      CompareMixedValues(View(Bytes<std::int32_t>(10)), ftDate,
+                         View(Bytes<double>(10 * 86400000.0)), ftDateTime, whole, -1, Collation()),
+      0);
   EXPECT_EQ(CompareMixedValues(View(Bytes<std::int32_t>(10)), ftDate,
-                               View(Bytes<double>(10 * 86400000.0)), ftDateTime, whole),
-            0);
-  EXPECT_EQ(CompareMixedValues(View(Bytes<std::int32_t>(10)), ftDate,
-                               View(Bytes<double>(10 * 86400000.0 + 1)), ftDateTime, whole),
+                               View(Bytes<double>(10 * 86400000.0 + 1)), ftDateTime, whole, -1,
+                               Collation()),
             -1);
   EXPECT_FALSE(CompareMixedValues(View(Bytes<std::int32_t>(10)), ftTime,
-                                  View(Bytes<std::int32_t>(10)), ftDate, whole));
+                                  View(Bytes<std::int32_t>(10)), ftDate, whole, -1, Collation()));
   EXPECT_FALSE(CompareMixedValues(View(Text("5")), ftString, View(Bytes<std::int32_t>(5)),
-                                  ftInteger, whole));
+                                  ftInteger, whole, -1, Collation()));
   // The compare length applies to both sides unless partial compare is off.
   TCompareOptions partial;
   partial.noPartialCompare = false;
-  EXPECT_EQ(
-      CompareMixedValues(View(Text("abcd")), ftString, View(Text("abxx")), ftString, partial, 2),
-      0);
-  EXPECT_EQ(
-      CompareMixedValues(View(Text("abcd")), ftString, View(Text("abxx")), ftString, whole, 2), -1);
+  EXPECT_EQ(CompareMixedValues(View(Text("abcd")), ftString, View(Text("abxx")), ftString, partial,
+                               2, Collation()),
+            0);
+  EXPECT_EQ(CompareMixedValues(View(Text("abcd")), ftString, View(Text("abxx")), ftString, whole, 2,
+                               Collation()),
+            -1);
 }
 
-TEST(Collation, LocaleFromEnvironmentNames) {
-  EXPECT_EQ(TCollation("C.UTF-8").LocaleName(), "");
-  EXPECT_EQ(TCollation("POSIX").LocaleName(), "");
-  EXPECT_EQ(TCollation("de_DE.UTF-8@euro").LocaleName(), "de_DE");
+TEST(Collation, NamedByTheFile) {
+  const TTextEncoding cp1252 = TTextEncoding::kWindows1252;
+  EXPECT_EQ(TCollation("", cp1252).Name(), "root");
+  EXPECT_TRUE(TCollation("root", cp1252).Known());
+  EXPECT_TRUE(TCollation("de_DE", cp1252).Known());
+  EXPECT_FALSE(TCollation("xx_QQ", cp1252).Known());
   // Swedish orders a-ring after z; the root order puts it next to a.
-  EXPECT_EQ(TCollation("sv_SE").Compare("\xE5", "z", false), 1);
-  EXPECT_EQ(TCollation("").Compare("\xE5", "z", false), -1);
-  EXPECT_TRUE(TCollation("").SameText("Table", "tABLE"));
-  EXPECT_FALSE(TCollation("").SameText("Table", "Tables"));
+  EXPECT_EQ(TCollation("sv_SE", cp1252).Compare("\xE5", "z", false), 1);
+  EXPECT_EQ(TCollation("root", cp1252).Compare("\xE5", "z", false), -1);
+  EXPECT_EQ(TCollation("sv_SE", TTextEncoding::kUtf8).Compare("\xC3\xA5", "z", false), 1);
+  EXPECT_TRUE(TCollation("", cp1252).SameText("Table", "tABLE"));
+  EXPECT_FALSE(TCollation("", cp1252).SameText("Table", "Tables"));
+  // One object per name and encoding.
+  EXPECT_EQ(&CollationFor("de_DE", cp1252), &CollationFor("de_DE", cp1252));
+  EXPECT_NE(&CollationFor("de_DE", cp1252), &CollationFor("de_DE", TTextEncoding::kUtf8));
+}
+
+// The process's locale does not change any order: the same pairs give the
+// same answers whatever the environment, the C library and ICU take as the
+// default locale when a collation is made.
+TEST(Collation, IndependentOfTheLocale) {
+  const std::pair<const char*, const char*> pairs[] = {
+      {"zigzag", "yield"}, {"aardvark", "abacus"}, {"Paris", "pariah"}, {"co-op", "coop"},
+      {"ch", "d"}, {"y", "i"}, {"\xC3\xA5", "z"}};
+  std::vector<int> expected;
+  for (const auto& [a, b] : pairs)
+    expected.push_back(TCollation("root", TTextEncoding::kUtf8).Compare(a, b, false));
+  const std::string defaultLocale = uloc_getDefault();
+  for (const char* locale : {"C", "en_US.UTF-8", "et_EE.UTF-8", "da_DK.UTF-8", "lt_LT.UTF-8"}) {
+    setenv("LC_ALL", locale, 1);
+    std::setlocale(LC_ALL, locale);  // may fail where the locale is not generated
+    UErrorCode status = U_ZERO_ERROR;
+    uloc_setDefault(locale, &status);
+    const TCollation fresh("root", TTextEncoding::kUtf8);
+    for (std::size_t i = 0; i < std::size(pairs); ++i) {
+      EXPECT_EQ(fresh.Compare(pairs[i].first, pairs[i].second, false), expected[i])
+          << locale << ": " << pairs[i].first << " / " << pairs[i].second;
+      EXPECT_EQ(Collation().Compare(pairs[i].first, pairs[i].second, false),
+                TCollation("root", TTextEncoding::kWindows1252)
+                    .Compare(pairs[i].first, pairs[i].second, false));
+    }
+  }
+  unsetenv("LC_ALL");
+  std::setlocale(LC_ALL, "C");
+  UErrorCode status = U_ZERO_ERROR;
+  uloc_setDefault(defaultLocale.c_str(), &status);
+}
+
+TEST(Collation, Utf8Texts) {
+  const TCollation& utf8 = CollationFor("root", TTextEncoding::kUtf8);
+  // e + combining acute equals the precomposed letter.
+  EXPECT_EQ(utf8.Compare("e\xCC\x81", "\xC3\xA9", false), 0);
+  // Case-insensitive on Cyrillic and Greek.
+  EXPECT_EQ(utf8.Compare("\xD0\x9C\xD0\xB8\xD1\x80", "\xD0\xBC\xD0\xB8\xD1\x80", true), 0);
+  EXPECT_NE(utf8.Compare("\xD0\x9C\xD0\xB8\xD1\x80", "\xD0\xBC\xD0\xB8\xD1\x80", false), 0);
+  // Invalid bytes compare as bytes among themselves and never equal a letter.
+  EXPECT_EQ(utf8.Compare("a\xFF", "a\xFE", false), 1);
+  EXPECT_EQ(utf8.Compare("a\xFF", "a\xFF", false), 0);
+  EXPECT_NE(utf8.Compare("\xC3", "\xC3\xA9", false), 0);
+  EXPECT_NE(utf8.Compare("\xE9", "\xC3\xA9", false), 0);
+  // Partial comparisons count characters: the emoji is one.
+  const std::string key = "\xF0\x9F\x98\x80";  // U+1F600
+  EXPECT_EQ(CompareValues(View(Text(key)), View(Text(key + "x")), true, false, ftString, utf8), 0);
+  EXPECT_EQ(CompareValues(View(Text("\xC3\xA9")), View(Text("\xC3\xA9t\xC3\xA9")), true, false,
+                          ftString, utf8),
+            0);
 }
 
 TEST(Collation, Windows1252HighBytes) {

@@ -6,6 +6,7 @@
 #include "talcdb/filter/filter_errors.h"
 #include "talcdb/filter/filter_parser.h"
 #include "talcdb/filter/like_match.h"
+#include "talcdb/filter/text_case.h"
 
 namespace talcdb {
 
@@ -138,7 +139,7 @@ bool TExprParserBase::Compare(TExprOperator op, const TExprNode& left,
   std::optional<int> c = CompareMixedValues(
       TValueView{left.value.data(), left.value.size()}, CompareType(left.dataType),
       TValueView{right.value.data(), right.value.size()}, CompareType(right.dataType), options,
-      right.CompareLength);
+      right.CompareLength, TextCollation());
   if (!c) return false;  // values without an order (a time and a date) match nothing
   switch (op) {
     case TExprOperator::kEQ: return *c == 0;
@@ -191,7 +192,8 @@ void TExprParserBase::EvaluateOperator(TExprNode& node) {
   EvaluateNode(r);
   switch (node.op) {
     case TExprOperator::kLike:
-      SetBoolean(node, LikeMatch(TextValue(l), TextValue(r), options_.caseInsensitive));
+      SetBoolean(node, LikeMatch(TextValue(l), TextValue(r), options_.caseInsensitive,
+                                 TextCollation().Encoding()));
       return;
     case TExprOperator::kAdd: Add(node, l, r); return;
     case TExprOperator::kSub:
@@ -209,12 +211,8 @@ void TExprParserBase::EvaluateFunction(TExprNode& node) {
   switch (node.function) {
     case TExprFunction::kUpper:
     case TExprFunction::kLower: {
-      node.value.assign(TextValue(*node.arguments[0]));
-      bool upper = node.function == TExprFunction::kUpper;
-      for (char& c : node.value) {
-        if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-        if (!upper && c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-      }
+      node.value = ChangeCase(TextValue(*node.arguments[0]),
+                              node.function == TExprFunction::kUpper, TextCollation().Encoding());
       return;
     }
     case TExprFunction::kTrim:
@@ -233,9 +231,11 @@ void TExprParserBase::EvaluateFunction(TExprNode& node) {
       std::int64_t length = IntegerValue(*node.arguments[2]);
       if (start < 1) start = 1;
       if (length < 0) length = 0;
-      std::size_t from = static_cast<std::size_t>(start - 1);
-      node.value.assign(from < s.size() ? s.substr(from, static_cast<std::size_t>(length))
-                                        : std::string_view());
+      // Counted in characters of the file's encoding.
+      const TCollation& collation = TextCollation();
+      const std::size_t from = collation.CharacterPrefix(s, static_cast<std::size_t>(start - 1));
+      s = s.substr(from);
+      node.value.assign(s.substr(0, collation.CharacterPrefix(s, static_cast<std::size_t>(length))));
       return;
     }
     case TExprFunction::kYear:

@@ -1,11 +1,13 @@
 // TFilterFields: what the filter language needs of the dataset it filters.
 // The dataset implements it: field lookup by name, each field's type, and a
-// field's value in the record being filtered (the filter record).
+// field's value in the record being filtered (the filter record), and the
+// text collation of its file.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "talcdb/filter/collation.h"
 #include "talcdb/format/field_type.h"
 
 namespace talcdb {
@@ -21,6 +23,9 @@ class TFilterFields {
   // of its type (a text without its zero byte is fine); a blob field gives
   // its whole content. An empty field gives an empty value.
   virtual void FilterFieldValue(int index, std::string& value) = 0;
+  // The collation of the dataset's file: how its texts (and so the filter's
+  // text literals) are encoded and ordered.
+  virtual const TCollation& FilterCollation() const { return Collation(); }
 };
 
 }  // namespace talcdb

@@ -65,6 +65,8 @@ class TExprParserBase : public TSyntaxParserBase {
  protected:
   virtual TExprNode* ParseExpression() = 0;
   virtual void FieldValueOf(TExprNode& node) = 0;
+  // How texts are encoded and ordered while the expression is evaluated.
+  virtual const TCollation& TextCollation() const { return Collation(); }
   void CheckEnd();
   void EvaluateNode(TExprNode& node);
 
@@ -92,6 +94,7 @@ class TFilterParser final : public TExprParserBase {
   std::size_t ScanToken(std::size_t pos) override;
   TExprNode* ParseExpression() override;
   void FieldValueOf(TExprNode& node) override;
+  const TCollation& TextCollation() const override { return fields_.FilterCollation(); }
 
  private:
   TExprNode* ParseConjunction();

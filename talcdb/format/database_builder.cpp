@@ -67,6 +67,11 @@ std::vector<std::uint8_t> BuildDatabaseImage(const TDatabaseDesign& design) {
   }
   std::vector<std::uint8_t> image(kFixedPartSize + design.tables.size() * kTableHeaderSize, 0);
   WriteFileHeader(image.data(), kNewestVersion);
+  if (design.extension) {
+    if (!ValidCollationName(design.extension->collation))
+      RaiseDatabaseError("Collation '" + design.extension->collation + "' is not a valid name");
+    WriteExtensionRecord(image.data() + kExtensionOffset, *design.extension);
+  }
   std::memcpy(image.data() + kOptionsOffset, design.options.Data(), kOptionsSize);
   TTableDirectory directory;
   directory.SetTableCount(static_cast<std::int32_t>(design.tables.size()));

@@ -2,18 +2,21 @@
 // table. The engine itself never creates files; tools and tests do, through
 // this.
 //
-// A new file holds the header ("TalcDB", version "2.0"), zero bytes in every
-// place the engine does not read, the given options block, the directory
+// A new file holds the header ("TalcDB", version "2.0"), the extension
+// record when the design has one (a legacy file without it), zero bytes in
+// every other place the engine does not read, the given options block, the directory
 // and the table headers appended in order, each with record total, counter,
 // first record-tab block and index-tab blocks 0 and index heads 0.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "talcdb/format/extension_record.h"
 #include "talcdb/format/options_block.h"
 #include "talcdb/format/table_header.h"
 
@@ -27,6 +30,8 @@ struct TTableDesign {
 
 struct TDatabaseDesign {
   TOptionsBlock options;
+  // How the texts are held and ordered; none makes a legacy file.
+  std::optional<TExtensionRecord> extension;
   std::vector<TTableDesign> tables;
 };
 

@@ -104,6 +104,7 @@ void TTalcDBFileIO::OpenMemory(const std::string& fileName) {
 
 void TTalcDBFileIO::ReadFixedPart() {
   knownSize_ = stream_->Size();
+  ReadExtension();
   ReadAt(options_.Data(), layout::kOptionsOffset, layout::kOptionsSize);
   if (options_.Compressed()) compressMgr_->SelectModule(options_.CompressName());
   if (options_.Encrypted()) {
@@ -112,6 +113,34 @@ void TTalcDBFileIO::ReadFixedPart() {
   }
   ReadAt(directory_.Data(), layout::kDirectoryOffset, layout::kDirectorySize);
   if (!directory_.Problem(knownSize_).empty()) Invalid();
+}
+
+void TTalcDBFileIO::ReadExtension() {
+  std::uint8_t bytes[layout::kExtensionSize];
+  ReadAt(bytes, layout::kExtensionOffset, layout::kExtensionSize);
+  TExtensionRecord record;
+  switch (ParseExtensionRecord(bytes, record)) {
+    case TExtensionParse::kAbsent:
+      textForm_ = LegacyTextForm();
+      hasExtension_ = false;
+      return;
+    case TExtensionParse::kValid:
+      textForm_ = record;
+      hasExtension_ = true;
+      return;
+    case TExtensionParse::kNewer:
+      RaiseDatabaseError(FormatMessage(kMsgNewerTextRecord, fileName_));
+    case TExtensionParse::kDamaged:
+      Invalid();
+  }
+}
+
+void TTalcDBFileIO::WriteExtension(const TExtensionRecord& record) {
+  std::uint8_t bytes[layout::kExtensionSize];
+  WriteExtensionRecord(bytes, record);
+  WriteAt(bytes, layout::kExtensionOffset, layout::kExtensionSize);
+  textForm_ = record;
+  hasExtension_ = true;
 }
 
 void TTalcDBFileIO::Close() {

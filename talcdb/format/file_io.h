@@ -39,6 +39,7 @@
 #include "dataproc/stream.h"
 #include "talcdb/format/blob_area.h"
 #include "talcdb/format/file_io_owner.h"
+#include "talcdb/format/extension_record.h"
 #include "talcdb/format/file_stream.h"
 #include "talcdb/format/options_block.h"
 #include "talcdb/format/page_cache.h"
@@ -124,6 +125,14 @@ class TTalcDBFileIO {
   bool ReadOnly() const { return readOnly_; }
   bool FileReadOnly() const { return fileReadOnly_; }
   const TOptionsBlock& OptionsBlock() const { return options_; }
+  // How the file's texts are held and ordered: its extension record, or
+  // the legacy form (Windows-1252, "root") when it has none.
+  const TExtensionRecord& TextForm() const { return textForm_; }
+  bool HasExtensionRecord() const { return hasExtension_; }
+  // Writes the extension record (the caller holds the lock); a legacy file
+  // gains one. Only an explicit request does this: opening, reading and
+  // writing records never add it.
+  void WriteExtension(const TExtensionRecord& record);
   const TTableDirectory& Directory() const { return directory_; }
   bool Compressed() const { return options_.Compressed(); }
   bool Encrypted() const { return options_.Encrypted(); }
@@ -142,6 +151,7 @@ class TTalcDBFileIO {
   // count bytes at offset lie inside the file; else an invalid database.
   void CheckInside(std::int64_t offset, std::int64_t count);
   void ReadFixedPart();
+  void ReadExtension();
   // take(items of one block, slot of its first item, item count)
   using TTabItemsReader = std::function<void(const std::uint8_t*, std::int64_t, std::int64_t)>;
   void LoadTab(std::int32_t firstBlock, std::int32_t total, int itemSize, TIntegerAry& blocks,
@@ -172,6 +182,8 @@ class TTalcDBFileIO {
   std::unique_ptr<dataproc::TEncryptMgr> encryptMgr_;
   std::recursive_mutex processingLock_;
   TOptionsBlock options_;
+  TExtensionRecord textForm_ = LegacyTextForm();
+  bool hasExtension_ = false;
   TTableDirectory directory_;
   std::function<void(int)> sleep_;
 };

@@ -23,8 +23,24 @@ constexpr char kRefusedVersion[] = "1.00";
 constexpr int kFileHeaderSize = kSignatureSize + kVersionSize;  // 12
 constexpr int kVersionOffset = kSignatureSize;
 
+// The bytes after the file header are not read by the format. Our own
+// extension record (extension_record.h) lives at their start; the rest
+// stays zero.
+constexpr int kHeaderGapSize = 2305;  // not read by the format
+constexpr int kExtensionOffset = kFileHeaderSize;  // 12
+constexpr char kExtSignature[] = "BrkvlTxt";      // 8 bytes, no zero byte
+constexpr int kExtSignatureSize = 8;
+constexpr int kExtVersion = kExtSignatureSize;         // 8: uint16
+constexpr int kExtEncoding = kExtVersion + 2;          // 10: 0 Windows-1252, 1 UTF-8
+constexpr int kExtOrder = kExtEncoding + 1;            // 11: 0 complete, 1 changing
+constexpr int kExtCollatorVersion = kExtOrder + 1;     // 12: 4 bytes
+constexpr int kExtCollation = kExtCollatorVersion + 4;  // 16: text field
+constexpr int kExtCollationSize = 63 + 1;
+constexpr int kExtCheckSum = kExtCollation + kExtCollationSize;  // 80: uint32 CRC-32
+constexpr int kExtensionSize = kExtCheckSum + 4;                  // 84
+constexpr int kExtCurrentVersion = 1;
+
 // Options block.
-constexpr int kHeaderGapSize = 2305;  // not read
 constexpr int kOptionsOffset = kFileHeaderSize + kHeaderGapSize;  // 2317
 constexpr int kOptCompressed = 0;
 constexpr int kOptCompressName = 1 + 1;                          // flag, unread byte
@@ -101,6 +117,8 @@ constexpr std::int32_t kEndOfChain = -1;
 constexpr std::int32_t kEndOfKey = -1;
 
 static_assert(kFileHeaderSize == 12);
+static_assert(kExtensionSize == 84 && kExtensionSize <= kHeaderGapSize);
+static_assert(sizeof(kExtSignature) == kExtSignatureSize + 1);
 static_assert(kOptionsOffset == 2317 && kOptionsSize == 472);
 static_assert(kDirectoryOffset == 2789 && kDirectorySize == 1032);
 static_assert(kFixedPartSize == 3821);

@@ -10,6 +10,8 @@ inline constexpr char kMsgCannotOpenFile[] = "Cannot open file %s";
 inline constexpr char kMsgOsCannotOpen[] = "Cannot open file \"%s\". %s";
 inline constexpr char kMsgInvalidDatabase[] = "Database file '%s' is a invalid TalcDB";
 inline constexpr char kMsgVersion100[] = "Version 1.00 is not compatible";
+inline constexpr char kMsgNewerTextRecord[] =
+    "Database file '%s' records its texts in a form this program does not know";
 inline constexpr char kMsgVersionTooHigh[] = "Version of database file is too High";
 inline constexpr char kMsgInvalidDatabaseName[] = "Invalid database name '%s'";
 inline constexpr char kMsgLockTimeOut[] = "Wait for unlock time out";

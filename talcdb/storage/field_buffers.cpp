@@ -89,7 +89,7 @@ TFieldBufferItem& TFieldBuffers::Add(void* place, std::uint8_t fieldType, std::i
   return *items_.back();
 }
 
-void NormaliseTexts(TFieldBuffers& buffers) {
+void NormaliseTexts(TFieldBuffers& buffers, TTextEncoding encoding) {
   for (int i = 0; i < buffers.Count(); ++i) {
     TFieldBufferItem& item = buffers.Item(i);
     const int type = item.FieldType;
@@ -99,7 +99,10 @@ void NormaliseTexts(TFieldBuffers& buffers) {
     const auto size = static_cast<std::size_t>(item.Size);
     const void* zero = std::memchr(item.Data, 0, size);
     std::size_t length = zero ? static_cast<const std::uint8_t*>(zero) - item.Bytes() : size;
-    if (length >= size) length = size - 1;
+    if (length >= size) {
+      const std::string_view text(reinterpret_cast<const char*>(item.Bytes()), length);
+      length = CutAtCharacter(text, size - 1, encoding);
+    }
     std::memset(item.Bytes() + length, 0, size - length);
   }
 }

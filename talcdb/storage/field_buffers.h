@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "talcdb/filter/compare.h"
+#include "talcdb/format/text_encoding.h"
 
 namespace talcdb {
 
@@ -62,8 +63,9 @@ class TFieldBuffers {
   std::vector<std::unique_ptr<TFieldBufferItem>> items_;
 };
 
-// Before an append: every text value keeps at most Size - 1 characters, is
-// ended by a zero byte, and the rest of its bytes are zero.
-void NormaliseTexts(TFieldBuffers& buffers);
+// Before an append: every text value keeps at most Size - 1 bytes, cut at a
+// character boundary of the encoding, is ended by a zero byte, and the rest
+// of its bytes are zero.
+void NormaliseTexts(TFieldBuffers& buffers, TTextEncoding encoding = TTextEncoding::kWindows1252);
 
 }  // namespace talcdb

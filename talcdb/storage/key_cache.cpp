@@ -4,7 +4,6 @@
 #include <cassert>
 #include <cstring>
 
-#include "talcdb/filter/collation.h"
 
 namespace talcdb {
 
@@ -44,14 +43,14 @@ void TKeyCache::AddHead(std::uint32_t head) {
 void TKeyCache::AddText(std::string_view text) {
   assert(text.size() < kBytesFlag);
   const bool first = arena_.size() == begun_;
-  ToUtf16(text, text_);
+  collation_->ToUtf16(text, text_);
   AddHead(static_cast<std::uint32_t>(text_.size()));
   arena_.insert(arena_.end(), text_.begin(), text_.end());
   if (!sortKeys_) {
     AddBytes(nullptr, 0);
     return;
   }
-  Collation().SortKey(text_, caseInsensitive_, sortKey_);
+  collation_->SortKey(text_, caseInsensitive_, sortKey_);
   if (first) head_ = SortKeyHead(sortKey_);
   AddBytes(sortKey_.data(), sortKey_.size());
 }

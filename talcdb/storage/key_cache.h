@@ -33,6 +33,8 @@
 #include <string_view>
 #include <vector>
 
+#include "talcdb/filter/collation.h"
+
 namespace talcdb {
 
 class TKeyCache {
@@ -51,8 +53,10 @@ class TKeyCache {
     std::uint64_t head = 0;          // see SortKeyHead; 0 without a text first
   };
 
-  // caseInsensitive: the collation strength of the index's texts.
-  explicit TKeyCache(bool caseInsensitive = false) : caseInsensitive_(caseInsensitive) {}
+  // collation: the file's; caseInsensitive: the collation strength of the
+  // index's texts.
+  explicit TKeyCache(const TCollation& collation, bool caseInsensitive = false)
+      : collation_(&collation), caseInsensitive_(caseInsensitive) {}
 
   // The slot's entry; null when not cached.
   const TEntry* Find(std::int32_t slot) const {
@@ -78,7 +82,7 @@ class TKeyCache {
   // Filling a slot: Begin, one Add per key field in key order, then End.
   // sortKeys: whether AddText makes the texts' sort keys.
   void Begin(bool sortKeys);
-  // A text field's value: its Windows-1252 characters.
+  // A text field's value: its stored bytes, in the collation's encoding.
   void AddText(std::string_view text);
   void AddBytes(const void* bytes, std::size_t count);
   void AddNothing();
@@ -92,6 +96,7 @@ class TKeyCache {
   static constexpr std::uint32_t kBytesFlag = 0x80000000u;  // in a value's head
   void AddHead(std::uint32_t head);
 
+  const TCollation* collation_;
   bool caseInsensitive_;
   std::vector<TEntry> entries_;  // per slot
   std::vector<char16_t> arena_;

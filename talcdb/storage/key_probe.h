@@ -37,6 +37,7 @@ struct TKeyProbe {
     TFieldType type = ftUnknown;
     TValueView key;
     std::u16string text;   // kText: the key text
+    std::size_t characters = 0;  // kText: characters of text (a surrogate pair is one)
     std::string sortKey;   // kText, when sortKeys
     TMode mode = TMode::kFile;
   };

@@ -50,6 +50,7 @@ void TTalcTableIO::Load() {
     if (found < 0) RaiseDatabaseError(FormatMessage(kMsgTableNotFound, tableName_));
     tableIndex_ = found;
 
+    collation_ = &CollationFor(file_.TextForm());
     file_.ReadTableHeader(tableIndex_, header_);
     const int fieldCount = header_.FieldCount();
     const int indexCount = header_.IndexCount();
@@ -96,17 +97,27 @@ void TTalcTableIO::BuildOrderLists() {
   }
   keyCaches_.clear();
   for (int i = 0; i < indexDefs_.Count(); ++i)
-    keyCaches_.emplace_back(indexDefs_.Items(i).Has(tiCaseInsensitive));
+    keyCaches_.emplace_back(*collation_, indexDefs_.Items(i).Has(tiCaseInsensitive));
+  outOfOrder_.assign(static_cast<std::size_t>(indexDefs_.Count()), false);
+  const bool trusted = OrderTrusted();
+  const bool rewriting = file_.HasExtensionRecord() &&
+                         file_.TextForm().order == TExtensionRecord::TOrder::kChanging;
   indexTabBlocks_.assign(static_cast<std::size_t>(header_.IndexCount()), {});
   for (int i = 0; i < header_.IndexCount(); ++i) {
     if (header_.IndexFirstBlock(i) == 0) continue;
     TIndexTabItems items;
     file_.LoadIndexTab(header_, i, indexTabBlocks_[i], items);
-    auto chain = WalkIndexChain(header_.IndexHead(i), items, recordTab_);
-    if (!chain) RaiseInvalidDatabase(file_.FileName());
     TEntryList& list = orderLists_[static_cast<std::size_t>(i) + 1];
-    list.reserve(chain->size());
-    for (std::int32_t slot : *chain) list.push_back({recordTab_[slot].dataOffset, slot});
+    if (rewriting) {
+      // The chains may be half rewritten: every live record, sorted below.
+      list = orderLists_[0];
+    } else {
+      auto chain = WalkIndexChain(header_.IndexHead(i), items, recordTab_);
+      if (!chain) RaiseInvalidDatabase(file_.FileName());
+      list.reserve(chain->size());
+      for (std::int32_t slot : *chain) list.push_back({recordTab_[slot].dataOffset, slot});
+    }
+    if (!trusted) CheckIndexOrder(i);
   }
 }
 
@@ -118,6 +129,7 @@ void TTalcTableIO::Unload() {
   recordTabBlocks_.clear();
   indexTabBlocks_.clear();
   keyCaches_.clear();
+  outOfOrder_.clear();
   tableIndex_ = -1;
 }
 

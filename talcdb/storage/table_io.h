@@ -13,7 +13,18 @@
 // as loaded plus this object's own changes. The searches compare with key
 // values that are read from the file at a record's first probe and then kept
 // per index and slot (TKeyCache) until the record is changed or deleted or
-// the table is loaded again. The file object is borrowed from
+// the table is loaded again.
+//
+// Texts are ordered by the collation the file records (its extension
+// record; "root" and Windows-1252 for a legacy file). When the file cannot
+// vouch that its index chains are in that order (a legacy file, a record
+// written under another collator version, a rewrite of the order cut short)
+// each index's order is checked as the table loads; an index found out of
+// order is searched in the collation's order, sorted in memory, and the
+// file is not written for it (IndexOutOfOrder; RewriteIndexOrder mends it).
+// While a rewrite of the order is under way (or was cut short) the chains
+// are not followed at all: every live record is sorted afresh.
+// The file object is borrowed from
 // the database component and must outlive this object. Not thread-safe: one
 // thread uses it at a time.
 #pragma once
@@ -74,6 +85,15 @@ class TTalcTableIO {
   int TableIndex() const { return tableIndex_; }
   const TTalcFieldDefs& FieldDefs() const { return fieldDefs_; }
   const TTalcIndexDefs& IndexDefs() const { return indexDefs_; }
+  // The file's collation, which orders and compares this table's texts.
+  const TCollation& TextCollation() const { return *collation_; }
+  // Whether index i's chain in the file was found out of the collation's
+  // order when the table loaded (its order list is then sorted in memory).
+  bool IndexOutOfOrder(int index) const;
+  // Writes every index chain in the order of the order lists (the
+  // collation's order), under the file lock; afterwards no index is out of
+  // order. An index whose tab was never built is left alone.
+  void RewriteIndexOrder();
   const TTableHeader& Header() const { return header_; }
   std::int32_t RecordSize() const { return layout_.recordSize; }
   const std::vector<std::int32_t>& FieldPositions() const { return layout_.fieldPositions; }
@@ -113,6 +133,13 @@ class TTalcTableIO {
   void Load();
   void Unload();
   void BuildOrderLists();
+  // Whether the chains in the file can be taken as they are.
+  bool OrderTrusted() const;
+  // Checks index i's order list and sorts it in memory when it is out of
+  // order.
+  void CheckIndexOrder(int index);
+  // Two records' keys of index i, as the index orders them (-1, 0, 1).
+  int CompareSlots(int index, std::int32_t a, std::int32_t b);
   void CheckLoaded() const;
   std::int64_t HeaderOffset() const;
 
@@ -165,6 +192,8 @@ class TTalcTableIO {
   std::vector<TIntegerAry> indexTabBlocks_;
   std::vector<TEntryList> orderLists_;
   std::vector<TKeyCache> keyCaches_;  // per index
+  const TCollation* collation_ = &Collation();
+  std::vector<bool> outOfOrder_;      // per index
   TKeyProbe probe_;                   // the key of the search that runs
   dataproc::TMemoryStream scratch_;   // stored key values read from the file
   std::vector<std::uint8_t> image_;   // the record an append writes

@@ -5,7 +5,6 @@
 #include <cassert>
 #include <cstring>
 
-#include "talcdb/filter/collation.h"
 #include "talcdb/filter/compare.h"
 #include "talcdb/format/field_type.h"
 #include "talcdb/storage/table_io.h"
@@ -14,14 +13,14 @@ namespace talcdb {
 
 namespace {
 
-// The key bytes of a buffer item. A text keeps at most Size - 1 characters,
-// as it will be stored, so a value too long for its field is compared as
-// the text that the file would hold.
-TValueView KeyOf(const TFieldBufferItem& item) {
+// The key bytes of a buffer item. A text keeps at most Size - 1 bytes, cut
+// at a character boundary as it will be stored, so a value too long for its
+// field is compared as the text that the file would hold.
+TValueView KeyOf(const TFieldBufferItem& item, TTextEncoding encoding) {
   TValueView key = item.KeyValue();
   if (IsTextType(item.FieldType) && item.Size > 0) {
     std::string_view text = TextOfValue(key);
-    key.size = std::min<std::size_t>(text.size(), static_cast<std::size_t>(item.Size - 1));
+    key.size = CutAtCharacter(text, static_cast<std::size_t>(item.Size - 1), encoding);
   }
   return key;
 }
@@ -57,11 +56,15 @@ TKeyProbe& TTalcTableIO::PrepareProbe(const TFieldBuffers& buffers, bool partial
     if (f.field < buffers.Count()) {
       const TFieldBufferItem& item = buffers.Item(f.field);
       // A field without a field object compares as an empty or zero value.
-      if (item.Data != nullptr) f.key = KeyOf(item);
+      if (item.Data != nullptr) f.key = KeyOf(item, collation_->Encoding());
       if (item.FieldType != 0) f.type = static_cast<TFieldType>(item.FieldType);
     }
     f.mode = ModeOf(storedType, f.type);
-    if (f.mode == TKeyProbe::TMode::kText) ToUtf16(TextOfValue(f.key), f.text);
+    if (f.mode == TKeyProbe::TMode::kText) {
+      collation_->ToUtf16(TextOfValue(f.key), f.text);
+      f.characters = f.text.size();
+      for (const char16_t unit : f.text) f.characters -= (unit >= 0xDC00 && unit <= 0xDFFF) ? 1 : 0;
+    }
     probe.usesCache = probe.usesCache || f.mode != TKeyProbe::TMode::kFile;
   }
   if (sortKeys && !partial) AddSortKeys(probe);
@@ -73,7 +76,7 @@ void TTalcTableIO::AddSortKeys(TKeyProbe& probe) {
   for (int k = 0; k < probe.count; ++k) {
     TKeyProbe::TField& f = probe.fields[static_cast<std::size_t>(k)];
     if (f.mode == TKeyProbe::TMode::kText)
-      Collation().SortKey(f.text, probe.caseInsensitive, f.sortKey);
+      collation_->SortKey(f.text, probe.caseInsensitive, f.sortKey);
   }
   probe.sortKeys = true;
   const TKeyProbe::TField& first = probe.fields[0];
@@ -139,6 +142,17 @@ void TTalcTableIO::ForgetKeys(std::int32_t slot) {
 
 namespace {
 
+// Units of the first `characters` characters of a UTF-16 text.
+std::size_t Utf16Prefix(std::u16string_view text, std::size_t characters) {
+  std::size_t units = 0;
+  for (std::size_t n = 0; n < characters && units < text.size(); ++n) {
+    const bool pair = text[units] >= 0xD800 && text[units] <= 0xDBFF && units + 1 < text.size() &&
+                      text[units + 1] >= 0xDC00 && text[units + 1] <= 0xDFFF;
+    units += pair ? 2 : 1;
+  }
+  return units;
+}
+
 int CompareSortKeys(std::string_view key, TKeyCache::TValue stored) {
   const std::size_t n = std::min<std::size_t>(key.size(), stored.length);
   const int r = n == 0 ? 0 : std::memcmp(key.data(), stored.bytes(), n);
@@ -175,23 +189,25 @@ int TTalcTableIO::CompareKey(const TKeyProbe& probe, const TListEntry& entry) {
           break;
         }
         // A partial comparison takes as many characters of the stored text
-        // as the key has.
+        // as the key has (a pair of surrogates is one character).
         std::u16string_view stored(text.text, text.length);
-        if (probe.partial && stored.size() > f.text.size()) stored = stored.substr(0, f.text.size());
-        d = Collation().CompareUtf16(f.text, stored, probe.caseInsensitive);
+        if (probe.partial && stored.size() > f.text.size()) {
+          stored = stored.substr(0, Utf16Prefix(stored, f.characters));
+        }
+        d = collation_->CompareUtf16(f.text, stored, probe.caseInsensitive);
         break;
       }
       case TKeyProbe::TMode::kValue: {
         const TKeyCache::TValue stored = TKeyCache::Next(at);
         d = CompareValues(f.key, {stored.bytes(), stored.length}, probe.partial,
-                          probe.caseInsensitive, f.type);
+                          probe.caseInsensitive, f.type, *collation_);
         break;
       }
       case TKeyProbe::TMode::kFile: {
         if (at != nullptr) TKeyCache::Next(at);
         ReadFieldValue(scratch_, entry.slot, f.field);
         const TValueView value{scratch_.Memory(), scratch_.Bytes().size()};
-        d = CompareValues(f.key, value, probe.partial, probe.caseInsensitive, f.type);
+        d = CompareValues(f.key, value, probe.partial, probe.caseInsensitive, f.type, *collation_);
         break;
       }
     }

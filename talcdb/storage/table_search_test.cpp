@@ -47,10 +47,23 @@ const std::vector<TIndexEntry> kIndexes = {
 // Texts that collate in interesting ways: letter case, accents, ligatures,
 // ignorable and punctuation characters, digits, long common beginnings, and
 // texts longer than the field (a key is compared as the text the field would hold).
+// In a UTF-8 file (gUtf8) the characters are multi-byte ones as well:
+// precomposed and combining accents, Cyrillic in both cases, an emoji, and
+// bytes that are no UTF-8.
+bool gUtf8 = false;
+
 std::string RandomText(std::mt19937& random, std::size_t maxLength) {
   static const std::string kChars = "aAbBeE\xE9\xC9\xEA-  s\xDF\xE6\xC6\xAD\x8A\x9A" "0129z.";
+  static const char* const kUtf8Chars[] = {
+      "a", "A", "e", "E", "-", " ", "s", "z", "0", ".", "\xC3\xA9", "\xC3\x89", "\xCC\x81",
+      "\xD0\xBC", "\xD0\x9C", "\xD1\x91", "\xF0\x9F\x98\x80", "\xC3\x9F", "\xFF", "\xC3"};
   std::string text(random() % (maxLength + 1), ' ');
-  for (char& c : text) c = kChars[random() % kChars.size()];
+  if (gUtf8) {
+    const std::size_t length = text.size();
+    text.clear();
+    for (std::size_t i = 0; i < length; ++i) text += kUtf8Chars[random() % std::size(kUtf8Chars)];
+  }
+  for (char& c : text) if (!gUtf8) c = kChars[random() % kChars.size()];
   // A quarter share a long run of one letter, so that sort keys agree in
   // many leading bytes and differ only near their ends.
   if (random() % 4 == 0) text = std::string(random() % 9, 'a') + text.substr(0, random() % 2);
@@ -77,10 +90,11 @@ int ReferenceCompare(TTalcTableIO& table, const TFieldBuffers& buffers, const TL
     const TFieldBufferItem& item = buffers.Item(field);
     TValueView key = item.KeyValue();
     if (IsTextType(item.FieldType))
-      key.size = std::min<std::size_t>(TextOfValue(key).size(), item.Size - 1);
+      key.size = CutAtCharacter(TextOfValue(key), item.Size - 1, table.TextCollation().Encoding());
     table.ReadFieldValue(stored, entry.slot, field);
     d = CompareValues(key, {stored.Memory(), stored.Bytes().size()}, partial,
-                      def.Has(tiCaseInsensitive), static_cast<TFieldType>(item.FieldType));
+                      def.Has(tiCaseInsensitive), static_cast<TFieldType>(item.FieldType),
+                      table.TextCollation());
   }
   return def.Has(tiDescending) ? -d : d;
 }
@@ -192,6 +206,26 @@ TEST(TableSearch, CachedKeysCompareAsTheStoredValues) {
           << "index " << index << " position " << p;
     }
   }
+}
+
+// The same over a UTF-8 file: partial keys count characters, and texts cut
+// to their field end at a character boundary on both sides.
+TEST(TableSearch, Utf8KeysCompareAsTheStoredValues) {
+  TDatabaseDesign design;
+  design.tables = {{"table", kFields, kIndexes}};
+  design.extension = TExtensionRecord{};
+  const std::vector<std::uint8_t> image = BuildDatabaseImage(design);
+  TMemoryDatabase db(std::string(image.begin(), image.end()));
+  ASSERT_EQ(db.Table().TextCollation().Encoding(), TTextEncoding::kUtf8);
+  gUtf8 = true;
+  std::mt19937 random(11);
+  TTestRecord r(kFields);
+  for (int n = 0; n < 120; ++n) {
+    Fill(r, random);
+    db.Table().AppendRecord(r.Buffers(), false);
+  }
+  ExpectSearchesAsReference(db.Table(), random);
+  gUtf8 = false;
 }
 
 // A key given as another type than its field is compared as that type.

@@ -179,7 +179,7 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
   const auto slot = header_.RecordTotal();
   const std::int32_t dataOffset = NewRecordOffset(slot);
   std::int64_t end = std::int64_t{dataOffset} + layout_.recordSize;
-  NormaliseTexts(buffers);
+  NormaliseTexts(buffers, collation_->Encoding());
   std::vector<std::uint8_t>* areas = file_.VerifyBlobs() ? nullptr : &areas_;
   areas_.clear();
 
@@ -274,7 +274,7 @@ void TTalcTableIO::UpdateRecord(TFieldBuffers& buffers, int position, bool flush
   ForgetKeys(entry.slot);
   // As for an append: a text too long for its field is cut to it, or the
   // file would hold a text without its zero byte.
-  NormaliseTexts(buffers);
+  NormaliseTexts(buffers, collation_->Encoding());
 
   std::vector<std::uint8_t> image(static_cast<std::size_t>(layout_.recordSize));
   file_.ReadAt(image.data(), entry.offset, layout_.recordSize);

@@ -7,10 +7,11 @@ namespace talcdb::tool {
 const char kUsage[] =
     "usage: talcdb create FILE SCHEMA [--password-file F]\n"
     "       talcdb import FILE TABLE TSV [--password-file F]\n"
-    "       talcdb import-mythes FILE DAT\n"
+    "       talcdb import-mythes FILE DAT [--legacy]\n"
     "       talcdb dump FILE TABLE [--index NAME] [--password-file F]\n"
     "       talcdb info FILE [--password-file F]\n"
     "       talcdb check FILE [--password-file F]\n"
+    "       talcdb reindex FILE [--collation NAME] [--password-file F]\n"
     "       talcdb find FILE TABLE FIELDS VALUES [--ci] [--partial] [--password-file F]\n"
     "       talcdb lookup FILE WORD [--nearest] [--list] [--password-file F]\n"
     "       talcdb lookup FILE --batch WORDLIST [--nearest] [--password-file F]\n"
@@ -22,12 +23,15 @@ TArguments ParseArguments(int argc, const char* const* argv) {
   TArguments args;
   for (int i = 1; i < argc; ++i) {
     const std::string word = argv[i];
-    if (word == "--password-file" || word == "--index" || word == "--batch") {
+    if (word == "--password-file" || word == "--index" || word == "--batch" ||
+        word == "--collation") {
       if (i + 1 >= argc) throw TToolError(word + " needs a value");
-      (word == "--index" ? args.index : word == "--batch" ? args.batch : args.passwordFile) =
-          argv[++i];
+      (word == "--index"       ? args.index
+       : word == "--batch"     ? args.batch
+       : word == "--collation" ? args.collation
+                               : args.passwordFile) = argv[++i];
     } else if (word == "--ci" || word == "--partial" || word == "--nearest" || word == "--list" ||
-               word == "--no-partial") {
+               word == "--no-partial" || word == "--legacy") {
       args.flags.push_back(word);
     } else if (word.size() > 1 && word[0] == '-' && word[1] == '-') {
       throw TToolError("unknown option '" + word + "'");

@@ -13,8 +13,9 @@ struct TArguments {
   std::vector<std::string> positional;
   std::string passwordFile;
   std::string index;
-  std::vector<std::string> flags;  // --ci, --partial, --nearest, --list
+  std::vector<std::string> flags;  // --ci, --partial, --nearest, --list, --legacy
   std::string batch;               // --batch WORDLIST
+  std::string collation;           // --collation NAME
 };
 
 // Raises TToolError on an unknown option or an option without its value.

@@ -1,6 +1,8 @@
-// talcdb check FILE: walks every structure and every stored value; lists
-// what is wrong and exits with 1 when anything is.
+// talcdb check FILE: walks every structure and every stored value, and the
+// order of every index against the file's collation; lists what is wrong
+// and exits with 1 when anything is.
 #include "talcdb/format/database_check.h"
+#include "talcdb/storage/table_io.h"
 #include "tools/talcdb/commands.h"
 #include "tools/talcdb/tool_database.h"
 
@@ -9,7 +11,23 @@ namespace talcdb::tool {
 int RunCheck(const TArguments& args, std::ostream& out) {
   ExpectPositional(args, 1, 1, "check FILE [--password-file F]");
   TToolDatabase db(args.positional[0], true, args);
-  const TCheckResult result = CheckDatabase(db.File());
+  TCheckResult result = CheckDatabase(db.File());
+  // The order of the indexes, once the structures are sound enough to load.
+  if (result.problems.empty()) {
+    const std::string& collation = db.File().TextForm().collation;
+    if (db.File().TextForm().order == TExtensionRecord::TOrder::kChanging)
+      result.problems.push_back("a rewrite of the index order stopped before its end");
+    for (const TTableSummary& summary : result.tables) {
+      TTalcTableIO& table = db.Table(summary.name);
+      for (int i = 0; i < table.IndexDefs().Count(); ++i) {
+        if (!table.IndexOutOfOrder(i)) continue;
+        result.problems.push_back("table '" + summary.name + "': index '" +
+                                  table.IndexDefs().Items(i).Name +
+                                  "' is not in the order of collation '" + collation +
+                                  "' (talcdb reindex mends it)");
+      }
+    }
+  }
   for (const std::string& problem : result.problems) out << problem << "\n";
   std::int64_t records = 0;
   for (const TTableSummary& table : result.tables) records += table.liveRecords;

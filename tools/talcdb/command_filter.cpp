@@ -25,9 +25,10 @@ int RunFilter(const TArguments& args, std::ostream& out) {
   if (HasFlag(args, "--ci")) options |= foCaseInsensitive;
   if (HasFlag(args, "--no-partial")) options |= foNoPartialCompare;
   table.SetFilterOptions(options);
-  table.SetFilter(args.positional[2]);
-  table.SetFiltered(true);
   table.Open();
+  // The expression's texts are in the encoding of the file, known once open.
+  table.SetFilter(StoredForm(table, args.positional[2], "filter"));
+  table.SetFiltered(true);
   for (table.First(); !table.Eof(); table.Next()) out << RecordLine(table) << '\n';
   return 0;
 }

@@ -20,7 +20,8 @@ int RunFind(const TArguments& args, std::ostream& out) {
   OpenTable(table, args.positional[0], args.positional[1]);
   const std::size_t fieldCount = SplitNames(args.positional[2], ';').size();
   TVariantArray values;
-  for (const std::string& v : SplitValues(args.positional[3], fieldCount)) values.push_back(v);
+  for (const std::string& v : SplitValues(args.positional[3], fieldCount))
+    values.push_back(StoredForm(table, v, "value"));
   std::uint8_t options = 0;
   if (HasFlag(args, "--ci")) options |= foFindCaseInsensitive;
   if (HasFlag(args, "--partial")) options |= foFindPartialKey;

@@ -19,7 +19,8 @@ namespace {
 // a bad value changes nothing.
 std::vector<std::vector<std::vector<std::uint8_t>>> ParseLines(const std::string& text,
                                                                const std::vector<TFieldEntry>& fields,
-                                                               const std::string& table) {
+                                                               const std::string& table,
+                                                               TTextEncoding encoding) {
   std::vector<std::vector<std::vector<std::uint8_t>>> records;
   std::size_t pos = 0;
   for (int number = 1; pos < text.size(); ++number) {
@@ -43,7 +44,7 @@ std::vector<std::vector<std::vector<std::uint8_t>>> ParseLines(const std::string
     std::vector<std::vector<std::uint8_t>> values;
     for (std::size_t f = 0; f < fields.size(); ++f) {
       try {
-        values.push_back(ParseValue(fields[f], Unescape(cells[f])));
+        values.push_back(ParseValue(fields[f], Unescape(cells[f]), encoding));
       } catch (const TToolError& e) {
         throw TToolError(where + e.what());
       }
@@ -64,7 +65,8 @@ int RunImport(const TArguments& args, std::ostream& out) {
   TTalcTable table;
   OpenTable(table, args.positional[0], args.positional[1]);
   const std::vector<TFieldEntry> fields = FieldEntries(table);
-  const auto records = ParseLines(text, fields, args.positional[1]);
+  const auto records =
+      ParseLines(text, fields, args.positional[1], table.TextCollation().Encoding());
   std::size_t done = 0;
   for (const auto& values : records) {
     try {

@@ -1,6 +1,11 @@
-// talcdb import-mythes FILE DAT: a new thesaurus database from a MyThes
-// thesaurus, with the schema the program looks words up in: table "table",
-// field "words" (String 128), memo "synonyms", index "index" on "words".
+// talcdb import-mythes FILE DAT [--collation NAME] [--legacy]: a new
+// thesaurus database from a MyThes thesaurus, with the schema the program
+// looks words up in: table "table", field "words" (String 128), memo
+// "synonyms", index "index" on "words". The file holds UTF-8 texts ordered
+// by the collation of the thesaurus' language (from the DAT file's name, or
+// NAME); --legacy makes a legacy Windows-1252 file, without the extension
+// record, for old programs.
+#include "talcdb/filter/collation.h"
 #include "talcdb/format/database_builder.h"
 #include "talcdb/format/field_type.h"
 #include "talcdb/format/new_database_file.h"
@@ -8,6 +13,7 @@
 #include "tools/talcdb/commands.h"
 #include "tools/talcdb/mythes.h"
 #include "tools/talcdb/record_buffer.h"
+#include "tools/talcdb/tool_table.h"
 #include "tools/talcdb/tool_error.h"
 #include "tools/talcdb/value_text.h"
 
@@ -17,8 +23,35 @@ namespace {
 
 constexpr int kHeadwordSize = 128;
 
-TDatabaseDesign ThesaurusSchema() {
+// A headword already in the file's encoding as the bytes of its field.
+std::vector<std::uint8_t> StoredText(const std::string& text, int size) {
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size) + 1, 0);
+  std::copy(text.begin(), text.end(), bytes.begin());
+  return bytes;
+}
+
+// The collation for the thesaurus: NAME when given (it must be one ICU
+// knows), else its language's when ICU knows it, else "root".
+std::string ThesaurusCollation(const TArguments& args) {
+  if (!args.collation.empty()) {
+    if (!ValidCollationName(args.collation) ||
+        !CollationFor(args.collation, TTextEncoding::kUtf8).Known())
+      throw TToolError("unknown collation '" + args.collation + "'");
+    return args.collation;
+  }
+  const std::string language = CollationOfThesaurus(args.positional[1]);
+  return CollationFor(language, TTextEncoding::kUtf8).Known() ? language : "root";
+}
+
+TDatabaseDesign ThesaurusSchema(const TArguments& args, bool legacy) {
   TDatabaseDesign design;
+  if (!legacy) {
+    TExtensionRecord record;
+    record.encoding = TTextEncoding::kUtf8;
+    record.collation = ThesaurusCollation(args);
+    record.collatorVersion = CollationFor(record).Version();
+    design.extension = record;
+  }
   design.tables.push_back({"table",
                          {{"words", ftString, kHeadwordSize, false}, {"synonyms", ftMemo, 0, false}},
                          {{"index", 0, {0}, 0, 0}}});
@@ -28,13 +61,16 @@ TDatabaseDesign ThesaurusSchema() {
 }  // namespace
 
 int RunImportMythes(const TArguments& args, std::ostream& out) {
-  ExpectPositional(args, 2, 2, "import-mythes FILE DAT");
+  ExpectPositional(args, 2, 2, "import-mythes FILE DAT [--collation NAME] [--legacy]");
   const std::string& path = args.positional[0];
   if (os::FileExists(path)) throw TToolError("'" + path + "' already exists");
-  const TThesaurus thesaurus = ReadMythes(args.positional[1]);
+  const bool legacy = HasFlag(args, "--legacy");
+  const TTextEncoding encoding = legacy ? TTextEncoding::kWindows1252 : TTextEncoding::kUtf8;
+  const TDatabaseDesign design = ThesaurusSchema(args, legacy);
+  const TThesaurus thesaurus = ReadMythes(args.positional[1], encoding);
   // The file is built in memory and written once, at the end: no system
   // call per record, and no half-built thesaurus if anything fails.
-  TNewDatabaseFile file(path, ThesaurusSchema());
+  TNewDatabaseFile file(path, design);
   std::int64_t tooLong = 0;
   {
     TTalcTableIO table(file.File(), "table");
@@ -45,23 +81,26 @@ int RunImportMythes(const TArguments& args, std::ostream& out) {
         ++tooLong;
         continue;
       }
-      record.Set(0, ParseValue(record.Field(0), entry.headword));
+      record.Set(0, StoredText(entry.headword, kHeadwordSize));
       record.Set(1, std::vector<std::uint8_t>(entry.synonyms.begin(), entry.synonyms.end()));
       table.AppendRecord(record.Buffers(), false);
     }
   }
   file.Commit(true);
+  const char* encodingName = TextEncodingName(encoding);
   out << "imported " << thesaurus.entries.size() - static_cast<std::size_t>(tooLong)
-      << " headwords into " << path << "\n";
+      << " headwords into " << path << " (" << encodingName;
+  if (design.extension) out << ", collation " << design.extension->collation;
+  out << ")\n";
   if (thesaurus.skippedEntries > 0) {
-    out << "skipped " << thesaurus.skippedEntries
-        << " headwords that Windows-1252 cannot write\n";
+    out << "skipped " << thesaurus.skippedEntries << " headwords that " << encodingName
+        << " cannot write\n";
   }
   if (thesaurus.droppedSynonyms > 0) {
-    out << "left out " << thesaurus.droppedSynonyms
-        << " synonyms that Windows-1252 cannot write\n";
+    out << "left out " << thesaurus.droppedSynonyms << " synonyms that " << encodingName
+        << " cannot write\n";
   }
-  if (tooLong > 0) out << "skipped " << tooLong << " headwords longer than 128 characters\n";
+  if (tooLong > 0) out << "skipped " << tooLong << " headwords longer than 128 bytes\n";
   return 0;
 }
 

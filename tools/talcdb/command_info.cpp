@@ -1,4 +1,5 @@
 // talcdb info FILE: options, tables, fields, indexes and record counts.
+#include "talcdb/format/extension_record.h"
 #include "talcdb/format/field_type.h"
 #include "talcdb/format/layout.h"
 #include "tools/talcdb/commands.h"
@@ -35,6 +36,10 @@ int RunInfo(const TArguments& args, std::ostream& out) {
               : "none")
       << "\n";
   out << "blob verification " << (options.VerifyBlobs() ? "on" : "off") << "\n";
+  const TExtensionRecord& form = file.TextForm();
+  out << "text encoding " << TextEncodingName(form.encoding)
+      << (file.HasExtensionRecord() ? "" : " (legacy file without a text record)") << "\n";
+  out << "collation " << form.collation << "\n";
   const int tables = file.Directory().TableCount();
   for (int t = 0; t < tables; ++t) {
     TTableHeader header;

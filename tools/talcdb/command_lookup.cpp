@@ -15,14 +15,6 @@
 
 namespace talcdb::tool {
 
-namespace {
-
-int CaseInsensitiveOrder(std::string_view a, std::string_view b) {
-  return Collation().Compare(a, b, true);
-}
-
-}  // namespace
-
 int RunLookup(const TArguments& args, std::ostream& out) {
   const bool batch = !args.batch.empty();
   if (batch) {
@@ -35,6 +27,12 @@ int RunLookup(const TArguments& args, std::ostream& out) {
   app::TalcThesaurus thesaurus;
   thesaurus.Open(args.positional[0], "table");
   app::SynonymLookup lookup;
+  // Synonyms come as UTF-8 and are sorted by the file's collation.
+  const TCollation& collation =
+      CollationFor(thesaurus.Table().TextCollation().Name(), TTextEncoding::kUtf8);
+  const auto CaseInsensitiveOrder = [&collation](std::string_view a, std::string_view b) {
+    return collation.Compare(a, b, true);
+  };
 
   if (!batch) {
     if (!app::LookupSynonyms(thesaurus, args.positional[1], nearest, lookup)) return 1;

@@ -35,7 +35,8 @@ std::vector<TAssignment> ParseAssignments(TTalcTable& table, const TArguments& a
     if (equals == std::string::npos)
       throw TToolError("'" + text + "' is not a FIELD=VALUE assignment");
     const int f = table.FieldByName(text.substr(0, equals)).FieldNo() - 1;
-    assignments.push_back({f, ParseValue(entries[f], Unescape(text.substr(equals + 1)))});
+    assignments.push_back({f, ParseValue(entries[f], Unescape(text.substr(equals + 1)),
+                                         table.TextCollation().Encoding())});
   }
   return assignments;
 }

@@ -15,6 +15,7 @@ int RunImportMythes(const TArguments& args, std::ostream& out);
 int RunDump(const TArguments& args, std::ostream& out);
 int RunInfo(const TArguments& args, std::ostream& out);
 int RunCheck(const TArguments& args, std::ostream& out);
+int RunReindex(const TArguments& args, std::ostream& out);
 int RunFind(const TArguments& args, std::ostream& out);
 int RunLookup(const TArguments& args, std::ostream& out);
 int RunFilter(const TArguments& args, std::ostream& out);

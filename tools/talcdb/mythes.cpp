@@ -2,13 +2,17 @@
 
 #include <unicode/ucnv.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 
+#include "talcdb/format/text_encoding.h"
 #include "tools/talcdb/tool_error.h"
 
 namespace talcdb::tool {
@@ -20,19 +24,19 @@ struct TConverterCloser {
 };
 using TConverter = std::unique_ptr<UConverter, TConverterCloser>;
 
-// Converts texts from the thesaurus' encoding to Windows-1252, refusing
-// characters that Windows-1252 does not have.
-class TTo1252 {
+// Converts texts from the thesaurus' encoding to the target encoding,
+// refusing characters that the target does not have.
+class TConversion {
  public:
-  explicit TTo1252(const std::string& encoding) {
+  TConversion(const std::string& encoding, TTextEncoding target) {
     UErrorCode status = U_ZERO_ERROR;
     from_.reset(ucnv_open(encoding.c_str(), &status));
     if (U_FAILURE(status)) throw TToolError("DAT line 1: unknown encoding '" + encoding + "'");
-    to_.reset(ucnv_open("windows-1252", &status));
+    to_.reset(ucnv_open(target == TTextEncoding::kUtf8 ? "UTF-8" : "windows-1252", &status));
     ucnv_setFromUCallBack(to_.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
                           &status);
     ucnv_setToUCallBack(from_.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    if (U_FAILURE(status)) throw TToolError("cannot convert text to Windows-1252");
+    if (U_FAILURE(status)) throw TToolError("cannot convert the thesaurus' text");
     asciiCompatible_ = KeepsAscii(from_.get());
   }
 
@@ -48,7 +52,7 @@ class TTo1252 {
     const int32_t n = ucnv_toUChars(from_.get(), wide_.data(), static_cast<int32_t>(wide_.size()),
                                     text.data(), static_cast<int32_t>(text.size()), &status);
     if (U_FAILURE(status)) return false;
-    out.resize(static_cast<std::size_t>(n) * 2 + 2);
+    out.resize(static_cast<std::size_t>(n) * 4 + 4);
     const int32_t m = ucnv_fromUChars(to_.get(), out.data(), static_cast<int32_t>(out.size()),
                                       wide_.data(), n, &status);
     if (U_FAILURE(status)) return false;
@@ -75,6 +79,49 @@ bool EndsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
+// The marks at the end of a synonym, in UTF-8, that the thesauri of each
+// language use. kDrop: the word is no synonym (a broader or narrower term,
+// a related term, an antonym) and is left out; kKeep: a similar term,
+// kept without its mark. Marks are compared after conversion to UTF-8, so
+// one table serves every encoding; a synonym whose mark is in no row keeps
+// it (usage labels such as "(ugs.)" say something the writer wants).
+enum class TMarkRule { kDrop, kKeep };
+struct TAnnotation {
+  const char* mark;
+  TMarkRule rule;
+};
+constexpr TAnnotation kAnnotations[] = {
+    // English (mythes-en-us)
+    {" (generic term)", TMarkRule::kDrop},
+    {" (related term)", TMarkRule::kDrop},
+    {" (antonym)", TMarkRule::kDrop},
+    {" (similar term)", TMarkRule::kKeep},
+    // German (mythes-de: "Oberbegriff"; the others as the format names them)
+    {" (Oberbegriff)", TMarkRule::kDrop},
+    {" (Unterbegriff)", TMarkRule::kDrop},
+    {" (Antonym)", TMarkRule::kDrop},
+    {" (Gegenbegriff)", TMarkRule::kDrop},
+    // Polish (mythes-pl)
+    {" (poj\xC4\x99" "cie nadrz\xC4\x99" "dne)", TMarkRule::kDrop},
+    {" (poj\xC4\x99" "cie podrz\xC4\x99" "dne)", TMarkRule::kDrop},
+    {" (antonim)", TMarkRule::kDrop},
+    // Spanish (mythes-es): "Antónimo", which the ISO-8859-1 file holds as
+    // the UTF-8 bytes of a replacement character in place of the "ó"
+    {" (Ant\xC3\xB3nimo)", TMarkRule::kDrop},
+    {" (Ant\xC3\xAF\xC2\xBF\xC2\xBDnimo)", TMarkRule::kDrop},
+};
+
+// The synonym without a mark to keep, or nothing when a mark drops it.
+std::optional<std::string_view> ApplyAnnotations(std::string_view word) {
+  for (const TAnnotation& a : kAnnotations) {
+    if (!EndsWith(word, a.mark)) continue;
+    if (a.rule == TMarkRule::kDrop) return std::nullopt;
+    word.remove_suffix(std::string_view(a.mark).size());
+    return word;
+  }
+  return word;
+}
+
 class TLineReader {
  public:
   explicit TLineReader(std::string text) : text_(std::move(text)) {}
@@ -98,13 +145,15 @@ class TLineReader {
 
 }  // namespace
 
-TThesaurus ReadMythes(const std::string& path) {
+TThesaurus ReadMythes(const std::string& path, TTextEncoding target) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw TToolError("cannot read the thesaurus '" + path + "'");
   TLineReader lines(std::string(std::istreambuf_iterator<char>(in), {}));
   std::string_view line;
-  if (!lines.Next(line) || line.empty()) throw TToolError("DAT line 1: no encoding name");
-  TTo1252 convert{std::string(line)};
+  if (lines.Next(line) && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+  if (line.empty()) throw TToolError("DAT line 1: no encoding name");
+  TConversion convert(std::string(line), target);
+  TConversion toUtf8(std::string(line), TTextEncoding::kUtf8);
   const auto fail = [&](const std::string& what) {
     throw TToolError("DAT line " + std::to_string(lines.Number()) + ": " + what);
   };
@@ -123,20 +172,27 @@ TThesaurus ReadMythes(const std::string& path) {
     }
     const bool keep = convert.Convert(line.substr(0, bar), headword);
     TThesaurusEntry entry{headword, {}};
+    std::string utf8;
     seen.clear();
     for (int s = 0; s < senses; ++s) {
       if (!lines.Next(line)) fail("the file ends inside the senses of '" + headword + "'");
       std::size_t start = line.find('|');  // the part of speech comes first
       while (start != std::string_view::npos) {
         const std::size_t end = line.find('|', start + 1);
-        std::string_view word = line.substr(start + 1, end == std::string_view::npos ? std::string_view::npos : end - start - 1);
+        std::string_view raw = line.substr(start + 1, end == std::string_view::npos ? std::string_view::npos : end - start - 1);
         start = end;
-        if (EndsWith(word, " (generic term)") || EndsWith(word, " (related term)") ||
-            EndsWith(word, " (antonym)") || word.empty()) {
+        if (raw.empty()) continue;
+        // Marks are read in UTF-8; a text that does not even convert to it
+        // is dropped below as any other.
+        if (!toUtf8.Convert(raw, utf8)) {
+          result.droppedSynonyms += keep ? 1 : 0;
           continue;
         }
-        if (EndsWith(word, " (similar term)")) word.remove_suffix(sizeof(" (similar term)") - 1);
-        if (!convert.Convert(word, synonym)) {
+        const std::optional<std::string_view> word = ApplyAnnotations(utf8);
+        if (!word || word->empty()) continue;
+        if (target == TTextEncoding::kUtf8) {
+          synonym.assign(*word);
+        } else if (!Utf8ToCp1252(*word, synonym)) {
           result.droppedSynonyms += keep ? 1 : 0;
           continue;
         }
@@ -152,6 +208,23 @@ TThesaurus ReadMythes(const std::string& path) {
     }
   }
   return result;
+}
+
+std::string CollationOfThesaurus(const std::string& path) {
+  std::string name = path.substr(path.find_last_of('/') + 1);
+  if (name.rfind("th_", 0) != 0) return "root";
+  name = name.substr(3, name.find('.') == std::string::npos ? std::string::npos : name.find('.') - 3);
+  // "de_DE_v2" -> "de_DE"; "ru" -> "ru"
+  std::string language;
+  for (std::size_t start = 0, part = 0; start <= name.size(); ++part) {
+    const std::size_t end = std::min(name.find('_', start), name.size());
+    const std::string piece = name.substr(start, end - start);
+    const bool letters = !piece.empty() && std::all_of(piece.begin(), piece.end(), ::isalpha);
+    if (!letters || part > 1) break;
+    language += (part ? "_" : "") + piece;
+    start = end + 1;
+  }
+  return language.empty() ? "root" : language;
 }
 
 }  // namespace talcdb::tool

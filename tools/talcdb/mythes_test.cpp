@@ -44,6 +44,51 @@ TEST_F(MythesTest, KeepsSynonymsOfAllSensesOnce) {
   EXPECT_EQ(t.droppedSynonyms, 1);  // the Greek synonym
 }
 
+TEST_F(MythesTest, Utf8KeepsEveryScriptAndDropsEachLanguagesMarks) {
+  const TThesaurus t = ReadMythes(
+      Write("\xEF\xBB\xBFUTF-8\n"  // a byte-order mark before the encoding name
+            "\xCE\xA9mega|1\n"
+            "(noun)|letter|omega \xCE\xA9\n"
+            "Haus|1\n"
+            "(Substantiv)|Geb\xC3\xA4ude (Oberbegriff)|Villa (Unterbegriff)|H\xC3\xBCtte|"
+            "Bude (ugs.)|Palast (Antonym)\n"
+            "dom|1\n"
+            "(rzeczownik)|budynek (poj\xC4\x99" "cie nadrz\xC4\x99" "dne)|willa (poj\xC4\x99"
+            "cie podrz\xC4\x99" "dne)|chata|ulica (antonim)\n"),
+      TTextEncoding::kUtf8);
+  ASSERT_EQ(t.entries.size(), 3u);
+  EXPECT_EQ(t.entries[0].headword, "\xCE\xA9mega");
+  EXPECT_EQ(t.entries[0].synonyms, "letter\r\nomega \xCE\xA9");
+  EXPECT_EQ(t.entries[1].synonyms, "H\xC3\xBCtte\r\nBude (ugs.)");  // usage labels stay
+  EXPECT_EQ(t.entries[2].synonyms, "chata");
+  EXPECT_EQ(t.skippedEntries, 0);
+  EXPECT_EQ(t.droppedSynonyms, 0);
+}
+
+TEST_F(MythesTest, SingleByteEncodingsToUtf8) {
+  const struct {
+    std::string text;
+    std::string headword;
+  } cases[] = {
+      {"ISO8859-2\nd\xB1\x62|1\n(n)|x\n", "d\xC4\x85\x62"},           // Polish a-ogonek
+      {"KOI8-R\n\xCD\xC9\xD2|1\n(n)|x\n", "\xD0\xBC\xD0\xB8\xD1\x80"},  // Russian
+      {"windows-1251\n\xEC\xE8\xF0|1\n(n)|x\n", "\xD0\xBC\xD0\xB8\xD1\x80"},
+  };
+  for (const auto& c : cases) {
+    const TThesaurus t = ReadMythes(Write(c.text), TTextEncoding::kUtf8);
+    ASSERT_EQ(t.entries.size(), 1u) << c.text;
+    EXPECT_EQ(t.entries[0].headword, c.headword);
+  }
+}
+
+TEST(MythesName, CollationOfTheLanguage) {
+  EXPECT_EQ(CollationOfThesaurus("/usr/share/mythes/th_de_DE_v2.dat"), "de_DE");
+  EXPECT_EQ(CollationOfThesaurus("th_ru_RU_v2.dat"), "ru_RU");
+  EXPECT_EQ(CollationOfThesaurus("dir/th_pl.dat"), "pl");
+  EXPECT_EQ(CollationOfThesaurus("thes_fr.dat"), "root");
+  EXPECT_EQ(CollationOfThesaurus("words.dat"), "root");
+}
+
 TEST_F(MythesTest, ReadsOtherEncodings) {
   const TThesaurus t = ReadMythes(Write("ISO8859-1\ncaf\xe9|1\n(noun)|bistro\n"));
   ASSERT_EQ(t.entries.size(), 1u);

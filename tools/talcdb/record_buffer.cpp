@@ -7,7 +7,8 @@
 
 namespace talcdb::tool {
 
-TRecordBuffer::TRecordBuffer(const TTableHeader& header, TTalcDBFileIO& file) {
+TRecordBuffer::TRecordBuffer(const TTableHeader& header, TTalcDBFileIO& file)
+    : encoding_(file.TextForm().encoding) {
   const int count = header.FieldCount();
   values_.resize(static_cast<std::size_t>(count));
   blobs_.resize(static_cast<std::size_t>(count));
@@ -38,9 +39,9 @@ std::string TRecordBuffer::Text(int f) {
   if (blobs_[f]) {
     TOptimBlobStream& blob = *blobs_[f];
     blob.EnsureLoaded();
-    return FormatValue(fields_[f], blob.Memory(), static_cast<std::size_t>(blob.Size()));
+    return FormatValue(fields_[f], blob.Memory(), static_cast<std::size_t>(blob.Size()), encoding_);
   }
-  return FormatValue(fields_[f], values_[f].data(), values_[f].size());
+  return FormatValue(fields_[f], values_[f].data(), values_[f].size(), encoding_);
 }
 
 }  // namespace talcdb::tool

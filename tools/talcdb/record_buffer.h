@@ -25,7 +25,8 @@ class TRecordBuffer {
 
   // Replaces the value of field f by stored bytes (see value_text.h).
   void Set(int f, const std::vector<std::uint8_t>& bytes);
-  // The value of field f as text (a blob is loaded from the file first).
+  // The value of field f as text (a blob is loaded from the file first),
+  // in UTF-8.
   std::string Text(int f);
 
  private:
@@ -33,6 +34,7 @@ class TRecordBuffer {
   std::vector<std::vector<std::uint8_t>> values_;
   std::vector<std::unique_ptr<TOptimBlobStream>> blobs_;
   TFieldBuffers buffers_;
+  TTextEncoding encoding_;
 };
 
 }  // namespace talcdb::tool

@@ -21,8 +21,10 @@ std::vector<std::string> SplitValues(const std::string& values, std::size_t fiel
 
 namespace {
 
-std::string AsDumpText(const TFieldEntry& entry, const std::string& bytes) {
-  return FormatValue(entry, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+std::string AsDumpText(const TFieldEntry& entry, const std::string& bytes,
+                       TTextEncoding encoding) {
+  return FormatValue(entry, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                     encoding);
 }
 
 }  // namespace
@@ -37,16 +39,20 @@ TRecordSelection::TRecordSelection(TTalcTable& table, const std::string& fields,
                      " fields");
   for (std::size_t i = 0; i < names.size(); ++i) {
     const int f = table.FieldByName(names[i]).FieldNo() - 1;
-    const std::vector<std::uint8_t> stored = ParseValue(entries_[f], Unescape(texts[i]));
+    const TTextEncoding encoding = table.TextCollation().Encoding();
+    const std::vector<std::uint8_t> stored = ParseValue(entries_[f], Unescape(texts[i]), encoding);
     fields_.push_back(f);
-    wanted_.push_back(AsDumpText(entries_[f], std::string(stored.begin(), stored.end())));
+    wanted_.push_back(
+        AsDumpText(entries_[f], std::string(stored.begin(), stored.end()), encoding));
   }
 }
 
 bool TRecordSelection::Matches() const {
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     const int f = fields_[i];
-    if (AsDumpText(entries_[f], StoredBytes(table_, f)) != wanted_[i]) return false;
+    if (AsDumpText(entries_[f], StoredBytes(table_, f), table_.TextCollation().Encoding()) !=
+        wanted_[i])
+      return false;
   }
   return true;
 }

@@ -13,6 +13,7 @@ int RunCommand(const TArguments& args, std::ostream& out) {
   if (c == "dump") return RunDump(args, out);
   if (c == "info") return RunInfo(args, out);
   if (c == "check") return RunCheck(args, out);
+  if (c == "reindex") return RunReindex(args, out);
   if (c == "find") return RunFind(args, out);
   if (c == "lookup") return RunLookup(args, out);
   if (c == "filter") return RunFilter(args, out);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dataproc/module_registry.h"
+#include "talcdb/filter/collation.h"
 #include "talcdb/format/field_type.h"
 #include "talcdb/format/layout.h"
 #include "tools/talcdb/tool_error.h"
@@ -32,6 +33,9 @@ class TSchemaParser {
       Statement();
     }
     if (design_.tables.empty()) Fail("the schema defines no table");
+    // New files record their texts' form: UTF-8 and "root" unless told.
+    TExtensionRecord& extension = Extension();
+    extension.collatorVersion = CollationFor(extension).Version();
     return design_;
   }
 
@@ -149,7 +153,27 @@ class TSchemaParser {
       design_.options.SetEncryption(true, words_[2], Mode(words_[3]));
       return;
     }
-    Fail("expected option compress MODULE or option encrypt MODULE MODE");
+    if (words_.size() >= 2 && Same(words_[1], "encoding")) {
+      Count(3, 3, "option encoding UTF-8|Windows-1252");
+      const std::optional<TTextEncoding> encoding = TextEncodingOf(words_[2]);
+      if (!encoding) Fail("unknown text encoding '" + words_[2] + "' (UTF-8 or Windows-1252)");
+      Extension().encoding = *encoding;
+      return;
+    }
+    if (words_.size() >= 2 && Same(words_[1], "collation")) {
+      Count(3, 3, "option collation NAME");
+      if (!ValidCollationName(words_[2]) || !CollationFor(words_[2], TTextEncoding::kUtf8).Known())
+        Fail("unknown collation '" + words_[2] + "' (an ICU locale name such as root or de_DE)");
+      Extension().collation = words_[2];
+      return;
+    }
+    Fail("expected option compress MODULE, option encrypt MODULE MODE, option encoding NAME or "
+         "option collation NAME");
+  }
+
+  TExtensionRecord& Extension() {
+    if (!design_.extension) design_.extension = TExtensionRecord{};
+    return *design_.extension;
   }
 
   std::uint8_t Mode(const std::string& word) const {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "talcdb/format/field_type.h"
 #include "tools/talcdb/tool_error.h"
 
@@ -36,6 +38,19 @@ TEST(Schema, ParsesTablesFieldsIndexesAndOptions) {
   EXPECT_EQ(design.options.CompressName(), "zlib");
   EXPECT_EQ(design.options.EncryptName(), "Twofish");
   EXPECT_EQ(design.options.CipherMode(), 1);
+  // Without options a new file holds UTF-8 ordered by the root collation.
+  ASSERT_TRUE(design.extension);
+  EXPECT_EQ(design.extension->encoding, TTextEncoding::kUtf8);
+  EXPECT_EQ(design.extension->collation, "root");
+  EXPECT_NE(design.extension->collatorVersion, (std::array<std::uint8_t, 4>{}));
+}
+
+TEST(Schema, TextOptions) {
+  const TDatabaseDesign design =
+      ParseSchema("table t\nfield a String 4\noption encoding windows-1252\noption collation de_DE\n");
+  ASSERT_TRUE(design.extension);
+  EXPECT_EQ(design.extension->encoding, TTextEncoding::kWindows1252);
+  EXPECT_EQ(design.extension->collation, "de_DE");
 }
 
 TEST(Schema, NamesTheLineThatIsWrong) {
@@ -60,6 +75,11 @@ TEST(Schema, NamesTheLineThatIsWrong) {
       {"table a23456789012345678901234567890123\n",
        "schema line 1: name 'a23456789012345678901234567890123' is longer than 32 characters"},
       {"# nothing\n", "schema line 1: the schema defines no table"},
+      {"table t\noption encoding latin1\n",
+       "schema line 2: unknown text encoding 'latin1' (UTF-8 or Windows-1252)"},
+      {"table t\noption collation xx_NOWHERE\n",
+       "schema line 2: unknown collation 'xx_NOWHERE' (an ICU locale name such as root or de_DE)"},
+      {"table t\noption collation de DE\n", "schema line 2: expected option collation NAME"},
   };
   for (const auto& c : cases) {
     try {

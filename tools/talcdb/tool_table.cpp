@@ -77,9 +77,17 @@ std::string RecordLine(TTalcTable& table) {
     const std::string bytes = StoredBytes(table, static_cast<int>(f));
     if (f > 0) line += '\t';
     line += Escape(FormatValue(entries[f], reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                               bytes.size()));
+                               bytes.size(), table.TextCollation().Encoding()));
   }
   return line;
+}
+
+std::string StoredForm(TTalcTable& table, const std::string& utf8, const std::string& what) {
+  const TTextEncoding encoding = table.TextCollation().Encoding();
+  std::string stored;
+  if (!Utf8ToStored(utf8, encoding, stored))
+    throw TToolError(what + " '" + utf8 + "' cannot be written in " + TextEncodingName(encoding));
+  return stored;
 }
 
 }  // namespace talcdb::tool

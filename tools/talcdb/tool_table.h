@@ -56,4 +56,9 @@ std::string CountText(std::size_t records);
 // Whether the option (for example "--ci") was given.
 bool HasFlag(const TArguments& args, const std::string& flag);
 
+// A UTF-8 text of the command line in the encoding of the table's file;
+// TToolError "<what> '<text>' cannot be written in Windows-1252" when the
+// file cannot hold it.
+std::string StoredForm(TTalcTable& table, const std::string& utf8, const std::string& what);
+
 }  // namespace talcdb::tool

@@ -144,15 +144,17 @@ std::string Unescape(std::string_view text) {
 
 bool IsMemoType(int type) { return type == ftMemo || type == ftFmtMemo || type == ftOraClob; }
 
-std::string FormatValue(const TFieldEntry& field, const std::uint8_t* p, std::size_t size) {
+std::string FormatValue(const TFieldEntry& field, const std::uint8_t* p, std::size_t size,
+                        TTextEncoding encoding) {
   if (IsBlobType(field.type)) {
-    return IsMemoType(field.type) ? std::string(reinterpret_cast<const char*>(p), size)
-                                  : HexOf(p, size);
+    return IsMemoType(field.type)
+               ? StoredToUtf8(std::string_view(reinterpret_cast<const char*>(p), size), encoding)
+               : HexOf(p, size);
   }
   switch (field.type) {
     case ftString:
     case ftFixedChar:
-      return GetText(p, static_cast<int>(size));
+      return StoredToUtf8(GetText(p, static_cast<int>(size)), encoding);
     case ftSmallint: return std::to_string(Get<std::int16_t>(p));
     case ftWord: return std::to_string(Get<std::uint16_t>(p));
     case ftBoolean: return Get<std::uint16_t>(p) != 0 ? "True" : "False";
@@ -185,9 +187,19 @@ std::string FormatValue(const TFieldEntry& field, const std::uint8_t* p, std::si
   }
 }
 
-std::vector<std::uint8_t> ParseValue(const TFieldEntry& field, std::string_view text) {
+std::vector<std::uint8_t> ParseValue(const TFieldEntry& field, std::string_view text,
+                                     TTextEncoding encoding) {
   std::vector<std::uint8_t> out;
   std::int64_t n = 0;
+  std::string stored;
+  const std::string_view given = text;  // as the user wrote it, for messages
+  const bool textual =
+      field.type == ftString || field.type == ftFixedChar || IsMemoType(field.type);
+  if (textual) {
+    if (!Utf8ToStored(text, encoding, stored))
+      Refuse(field, text, std::string("UTF-8 text that ") + TextEncodingName(encoding) + " can hold");
+    text = stored;
+  }
   if (IsBlobType(field.type)) {
     if (IsMemoType(field.type)) return std::vector<std::uint8_t>(text.begin(), text.end());
     if (text.size() % 2 != 0) Refuse(field, text, "hexadecimal bytes");
@@ -203,9 +215,11 @@ std::vector<std::uint8_t> ParseValue(const TFieldEntry& field, std::string_view 
     case ftString:
     case ftFixedChar:
       if (text.size() > static_cast<std::size_t>(field.size)) {
-        Refuse(field, text, "at most " + std::to_string(field.size) + " characters");
+        Refuse(field, given,
+               "at most " + std::to_string(field.size) +
+                   (encoding == TTextEncoding::kUtf8 ? " bytes of UTF-8" : " characters"));
       }
-      if (text.find('\0') != std::string_view::npos) Refuse(field, text, "a zero byte");
+      if (text.find('\0') != std::string_view::npos) Refuse(field, given, "a zero byte");
       out.assign(static_cast<std::size_t>(field.size) + 1, 0);
       std::memcpy(out.data(), text.data(), text.size());
       return out;

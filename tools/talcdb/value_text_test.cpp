@@ -10,16 +10,24 @@
 namespace talcdb::tool {
 namespace {
 
+constexpr TTextEncoding kCp1252 = TTextEncoding::kWindows1252;
+constexpr TTextEncoding kUtf8 = TTextEncoding::kUtf8;
+
 TEST(ValueText, RoundTrips) {
   const struct {
     std::uint8_t type;
     std::int32_t size;
     const char* text;
     std::size_t bytes;
+    TTextEncoding encoding = kCp1252;
   } cases[] = {
       {ftString, 5, "hello", 6},
       {ftString, 5, "", 6},
-      {ftFixedChar, 3, "a\xe9z", 4},
+      {ftFixedChar, 3, "a\xC3\xA9z", 4},  // stored as one Windows-1252 byte
+      // euro, S caron, Y diaeresis: bytes 0x80 to 0x9F of Windows-1252
+      {ftString, 3, "\xE2\x82\xAC\xC5\xA0\xC5\xB8", 4},
+      {ftString, 10, "\xD0\x9C\xD0\xB8\xD1\x80\xF0\x9F\x98\x80", 11, kUtf8},  // Cyrillic, emoji
+      {ftMemo, 0, "\xCE\xB1\xCE\xB2\r\n\xCE\xB3", 8, kUtf8},
       {ftSmallint, 0, "-32768", 2},
       {ftWord, 0, "65535", 2},
       {ftInteger, 0, "-2147483648", 4},
@@ -42,21 +50,30 @@ TEST(ValueText, RoundTrips) {
   };
   for (const auto& c : cases) {
     const TFieldEntry field{"f", c.type, c.size, false};
-    const std::vector<std::uint8_t> stored = ParseValue(field, c.text);
+    const std::vector<std::uint8_t> stored = ParseValue(field, c.text, c.encoding);
     EXPECT_EQ(stored.size(), c.bytes) << c.text;
-    EXPECT_EQ(FormatValue(field, stored.data(), stored.size()), c.text) << int(c.type);
+    EXPECT_EQ(FormatValue(field, stored.data(), stored.size(), c.encoding), c.text)
+        << int(c.type);
   }
 }
 
 TEST(ValueText, StoredForms) {
   const TFieldEntry date{"d", ftDate, 0, false};
-  EXPECT_EQ(ParseValue(date, "1899-12-30"), (std::vector<std::uint8_t>{0x5A, 0x95, 0x0A, 0x00}));
+  EXPECT_EQ(ParseValue(date, "1899-12-30", kCp1252),
+            (std::vector<std::uint8_t>{0x5A, 0x95, 0x0A, 0x00}));
   const TFieldEntry text{"t", ftString, 4, false};
-  EXPECT_EQ(ParseValue(text, "ab"), (std::vector<std::uint8_t>{'a', 'b', 0, 0, 0}));
+  EXPECT_EQ(ParseValue(text, "ab", kCp1252), (std::vector<std::uint8_t>{'a', 'b', 0, 0, 0}));
+  EXPECT_EQ(ParseValue(text, "\xC3\xA9", kCp1252), (std::vector<std::uint8_t>{0xE9, 0, 0, 0, 0}));
+  EXPECT_EQ(ParseValue(text, "\xC3\xA9", kUtf8), (std::vector<std::uint8_t>{0xC3, 0xA9, 0, 0, 0}));
   const TFieldEntry autoInc{"id", ftAutoInc, 0, false};
-  EXPECT_EQ(ParseValue(autoInc, ""), (std::vector<std::uint8_t>{0, 0, 0, 0}));
+  EXPECT_EQ(ParseValue(autoInc, "", kCp1252), (std::vector<std::uint8_t>{0, 0, 0, 0}));
   const std::uint8_t anyNonZero[2] = {0, 7};
-  EXPECT_EQ(FormatValue({"b", ftBoolean, 0, false}, anyNonZero, 2), "True");
+  EXPECT_EQ(FormatValue({"b", ftBoolean, 0, false}, anyNonZero, 2, kCp1252), "True");
+  // A legacy file's bytes come out as UTF-8; a UTF-8 file's invalid bytes as they are.
+  const std::uint8_t legacy[3] = {0x80, 'x', 0};
+  EXPECT_EQ(FormatValue({"t", ftString, 2, false}, legacy, 3, kCp1252), "\xE2\x82\xACx");
+  const std::uint8_t damaged[3] = {0xFF, 'x', 0};
+  EXPECT_EQ(FormatValue({"t", ftString, 2, false}, damaged, 3, kUtf8), "\xFFx");
 }
 
 TEST(ValueText, RefusesWhatDoesNotFit) {
@@ -65,8 +82,18 @@ TEST(ValueText, RefusesWhatDoesNotFit) {
     std::int32_t size;
     const char* text;
     const char* message;
+    TTextEncoding encoding = kCp1252;
   } cases[] = {
       {ftString, 3, "four", "value 'four' does not fit field 'f' (at most 3 characters)"},
+      {ftString, 3, "\xC3\xA9\xC3\xA9",
+       "value '\xC3\xA9\xC3\xA9' does not fit field 'f' (at most 3 bytes of UTF-8)", kUtf8},
+      {ftString, 9, "\xD0\x9C\xD0\xB8\xD1\x80",
+       "value '\xD0\x9C\xD0\xB8\xD1\x80' does not fit field 'f' (UTF-8 text that Windows-1252 "
+       "can hold)"},
+      {ftMemo, 0, "\xF0\x9F\x98\x80",
+       "value '\xF0\x9F\x98\x80' does not fit field 'f' (UTF-8 text that Windows-1252 can hold)"},
+      {ftString, 9, "bad \xE9",
+       "value 'bad \xE9' does not fit field 'f' (UTF-8 text that Windows-1252 can hold)"},
       {ftSmallint, 0, "32768", "value '32768' does not fit field 'f' (Smallint)"},
       {ftWord, 0, "-1", "value '-1' does not fit field 'f' (Word)"},
       {ftInteger, 0, "12x", "value '12x' does not fit field 'f' (Integer)"},
@@ -82,7 +109,7 @@ TEST(ValueText, RefusesWhatDoesNotFit) {
   };
   for (const auto& c : cases) {
     try {
-      ParseValue({"f", c.type, c.size, false}, c.text);
+      ParseValue({"f", c.type, c.size, false}, c.text, c.encoding);
       ADD_FAILURE() << c.text;
     } catch (const TToolError& e) {
       EXPECT_STREQ(e.what(), c.message);

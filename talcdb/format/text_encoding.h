@@ -1,0 +1,58 @@
+// The two encodings a database file's texts can be in, and the conversions
+// and cuts that depend on them.
+//
+// Windows-1252 is one byte a character. UTF-8 is read strictly (no overlong
+// forms, no surrogates, nothing above U+10FFFF); a byte that does not start
+// or continue a valid sequence counts as one character of its own, so
+// damaged or foreign bytes in a UTF-8 text are cut, counted and compared as
+// bytes and never make a reader stop or loop. Pure functions, no state.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "talcdb/format/extension_record.h"
+
+namespace talcdb {
+
+// Windows-1252 byte to its Unicode code point (undefined bytes map to
+// themselves, as the Windows conversion does).
+char32_t Cp1252ToUnicode(unsigned char c);
+
+// The code point a byte that is not valid UTF-8 stands for while texts are
+// compared: one of 256 code points of the last private-use plane, so such
+// bytes order among themselves as bytes do and never equal a letter.
+constexpr char32_t kInvalidByteBase = 0x10FF00;
+
+// Reads one character of text at pos and moves pos past it; an invalid
+// byte gives kInvalidByteBase + byte and moves one byte.
+char32_t NextCharacter(std::string_view text, std::size_t& pos, TTextEncoding encoding);
+
+// The text as UTF-16 (each character one code unit in Windows-1252; a
+// surrogate pair for characters past U+FFFF).
+void DecodeToUtf16(std::string_view text, TTextEncoding encoding, std::u16string& out);
+
+// Bytes of text's first `characters` characters (all of it when shorter).
+std::size_t CharacterPrefix(std::string_view text, std::size_t characters,
+                            TTextEncoding encoding);
+
+std::size_t CharacterCount(std::string_view text, TTextEncoding encoding);
+
+// The longest start of text of at most maxBytes bytes that ends at a
+// character boundary.
+std::size_t CutAtCharacter(std::string_view text, std::size_t maxBytes, TTextEncoding encoding);
+
+bool IsValidUtf8(std::string_view text);
+void AppendUtf8(char32_t c, std::string& out);
+std::string Cp1252ToUtf8(std::string_view text);
+// False (out unspecified) when text is not valid UTF-8 or holds a character
+// Windows-1252 does not have.
+bool Utf8ToCp1252(std::string_view text, std::string& out);
+
+// A file's stored text as UTF-8 (Windows-1252 converted; UTF-8 as it is).
+std::string StoredToUtf8(std::string_view text, TTextEncoding encoding);
+// UTF-8 text in the file's encoding; false when the file cannot hold it.
+bool Utf8ToStored(std::string_view text, TTextEncoding encoding, std::string& out);
+
+}  // namespace talcdb

@@ -1,0 +1,60 @@
+// talcdb reindex FILE [--collation NAME]: rewrites the chains of every
+// index of every table in the order of the file's collation (or of NAME,
+// which the file then records), under the file lock. A legacy file gains
+// its extension record (Windows-1252).
+//
+// The record says "order changing" while the chains are rewritten and
+// "complete" with the collator's version once they all are, so a reindex
+// cut short leaves a file whose order is checked again when it is loaded.
+#include "talcdb/filter/collation.h"
+#include "talcdb/storage/file_lock_guard.h"
+#include "tools/talcdb/commands.h"
+#include "tools/talcdb/tool_database.h"
+#include "tools/talcdb/tool_error.h"
+
+namespace talcdb::tool {
+
+int RunReindex(const TArguments& args, std::ostream& out) {
+  ExpectPositional(args, 1, 1, "reindex FILE [--collation NAME] [--password-file F]");
+  const std::string& path = args.positional[0];
+  TExtensionRecord record;
+  TToolDatabase db(path, false, args);
+  TTalcDBFileIO& file = db.File();
+  if (file.ReadOnly() || file.FileReadOnly()) throw TToolError("'" + path + "' is read-only");
+  TFileLockGuard lock(file);
+  record = file.TextForm();
+  if (!args.collation.empty()) {
+    if (!ValidCollationName(args.collation) ||
+        !CollationFor(args.collation, record.encoding).Known())
+      throw TToolError("unknown collation '" + args.collation +
+                       "' (an ICU locale name such as root or de_DE)");
+    record.collation = args.collation;
+  }
+  record.collatorVersion = CollationFor(record).Version();
+  record.order = TExtensionRecord::TOrder::kChanging;
+  file.WriteExtension(record);
+  file.Flush();
+
+  std::vector<std::string> names;
+  file.GetTableNames(names);
+  int mended = 0;
+  int indexes = 0;
+  for (const std::string& name : names) {
+    TTalcTableIO& table = db.Table(name);
+    for (int i = 0; i < table.IndexDefs().Count(); ++i) {
+      ++indexes;
+      mended += table.IndexOutOfOrder(i) ? 1 : 0;
+    }
+    table.RewriteIndexOrder();
+  }
+  file.Flush();
+  record.order = TExtensionRecord::TOrder::kComplete;
+  file.WriteExtension(record);
+  file.Flush();
+  out << path << ": " << indexes << " index" << (indexes == 1 ? "" : "es") << " of "
+      << names.size() << " table" << (names.size() == 1 ? "" : "s") << " in the order of collation '"
+      << record.collation << "', " << mended << " of them reordered\n";
+  return 0;
+}
+
+}  // namespace talcdb::tool
