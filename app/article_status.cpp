@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "spin/utf8.h"
+
 namespace app {
 namespace {
 
@@ -29,6 +31,17 @@ std::string CopiesText(const spin::BigUnsigned& copies) {
 void ArticleStatus::Update(std::string_view article, const spin::TMarkerSet& markers) {
   stats_.Measure(article, markers);
   problems_ = spin::CheckMarkup(article, stats_.Forest(), markers);
+  text_.assign(article);
+  // The problems stand in text order: one pass turns their bytes into characters.
+  problemPositions_.clear();
+  problemPositions_.reserve(problems_.size());
+  std::size_t byte = 0;
+  std::size_t chars = 0;
+  for (const spin::MarkupProblem& problem : problems_) {
+    chars += spin::CharCount(article.substr(byte, problem.offset - byte));
+    byte = problem.offset;
+    problemPositions_.push_back(chars);
+  }
 }
 
 std::string ArticleStatus::ArticleText() const {
@@ -36,8 +49,9 @@ std::string ArticleStatus::ArticleText() const {
   return Counted(stats_.Groups(), "group") + ", " + CopiesText(stats_.Copies());
 }
 
-std::string ArticleStatus::CaretText(std::size_t caret) const {
-  if (caret == 0) return {};
+std::string ArticleStatus::CaretText(std::size_t caretChars) const {
+  if (caretChars == 0) return {};
+  const std::size_t caret = spin::ByteOffsetOfChar(text_, caretChars);
   // The innermost group holding the character before the caret, unless that
   // character is the group's Close: then the caret stands after the group.
   std::int32_t id = stats_.GroupAt(caret - 1);
@@ -57,10 +71,8 @@ std::string ArticleStatus::ProblemsText() const {
 
 int ArticleStatus::NextProblem(std::size_t caret) const {
   if (problems_.empty()) return -1;
-  auto next = std::lower_bound(
-      problems_.begin(), problems_.end(), caret,
-      [](const spin::MarkupProblem& problem, std::size_t at) { return problem.offset < at; });
-  return next == problems_.end() ? 0 : static_cast<int>(next - problems_.begin());
+  const auto next = std::lower_bound(problemPositions_.begin(), problemPositions_.end(), caret);
+  return next == problemPositions_.end() ? 0 : static_cast<int>(next - problemPositions_.begin());
 }
 
 }  // namespace app

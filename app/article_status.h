@@ -4,10 +4,10 @@
 // to underline and their messages.
 //
 // Update re-reads the article (one pass, like one rewrite); the texts and
-// places it answers with stay those of the last update. Places are 0-based
-// byte offsets into the text given to Update, as the spin engine counts; a
-// window converts them to its editor's positions. One object per article
-// editor, used by the user-interface thread.
+// places it answers with stay those of the last update. Places and carets
+// are 0-based character positions (code points) in the text given to Update,
+// as the editor contract counts them. One object per article editor, used by
+// the user-interface thread.
 #pragma once
 
 #include <cstddef>
@@ -27,7 +27,7 @@ class ArticleStatus {
 
   // "no groups", "1 group, 2 copies", "2,000 groups, about 3.2 × 10^954 copies".
   std::string ArticleText() const;
-  // The group around a caret standing before byte `caret` (after its Open, at
+  // The group around a caret standing before character `caret` (after its Open, at
   // or before its Close): "this group: 3 options, 5 copies"; empty outside groups.
   std::string CaretText(std::size_t caret) const;
   // "1 markup problem", "3 markup problems"; empty when there is none.
@@ -35,7 +35,9 @@ class ArticleStatus {
 
   // In text order; each marks the one marker character at its offset.
   const std::vector<spin::MarkupProblem>& Problems() const { return problems_; }
-  // The index of the first problem at or after a caret before byte `caret`
+  // The character position of problem `index`'s marker.
+  std::size_t ProblemPosition(std::size_t index) const { return problemPositions_[index]; }
+  // The index of the first problem at or after a caret before character `caret`
   // (the window selects a problem's marker, leaving the caret after it, so a
   // second click goes on to the next one); the first problem again after the
   // last; -1 when there is none.
@@ -44,6 +46,8 @@ class ArticleStatus {
  private:
   spin::ArticleStats stats_;
   std::vector<spin::MarkupProblem> problems_;
+  std::vector<std::size_t> problemPositions_;
+  std::string text_;  // the article of the last update, for caret positions
 };
 
 }  // namespace app

@@ -74,5 +74,21 @@ TEST(ArticleStatus, ListsTheProblemsAndGoesFromOneToTheNext) {
   EXPECT_TRUE(status.Problems().empty());
 }
 
+// The editor counts characters: places and carets beyond ASCII are not bytes.
+TEST(ArticleStatus, CountsPlacesInCharacters) {
+  ArticleStatus status;
+  // "Привет 😀 <да~нет> >": the stray Close is character 18, byte 34.
+  status.Update("\u041F\u0440\u0438\u0432\u0435\u0442 \U0001F600 <\u0434\u0430~\u043D\u0435\u0442> >",
+                spin::MarkerStyle(0));
+  ASSERT_EQ(status.Problems().size(), 1u);
+  EXPECT_EQ(status.ProblemPosition(0), 18u);
+  EXPECT_EQ(status.Problems()[0].Message(), "1:19: stray '>'");
+  EXPECT_EQ(status.CaretText(9), "");  // before the Open
+  EXPECT_EQ(status.CaretText(10), "this group: 2 options, 2 copies");
+  EXPECT_EQ(status.CaretText(17), "");  // after the Close
+  EXPECT_EQ(status.NextProblem(17), 0);
+  EXPECT_EQ(status.NextProblem(19), 0);  // past the last: the first again
+}
+
 }  // namespace
 }  // namespace app

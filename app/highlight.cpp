@@ -2,6 +2,7 @@
 
 #include "spin/char_set.h"
 #include "spin/string_manager.h"
+#include "spin/utf8.h"
 
 namespace app {
 
@@ -9,24 +10,32 @@ std::vector<int> FindMatches(const std::string& content, const std::string& text
                              bool whole_word) {
   const spin::TStringManager& strings = spin::StringManager();
   std::vector<int> found;
-  const spin::TextPos length = static_cast<spin::TextPos>(content.size());
-  const spin::TextPos n = static_cast<spin::TextPos>(text.size());
+  const std::string_view s = content;
+  std::size_t counted = 0;  // bytes of `content` whose characters `chars` counts
+  std::size_t chars = 0;
   spin::TextPos p = 0;
-  while (p < length) {
-    p = strings.PosTextFrom(text, content, p + 1);
+  while (p < static_cast<spin::TextPos>(s.size())) {
+    spin::TextPos n = 0;
+    p = strings.PosTextFrom(text, content, p + 1, &n);
     if (p == 0) break;
+    const auto at = static_cast<std::size_t>(p - 1);
     if (whole_word) {
-      bool open_before = p == 1 || spin::SearchDelims.Contains(content[p - 2]);
-      bool open_after = p + n > length || spin::SearchDelims.Contains(content[p + n - 1]);
+      std::size_t before = at == 0 ? 0 : spin::PreviousCharStart(s, at);
+      const bool open_before = at == 0 || spin::SearchDelims.Contains(spin::DecodeUtf8(s, before));
+      std::size_t after = at + static_cast<std::size_t>(n);
+      const bool open_after =
+          after >= s.size() || spin::SearchDelims.Contains(spin::DecodeUtf8(s, after));
       if (!open_before || !open_after) continue;
     }
-    found.push_back(static_cast<int>(p - 1));
+    chars += spin::CharCount(s.substr(counted, at - counted));
+    counted = at;
+    found.push_back(static_cast<int>(chars));
   }
   return found;
 }
 
 void HighlightMatches(RichEditor& editor, const std::string& text, bool whole_word, Color color) {
-  const int length = static_cast<int>(text.size());
+  const int length = static_cast<int>(spin::CharCount(text));
   for (int position : FindMatches(editor.Text(), text, whole_word)) {
     editor.Select(position, length);
     editor.SetSelHighlight(color);

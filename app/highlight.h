@@ -12,11 +12,12 @@
 
 namespace app {
 
-// The 0-based positions of the occurrences of `text` in `content`, compared
-// without regard to case, overlapping ones included (the search goes on one
-// character after each match). With whole_word a match must have a search
-// delimiter (anything but an ASCII digit or letter) or the end of the text on
-// both sides. An empty text matches nowhere.
+// The 0-based positions, in characters, of the occurrences of `text` in
+// `content`, compared without regard to case (Unicode case folding),
+// overlapping ones included (the search goes on one character after each
+// match). With whole_word a match must have a search delimiter (anything but
+// a letter, mark or digit of any script) or the end of the text on both
+// sides. An empty text matches nowhere.
 std::vector<int> FindMatches(const std::string& content, const std::string& text, bool whole_word);
 
 // Gives every match of `text` in the editor the background colour `color`.

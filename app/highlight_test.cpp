@@ -24,8 +24,19 @@ TEST(Highlight, FindsEveryMatchIgnoringCase) {
       {"anything", "", false, {}},
       {"", "x", false, {}},
       {"line\r\ncat", "cat", true, {6}},
-      {"\xC9t\xE9 \xE9t\xE9", "\xC9T\xC9", false, {0, 4}},  // Windows-1252 letters
-      {"\xE9t\xE9", "t", true, {1}},  // accented letters delimit a search word
+      // Letters of every script: case folded, inside words; positions in characters.
+      {"\u00C9t\u00E9 \u00E9t\u00E9", "\u00C9T\u00C9", false, {0, 4}},
+      {"\u00E9t\u00E9", "t", true, {}},
+      {"\U0001F600\u043B\u0435\u0442\u043E \u041B\u0415\u0422\u041E\u0448",
+       "\u043B\u0435\u0442\u043E",
+       true,
+       {1}},
+      {"\u03A3\u039F\u03A6\u039F\u03A3 \u03C3\u03BF\u03C6\u03BF\u03C2",
+       "\u03C3\u03BF\u03C6\u03BF\u03C3",
+       true,
+       {0, 6}},
+      {"\u4E2D\u6587\u3002\u4E2D", "\u4E2D", true, {3}},
+      {"cafe\u0301 cafe", "cafe", true, {6}},  // a combining accent belongs to its word
   };
   for (const Case& c : cases)
     EXPECT_EQ(FindMatches(c.content, c.text, c.whole_word), c.found) << c.content << "/" << c.text;

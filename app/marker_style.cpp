@@ -3,6 +3,7 @@
 #include <string>
 
 #include "spin/marker_set.h"
+#include "spin/utf8.h"
 
 namespace app {
 namespace {
@@ -13,9 +14,14 @@ void ReplaceCharacter(RichEditor& editor, char from, char to) {
   if (from == 0) return;  // the unset marker set
   const std::string text = editor.Text();
   const std::string replacement(1, to);
-  for (std::size_t p = text.find(from); p != std::string::npos; p = text.find(from, p + 1)) {
-    editor.Select(static_cast<int>(p), 1);
-    editor.SetSelText(replacement);
+  // Markers are ASCII; the editor counts characters, not bytes.
+  int position = 0;
+  for (char c : text) {
+    if (c == from) {
+      editor.Select(position, 1);
+      editor.SetSelText(replacement);
+    }
+    position += spin::IsLeadByte(c);
   }
 }
 

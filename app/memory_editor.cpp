@@ -7,6 +7,8 @@
 
 #include "app/rtf_reader.h"
 #include "app/rtf_writer.h"
+#include "spin/char_case.h"
+#include "spin/utf8.h"
 
 namespace app {
 namespace {
@@ -16,7 +18,7 @@ CharFormat WithoutProtection(CharFormat f) {
   return f;
 }
 
-bool EndsWithBreak(const std::string& s) {
+bool EndsWithBreak(std::u32string_view s) {
   return s.size() >= 2 && s[s.size() - 2] == '\r' && s.back() == '\n';
 }
 
@@ -37,12 +39,12 @@ bool MemoryEditor::AllowedByProtection(int start, int end) const {
   return OnProtectChange && OnProtectChange(start, end);
 }
 
-bool MemoryEditor::Edit(int start, int end, const std::string& text, const CharFormat& format,
+bool MemoryEditor::Edit(int start, int end, std::u32string_view text, const CharFormat& format,
                         int caret_offset) {
   if (start == end && text.empty()) return true;
   if (!AllowedByProtection(start, end)) return false;
-  const bool text_changed = doc_.Text().compare(static_cast<std::size_t>(start),
-                                                static_cast<std::size_t>(end - start), text) != 0;
+  const bool text_changed = doc_.Chars().compare(static_cast<std::size_t>(start),
+                                                 static_cast<std::size_t>(end - start), text) != 0;
   const int old_start = sel_start_;
   const int old_length = sel_length_;
   doc_.Replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), text,
@@ -75,11 +77,11 @@ CharFormat MemoryEditor::InsertionFormat() const {
 // ---- Text and selection
 
 void MemoryEditor::SetText(const std::string& text) {
-  const std::string normal = NormalizeLineBreaks(text);
+  const std::u32string normal = NormalizeLineBreaks(spin::ToUtf32(text));
   const int size = static_cast<int>(doc_.Size());
   if (!AllowedByProtection(0, size)) return;
   const CharFormat format = EmptyControlFormat();
-  const bool text_changed = normal != doc_.Text();
+  const bool text_changed = normal != doc_.Chars();
   const bool selection_changed = sel_start_ != 0 || sel_length_ != 0;
   doc_.Clear();
   doc_.Append(normal, format);
@@ -91,13 +93,13 @@ void MemoryEditor::SetText(const std::string& text) {
 }
 
 int MemoryEditor::SnapBack(int p) const {
-  const std::string& s = doc_.Text();
+  const std::u32string& s = doc_.Chars();
   if (p > 0 && p < static_cast<int>(s.size()) && s[p - 1] == '\r' && s[p] == '\n') return p - 1;
   return p;
 }
 
 int MemoryEditor::SnapForward(int p) const {
-  const std::string& s = doc_.Text();
+  const std::u32string& s = doc_.Chars();
   if (p > 0 && p < static_cast<int>(s.size()) && s[p - 1] == '\r' && s[p] == '\n') return p + 1;
   return p;
 }
@@ -119,12 +121,13 @@ void MemoryEditor::SetSelStart(int start) { SetSelection(start, 0, true); }
 void MemoryEditor::SetSelLength(int length) { SetSelection(sel_start_, length, true); }
 
 std::string MemoryEditor::SelText() const {
-  return doc_.Text().substr(static_cast<std::size_t>(sel_start_),
-                            static_cast<std::size_t>(sel_length_));
+  return spin::ToUtf8(
+      std::u32string_view(doc_.Chars())
+          .substr(static_cast<std::size_t>(sel_start_), static_cast<std::size_t>(sel_length_)));
 }
 
 void MemoryEditor::SetSelText(const std::string& text) {
-  const std::string normal = NormalizeLineBreaks(text);
+  const std::u32string normal = NormalizeLineBreaks(spin::ToUtf32(text));
   Edit(sel_start_, sel_start_ + sel_length_, normal, InsertionFormat(),
        static_cast<int>(normal.size()));
 }
@@ -134,7 +137,7 @@ void MemoryEditor::SelectAll() { SetSelection(0, static_cast<int>(doc_.Size()), 
 void MemoryEditor::CutToClipboard() {
   if (!clipboard_ || sel_length_ == 0) return;
   const std::string cut = SelText();
-  if (Edit(sel_start_, sel_start_ + sel_length_, "", CharFormat(), 0)) clipboard_->SetText(cut);
+  if (Edit(sel_start_, sel_start_ + sel_length_, U"", CharFormat(), 0)) clipboard_->SetText(cut);
 }
 
 void MemoryEditor::CopyToClipboard() {
@@ -148,7 +151,7 @@ void MemoryEditor::PasteFromClipboard() {
 // ---- Lines
 
 int MemoryEditor::LineCount() const {
-  const std::string& s = doc_.Text();
+  const std::u32string& s = doc_.Chars();
   if (s.empty()) return 0;
   int breaks = 0;
   for (std::size_t i = 0; i + 1 < s.size(); ++i) {
@@ -158,11 +161,11 @@ int MemoryEditor::LineCount() const {
 }
 
 int MemoryEditor::LineStart(int index) const {
-  const std::string& s = doc_.Text();
+  const std::u32string& s = doc_.Chars();
   std::size_t pos = 0;
   for (int line = 0; line < index; ++line) {
-    const std::size_t br = s.find("\r\n", pos);
-    if (br == std::string::npos) return static_cast<int>(s.size());
+    const std::size_t br = s.find(U"\r\n", pos);
+    if (br == std::u32string::npos) return static_cast<int>(s.size());
     pos = br + 2;
   }
   return static_cast<int>(pos);
@@ -170,23 +173,24 @@ int MemoryEditor::LineStart(int index) const {
 
 std::string MemoryEditor::Line(int index) const {
   if (index < 0 || index >= LineCount()) return "";
-  const std::string& s = doc_.Text();
+  const std::u32string& s = doc_.Chars();
   const auto start = static_cast<std::size_t>(LineStart(index));
-  const std::size_t br = s.find("\r\n", start);
-  return s.substr(start, br == std::string::npos ? std::string::npos : br - start);
+  const std::size_t br = s.find(U"\r\n", start);
+  return spin::ToUtf8(std::u32string_view(s).substr(
+      start, br == std::u32string::npos ? std::u32string::npos : br - start));
 }
 
 void MemoryEditor::AppendLine(const std::string& line) {
-  const std::string normal = NormalizeLineBreaks(line);
-  const std::string& s = doc_.Text();
+  const std::u32string normal = NormalizeLineBreaks(spin::ToUtf32(line));
+  const std::u32string& s = doc_.Chars();
   const int end = static_cast<int>(s.size());
-  std::string piece;
+  std::u32string piece;
   if (s.empty()) {
     piece = normal;
   } else if (EndsWithBreak(s)) {
-    piece = normal + "\r\n";
+    piece = normal + U"\r\n";
   } else {
-    piece = "\r\n" + normal;
+    piece = U"\r\n" + normal;
   }
   const CharFormat format = s.empty() ? EmptyControlFormat()
                                       : WithoutProtection(doc_.FormatAt(s.size() - 1));
@@ -200,15 +204,15 @@ void MemoryEditor::InsertLine(int index, const std::string& line) {
     return;
   }
   const int pos = LineStart(index);
-  const std::string piece = NormalizeLineBreaks(line) + "\r\n";
+  const std::u32string piece = NormalizeLineBreaks(spin::ToUtf32(line)) + U"\r\n";
   const CharFormat format = WithoutProtection(doc_.FormatAt(pos > 0 ? pos - 1 : 0));
   Edit(pos, pos, piece, format, static_cast<int>(piece.size()));
 }
 
 std::string MemoryEditor::LinesText() const {
-  const std::string& s = doc_.Text();
-  if (s.empty() || EndsWithBreak(s)) return s;
-  return s + "\r\n";
+  const std::u32string& s = doc_.Chars();
+  if (s.empty() || EndsWithBreak(s)) return spin::ToUtf8(s);
+  return spin::ToUtf8(s) + "\r\n";
 }
 
 // ---- Formats
@@ -262,8 +266,9 @@ void MemoryEditor::SetSelHighlight(Color color) {
 
 // ---- Finding and scrolling
 
-int MemoryEditor::FindText(const std::string& text, int start, int length) const {
-  const std::string& s = doc_.Text();
+int MemoryEditor::FindText(const std::string& utf8, int start, int length) const {
+  const std::u32string& s = doc_.Chars();
+  const std::u32string text = spin::ToUtf32(utf8);
   const long long size = static_cast<long long>(s.size());
   start = std::max(start, 0);
   if (text.empty() || start > size) return -1;
@@ -272,7 +277,7 @@ int MemoryEditor::FindText(const std::string& text, int start, int length) const
   for (long long p = start; p + n <= end; ++p) {
     bool match = true;
     for (long long k = 0; k < n && match; ++k) {
-      match = LowerCase1252(s[p + k]) == LowerCase1252(text[k]);
+      match = spin::FoldCase(s[p + k]) == spin::FoldCase(text[k]);
     }
     if (match) return static_cast<int>(p);
   }
@@ -280,7 +285,7 @@ int MemoryEditor::FindText(const std::string& text, int start, int length) const
 }
 
 int MemoryEditor::LineFromChar(int position) const {
-  const std::string& s = doc_.Text();
+  const std::u32string& s = doc_.Chars();
   const int p = std::clamp(position, 0, static_cast<int>(s.size()));
   int line = 0;
   for (int i = 0; i + 1 < p; ++i) {
@@ -318,25 +323,26 @@ void MemoryEditor::ResumeRedraw() {
 
 // ---- The user's side
 
-void MemoryEditor::UserEdit(int start, int end, const std::string& text) {
+void MemoryEditor::UserEdit(int start, int end, std::u32string_view text) {
   if (read_only_) return;
   Edit(start, end, text, InsertionFormat(), static_cast<int>(text.size()));
 }
 
 void MemoryEditor::TypeText(const std::string& text, ShiftState shift) {
-  for (char c : text) {
+  for (char32_t c : spin::ToUtf32(text)) {
     if (c == '\n') continue;
     if (c == '\r') {
       PressKey(keys::kReturn, shift);
       continue;
     }
-    int key = (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : static_cast<unsigned char>(c);
+    // Letters report their capital as the key code, as desktop keys do.
+    int key = static_cast<int>(spin::UpperCase(c));
     const int code = key;
     if (OnKeyDown) OnKeyDown(key, shift);
     if (key != 0) {
-      char ch = c;
+      char32_t ch = c;
       if (OnKeyPress) OnKeyPress(ch);
-      if (ch != 0) UserEdit(sel_start_, sel_start_ + sel_length_, std::string(1, ch));
+      if (ch != 0) UserEdit(sel_start_, sel_start_ + sel_length_, std::u32string(1, ch));
     }
     int up = code;
     if (OnKeyUp) OnKeyUp(up, shift);
@@ -346,7 +352,7 @@ void MemoryEditor::TypeText(const std::string& text, ShiftState shift) {
 void MemoryEditor::PressKey(int key, ShiftState shift) {
   const int code = key;
   if (OnKeyDown) OnKeyDown(key, shift);
-  const std::string& s = doc_.Text();
+  const std::u32string& s = doc_.Chars();
   const int size = static_cast<int>(s.size());
   const int start = sel_start_;
   const int end = sel_start_ + sel_length_;
@@ -355,30 +361,30 @@ void MemoryEditor::PressKey(int key, ShiftState shift) {
   auto after = [&](int p) { return p + 1 < size && s[p] == '\r' && s[p + 1] == '\n' ? 2 : 1; };
   switch (key) {
     case keys::kBack: {
-      char ch = '\b';
+      char32_t ch = '\b';
       if (OnKeyPress) OnKeyPress(ch);
       if (ch == 0) break;
       // The press handler may have moved the selection: read it again.
       const int from = sel_start_;
       const int to = sel_start_ + sel_length_;
       if (to > from) {
-        UserEdit(from, to, "");
+        UserEdit(from, to, U"");
       } else if (from > 0) {
-        UserEdit(from - before(from), from, "");
+        UserEdit(from - before(from), from, U"");
       }
       break;
     }
     case keys::kReturn: {
-      char ch = '\r';
+      char32_t ch = '\r';
       if (OnKeyPress) OnKeyPress(ch);
-      if (ch != 0) UserEdit(sel_start_, sel_start_ + sel_length_, "\r\n");
+      if (ch != 0) UserEdit(sel_start_, sel_start_ + sel_length_, U"\r\n");
       break;
     }
     case keys::kDelete:
       if (end > start) {
-        UserEdit(start, end, "");
+        UserEdit(start, end, U"");
       } else if (start < size) {
-        UserEdit(start, start + after(start), "");
+        UserEdit(start, start + after(start), U"");
       }
       break;
     case keys::kLeft:
@@ -391,8 +397,9 @@ void MemoryEditor::PressKey(int key, ShiftState shift) {
       SetSelection(LineStart(LineFromChar(start)), 0, true);
       break;
     case keys::kEnd: {
-      const std::size_t br = s.find("\r\n", static_cast<std::size_t>(LineStart(LineFromChar(end))));
-      SetSelection(br == std::string::npos ? size : static_cast<int>(br), 0, true);
+      const std::size_t br =
+          s.find(U"\r\n", static_cast<std::size_t>(LineStart(LineFromChar(end))));
+      SetSelection(br == std::u32string::npos ? size : static_cast<int>(br), 0, true);
       break;
     }
     default:

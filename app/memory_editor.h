@@ -95,7 +95,8 @@ class MemoryEditor : public RichEditor {
   const RichText& Document() const { return doc_; }
   bool RedrawSuspended() const { return redraw_suspended_ > 0; }
 
-  // The user's side. A typed character raises OnKeyDown (its key code),
+  // The user's side. `text` is UTF-8. A typed character raises OnKeyDown (its
+  // key code: the capital of a letter, of any script),
   // OnKeyPress, the edit, then OnKeyUp; a handler that sets the key to 0
   // stops it. '\r' types a line break.
   void TypeText(const std::string& text, ShiftState shift = 0);
@@ -112,7 +113,7 @@ class MemoryEditor : public RichEditor {
  private:
   // Replaces start .. end by `text` in `format`, after the protect query;
   // the caret ends at start + caret_offset. False when the edit was refused.
-  bool Edit(int start, int end, const std::string& text, const CharFormat& format,
+  bool Edit(int start, int end, std::u32string_view text, const CharFormat& format,
             int caret_offset);
   bool AllowedByProtection(int start, int end) const;
   // The format new text at the selection takes.
@@ -120,7 +121,7 @@ class MemoryEditor : public RichEditor {
   CharFormat EmptyControlFormat() const;
   void SetSelection(int start, int length, bool notify);
   void ChangeSelFormat(const std::function<void(CharFormat&)>& change);
-  void UserEdit(int start, int end, const std::string& text);
+  void UserEdit(int start, int end, std::u32string_view text);
   int SnapBack(int position) const;
   int SnapForward(int position) const;
   int LineStart(int index) const;

@@ -20,7 +20,9 @@ struct EventLog {
     e.OnChange = [this] { words.push_back("change"); };
     e.OnSelectionChange = [this] { words.push_back("select"); };
     e.OnKeyDown = [this](int& key, ShiftState) { words.push_back("down:" + std::to_string(key)); };
-    e.OnKeyPress = [this](char& key) { words.push_back(std::string("press:") + key); };
+    e.OnKeyPress = [this](char32_t& key) {
+      words.push_back(std::string("press:") + static_cast<char>(key));
+    };
     e.OnKeyUp = [this](int& key, ShiftState) { words.push_back("up:" + std::to_string(key)); };
     e.OnMouseDown = [this](const MouseEvent&) { words.push_back("mousedown"); };
     e.OnMouseMove = [this](const MouseEvent&) { words.push_back("mousemove"); };
@@ -37,7 +39,7 @@ TEST(MemoryEditorUser, TypingRaisesKeyEventsAroundTheEdit) {
   EXPECT_EQ(e.Text(), "a");
 
   // A handler that clears the key stops the character.
-  e.OnKeyPress = [](char& key) {
+  e.OnKeyPress = [](char32_t& key) {
     if (key == 'x') key = 0;
   };
   e.TypeText("xyx");
@@ -50,7 +52,7 @@ TEST(MemoryEditorUser, TypingRaisesKeyEventsAroundTheEdit) {
 
   // A press handler that changes the text: the key edits the new text.
   e.OnKeyDown = nullptr;
-  e.OnKeyPress = [&e](char&) { e.SetText("q"); };
+  e.OnKeyPress = [&e](char32_t&) { e.SetText("q"); };
   e.SetSelStart(3);
   e.PressKey(keys::kBack);
   EXPECT_EQ(e.Text(), "q");

@@ -1,7 +1,7 @@
 // Rewritten copies as numbered text files, and the save panel's count box.
 //
 // Each copy goes to folder + path delimiter + name + number + ".txt" as plain
-// Windows-1252 text with every line ended by CR LF. A folder that already
+// UTF-8 text (no byte-order mark) with every line ended by CR LF. A folder that already
 // ends in a delimiter (a root such as "/") gives a doubled delimiter, which
 // the file system accepts. Existing files are replaced without asking, each
 // through a temporary file and a rename.

@@ -6,10 +6,13 @@
 // conformance suite (rich_editor_conformance.h) pins the behaviour below for
 // every implementation.
 //
-// Text and positions. The text is 8-bit Windows-1252. Every line break is the
-// two bytes CR LF and counts as two positions; selection positions are 0-based
-// in the same units, so the byte at 1-based string position P is at selection
-// position P - 1. Text handed in with a lone CR or LF gets CR LF in its place.
+// Text and positions. Text goes in and out as UTF-8. Positions count
+// characters, that is Unicode code points: a letter with a combining accent is
+// two, an emoji beyond the Basic Multilingual Plane one (an implementation
+// over UTF-16 converts). Every line break is CR LF and counts as two
+// positions; selection positions are 0-based, so the N-th character of the
+// text (from 0) is at selection position N. Text handed in with a lone CR or
+// LF gets CR LF in its place.
 // A position that falls between the CR and the LF of a break is moved before
 // the break when it starts a selection and after it when it ends one.
 //
@@ -212,7 +215,7 @@ class RichEditor {
 
   // ---- Finding
   // The first position >= start of `text`, compared without regard to case
-  // (Windows-1252 letters), whose match lies within start .. start + length;
+  // (Unicode simple case folding), whose match lies within start .. start + length;
   // a negative length searches to the end. -1 when there is none or `text`
   // is empty.
   virtual int FindText(const std::string& text, int start, int length) const = 0;
@@ -256,7 +259,8 @@ class RichEditor {
   std::function<void()> OnSelectionChange;
   // Setting `key` to 0 discards the key.
   std::function<void(int& key, ShiftState shift)> OnKeyDown;
-  std::function<void(char& key)> OnKeyPress;
+  // The typed character; setting it to 0 discards it.
+  std::function<void(char32_t& key)> OnKeyPress;
   std::function<void(int& key, ShiftState shift)> OnKeyUp;
   std::function<void(const MouseEvent& event)> OnMouseDown;
   std::function<void(const MouseEvent& event)> OnMouseMove;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/rich_editor.h"
+#include "spin/utf8.h"
 
 namespace app {
 
@@ -74,6 +75,81 @@ TEST_P(RichEditorConformance, LineBreaksAreCrLfAndCountTwo) {
   EXPECT_EQ(ed().SelText(), "\r\n");
   ed().Select(4, 2);
   EXPECT_EQ(ed().SelText(), "cd");
+}
+
+// Positions count characters: an astral character is one, a combining accent
+// one more after its letter, a character of any script one.
+TEST_P(RichEditorConformance, PositionsCountCharactersOfEveryScript) {
+  const std::string text = "\u041F\u0440\u0438 \U0001F600e\u0301\r\n\u4E2D \u0645\u0631";
+  ed().SetText(text);
+  EXPECT_EQ(ed().Text(), text);
+  struct Case {
+    int start, length;
+    std::string selected;
+  } cases[] = {
+      {0, 3, "\u041F\u0440\u0438"},
+      {4, 1, "\U0001F600"},
+      {5, 1, "e"},
+      {5, 2, "e\u0301"},
+      {6, 1, "\u0301"},
+      {4, 3, "\U0001F600e\u0301"},
+      {9, 1, "\u4E2D"},
+      {11, 2, "\u0645\u0631"},
+      {0, 99, text},
+  };
+  for (const auto& c : cases) {
+    ed().Select(c.start, c.length);
+    EXPECT_EQ(ed().SelText(), c.selected) << c.start << "," << c.length;
+  }
+  ed().SelectAll();
+  EXPECT_EQ(ed().SelLength(), 13);
+  EXPECT_EQ(ed().LineFromChar(9), 1);
+  EXPECT_EQ(ed().Line(1), "\u4E2D \u0645\u0631");
+  // Replacing an astral character by a Cyrillic one moves the text after it by none.
+  ed().Select(4, 1);
+  ed().SetSelText("\u0416");
+  EXPECT_EQ(ed().SelStart(), 5);
+  ed().Select(5, 2);
+  EXPECT_EQ(ed().SelText(), "e\u0301");
+  // Formats are per character.
+  ed().Select(4, 1);
+  ed().SetSelBold(true);
+  EXPECT_TRUE(FormatAt(ed(), 4).bold);
+  EXPECT_FALSE(FormatAt(ed(), 3).bold);
+  EXPECT_FALSE(FormatAt(ed(), 5).bold);
+  // The clipboard carries UTF-8.
+  TestClipboard clip;
+  ed().SetClipboard(&clip);
+  ed().Select(0, 4);
+  ed().CopyToClipboard();
+  EXPECT_EQ(clip.Text(), "\u041F\u0440\u0438 ");
+  clip.SetText("\U0001F601\u00E9");
+  ed().Select(0, 0);
+  ed().PasteFromClipboard();
+  EXPECT_EQ(ed().SelStart(), 2);
+  ed().SetClipboard(nullptr);
+}
+
+// Old projects (Windows-1252 escapes, the code page named or not) open as
+// they always did; \uN with its fallback and \ucN are read, surrogate pairs
+// included; a file in another code page reads by it.
+TEST_P(RichEditorConformance, RtfReadsEveryFormOfCharacter) {
+  struct Case {
+    std::string rtf, text;
+  } cases[] = {
+      {"{\\rtf1\\ansi\\ansicpg1252 caf\\'e9 \\'93q\\'94 \\'80}", "caf\u00E9 \u201Cq\u201D \u20AC"},
+      {"{\\rtf1\\ansi caf\\'e9}", "caf\u00E9"},
+      {"{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8}", "\u041F\u0440\u0438"},
+      {"{\\rtf1 \\u1055?\\u1088?x}", "\u041F\u0440x"},
+      {"{\\rtf1 \\uc2\\u1055??x}", "\u041Fx"},
+      {"{\\rtf1 \\uc0\\u1055 x}", "\u041Fx"},
+      {"{\\rtf1 \\u-10179?\\u-8704?!}", "\U0001F600!"},
+      {"{\\rtf1 {\\uc1\\u8220\\'93}q}", "\u201Cq"},
+  };
+  for (const auto& c : cases) {
+    ed().LoadFromString(c.rtf);
+    EXPECT_EQ(ed().Text(), c.text) << c.rtf;
+  }
 }
 
 TEST_P(RichEditorConformance, SelectionSetsReadsAndClamps) {
@@ -222,7 +298,12 @@ TEST_P(RichEditorConformance, FindIgnoresCaseWithinTheRange) {
       {"The cat sat", "", 0, -1, -1},
       {"The cat sat", "dog", 0, -1, -1},
       {"a\r\nb", "B", 0, -1, 3},
-      {"caf\xC9 au lait", "caf\xE9", 0, -1, 0},  // Windows-1252 letters
+      {"caf\u00C9 au lait", "caf\u00E9", 0, -1, 0},
+      // Unicode case folding; positions count characters.
+      {"\U0001F600 \u041F\u0420\u0418\u0412\u0415\u0422", "\u043F\u0440\u0438\u0432\u0435\u0442", 0,
+       -1, 2},
+      {"x\u03A3\u039F\u03A6\u039F\u03A3", "\u03C3\u03BF\u03C6\u03BF\u03C2", 0, -1, 1},
+      {"\u0141\u00F3d\u017A \u0142\u00D3D\u0179", "\u0142\u00F3d\u017A", 1, -1, 5},
       {"abc", "c", 7, -1, -1},
   };
   for (const auto& c : cases) {
@@ -410,7 +491,16 @@ TEST_P(RichEditorConformance, RtfRoundTripKeepsTextAndFormats) {
       {"lines", "one\r\ntwo\r\n\r\nthree", {}},
       {"trailing break", "one\r\n", {}},
       {"only breaks", "\r\n\r\n", {}},
-      {"specials", "a\\b{c}d\te \xE9\xFC\x80 \x93q\x94", {}},
+      {"specials", "a\\b{c}d\te \u00E9\u00FC\u20AC \u201Cq\u201D", {}},
+      {"every script",
+       "Caf\u00E9 \u201Cquoted\u201D \u2013 dash, \u041F\u0440\u0438\u0432\u0435\u0442 and "
+       "\u0142\u00F3d\u017A, "
+       "emoji \U0001F600 end.\r\n\u00DF \u03C3\u03BF\u03C6\u03CC\u03C2 \u0131\u0130 \u4E2D\u6587 "
+       "e\u0301 "
+       "\u0645\u0631\u062D\u0628\u0627 \U0001F468\u200D\U0001F469",
+       {{25, 6, [](RichEditor& e) { e.SetSelColor(Rgb(0, 0, 255)); }},
+        {45, 1, [](RichEditor& e) { e.SetSelBold(true); }},
+        {52, 9, [](RichEditor& e) { e.SetSelFontName("\u5B8B\u4F53 \u00C9"); }}}},
       {"nested colours",
        "<a~<b~c>~d>",
        {{0, 11, [](RichEditor& e) { e.SetSelColor(Rgb(0, 0, 255)); }},
@@ -442,9 +532,28 @@ TEST_P(RichEditorConformance, RtfRoundTripKeepsTextAndFormats) {
     auto copy = GetParam().make();
     copy->LoadFromString(rtf);
     ASSERT_EQ(copy->Text(), c.text) << c.name;
-    for (int pos = 0; pos < static_cast<int>(c.text.size()); ++pos) {
+    for (int pos = 0; pos < static_cast<int>(spin::CharCount(c.text)); ++pos) {
       EXPECT_EQ(FormatAt(*copy, pos), FormatAt(*source, pos)) << c.name << " at " << pos;
     }
+  }
+}
+
+// Plain text is UTF-8 when it is valid UTF-8 (a byte-order mark dropped),
+// else Windows-1252.
+TEST_P(RichEditorConformance, LoadingPlainTextReadsUtf8ElseWindows1252) {
+  struct Case {
+    std::string content, text;
+  } cases[] = {
+      {"\u041F\u0440\u0438\u0432\u0435\u0442 \U0001F600\n\u00E9",
+       "\u041F\u0440\u0438\u0432\u0435\u0442 \U0001F600\r\n\u00E9"},
+      {"\xEF\xBB\xBF"
+       "bom",
+       "bom"},
+      {"caf\xE9 \x93q\x94", "caf\u00E9 \u201Cq\u201D"},
+  };
+  for (const auto& c : cases) {
+    ed().LoadFromString(c.content);
+    EXPECT_EQ(ed().Text(), c.text) << c.content;
   }
 }
 

@@ -2,17 +2,23 @@
 
 #include <cassert>
 
+#include "spin/utf8.h"
+
 namespace app {
 
-std::string NormalizeLineBreaks(const std::string& text) {
-  std::string out;
+namespace {
+
+template <typename String, typename View>
+String Normalized(View text) {
+  String out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
+    const auto c = text[i];
     if (c == '\r' || c == '\n') {
-      out += "\r\n";
-      const char other = c == '\r' ? '\n' : '\r';
-      if (i + 1 < text.size() && text[i + 1] == other) ++i;
+      out += '\r';
+      out += '\n';
+      const auto other = c == '\r' ? '\n' : '\r';
+      if (i + 1 < text.size() && text[i + 1] == static_cast<decltype(c)>(other)) ++i;
     } else {
       out += c;
     }
@@ -20,17 +26,20 @@ std::string NormalizeLineBreaks(const std::string& text) {
   return out;
 }
 
-char LowerCase1252(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  if (b >= 'A' && b <= 'Z') return static_cast<char>(b + 32);
-  if (b >= 0xC0 && b <= 0xDE && b != 0xD7) return static_cast<char>(b + 32);
-  switch (b) {
-    case 0x8A: return static_cast<char>(0x9A);  // S caron
-    case 0x8C: return static_cast<char>(0x9C);  // OE
-    case 0x8E: return static_cast<char>(0x9E);  // Z caron
-    case 0x9F: return static_cast<char>(0xFF);  // Y diaeresis
-    default: return c;
-  }
+}  // namespace
+
+std::string NormalizeLineBreaks(const std::string& text) {
+  return Normalized<std::string>(std::string_view(text));
+}
+
+std::u32string NormalizeLineBreaks(std::u32string_view text) {
+  return Normalized<std::u32string>(text);
+}
+
+std::string RichText::Text() const { return spin::ToUtf8(text_); }
+
+void RichText::Append(const std::string& text, const CharFormat& format) {
+  Append(spin::ToUtf32(text), format);
 }
 
 const CharFormat& RichText::FormatAt(std::size_t pos) const {
@@ -62,7 +71,7 @@ std::uint32_t RichText::Intern(const CharFormat& format) {
   return id;
 }
 
-void RichText::Replace(std::size_t start, std::size_t length, const std::string& text,
+void RichText::Replace(std::size_t start, std::size_t length, std::u32string_view text,
                        const CharFormat& format) {
   assert(start <= text_.size() && length <= text_.size() - start);
   text_.replace(start, length, text);

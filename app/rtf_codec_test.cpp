@@ -6,6 +6,7 @@
 
 #include "app/rtf_reader.h"
 #include "app/rtf_writer.h"
+#include "spin/utf8.h"
 
 namespace app {
 namespace {
@@ -36,12 +37,20 @@ TEST(RtfWriter, WritesTheControlWordsOfEachFormat) {
     std::vector<std::string> contains;
   } cases[] = {
       {"escapes", "a\\b{c}\td", CharFormat(), {"a\\\\b\\{c\\}\\tab d"}},
-      {"high bytes", "caf\xE9 \x93q\x94", CharFormat(), {"caf\\'e9 \\'93q\\'94"}},
+      {"high bytes", "caf\u00E9 \u201Cq\u201D", CharFormat(), {"caf\\'e9 \\'93q\\'94"}},
+      // Beyond the code page: UTF-16 units with "?" as the fallback.
+      {"beyond the code page",
+       "\u041F\U0001F600",
+       CharFormat(),
+       {" \\u1055?\\u-10179?\\u-8704?\\par"}},
       {"breaks", "a\r\nb", CharFormat(), {"a\\par\r\nb", "b\\par\r\n}"}},
       {"colour", "x", Fmt(Rgb(255, 0, 0)), {"\\red255\\green0\\blue0;", "\\cf1\\b0"}},
       {"size", "x", Fmt(kBlack, 13), {"\\fs26"}},
-      {"highlight first in the colour table", "x", Fmt(Rgb(0, 0, 255), 10, false, green),
-       {"{\\colortbl ;\\red0\\green255\\blue0;\\red0\\green0\\blue255;}", "\\highlight1\\f0", "\\cf2\\b0"}},
+      {"highlight first in the colour table",
+       "x",
+       Fmt(Rgb(0, 0, 255), 10, false, green),
+       {"{\\colortbl ;\\red0\\green255\\blue0;\\red0\\green0\\blue255;}", "\\highlight1\\f0",
+        "\\cf2\\b0"}},
       {"styles",
        "x",
        [] {
@@ -50,7 +59,8 @@ TEST(RtfWriter, WritesTheControlWordsOfEachFormat) {
          return f;
        }(),
        {"\\b\\i\\ul\\protect x"}},
-      {"font table", "x",
+      {"font table",
+       "x",
        [] {
          CharFormat f;
          f.fontName = "Odd;Name";
@@ -71,8 +81,9 @@ TEST(RtfWriter, WritesTheControlWordsOfEachFormat) {
 
 TEST(RtfCodec, RandomDocumentsSurviveARoundTrip) {
   std::mt19937 rng(20261215);
-  const std::vector<std::string> pieces = {"word", " ", "\r\n", "\\", "{", "}", "\t", "\xE9",
-                                           "\x80", "\xFF", "<", "~", ">", "9", "\x01", ";"};
+  const std::vector<std::string> pieces = {
+      "word",   " ",      "\r\n",       "\\", "{", "}", "\t", "\u00E9", "\u20AC",
+      "\u00FF", "\u041F", "\U0001F600", "<",  "~", ">", "9",  "\x01",   ";"};
   std::vector<CharFormat> formats = {CharFormat(), Fmt(Rgb(0, 0, 255)), Fmt(Rgb(255, 0, 0), 14),
                                      Fmt(kBlack, 10, true, Rgb(0, 255, 0)),
                                      Fmt(Rgb(0, 128, 0), 8, false, Rgb(255, 255, 0))};
@@ -83,16 +94,17 @@ TEST(RtfCodec, RandomDocumentsSurviveARoundTrip) {
   formats.back().fontName = "Times New Roman";
   formats.back().italic = true;
   formats.push_back(CharFormat());
-  formats.back().fontName = "Odd;{Name}\\ \xE9";
+  formats.back().fontName = "Odd;{Name}\\ \u00E9\u5B8B";
   for (int round = 0; round < 300; ++round) {
     RichText doc;
     const int n = static_cast<int>(rng() % 40);
     for (int i = 0; i < n; ++i) {
       const std::string& piece = pieces[rng() % pieces.size()];
-      // Format each byte on its own now and then, so a line break can change
-      // format between its CR and its LF.
+      // Format each character on its own now and then, so a line break can
+      // change format between its CR and its LF.
       if (rng() % 4 == 0) {
-        for (char ch : piece) doc.Append(std::string(1, ch), formats[rng() % formats.size()]);
+        for (char32_t ch : spin::ToUtf32(piece))
+          doc.Append(std::u32string(1, ch), formats[rng() % formats.size()]);
       } else {
         doc.Append(piece, formats[rng() % formats.size()]);
       }
@@ -122,8 +134,8 @@ TEST(RtfCodec, StrippingHighlightWordsRemovesOnlyTheHighlight) {
   // every other format as they were, whatever the highlighted text starts
   // with and however many text colours the document has.
   std::mt19937 rng(4242);
-  const std::vector<std::string> pieces = {"word", " ", "\r\n", "\t", "2010", "9", "x", "\xE9",
-                                           "{", "\\", ";"};
+  const std::vector<std::string> pieces = {"word", " ",      "\r\n",   "\t", "2010", "9",
+                                           "x",    "\u00E9", "\u041F", "{",  "\\",   ";"};
   std::vector<Color> colours;
   for (int i = 0; i < 14; ++i) colours.push_back(Rgb(i * 17, 255 - i * 9, i * 3));
   const Color marks[] = {kNoHighlight, Rgb(0, 255, 0), Rgb(255, 255, 0)};
@@ -196,7 +208,8 @@ TEST(RtfReader, ReadsWordProcessorDocuments) {
       "{\\*\\themedata 504b}{\\*\\datastore 0105}}";
   const RichText w = ReadRtf(word);
   ASSERT_EQ(w.Text(),
-            "Caf\xE9 bold both after\x93quoted\x94 \x80" "euro?x\r\nnext\tcol\xA0\x97\r\ne{n}d\\");
+            "Caf\u00E9 bold both after\u201Cquoted\u201D \u20AC"
+            "euro\u04D2x\r\nnext\tcol\u00A0\u2014\r\ne{n}d\\");
   EXPECT_EQ(w.FormatAt(0).fontName, "Calibri");
   EXPECT_EQ(w.FormatAt(0).size, 11);
   EXPECT_TRUE(w.FormatAt(5).bold);
@@ -244,7 +257,7 @@ TEST(RtfReader, DamagedDocumentsNeverCrash) {
 TEST(RtfReader, MutatedDocumentsGiveWholeLineBreaks) {
   RichText doc;
   doc.Append("first line\r\n", Fmt(Rgb(0, 0, 255), 12, true, Rgb(0, 255, 0)));
-  doc.Append("second {line} \xE9\r\n\r\nthird", Fmt(Rgb(255, 0, 0), 9));
+  doc.Append("second {line} \u00E9\r\n\r\nthird", Fmt(Rgb(255, 0, 0), 9));
   const std::string rtf = WriteRtf(doc);
   std::mt19937 rng(7);
   const std::string noise = "{}\\'0123456789abcdefxu- \r\n";

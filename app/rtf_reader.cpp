@@ -1,31 +1,54 @@
 #include "app/rtf_reader.h"
 
+#include <unicode/ucnv.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "spin/utf8.h"
+#include "spin/windows_1252.h"
+
 namespace app {
 namespace {
 
-// Windows-1252 bytes 0x80 .. 0x9F as Unicode; 0 where the byte is unused.
-constexpr std::uint16_t kHighHalf[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+// The 8-bit code page of a document (\ansicpgN): Windows-1252 by our own
+// table, any other single-byte code page through an ICU converter.
+class CodePage {
+ public:
+  void Select(long number) {
+    converter_.reset();
+    if (number == 1252) return;
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* c = ucnv_open(("windows-" + std::to_string(number)).c_str(), &status);
+    if (U_FAILURE(status) || c == nullptr) {
+      status = U_ZERO_ERROR;
+      c = ucnv_open(("cp" + std::to_string(number)).c_str(), &status);
+    }
+    if (U_SUCCESS(status) && c != nullptr) converter_.reset(c);
+  }
 
-std::optional<char> ToWindows1252(long code) {
-  if ((code >= 0 && code < 0x80) || (code >= 0xA0 && code <= 0xFF)) {
-    return static_cast<char>(code);
+  char32_t Decode(unsigned char b) const {
+    if (b < 0x80 || !converter_) return spin::Cp1252ToUnicode(b);
+    UErrorCode status = U_ZERO_ERROR;
+    UChar out[2];
+    const char in = static_cast<char>(b);
+    ucnv_reset(converter_.get());
+    const int32_t n = ucnv_toUChars(converter_.get(), out, 2, &in, 1, &status);
+    if (U_FAILURE(status) || n != 1) return spin::Cp1252ToUnicode(b);
+    return out[0];
   }
-  for (int i = 0; i < 32; ++i) {
-    if (kHighHalf[i] != 0 && kHighHalf[i] == code) return static_cast<char>(0x80 + i);
-  }
-  return std::nullopt;
-}
+
+ private:
+  struct Close {
+    void operator()(UConverter* c) const { ucnv_close(c); }
+  };
+  std::unique_ptr<UConverter, Close> converter_;
+};
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -88,12 +111,12 @@ class Reader {
       } else if (c == '\r' || c == '\n') {
         // Raw line breaks in RTF are layout of the file only.
       } else {
-        Character(c);
+        Character(code_page_.Decode(static_cast<unsigned char>(c)));
       }
     }
     Flush();
     if (last_par_end_ && *last_par_end_ == out_.Size() && out_.Size() >= 2) {
-      out_.Replace(out_.Size() - 2, 2, "", CharFormat());
+      out_.Replace(out_.Size() - 2, 2, U"", CharFormat());
     }
     return WholeLineBreaks(out_);
   }
@@ -173,10 +196,11 @@ class Reader {
           ++digits;
         }
         if (digits != 2) return;
+        const char32_t decoded = code_page_.Decode(static_cast<unsigned char>(value));
         if (state_.destination == Destination::kFontTable && font_number_ && skip_fallback_ == 0) {
-          font_name_ += static_cast<char>(value);  // an escaped byte never ends the name
+          spin::AppendUtf8(font_name_, decoded);  // an escaped byte never ends the name
         } else {
-          Character(static_cast<char>(value));
+          Character(decoded);
         }
         return;
       }
@@ -184,7 +208,7 @@ class Reader {
         state_.destination = Destination::kSkip;
         return;
       case '~':
-        Character(static_cast<char>(0xA0));
+        Character(0xA0);
         return;
       case '_':
         Character('-');
@@ -212,6 +236,32 @@ class Reader {
       pos_ += std::min(count, in_.size() - pos_);
       return;
     }
+    // Unicode characters count in the text and in font names alike.
+    if (w == "uc" && state_.destination != Destination::kSkip) {
+      state_.unicode_skip = static_cast<int>(std::clamp<long>(n, 0, 16));
+      return;
+    }
+    if (w == "u" && param && *param >= -32768 && *param <= 65535) {
+      // A signed 16-bit UTF-16 unit; characters beyond the Basic Multilingual
+      // Plane come as two, a high and a low surrogate.
+      const auto unit = static_cast<char32_t>(*param < 0 ? *param + 65536 : *param) & 0xFFFF;
+      if (unit >= 0xD800 && unit <= 0xDBFF) {
+        if (high_surrogate_) {  // two high halves in a row
+          high_surrogate_.reset();
+          Character(spin::kReplacementChar);
+        }
+        high_surrogate_ = unit;
+      } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+        const std::optional<char32_t> high = high_surrogate_;
+        high_surrogate_.reset();
+        Character(high ? 0x10000 + ((*high - 0xD800) << 10) + (unit - 0xDC00)
+                       : spin::kReplacementChar);
+      } else {
+        Character(unit);
+      }
+      skip_fallback_ = state_.unicode_skip;
+      return;
+    }
     if (w == "fonttbl") {
       state_.destination = Destination::kFontTable;
     } else if (w == "colortbl") {
@@ -231,6 +281,8 @@ class Reader {
       if (w == "blue") blue_ = v;
     } else if (state_.destination == Destination::kSkip) {
       // nothing of a skipped destination counts
+    } else if (w == "ansicpg") {
+      if (param) code_page_.Select(*param);
     } else if (w == "deff") {
       if (param) default_font_ = *param;
     } else if (w == "plain") {
@@ -254,33 +306,25 @@ class Reader {
       f.color = TableColor(n).value_or(fallback_.color);
     } else if (w == "highlight" || w == "cb" || w == "chcbpat") {
       f.highlight = n == 0 ? kNoHighlight : TableColor(n).value_or(kNoHighlight);
-    } else if (w == "uc") {
-      state_.unicode_skip = static_cast<int>(std::clamp<long>(n, 0, 16));
-    } else if (w == "u" && param) {
-      long code = *param < 0 ? *param + 65536 : *param;
-      if (auto c = ToWindows1252(code)) {
-        Character(*c);
-        skip_fallback_ = state_.unicode_skip;
-      }
     } else if (w == "par" || w == "line" || w == "page" || w == "row") {
-      Text("\r\n");
+      Text(U"\r\n");
       if (w == "par") last_par_end_ = out_.Size() + pending_.size();
     } else if (w == "tab" || w == "cell") {
-      Text("\t");
+      Text(U"\t");
     } else if (w == "emdash") {
-      Character(static_cast<char>(0x97));
+      Character(0x2014);
     } else if (w == "endash") {
-      Character(static_cast<char>(0x96));
+      Character(0x2013);
     } else if (w == "lquote") {
-      Character(static_cast<char>(0x91));
+      Character(0x2018);
     } else if (w == "rquote") {
-      Character(static_cast<char>(0x92));
+      Character(0x2019);
     } else if (w == "ldblquote") {
-      Character(static_cast<char>(0x93));
+      Character(0x201C);
     } else if (w == "rdblquote") {
-      Character(static_cast<char>(0x94));
+      Character(0x201D);
     } else if (w == "bullet") {
-      Character(static_cast<char>(0x95));
+      Character(0x2022);
     }
   }
 
@@ -298,20 +342,24 @@ class Reader {
     font_name_.clear();
   }
 
-  void Character(char c) {
+  void Character(char32_t c) {
     if (skip_fallback_ > 0) {
       --skip_fallback_;
       return;
     }
+    if (high_surrogate_ && (c < 0xDC00 || c > 0xDFFF)) {
+      high_surrogate_.reset();  // a high surrogate without its low half
+      Character(spin::kReplacementChar);
+    }
     switch (state_.destination) {
       case Destination::kText:
-        Text(std::string_view(&c, 1));
+        Text(std::u32string_view(&c, 1));
         return;
       case Destination::kFontTable:
         if (c == ';') {
           if (font_number_) CommitFont();
         } else if (font_number_) {
-          font_name_ += c;
+          spin::AppendUtf8(font_name_, c);
         }
         return;
       case Destination::kColorTable:
@@ -331,8 +379,8 @@ class Reader {
     }
   }
 
-  // Adds document text in the current format, batching bytes of one format.
-  void Text(std::string_view bytes) {
+  // Adds document text in the current format, batching characters of one format.
+  void Text(std::u32string_view bytes) {
     if (!pending_.empty() && state_.format == pending_raw_) {
       pending_ += bytes;
       return;
@@ -360,7 +408,7 @@ class Reader {
 
   // Lone CR or LF bytes (from \'0d or \'0a) become CR LF in their format.
   static RichText WholeLineBreaks(const RichText& text) {
-    const std::string& s = text.Text();
+    const std::u32string& s = text.Chars();
     bool whole = true;
     for (std::size_t i = 0; i < s.size() && whole; ++i) {
       if (s[i] == '\r') {
@@ -377,13 +425,13 @@ class Reader {
     RichText out;
     for (std::size_t i = 0; i < s.size(); ++i) {
       if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {
-        out.Append("\r", text.FormatAt(i));
-        out.Append("\n", text.FormatAt(i + 1));
+        out.Append(U"\r", text.FormatAt(i));
+        out.Append(U"\n", text.FormatAt(i + 1));
         ++i;
       } else if (s[i] == '\r' || s[i] == '\n') {
-        out.Append("\r\n", text.FormatAt(i));
+        out.Append(U"\r\n", text.FormatAt(i));
       } else {
-        out.Append(std::string(1, s[i]), text.FormatAt(i));
+        out.Append(std::u32string(1, s[i]), text.FormatAt(i));
       }
     }
     return out;
@@ -396,6 +444,8 @@ class Reader {
   std::vector<State> stack_;
   std::size_t overflow_ = 0;
   int skip_fallback_ = 0;
+  CodePage code_page_;
+  std::optional<char32_t> high_surrogate_;
 
   std::map<long, std::string> fonts_;
   long default_font_ = 0;
@@ -406,7 +456,7 @@ class Reader {
   std::optional<int> red_, green_, blue_;
 
   RichText out_;
-  std::string pending_;
+  std::u32string pending_;
   CharFormat pending_format_;
   CharFormat pending_raw_;  // state_.format when pending_format_ was resolved
   std::optional<std::size_t> last_par_end_;
@@ -418,8 +468,9 @@ bool LooksLikeRtf(const std::string& content) { return content.rfind("{\\rtf", 0
 
 RichText ReadRtf(const std::string& rtf, const CharFormat& fallback) {
   if (!LooksLikeRtf(rtf)) {
+    // Plain text: UTF-8 when it is, else Windows-1252.
     RichText plain;
-    plain.Append(NormalizeLineBreaks(rtf), fallback);
+    plain.Append(NormalizeLineBreaks(spin::TextFromFileBytes(rtf)), fallback);
     return plain;
   }
   return Reader(rtf, fallback).Read();

@@ -3,10 +3,13 @@
 // Keeps the text and the character formats the rich-text model holds (font,
 // size, colour, bold, italic, underline, protection, highlight); paragraph and
 // page layout are dropped. Destinations the reader does not know ({\*\...},
-// pictures, style sheets, headers, document information) are skipped. \uN
-// takes its Windows-1252 form when it has one, else the fallback text that
-// follows it. One \par at the very end of the document closes the last
-// paragraph and adds no line break.
+// pictures, style sheets, headers, document information) are skipped. \uN is
+// a UTF-16 unit (a surrogate pair makes one character) and the \ucN fallback
+// after it is skipped; \'hh and raw 8-bit bytes are read in the document's
+// code page (\ansicpgN, Windows-1252 when it names none or one ICU does not
+// know; single-byte code pages only). Content that is not RTF is plain text:
+// UTF-8 when valid, else Windows-1252. One \par at the very end of the
+// document closes the last paragraph and adds no line break.
 //
 // The input is never trusted: truncated or unbalanced documents, stray
 // braces, huge numbers and \bin counts past the end give whatever text was

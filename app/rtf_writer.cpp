@@ -1,8 +1,12 @@
 #include "app/rtf_writer.h"
 
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 #include <vector>
+
+#include "spin/utf8.h"
+#include "spin/windows_1252.h"
 
 namespace app {
 namespace {
@@ -15,16 +19,37 @@ void AppendHexByte(std::string& out, unsigned char b) {
   out += kHex[b & 0xF];
 }
 
-// Font names end at ';' in the font table, so the name's special bytes are
-// written as \'hh.
+// A character beyond ASCII: its byte in the code page as \'hh, so readers
+// that know only Windows-1252 read it as before, else \uN with "?" as the
+// fallback (N a signed UTF-16 unit; two of them beyond the Basic Multilingual
+// Plane).
+void AppendWide(std::string& out, char32_t c) {
+  if (const std::optional<unsigned char> b = spin::UnicodeToCp1252(c)) {
+    AppendHexByte(out, *b);
+    return;
+  }
+  auto unit = [&out](char32_t u) {
+    out += "\\u" + std::to_string(static_cast<std::int16_t>(static_cast<std::uint16_t>(u))) + '?';
+  };
+  if (c >= 0x10000) {
+    unit(0xD800 + ((c - 0x10000) >> 10));
+    unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+  } else {
+    unit(c);
+  }
+}
+
+// Font names end at ';' in the font table, so the name's special characters
+// are escaped.
 std::string EscapeFontName(const std::string& name) {
   std::string out;
-  for (char c : name) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b >= 0x80 || c == ';' || c == '\\' || c == '{' || c == '}') {
-      AppendHexByte(out, b);
+  for (char32_t c : spin::ToUtf32(name)) {
+    if (c < 0x20 || c == ';' || c == '\\' || c == '{' || c == '}') {
+      AppendHexByte(out, static_cast<unsigned char>(c));
+    } else if (c >= 0x80) {
+      AppendWide(out, c);
     } else {
-      out += c;
+      out += static_cast<char>(c);
     }
   }
   return out;
@@ -66,7 +91,7 @@ std::string WriteRtf(const RichText& text) {
   out += "}\r\n\\pard\\plain";
 
   std::optional<CharFormat> current;
-  const std::string& bytes = text.Text();
+  const std::u32string& chars = text.Chars();
   for (const auto& run : runs) {
     const CharFormat& f = *run.format;
     std::string words;
@@ -93,12 +118,11 @@ std::string WriteRtf(const RichText& text) {
     bool after_word = !words.empty();
 
     for (std::size_t i = run.start; i < run.start + run.length; ++i) {
-      const char c = bytes[i];
-      const auto b = static_cast<unsigned char>(c);
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+      const char32_t c = chars[i];
+      if (c == '\r' && i + 1 < chars.size() && chars[i + 1] == '\n') {
         if (i + 1 >= run.start + run.length) {
           // A break split over two runs: keep its bytes exact.
-          AppendHexByte(out, b);
+          AppendHexByte(out, '\r');
           after_word = false;
           continue;
         }
@@ -113,13 +137,15 @@ std::string WriteRtf(const RichText& text) {
       }
       if (c == '\\' || c == '{' || c == '}') {
         out += '\\';
-        out += c;
+        out += static_cast<char>(c);
       } else if (c == '\t') {
         out += "\\tab ";  // delimited at once: the next run may begin with a word
-      } else if (b < 0x20 || b >= 0x80) {
-        AppendHexByte(out, b);
+      } else if (c < 0x20) {
+        AppendHexByte(out, static_cast<unsigned char>(c));
+      } else if (c >= 0x80) {
+        AppendWide(out, c);
       } else {
-        out += c;
+        out += static_cast<char>(c);
       }
     }
   }

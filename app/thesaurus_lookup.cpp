@@ -2,31 +2,25 @@
 
 #include <algorithm>
 
+#include "spin/char_case.h"
+#include "spin/string_manager.h"
+#include "spin/utf8.h"
 #include "spin/variation.h"
-#include "talcdb/filter/text_case.h"
-#include "talcdb/format/text_encoding.h"
 
 namespace app {
 
 namespace {
 
-// The UTF-8 text with its first character in upper case.
+// Words of any script: the first character as a capital, or every character
+// in lower case (Unicode case; the code page's own on its letters).
 void UpperFirst(std::string& text) {
-  if (!text.empty()) text = talcdb::UpperFirstCharacter(text);
+  if (!text.empty()) spin::StringManager().UpperChar(text, 1);
 }
 
-// Bytes of the last UTF-8 character of a text.
-std::size_t LastCharacterSize(const std::string& text) {
-  std::size_t n = 1;
-  while (n < text.size() && n < 4 && (static_cast<unsigned char>(text[text.size() - n]) & 0xC0) == 0x80)
-    ++n;
-  return n;
-}
-
-std::string AsciiLower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return text;
+std::string Lower(std::string_view text) {
+  std::string out;
+  for (char32_t c : spin::ToUtf32(text)) spin::AppendUtf8(out, spin::LowerCase(c));
+  return out;
 }
 
 }  // namespace
@@ -50,16 +44,16 @@ bool LookupSynonyms(ThesaurusAccess& thesaurus, std::string word, bool nearest,
                     SynonymLookup& result) {
   result = {};
   std::string suffix;
-  const bool capital = talcdb::StartsWithCapital(word);
-  if (!thesaurus.FindByValues(word)) word = AsciiLower(word);
+  const bool capital = spin::StartsWithCapital(word);
+  if (!thesaurus.FindByValues(word)) word = Lower(word);
   bool found = thesaurus.FindByValues(word);
   if (nearest && !found && !word.empty()) {
-    do {
-      const std::size_t last = LastCharacterSize(word);
-      suffix.insert(0, word, word.size() - last, last);
-      word.resize(word.size() - last);
+    do {  // one character at a time, never part of one
+      const std::size_t last = spin::PreviousCharStart(word, word.size());
+      suffix.insert(0, word, last);
+      word.resize(last);
       found = thesaurus.FindByValues(word);
-    } while (!found && talcdb::CharacterCount(word, talcdb::TTextEncoding::kUtf8) >= 3);
+    } while (!found && spin::CharCount(word) >= 3);
   }
   if (found && thesaurus.FindByValues(word)) result.synonyms = SplitMemoLines(thesaurus.Synonyms());
   if (capital)

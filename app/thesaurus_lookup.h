@@ -24,9 +24,10 @@ struct SynonymLookup {
   std::string headword;               // the word found, "(suffix)" when shortened
 };
 
-// Looks word up: as it is, then with A-Z in lower case, then (nearest) with
-// ever shorter words down to two characters. A capitalised word gets
-// capitalised synonyms and headword. Returns whether synonyms were found.
+// Looks word (UTF-8) up: as it is, then in lower case (every script), then
+// (nearest) with ever shorter words down to two characters. A capitalised
+// word gets capitalised synonyms and headword. Returns whether synonyms were
+// found.
 bool LookupSynonyms(ThesaurusAccess& thesaurus, std::string word, bool nearest,
                     SynonymLookup& result);
 

@@ -51,16 +51,28 @@ TEST(ThesaurusLookup, RetriesCapitalisesAndShortens) {
       {"Walking", true, "Walk(ing)", {"Stroll", "", "Step"}},
       {"walking", false, "walking", {}},
       {"", true, "", {}},
-      {"\xC3\x89t\xC3\xA9", false, "\xC3\x89t\xC3\xA9", {}},  // only A-Z are lowered
+      // Words of every script, lowered and capitalised by Unicode case.
+      {"\u00C9t\u00E9", false, "\u00C9t\u00E9", {"Summer"}},
+      {"\u043F\u0440\u0438\u0432\u0435\u0442", false, "\u043F\u0440\u0438\u0432\u0435\u0442",
+       {"\u0437\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439", "\u0441\u0430\u043B\u044E\u0442"}},
+      {"\u041F\u0440\u0438\u0432\u0435\u0442", false, "\u041F\u0440\u0438\u0432\u0435\u0442",
+       {"\u0417\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439", "\u0421\u0430\u043B\u044E\u0442"}},
+      {"\u041F\u0420\u0418\u0412\u0415\u0422\u042B", true, "\u041F\u0440\u0438\u0432\u0435\u0442(\u044B)",
+       {"\u0417\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439", "\u0421\u0430\u043B\u044E\u0442"}},
+      {"\u0131\u015F\u0131k", false, "\u0131\u015F\u0131k", {"\u0131\u015F\u0131l"}},
+      {"I\u015EIK", false, "I\u015Fik", {}},  // no Turkish rule: I lowers to i
       // The nearest word drops whole characters, never a part of one.
-      {"\xC3\xA9t\xC3\xA9\xC3\xA9", true, "\xC3\xA9t\xC3\xA9(\xC3\xA9)", {"summer"}},
-      {"\xC3\x89t\xC3\xA9s", true, "\xC3\x89t(\xC3\xA9s)", {}},
+      {"\u00E9t\u00E9\u00E9", true, "\u00E9t\u00E9(\u00E9)", {"summer"}},
+      {"\u00C9t\u00E9s", true, "\u00C9t\u00E9(s)", {"Summer"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
-    MapThesaurus thesaurus({{"happy", "merry\r\nglad\r\n\xC3\xA9lan"},
+    MapThesaurus thesaurus({{"happy", "merry\r\nglad\r\n\u00E9lan"},
                             {"walk", "stroll\r\n\r\nstep\r\n"},
-                            {"\xC3\xA9t\xC3\xA9", "summer"}});
+                            {"\u00E9t\u00E9", "summer"},
+                            {"\u043F\u0440\u0438\u0432\u0435\u0442",
+                             "\u0437\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439\r\n\u0441\u0430\u043B\u044E\u0442"},
+                            {"\u0131\u015F\u0131k", "\u0131\u015F\u0131l"}});
     SynonymLookup lookup;
     EXPECT_EQ(LookupSynonyms(thesaurus, c.word, c.nearest, lookup), !c.synonyms.empty());
     EXPECT_EQ(lookup.headword, c.headword);

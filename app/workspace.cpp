@@ -13,6 +13,7 @@
 #include "app/atomic_file.h"
 #include "app/marker_style.h"
 #include "spin/random.h"
+#include "spin/windows_1252.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -83,7 +84,7 @@ void Workspace::BindEditorEvents() {
   article_.OnMouseMove = [this](const MouseEvent&) { Handle([&] { ArticleMouseMove(); }); };
   article_.OnMouseUp = [this](const MouseEvent&) { Handle([&] { ArticleMouseUp(); }); };
   article_.OnKeyDown = [this](int& key, ShiftState) { Handle([&] { ArticleKeyDown(key); }); };
-  article_.OnKeyPress = [this](char&) { Handle([&] { ArticleKeyPress(); }); };
+  article_.OnKeyPress = [this](char32_t&) { Handle([&] { ArticleKeyPress(); }); };
   article_.OnKeyUp = [this](int&, ShiftState) { Handle([&] { ArticleKeyUp(); }); };
   article_.OnChange = [this] { Handle([&] { ArticleContentChanged(); }); };
   article_.OnSelectionChange = [this] { Handle([&] { ArticleSelectionChanged(); }); };
@@ -101,7 +102,9 @@ void Workspace::Start() {
   Handle([&] {
     // 1. "text.txt" of the launch folder into the result view.
     fs::path text_file = folders_.launch / kTextFileName;
-    if (fs::is_regular_file(text_file)) result_.SetText(ReadWholeFile(text_file));
+    if (fs::is_regular_file(text_file)) {
+      result_.SetText(spin::TextFromFileBytes(ReadWholeFile(text_file)));
+    }
     // 2. Files of the program folder.
     ChooseAutoSavePath();
     // 3. The default thesaurus; a missing or unreadable one leaves the

@@ -10,6 +10,7 @@
 
 #include "app/workspace.h"
 #include "spin/caret_scan.h"
+#include "spin/utf8.h"
 
 namespace app {
 
@@ -39,7 +40,7 @@ void Workspace::ArticleSelectionChanged() {
     ~Filled() { flag = false; }
   } filled{filling_panel_};
   variations_.SetText(taken);
-  variations_.SetSelStart(static_cast<int>(variations_.Text().size()));
+  variations_.SetSelStart(static_cast<int>(spin::CharCount(variations_.Text())));
   filled.flag = false;
   // 5.
   ShowSynonyms(taken);

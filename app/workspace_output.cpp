@@ -6,6 +6,7 @@
 #include "app/rewritten_copies.h"
 #include "app/workspace.h"
 #include "spin/rewrite.h"
+#include "spin/utf8.h"
 
 namespace app {
 
@@ -69,7 +70,7 @@ void Workspace::SetNameBoxText(const std::string& text) {
 }
 
 void Workspace::SetCountBoxText(const std::string& text) {
-  view_.count_box = text.substr(0, kCountBoxMaxLength);
+  view_.count_box = text.substr(0, spin::ByteOffsetOfChar(text, kCountBoxMaxLength));
   Notify(ViewPart::kSavePanel);
 }
 

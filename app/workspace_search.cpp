@@ -5,6 +5,7 @@
 
 #include "app/highlight.h"
 #include "app/workspace.h"
+#include "spin/utf8.h"
 
 namespace app {
 
@@ -59,7 +60,7 @@ void Workspace::WindowKeyUp(int key) {
 void Workspace::ResultMouseDown() {
   // Runs on the press, so the text selected before the click is taken.
   std::string selected = result_.SelText();
-  if (!selected.empty() && selected.size() <= kLongestTakenSelection) {
+  if (!selected.empty() && spin::CharCount(selected) <= kLongestTakenSelection) {
     platform_.SetFocus(FocusTarget::kSearchPanel);
     view_.search_text = Trim(selected);
     Notify(ViewPart::kSearch);

@@ -9,8 +9,8 @@
 #include "app/workspace.h"
 #include "spin/caret_scan.h"
 #include "spin/char_set.h"
+#include "spin/utf8.h"
 #include "talcdb/filter/collation.h"
-#include "talcdb/format/text_encoding.h"
 
 namespace app {
 
@@ -31,15 +31,9 @@ void Workspace::ShowSynonyms(const std::string& word) {
   // as it was.
   if (!thesaurus_.IsOpen()) return;
   SynonymLookup found;
-  // The lookup speaks UTF-8 while the workspace still holds Windows-1252
-  // texts: convert the word there and the results back here. A synonym
-  // Windows-1252 cannot hold is left out rather than shown altered.
-  LookupSynonyms(thesaurus_, talcdb::Cp1252ToUtf8(word), view_.show_nearest, found);
-  synonym_list_.clear();
-  std::string text;
-  for (const std::string& synonym : found.synonyms)
-    if (talcdb::Utf8ToCp1252(synonym, text)) synonym_list_.push_back(text);
-  headword_ = talcdb::Utf8ToCp1252(found.headword, text) ? text : word;
+  LookupSynonyms(thesaurus_, word, view_.show_nearest, found);
+  synonym_list_ = std::move(found.synonyms);
+  headword_ = std::move(found.headword);
   ShowSynonymView();
 }
 
@@ -52,7 +46,7 @@ void Workspace::ShowSynonymView() {
 void Workspace::ShowHeadword() {
   const std::string line = synonym_list_.empty() ? std::string() : spin::TrimControls(headword_);
   synonyms_.InsertLine(0, line);
-  synonyms_.Select(0, static_cast<int>(line.size()));
+  synonyms_.Select(0, static_cast<int>(spin::CharCount(line)));
   synonyms_.SetSelBold(true);
   synonyms_.SetSelItalic(true);
   synonyms_.SetSelUnderline(true);

@@ -34,10 +34,6 @@ class SynonymsTest : public WorkspaceTest {
     ws->Start();
     ws->Shown();
   }
-  void Click(MemoryEditor& editor, int position) {
-    editor.MouseDown({MouseButton::kLeft, kLeftButton, 0, 0, position});
-    editor.MouseUp({MouseButton::kLeft, 0, 0, 0, position});
-  }
   int IndexOf(const std::string& name) const {
     const auto& names = ws->View().thesauri;
     return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
@@ -127,6 +123,49 @@ TEST_F(SynonymsTest, EngineErrorsEndTheActionAndLeaveTheViewAsItWas) {
   EXPECT_EQ(synonyms.Text(), shown);  // later lookups change nothing either
   ws->SelectThesaurus(IndexOf("default"));
   EXPECT_EQ(synonyms.Text(), "walk\r\nstep , stroll");
+}
+
+// A thesaurus of UTF-8 words: the word under the caret is found in any
+// script, in lower case when the article capitalises it, and the synonyms
+// follow the article's capital.
+TEST_F(SynonymsTest, RussianThesaurusShowsSynonymsInTheCaseOfTheArticle) {
+  talcdb::testing::TThesaurusShape utf8;
+  utf8.extension = talcdb::TExtensionRecord{};  // UTF-8 texts, root collation
+  WriteThesaurus((program / "russian.tdb").string(),
+                 {{"\u043F\u0440\u0438\u0432\u0435\u0442",
+                   "\u0437\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439\r\n\u0441\u0430"
+                   "\u043B\u044E\u0442"},
+                  {"\u043C\u0438\u0440", "\u0441\u0432\u0435\u0442"}},
+                 utf8);
+  Restart();
+  ws->SelectThesaurus(IndexOf("russian"));
+  ASSERT_TRUE(talc.IsOpen());
+  struct Case {
+    std::string article;
+    int caret;
+    std::string view;
+  } const cases[] = {
+      {"\U0001F600 \u043F\u0440\u0438\u0432\u0435\u0442!", 4,
+       "\u043F\u0440\u0438\u0432\u0435\u0442\r\n\u0437\u0434\u0440\u0430\u0432\u0441\u0442\u0432"
+       "\u0443\u0439 , "
+       "\u0441\u0430\u043B\u044E\u0442"},
+      {"\u041E\u043D: \u041F\u0440\u0438\u0432\u0435\u0442", 6,
+       "\u041F\u0440\u0438\u0432\u0435\u0442\r\n\u0417\u0434\u0440\u0430\u0432\u0441\u0442\u0432"
+       "\u0443\u0439 , "
+       "\u0421\u0430\u043B\u044E\u0442"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.article);
+    article.SetText(c.article);
+    Click(article, c.caret);
+    EXPECT_EQ(synonyms.Text(), c.view);
+  }
+  // A click on a synonym makes it an option, in the case of the source.
+  Click(synonyms, 9);
+  EXPECT_EQ(article.Text(),
+            "\u041E\u043D: "
+            "<\u041F\u0440\u0438\u0432\u0435\u0442~"
+            "\u0417\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439>");
 }
 
 TEST_F(SynonymsTest, EncryptedThesaurusAsksForItsPassword) {

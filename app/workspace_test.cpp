@@ -22,6 +22,24 @@ int IndexOf(const std::vector<std::string>& log, const std::string& line) {
 
 std::string View(ViewPart part) { return "view " + std::to_string(static_cast<int>(part)); }
 
+// "text.txt" is UTF-8 when its bytes are (a byte-order mark dropped), else
+// Windows-1252; no character is lost either way.
+TEST_F(WorkspaceTest, TextFileAtStartReadsUtf8ElseWindows1252) {
+  struct Case {
+    std::string bytes, shown;
+  } cases[] = {
+      {"\xEF\xBB\xBF\u041F\u0440\u0438\u0432\u0435\u0442 \U0001F600\n\u0142\u00F3d\u017A",
+       "\u041F\u0440\u0438\u0432\u0435\u0442 \U0001F600\r\n\u0142\u00F3d\u017A"},
+      {"caf\xE9 \x93old\x94", "caf\u00E9 \u201Cold\u201D"},
+  };
+  for (const Case& c : cases) {
+    launch.Write("text.txt", c.bytes);
+    Make();
+    ws->Start();
+    EXPECT_EQ(result.Text(), c.shown);
+  }
+}
+
 TEST_F(WorkspaceTest, StartUpRunsInOrderAndLeavesAnEmptyEditPage) {
   launch.Write("text.txt", "shown at start");
   program.Write("default.tdb", "");
@@ -297,7 +315,7 @@ TEST_F(WorkspaceTest, TypingKeysSetTheTypingFlagUntilReleased) {
     article.OnKeyUp(key, 0);
     EXPECT_FALSE(ws->Flags().typing);
   }
-  char ch = 'x';
+  char32_t ch = 'x';
   article.OnKeyPress(ch);
   EXPECT_TRUE(ws->Flags().typing);
   int up = 'X';

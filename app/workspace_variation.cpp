@@ -12,6 +12,7 @@
 #include "spin/caret_scan.h"
 #include "spin/marker_set.h"
 #include "spin/string_manager.h"
+#include "spin/utf8.h"
 #include "spin/variation.h"
 
 namespace app {
@@ -59,7 +60,7 @@ void Workspace::ApplyVariation(const std::vector<std::string>& strings) {
   // the group goes where the selection really is.
   const int start = article_.SelStart();
   article_.SetSelText(group);
-  target_ = {start, start + static_cast<int>(group.size())};
+  target_ = {start, start + static_cast<int>(spin::CharCount(group))};
   article_.Select(target_.start, target_.end - target_.start);
   ColourByNesting();
   flags_.busy = false;
@@ -96,12 +97,13 @@ void Workspace::InsertMultilineVariation() {
     variations_.AppendLine(kTemplateLine);
     const std::string text = variations_.Text();
     const int length = static_cast<int>(std::strlen(kTemplateLine));
-    const int at = static_cast<int>(text.rfind(kTemplateLine));
+    const int at = static_cast<int>(
+        spin::CharCount(std::string_view(text).substr(0, text.rfind(kTemplateLine))));
     int from = at;
     int to = at + length;
     if (at >= 2) {
       from -= 2;
-    } else if (to + 2 <= static_cast<int>(text.size())) {
+    } else if (to + 2 <= static_cast<int>(spin::CharCount(text))) {
       to += 2;
     }
     variations_.Select(from, to - from);
@@ -112,7 +114,7 @@ void Workspace::InsertMultilineVariation() {
     variations_.SetSelColor(kTemplateColour);
     variations_.SetSelProtected(true);
     // 4.
-    variations_.SetSelStart(static_cast<int>(variations_.Text().size()));
+    variations_.SetSelStart(static_cast<int>(spin::CharCount(variations_.Text())));
     // 5. The queued Enter starts the empty line the next option is typed on.
     variations_.SetFocus();
     platform_.QueueKeyPress(keys::kReturn);
@@ -130,15 +132,23 @@ void Workspace::ApplyToAll() {
     // 1.
     const std::string text = article_.Text();
     const std::string word = variations_.Line(0);
-    const int n = static_cast<int>(word.size());
+    const int n = static_cast<int>(spin::CharCount(word));
     const int skip = target_.start + 2;
-    const int panel_length = static_cast<int>(variations_.Text().size());
-    // 2. Every whole-word occurrence, without regard to case.
+    const int panel_length = static_cast<int>(spin::CharCount(variations_.Text()));
+    // 2. Every whole-word occurrence, without regard to case; positions in
+    //    characters, 1-based.
     const spin::TStringManager& sm = spin::StringManager();
     std::vector<std::pair<int, std::string>> found;
-    for (spin::TextPos p = sm.PosWordText(word, text, spin::WordDelims, 1); p != 0;
-         p = sm.PosWordText(word, text, spin::WordDelims, p + 1)) {
-      found.emplace_back(static_cast<int>(p), text.substr(p - 1, n));
+    std::size_t counted = 0;  // bytes of `text` whose characters `chars` counts
+    std::size_t chars = 0;
+    spin::TextPos bytes = 0;
+    for (spin::TextPos p = sm.PosWordText(word, text, spin::WordDelims, 1, &bytes); p != 0;
+         p = sm.PosWordText(word, text, spin::WordDelims, p + 1, &bytes)) {
+      const auto at = static_cast<std::size_t>(p - 1);
+      chars += spin::CharCount(std::string_view(text).substr(counted, at - counted));
+      counted = at;
+      found.emplace_back(static_cast<int>(chars) + 1,
+                         text.substr(at, static_cast<std::size_t>(bytes)));
     }
     // 3. From the last backwards, so the recorded positions stay valid.
     for (auto it = found.rbegin(); it != found.rend(); ++it) {

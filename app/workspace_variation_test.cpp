@@ -19,10 +19,8 @@ class VariationTest : public WorkspaceTest {
     StartAndShow();
     article.SetFocus();
   }
-  void Click(int position) {
-    article.MouseDown({MouseButton::kLeft, kLeftButton, 0, 0, position});
-    article.MouseUp({MouseButton::kLeft, 0, 0, 0, position});
-  }
+  using WorkspaceTest::Click;
+  void Click(int position) { Click(article, position); }
   void Drag(int from, int to) {
     article.MouseDown({MouseButton::kLeft, kLeftButton, 0, 0, from});
     article.MouseMove({MouseButton::kLeft, kLeftButton, 0, 0, to});

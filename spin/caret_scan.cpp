@@ -2,11 +2,17 @@
 
 #include <algorithm>
 
+#include "spin/utf8.h"
+
 namespace spin {
 
 namespace {
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+// The scans run over the text's characters (code points), so that positions
+// and spans count what the editor counts and never cut a character.
+using Chars = std::u32string_view;
+
+bool IsBlank(char32_t c) { return c <= 32; }
 
 // The taken run [first, last) of the text (0-based), trimmed, with the span of
 // the trimmed part. An empty trimmed text gets an empty span where its
@@ -16,17 +22,17 @@ struct Taken {
   TargetSpan span;
 };
 
-Taken TrimRun(std::string_view text, int first, int last) {
+Taken TrimRun(Chars text, int first, int last) {
   int a = first;
   int b = last;
   while (a < b && IsBlank(text[a])) ++a;
   while (b > a && IsBlank(text[b - 1])) --b;
-  return {std::string(text.substr(a, b - a)), {a, b}};
+  return {ToUtf8(text.substr(a, b - a)), {a, b}};
 }
 
 // Forward scan from 0-based `from`: the character there unconditionally,
 // then every following one until a delimiter or the end. Returns the end.
-int ScanForward(std::string_view text, int from, const TCharSet& delims) {
+int ScanForward(Chars text, int from, const TCharSet& delims) {
   const int length = static_cast<int>(text.size());
   int end = from + 1;
   while (end < length && !delims.Contains(text[end])) ++end;
@@ -36,7 +42,7 @@ int ScanForward(std::string_view text, int from, const TCharSet& delims) {
 // The scheme shared by SentenceAt and ItemAt: backward scan down to position
 // 1 (1-based), start after the delimiter found above 1, nothing taken when
 // the start lies beyond the end.
-Taken ScanFromOne(std::string_view text, int caret, const TCharSet& delims) {
+Taken ScanFromOne(Chars text, int caret, const TCharSet& delims) {
   const int length = static_cast<int>(text.size());
   int p = std::clamp(caret, 1, length);  // 1-based; text[p - 1] is before the caret
   while (p > 1 && !delims.Contains(text[p - 1])) --p;
@@ -48,11 +54,18 @@ Taken ScanFromOne(std::string_view text, int caret, const TCharSet& delims) {
 }  // namespace
 
 std::string TrimControls(std::string_view text) {
-  return TrimRun(text, 0, static_cast<int>(text.size())).text;
+  // Characters 0 to 32 are single bytes in UTF-8.
+  std::size_t a = 0;
+  std::size_t b = text.size();
+  while (a < b && static_cast<unsigned char>(text[a]) <= 32) ++a;
+  while (b > a && static_cast<unsigned char>(text[b - 1]) <= 32) --b;
+  return std::string(text.substr(a, b - a));
 }
 
-std::string WordAt(std::string_view text, int caret, TargetSpan& span) {
-  if (text.empty()) return std::string();
+std::string WordAt(std::string_view utf8, int caret, TargetSpan& span) {
+  if (utf8.empty()) return std::string();
+  const std::u32string chars = ToUtf32(utf8);
+  const Chars text = chars;
   span = {};
   const int length = static_cast<int>(text.size());
   const TCharSet& delims = CaretWordDelims;
@@ -81,14 +94,14 @@ std::string WordAt(std::string_view text, int caret, TargetSpan& span) {
 std::string SentenceAt(std::string_view text, int caret, bool clause, TargetSpan& span) {
   span = {};
   if (text.empty()) return std::string();
-  Taken taken = ScanFromOne(text, caret, clause ? ClauseDelims : SentenceDelims);
+  Taken taken = ScanFromOne(ToUtf32(text), caret, clause ? ClauseDelims : SentenceDelims);
   span = taken.span;
   return taken.text;
 }
 
 std::string ItemAt(std::string_view text, int caret, const TCharSet& delims) {
   if (text.empty()) return std::string();
-  return ScanFromOne(text, caret, delims).text;
+  return ScanFromOne(ToUtf32(text), caret, delims).text;
 }
 
 }  // namespace spin

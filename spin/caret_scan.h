@@ -6,8 +6,9 @@
 // character after it to the next delimiter, and trim the taken text of
 // characters 0 to 32. WordAt and SentenceAt also report where the trimmed text
 // lies in the article (the TargetSpan a variation is later put in place of).
-// The caret is the number of characters before it (0-based selection start);
-// a line break is CR LF, two characters. Pure functions over strings.
+// The caret is the number of characters (code points) before it, the
+// editor's 0-based selection start; a line break is CR LF, two characters.
+// Spans count characters the same way. Pure functions over UTF-8 strings.
 #pragma once
 
 #include <string>

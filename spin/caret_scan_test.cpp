@@ -4,11 +4,13 @@
 
 #include <string>
 
+#include "spin/utf8.h"
+
 namespace spin {
 namespace {
 
 // A sample text with a '|' where the caret is: the text without the bar and
-// the caret position.
+// the caret position, in characters.
 struct Sample {
   std::string text;
   int caret;
@@ -19,7 +21,7 @@ Sample Parse(const std::string& marked) {
   EXPECT_NE(bar, std::string::npos) << marked;
   std::string text = marked;
   text.erase(bar, 1);
-  return {text, static_cast<int>(bar)};
+  return {text, static_cast<int>(CharCount(std::string_view(marked).substr(0, bar)))};
 }
 
 TEST(WordAt, TakesTheWordUnderTheCaretAndItsSpan) {
@@ -52,8 +54,19 @@ TEST(WordAt, TakesTheWordUnderTheCaretAndItsSpan) {
       {"one\r|\ntwo", "two", {5, 8}},
       // A caret beyond the text counts as the end.
       {"big dog|", "dog", {4, 7}},
-      // Characters 128-255 and the backquote belong to words.
-      {"caf\xE9|s", "caf\xE9s", {0, 5}},
+      // Letters of every script and the backquote belong to words; spans count
+      // characters, an astral one or a combining accent as one.
+      {"caf\u00E9|s", "caf\u00E9s", {0, 5}},
+      {"\u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438|\u0440!", "\u043C\u0438\u0440", {8, 11}},
+      {"\u0142\u00F3d\u017A| x", "\u0142\u00F3d\u017A", {0, 4}},
+      {"Stra\u00DFe |gro\u00DF", "gro\u00DF", {7, 11}},
+      {"\u03BB\u03CC\u03B3\u03BF\u03C2| \u03B1", "\u03BB\u03CC\u03B3\u03BF\u03C2", {0, 5}},
+      {"\u0131s\u0131k |\u0130stanbul", "\u0130stanbul", {5, 13}},
+      {"\u4E2D\u6587|\u3002\u597D", "\u4E2D\u6587\u3002\u597D", {0, 4}},
+      {"a \U0001F600|\U0001F601 b", "\U0001F600\U0001F601", {2, 4}},
+      {"x cafe\u0301|s y", "cafe\u0301s", {2, 8}},
+      {"\u0645\u0631\u062D\u0628\u0627 |\u0628\u0643", "\u0628\u0643", {6, 8}},
+      {"one\u00A0|two", "two", {4, 7}},  // a no-break space ends a word
       {"don`|t stop", "don`t", {0, 5}},
   };
   for (const Case& c : cases) {
@@ -104,6 +117,10 @@ TEST(SentenceAt, TakesTheSentenceOrClauseAndItsSpan) {
       // Right after the last delimiter of the text nothing is taken.
       {"One. Two.|", false, "", {9, 9}},
       {"Is it? Yes: n|o; \"quote\"", false, "no", {12, 14}},
+      {"\U0001F600. \u041F\u0440\u0438|\u0432\u0435\u0442 \u00E9\u0301! Z",
+       false,
+       "\u041F\u0440\u0438\u0432\u0435\u0442 \u00E9\u0301",
+       {3, 12}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.marked);
@@ -127,6 +144,8 @@ TEST(ItemAt, TakesTheItemBetweenListDelimiters) {
       {"Big\r\n|large\r\n", "large"},
       {"big , great ,|", ""},
       {"big ,| great", "great"},
+      {"\u0431\u043E\u043B\u044C\u0448\u043E\u0439 , \u0432\u0435\u043B\u0438\u043A|\u0438\u0439",
+       "\u0432\u0435\u043B\u0438\u043A\u0438\u0439"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.marked);
@@ -139,7 +158,8 @@ TEST(ItemAt, TakesTheItemBetweenListDelimiters) {
 TEST(TrimControls, RemovesCodesUpTo32AtBothEnds) {
   EXPECT_EQ(TrimControls(std::string("\t\r\n a b \x01\0", 10)), "a b");
   EXPECT_EQ(TrimControls("   "), "");
-  EXPECT_EQ(TrimControls("\xA0x\xA0"), "\xA0x\xA0");
+  EXPECT_EQ(TrimControls("\u00A0x\u00A0"), "\u00A0x\u00A0");
+  EXPECT_EQ(TrimControls("\r\n\u0416\U0001F600 "), "\u0416\U0001F600");
 }
 
 }  // namespace

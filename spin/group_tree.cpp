@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "spin/random.h"
+#include "spin/utf8.h"
 
 namespace spin {
 namespace {
@@ -154,17 +155,21 @@ bool GroupTree::IsMarked(std::int32_t id) const {
 std::string GroupTree::ResolveTopLevel(std::vector<ChoiceSpan>& spans) {
   std::string copy;
   copy.reserve(text_.size());
-  std::size_t done = 0;  // text_[0..done) is in the copy
+  std::size_t done = 0;   // text_[0..done) is in the copy
+  std::size_t chars = 0;  // characters of the copy, which records count in
   for (auto& node : nodes_) {
     if (node.close < 0 || node.parent >= 0) continue;
-    copy.append(text_.substr(done, node.open - done));
+    const std::string_view plain = text_.substr(done, node.open - done);
+    copy.append(plain);
+    chars += CharCount(plain);
     if (!node.resolved) {
       node.option = ChooseOf(node.text);
       node.resolved = true;
-      spans.push_back(ChoiceSpan{static_cast<TextPos>(copy.size()) + 1,
-                                 static_cast<TextPos>(node.option.size())});
+      spans.push_back(ChoiceSpan{static_cast<TextPos>(chars) + 1,
+                                 static_cast<TextPos>(CharCount(node.option))});
     }
     copy.append(node.option);
+    chars += CharCount(node.option);
     done = node.close + 1;
   }
   copy.append(text_.substr(done));

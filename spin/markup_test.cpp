@@ -39,26 +39,28 @@ TEST(MarkerStyles, TheCurrentSetStartsUnset) {
 }
 
 TEST(DelimiterSets, HaveTheirMembers) {
+  // Characters as UTF-32: the sets hold characters of every script.
   struct Case {
     const char* name;
     const TCharSet& set;
-    std::string in, out;
+    std::u32string in, out;
   } cases[] = {
-      {"WordDelims", WordDelims, std::string(" \t\r\n\x01!/:@[_{~"),
-       std::string("\0`09azAZ\x7F\x80\xE9\xFF", 12)},
-      {"CaretWordDelims", CaretWordDelims, std::string("\0 ,-.", 5), "`a9\xE9"},
-      {"SentenceDelims", SentenceDelims, "!\".:;?", ", \r\n-'"},
-      {"ClauseDelims", ClauseDelims, "!\".:;?,", " -\n"},
-      {"ListDelims", ListDelims, "\n\r,", " ;."},
-      {"SearchDelims", SearchDelims, std::string("\0 `_-\xE9\xFF\x7F", 8), "09azAZ"},
+      {"WordDelims", WordDelims, U" \t\r\n\x01!/:@[_{~\u00A0\u2003\u3000",
+       std::u32string(U"\0`09azAZ\x7F\u00E9\u00FF\u0416\u03C2\u4E2D\u0301\u0644\u201C\U0001F600",
+                      21)},
+      {"CaretWordDelims", CaretWordDelims, std::u32string(U"\0 ,-.\u00A0", 6), U"`a9\u00E9\u0416"},
+      {"SentenceDelims", SentenceDelims, U"!\".:;?", U", \r\n-'\u0416"},
+      {"ClauseDelims", ClauseDelims, U"!\".:;?,", U" -\n"},
+      {"ListDelims", ListDelims, U"\n\r,", U" ;.\u0416"},
+      {"SearchDelims", SearchDelims, std::u32string(U"\0 `_-\x7F\u00A0\u201C\u2013\U0001F600", 10),
+       U"09azAZ\u00E9\u00FF\u0416\u03C2\u4E2D\u0301\u0644\u0661"},
   };
   for (const Case& c : cases) {
-    for (char ch : c.in) EXPECT_TRUE(c.set.Contains(ch)) << c.name << " " << int(ch);
-    for (char ch : c.out) EXPECT_FALSE(c.set.Contains(ch)) << c.name << " " << int(ch);
+    for (char32_t ch : c.in) EXPECT_TRUE(c.set.Contains(ch)) << c.name << " " << int(ch);
+    for (char32_t ch : c.out) EXPECT_FALSE(c.set.Contains(ch)) << c.name << " " << int(ch);
   }
   int wordDelimCount = 0;
-  for (int b = 0; b < 256; ++b)
-    wordDelimCount += WordDelims.Contains(static_cast<unsigned char>(b));
+  for (char32_t b = 0; b < 128; ++b) wordDelimCount += WordDelims.Contains(b);
   EXPECT_EQ(wordDelimCount, 47 + 7 + 5 + 4);
 }
 

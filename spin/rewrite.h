@@ -17,8 +17,8 @@ namespace spin {
 
 // Where the option chosen for one top-level group landed in the copy.
 struct ChoiceSpan {
-  TextPos Position = 0;  // 1-based position in the copy
-  TextPos Length = 0;
+  TextPos Position = 0;  // 1-based position in the copy, in characters
+  TextPos Length = 0;    // in characters
 
   // The record as text: position, one blank, length ("12 5").
   std::string ToString() const;

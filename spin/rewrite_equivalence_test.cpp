@@ -14,6 +14,7 @@
 #include "spin/random.h"
 #include "spin/rewrite.h"
 #include "spin/string_manager.h"
+#include "spin/utf8.h"
 
 namespace spin {
 namespace {
@@ -42,7 +43,9 @@ std::string ReferenceRewrite(std::string_view text, const TMarkerSet& markers,
       TextPos p = sm.PosFrom(g, t, 1);
       const TextPos at = p;
       sm.ReplaceEx(g, o, t, p, roFirstOnly, WordDelims);
-      spans.push_back(ChoiceSpan{at, static_cast<TextPos>(o.size())});
+      // Records count characters.
+      const auto before = static_cast<TextPos>(CharCount(std::string_view(t).substr(0, at - 1)));
+      spans.push_back(ChoiceSpan{before + 1, static_cast<TextPos>(CharCount(o))});
     }
     groups = CollectGroups(t, markers);
   }
@@ -52,7 +55,7 @@ std::string ReferenceRewrite(std::string_view text, const TMarkerSet& markers,
 // Random articles over a small alphabet, so that identical groups, stray
 // markers and adjacent separators are common.
 std::string RandomArticle(std::mt19937& gen, const TMarkerSet& m) {
-  const std::string words[] = {"a", "b", "ab", " ", "x y", "\r\n", "A", ""};
+  const std::string words[] = {"a", "\u0436", "ab", " ", "x \U0001F600", "\r\n", "A", ""};
   std::uniform_int_distribution<int> length(0, 40);
   std::uniform_int_distribution<int> pick(0, 99);
   std::string s;
@@ -151,6 +154,7 @@ TEST(RewriteEquivalence, AwkwardCasesGiveTheSameCopiesAsThePlainProcedure) {
       "<<<a>>>",
       "<<a><a><a>>",
       "<a><<a>>",
+      "\u041F\u0440\u0438 <\u0436~\U0001F600> <a~<\u00E9\u0301~\u4E2D>> \u0644",
   };
   for (const std::string& article : cases) {
     for (std::uint64_t seed = 1; seed <= 20; ++seed) ExpectSameAsReference(article, style0, seed);

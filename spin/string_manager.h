@@ -1,9 +1,12 @@
 // TStringManager: the shared string toolkit. Search, cut, split and replace
-// operations over 8-bit Windows-1252 strings.
+// operations over UTF-8 strings.
 //
-// Positions count from 1 (the first character of a string is position 1) and a
-// result of 0 means "not found". The class has no state; StringManager() hands
-// out the one shared instance, usable from any thread. Index violations raise
+// Positions are byte offsets counted from 1 (the first byte of a string is
+// position 1) and a result of 0 means "not found"; the positions a search
+// returns always start a character. Case is Unicode's (char_case.h): a search
+// without regard to case compares case-folded characters, so a match may
+// differ in bytes (never in characters) from the text searched for. The class has no state;
+// StringManager() hands out the one shared instance, usable from any thread. Index violations raise
 // std::out_of_range with the message "Range check error"; with valid arguments
 // only an empty Sub given to PosFrom (and so to TextAfter and TextBefore) does.
 #pragma once
@@ -53,21 +56,25 @@ constexpr TReplaceOptions operator|(TReplaceOption a, TReplaceOption b) {
 
 class TStringManager {
  public:
-  char UpperChar(char c) const;
-  char LowerChar(char c) const;
-  // In place: changes the character at 1-based position `pos` of `s`.
+  char32_t UpperChar(char32_t c) const;
+  char32_t LowerChar(char32_t c) const;
+  // In place: changes the character that starts at 1-based position `pos` of
+  // `s` (its bytes may change in number).
   void UpperChar(std::string& s, TextPos pos) const;
   void LowerChar(std::string& s, TextPos pos) const;
 
   // First occurrence of `sub` in `s` at or after `start`, compared exactly.
   TextPos PosFrom(std::string_view sub, std::string_view s, TextPos start) const;
-  // As PosFrom, ignoring case; an empty `sub` gives 0.
-  TextPos PosTextFrom(std::string_view sub, std::string_view s, TextPos start) const;
+  // As PosFrom, ignoring case; an empty `sub` gives 0. `length`, when given,
+  // receives the byte length of the match.
+  TextPos PosTextFrom(std::string_view sub, std::string_view s, TextPos start,
+                      TextPos* length = nullptr) const;
   // Searches backwards from `start` (or from the last place `sub` fits).
   TextPos LastPos(std::string_view sub, std::string_view s, TextPos start) const;
-  // First whole-word occurrence of `word`, ignoring case.
+  // First whole-word occurrence of `word`, ignoring case; `length`, when
+  // given, receives the byte length of the match.
   TextPos PosWordText(std::string_view word, std::string_view s, const TCharSet& delims,
-                      TextPos start) const;
+                      TextPos start, TextPos* length = nullptr) const;
 
   std::string TextAfter(std::string_view sub, std::string_view s, TextPos start) const;
   std::string TextBefore(std::string_view sub, std::string_view s, TextPos start) const;
@@ -80,6 +87,7 @@ class TStringManager {
   // The same into a new list.
   std::vector<std::string> SplitByChars(std::string_view s, const TCharSet& delims) const;
 
+  // The first `n` characters.
   std::string LeftChars(std::string_view s, TextPos n) const;
   // Positions from..to inclusive, clipped to the string (positions below 1 count as 1).
   std::string CopyRange(std::string_view s, TextPos from, TextPos to) const;

@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "spin/ansi_case.h"
+#include "spin/char_case.h"
+#include "spin/windows_1252.h"
 
 namespace spin {
 namespace {
 
 const TStringManager& sm = StringManager();
 
+// The code page's own tables, which case must keep giving on its characters.
 TEST(CaseTables, ConvertTheLettersOfTheCodePage) {
   struct Case {
     unsigned char lower, upper;
@@ -20,24 +23,59 @@ TEST(CaseTables, ConvertTheLettersOfTheCodePage) {
                  {0x9A, 0x8A}, {0x9C, 0x8C}, {0x9E, 0x8E}, {0xFF, 0x9F}};
   for (auto [lower, upper] : letters) {
     SCOPED_TRACE(int(lower));
-    EXPECT_EQ(sm.UpperChar(char(lower)), char(upper));
-    EXPECT_EQ(sm.LowerChar(char(upper)), char(lower));
-    EXPECT_EQ(sm.UpperChar(char(upper)), char(upper));
-    EXPECT_EQ(sm.LowerChar(char(lower)), char(lower));
+    EXPECT_EQ(AnsiUpper(char(lower)), char(upper));
+    EXPECT_EQ(AnsiLower(char(upper)), char(lower));
     EXPECT_TRUE(IsAnsiUpper(char(upper)));
     EXPECT_FALSE(IsAnsiUpper(char(lower)));
-  }
-  // Characters without a case partner: digits, signs, sharp s, micro, the
-  // multiplication and division signs, the feminine and masculine ordinals.
-  for (int c : {int('1'), int('@'), int('['), 0xDF, 0xB5, 0xD7, 0xF7, 0xAA, 0xBA, 0x00, 0x83}) {
-    SCOPED_TRACE(int(c));
-    EXPECT_EQ(sm.UpperChar(char(c)), char(c));
-    EXPECT_EQ(sm.LowerChar(char(c)), char(c));
-    EXPECT_FALSE(IsAnsiUpper(char(c)));
   }
   int upperCount = 0;
   for (bool isUpper : UpperCaseClass) upperCount += isUpper;
   EXPECT_EQ(upperCount, 26 + 30 + 4);  // A-Z, C0-DE without D7, and four more
+}
+
+// Unicode case gives the tables' answers on every character of the code page,
+// even where Unicode alone would differ (micro sign, f with hook).
+TEST(UnicodeCase, AgreesWithTheCodePageOnItsCharacters) {
+  for (int b = 0; b < 256; ++b) {
+    SCOPED_TRACE(b);
+    const char32_t c = Cp1252ToUnicode(static_cast<unsigned char>(b));
+    EXPECT_EQ(sm.UpperChar(c), Cp1252ToUnicode(static_cast<unsigned char>(AnsiUpper(char(b)))));
+    EXPECT_EQ(sm.LowerChar(c), Cp1252ToUnicode(static_cast<unsigned char>(AnsiLower(char(b)))));
+    EXPECT_EQ(IsUpperCase(c), IsAnsiUpper(char(b)));
+    for (int other = 0; other < 256; ++other) {
+      const char32_t d = Cp1252ToUnicode(static_cast<unsigned char>(other));
+      if ((FoldCase(c) == FoldCase(d)) != UpperCaseEqual(char(b), char(other))) {
+        ADD_FAILURE() << "folding " << b << " and " << other;
+      }
+    }
+  }
+}
+
+TEST(UnicodeCase, ConvertsLettersOfEveryScript) {
+  struct Case {
+    char32_t lower, upper;
+  } pairs[] = {
+      {U'\u0436', U'\u0416'},          // Cyrillic zhe
+      {U'\u0142', U'\u0141'},          // Polish l with stroke
+      {U'\u03C3', U'\u03A3'},          // Greek sigma
+      {U'\u0131', U'I'},               // Turkish dotless i upper-cases to I
+      {U'\u0561', U'\u0531'},          // Armenian
+      {U'\U00010428', U'\U00010400'},  // Deseret, beyond the Basic Multilingual Plane
+  };
+  for (auto [lower, upper] : pairs) {
+    SCOPED_TRACE(int(lower));
+    EXPECT_EQ(sm.UpperChar(lower), upper);
+    EXPECT_TRUE(IsUpperCase(upper));
+  }
+  EXPECT_EQ(sm.LowerChar(U'\u0416'), U'\u0436');
+  EXPECT_EQ(sm.LowerChar(U'\u0130'), U'i');       // Turkish dotted capital I
+  EXPECT_EQ(sm.UpperChar(U'\u03C2'), U'\u03A3');  // final sigma
+  EXPECT_EQ(FoldCase(U'\u03C2'), FoldCase(U'\u03A3'));
+  // No case: Chinese, Arabic, emoji, combining accent.
+  for (char32_t c : {U'\u4E2D', U'\u0644', U'\U0001F600', U'\u0301'}) {
+    EXPECT_EQ(sm.UpperChar(c), c);
+    EXPECT_FALSE(IsUpperCase(c));
+  }
 }
 
 TEST(CaseTables, InPlaceVariantsChangeOneCharacter) {
@@ -46,6 +84,12 @@ TEST(CaseTables, InPlaceVariantsChangeOneCharacter) {
   EXPECT_EQ(s, "aBc");
   sm.LowerChar(s, 2);
   EXPECT_EQ(s, "abc");
+  s = "\u0142\u00F3d\u017A";  // łódź: the byte length changes with the case of some letters
+  sm.UpperChar(s, 1);
+  EXPECT_EQ(s, "\u0141\u00F3d\u017A");
+  s = "\u0131x";  // dotless i (2 bytes) upper-cases to I (1 byte)
+  sm.UpperChar(s, 1);
+  EXPECT_EQ(s, "Ix");
   EXPECT_THROW(sm.UpperChar(s, 0), std::out_of_range);
   EXPECT_THROW(sm.LowerChar(s, 4), std::out_of_range);
 }
@@ -56,17 +100,34 @@ TEST(StringManager, Searches) {
     std::string sub, s;
     TextPos start, expected;
   } cases[] = {
-      {"PosFrom", "b", "abcb", 3, 4},     {"PosFrom", "b", "abc", 5, 0},
-      {"PosFrom", "b", "abcb", -7, 2},    {"PosFrom", "bc", "abcb", 1, 2},
-      {"PosFrom", "B", "abc", 1, 0},      {"PosFrom", "cbx", "abcb", 1, 0},
-      {"PosFrom", "x", "", 1, 0},         {"PosFrom", "", "", 1, 0},
-      {"PosTextFrom", "B", "abc", 1, 2},  {"PosTextFrom", "\xC9t\xC9", "l'\xE9t\xE9", 1, 3},
-      {"PosTextFrom", "", "abc", 1, 0},   {"PosTextFrom", "c", "abc", 4, 0},
-      {"PosTextFrom", "AB", "xab", 0, 2}, {"LastPos", "ab", "abxab", -1, 4},
-      {"LastPos", "ab", "abxabxx", 2, 1}, {"LastPos", "ab", "abxabx", 4, 4},
-      {"LastPos", "ab", "abxab", 9, 4},   {"LastPos", "", "abc", -1, 0},
-      {"LastPos", "abcd", "abc", -1, 0},  {"LastPos", "AB", "abxab", -1, 0},
+      {"PosFrom", "b", "abcb", 3, 4},
+      {"PosFrom", "b", "abc", 5, 0},
+      {"PosFrom", "b", "abcb", -7, 2},
+      {"PosFrom", "bc", "abcb", 1, 2},
+      {"PosFrom", "B", "abc", 1, 0},
+      {"PosFrom", "cbx", "abcb", 1, 0},
+      {"PosFrom", "x", "", 1, 0},
+      {"PosFrom", "", "", 1, 0},
+      {"PosTextFrom", "B", "abc", 1, 2},
+      {"PosTextFrom", "\u00C9t\u00C9", "l'\u00E9t\u00E9", 1, 3},
+      {"PosTextFrom", "", "abc", 1, 0},
+      {"PosTextFrom", "c", "abc", 4, 0},
+      {"PosTextFrom", "AB", "xab", 0, 2},
+      {"LastPos", "ab", "abxab", -1, 4},
+      {"LastPos", "ab", "abxabxx", 2, 1},
+      {"LastPos", "ab", "abxabx", 4, 4},
+      {"LastPos", "ab", "abxab", 9, 4},
+      {"LastPos", "", "abc", -1, 0},
+      {"LastPos", "abcd", "abc", -1, 0},
+      {"LastPos", "AB", "abxab", -1, 0},
       {"LastPos", "abc", "abc", 1, 1},
+      // Positions are bytes of UTF-8, and case-insensitive search folds case in every script.
+      {"PosFrom", "\u0432\u0435\u0442", "\u043F\u0440\u0438\u0432\u0435\u0442", 1, 7},
+      {"PosTextFrom", "\u041F\u0420\u0418", "\u043f\u0440\u0438", 1, 1},
+      {"PosTextFrom", "\u03A3\u039F\u03A6\u039F\u03A3", "\u03C3\u03BF\u03C6\u03BF\u03C2", 1, 1},
+      {"PosTextFrom", "STRASSE", "stra\u00DFe", 1, 0},  // simple folding: \u00DF is not "ss"
+      {"PosTextFrom", "\U0001F600b", "a\U0001F600B", 1, 2},
+      {"PosTextFrom", "\u0141\u00D3D\u0179", "w \u0142\u00F3d\u017A", 1, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.op) + "('" + c.sub + "', '" + c.s + "', " + std::to_string(c.start) +
@@ -106,8 +167,14 @@ TEST(StringManager, PosWordText) {
       {"cat", "ca", 1, 0},
       {"cat", "cat", 2, 0},
       {"cat", "x cat", -3, 3},
-      {"\xE9t\xE9", "\xC9T\xC9 x", 1, 1},
+      {"\u00E9t\u00E9", "\u00C9T\u00C9 x", 1, 1},
       {"cat", "cats cat", 1, 6},
+      // Letters of every script are word characters; a no-break space delimits.
+      {"\u043A\u043E\u0442", "\u043A\u043E\u0442\u044B \u041A\u043E\u0442", 1, 10},
+      {"kot", "\u0142kot kot", 1, 7},
+      {"cat", "cat\u00A0x", 1, 1},
+      {"\u4E2D", "\u4E2D\u6587", 1, 0},
+      {"e\u0301t\u00E9", "\u00C9 e\u0301t\u00E9!", 1, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("'" + c.word + "' in '" + c.s + "' from " + std::to_string(c.start));
@@ -132,6 +199,7 @@ TEST(StringManager, Cuts) {
   EXPECT_EQ(sm.LeftChars("abc", 9), "abc");
   EXPECT_EQ(sm.LeftChars("abc", 0), "");
   EXPECT_EQ(sm.LeftChars("abc", -1), "");
+  EXPECT_EQ(sm.LeftChars("\u0416\U0001F600x", 2), "\u0416\U0001F600");
 
   EXPECT_EQ(sm.CopyRange("abcde", 2, 4), "bcd");
   EXPECT_EQ(sm.CopyRange("abcde", 4, 2), "");
@@ -147,8 +215,14 @@ TEST(StringManager, SplitByChars) {
     std::string s;
     std::vector<std::string> pieces;
   } cases[] = {
-      {"<~b>", {"b"}}, {"<a~~b>", {"a", "b"}}, {"< a ~ b >", {" a ", " b "}}, {"<~>", {}},
-      {"", {}},        {"plain", {"plain"}},   {"a<b", {"a", "b"}},
+      {"<~b>", {"b"}},
+      {"<a~~b>", {"a", "b"}},
+      {"< a ~ b >", {" a ", " b "}},
+      {"<~>", {}},
+      {"", {}},
+      {"plain", {"plain"}},
+      {"a<b", {"a", "b"}},
+      {"<\u0416~\U0001F600\u0301>", {"\u0416", "\U0001F600\u0301"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.s);
@@ -198,8 +272,17 @@ TEST(StringManager, ReplaceEx) {
       // Preserving the case of the replaced characters, offset by offset.
       {"big", "large", "Big BIG big", 1, roIgnoreCase | roPreserveCase, none, "Large LARge large",
        3, 1},
-      {"\xE9t\xE9", "ete", "\xC9T\xC9", 1, roIgnoreCase | roPreserveCase, none, "ETE", 1, 1},
+      {"\u00E9t\u00E9", "ete", "\u00C9T\u00C9", 1, roIgnoreCase | roPreserveCase, none, "ETE", 1,
+       1},
       {"cat", "", "Cat", 1, roIgnoreCase | roPreserveCase, none, "", 1, 1},
+      // Characters of every script, by character not by byte.
+      {"\u043A\u043E\u0442", "\u043F\u0451\u0441", "\u041A\u043E\u0442 \u043A\u043E\u0442\u044B", 1,
+       roIgnoreCase | roPreserveCase | roWholeWord, WordDelims,
+       "\u041F\u0451\u0441 \u043A\u043E\u0442\u044B", 1, 1},
+      {"x", "", "\u00E9 x \u00E9", 1, roWholeWord | roEatDelimiter, WordDelims, "\u00E9 \u00E9", 1,
+       1},
+      {"x", "", "\u00E9\u00A0x", 1, roWholeWord | roEatDelimiter, WordDelims, "\u00E9", 1, 1},
+      {"i", "\U0001F600", "I\u0131i", 1, roIgnoreCase, none, "\U0001F600\u0131\U0001F600", 2, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("'" + c.find + "' -> '" + c.replace + "' in '" + c.s + "' options " +

@@ -2,6 +2,7 @@
 
 #include "spin/caret_scan.h"
 #include "spin/string_manager.h"
+#include "spin/utf8.h"
 
 namespace spin {
 
@@ -12,7 +13,11 @@ std::string BuildGroup(const std::vector<std::string>& options, bool capital,
   std::string joined;
   for (std::string option : options) {
     if (option.empty()) continue;
-    option[0] = capital ? sm.UpperChar(option[0]) : sm.LowerChar(option[0]);
+    if (capital) {
+      sm.UpperChar(option, 1);
+    } else {
+      sm.LowerChar(option, 1);
+    }
     joined += option;
     joined += separator;
   }
@@ -22,7 +27,10 @@ std::string BuildGroup(const std::vector<std::string>& options, bool capital,
 }
 
 bool StartsWithCapital(std::string_view text) {
-  return !text.empty() && StringManager().LowerChar(text.front()) != text.front();
+  if (text.empty()) return false;
+  std::size_t i = 0;
+  const char32_t first = DecodeUtf8(text, i);
+  return StringManager().LowerChar(first) != first;
 }
 
 TColour NestingColour(TColour around) {

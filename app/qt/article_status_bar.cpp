@@ -79,8 +79,8 @@ void ArticleStatusBar::underlineProblems() {
   EditorView* view = article_.view();
   std::vector<int> offsets;
   offsets.reserve(status_.Problems().size());
-  for (const spin::MarkupProblem& problem : status_.Problems()) {
-    offsets.push_back(static_cast<int>(problem.offset));
+  for (std::size_t i = 0; i < status_.Problems().size(); ++i) {
+    offsets.push_back(static_cast<int>(status_.ProblemPosition(i)));
   }
   marks_ = article_.viewPositions(offsets);
   QTextCharFormat underline;
@@ -104,8 +104,7 @@ void ArticleStatusBar::goToNextProblem() {
   const int caret = article_.SelStart() + article_.SelLength();
   const int next = status_.NextProblem(static_cast<std::size_t>(caret));
   if (next < 0) return;
-  const spin::MarkupProblem& problem = status_.Problems()[static_cast<std::size_t>(next)];
-  article_.SetSelStart(static_cast<int>(problem.offset));
+  article_.SetSelStart(static_cast<int>(status_.ProblemPosition(static_cast<std::size_t>(next))));
   article_.SetSelLength(1);
   article_.SetFocus();
 }

@@ -9,7 +9,6 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "app/qt/cp1252.h"
 #include "app/qt/key_codes.h"
 #include "app/qt/save_prompt.h"
 #include "app/workspace.h"
@@ -17,7 +16,7 @@
 namespace brakvel::qt {
 
 QString qtFilter(const std::string& filter) {
-  const QString f = fromCp1252(filter);
+  const QString f = QString::fromStdString(filter);
   const qsizetype bar = f.indexOf(QLatin1Char('|'));
   if (bar < 0) return f;
   QString patterns = f.mid(bar + 1);
@@ -55,11 +54,11 @@ DesktopPlatform::~DesktopPlatform() { qApp->removeEventFilter(this); }
 
 std::string DesktopPlatform::Text() const {
   QString text = QGuiApplication::clipboard()->text();
-  return toCp1252(text);
+  return text.toStdString();
 }
 
 void DesktopPlatform::SetText(const std::string& text) {
-  QGuiApplication::clipboard()->setText(fromCp1252(text));
+  QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
 std::optional<std::string> DesktopPlatform::ShowOpenDialog(const app::FileDialogOptions& options) {
@@ -136,10 +135,10 @@ void DesktopPlatform::ProcessPendingRepaints() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void DesktopPlatform::OpenUrl(const std::string& url) { urlOpener(fromCp1252(url)); }
+void DesktopPlatform::OpenUrl(const std::string& url) { urlOpener(QString::fromStdString(url)); }
 
 void DesktopPlatform::SetWindowTitle(const std::string& title) {
-  mainWindow_.setWindowTitle(fromCp1252(title));
+  mainWindow_.setWindowTitle(QString::fromStdString(title));
 }
 
 void DesktopPlatform::CloseMainWindow() {

@@ -1,5 +1,7 @@
 #include "app/qt/login_dialog.h"
 
+#include <qdrawutil.h>
+
 #include <QApplication>
 #include <QFrame>
 #include <QGuiApplication>
@@ -9,9 +11,8 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
-#include <qdrawutil.h>
 
-#include "app/qt/cp1252.h"
+#include "spin/windows_1252.h"
 
 namespace brakvel::qt {
 
@@ -118,9 +119,14 @@ void LoginDialog::showEvent(QShowEvent* event) {
 }
 
 bool showLoginDialog(const std::string& databaseName, std::string& password) {
-  LoginDialog dialog(fromCp1252(databaseName));
+  LoginDialog dialog(QString::fromStdString(databaseName));
   if (dialog.exec() != QDialog::Accepted) return false;
-  password = toCp1252(dialog.password());
+  // Passwords the code page holds keep the bytes they always had, so files
+  // encrypted before the program knew Unicode still open; others are UTF-8.
+  const std::string typed = dialog.password().toStdString();
+  std::size_t bad = 0;
+  password = spin::Utf8ToCp1252(typed, bad);
+  if (bad != std::string::npos) password = typed;
   return true;
 }
 

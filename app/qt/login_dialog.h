@@ -48,8 +48,9 @@ class LoginDialog : public QDialog {
   QPushButton* cancelButton_;
 };
 
-// Asks for the password of databaseName (Windows-1252); true with the typed
-// password (Windows-1252) on OK, false when cancelled.
+// Asks for the password of databaseName (UTF-8); true with the typed password
+// on OK (in Windows-1252 when the code page holds it, else UTF-8), false when
+// cancelled.
 bool showLoginDialog(const std::string& databaseName, std::string& password);
 
 }  // namespace brakvel::qt

@@ -17,7 +17,6 @@
 
 #include "app/qt/chrome.h"
 #include "app/qt/chrome_widgets.h"
-#include "app/qt/cp1252.h"
 #include "app/qt/labels.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_rich_editor.h"
@@ -44,12 +43,12 @@ void MainWindow::connectActions() {
   connect(saveCopiesButton_, &SelButton::clicked, this, &MainWindow::toggleSavePanel);
   connect(saveLink_, &LinkLabel::clicked, this, &MainWindow::saveRewrittenArticles);
   connect(nameBox_, &QLineEdit::textEdited, this,
-          [w](const QString& text) { w->SetNameBoxText(toCp1252(text)); });
+          [w](const QString& text) { w->SetNameBoxText(text.toStdString()); });
   connect(countBox_, &QLineEdit::textEdited, this,
-          [w](const QString& text) { w->SetCountBoxText(toCp1252(text)); });
+          [w](const QString& text) { w->SetCountBoxText(text.toStdString()); });
 
   connect(searchBox_, &QLineEdit::textEdited, this,
-          [w](const QString& text) { w->SetSearchText(toCp1252(text)); });
+          [w](const QString& text) { w->SetSearchText(text.toStdString()); });
   connect(wholeWord_, &QCheckBox::clicked, this, [w](bool on) { w->SetWholeWord(on); });
   connect(searchIcon_, &ClickLabel::clicked, this, [w] { w->SearchIconClicked(); });
 
@@ -121,16 +120,18 @@ void MainWindow::showOptions() {
 void MainWindow::showSavePanel() {
   const app::WorkspaceView& v = workspace_->View();
   savePanel_->setVisible(v.save_panel_visible);
-  saveLink_->setText(fromCp1252(v.save_link_caption));
+  saveLink_->setText(QString::fromStdString(v.save_link_caption));
   saveLink_->adjustSize();
-  if (nameBox_->text() != fromCp1252(v.name_box)) nameBox_->setText(fromCp1252(v.name_box));
-  if (countBox_->text() != fromCp1252(v.count_box)) countBox_->setText(fromCp1252(v.count_box));
+  if (nameBox_->text() != QString::fromStdString(v.name_box))
+    nameBox_->setText(QString::fromStdString(v.name_box));
+  if (countBox_->text() != QString::fromStdString(v.count_box))
+    countBox_->setText(QString::fromStdString(v.count_box));
 }
 
 void MainWindow::showSearch() {
   const app::WorkspaceView& v = workspace_->View();
-  if (searchBox_->text() != fromCp1252(v.search_text)) {
-    searchBox_->setText(fromCp1252(v.search_text));
+  if (searchBox_->text() != QString::fromStdString(v.search_text)) {
+    searchBox_->setText(QString::fromStdString(v.search_text));
   }
   wholeWord_->setChecked(v.whole_word);
 }
@@ -148,7 +149,7 @@ void MainWindow::showCheckBoxes() {
 void MainWindow::showThesaurusList() {
   const app::WorkspaceView& v = workspace_->View();
   thesaurusList_->clear();
-  for (const std::string& name : v.thesauri) thesaurusList_->addItem(fromCp1252(name));
+  for (const std::string& name : v.thesauri) thesaurusList_->addItem(QString::fromStdString(name));
   thesaurusList_->setCurrentIndex(v.thesaurus_index);
 }
 
@@ -220,7 +221,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     const bool backspace = key->key() == Qt::Key_Backspace;
     if (!key->text().isEmpty() && !(key->modifiers() & Qt::ControlModifier)) {
-      const char ch = backspace ? '\b' : toCp1252(key->text().left(1))[0];
+      // Anything beyond ASCII is no digit: it reads as a character the box refuses.
+      const char16_t first = key->text().at(0).unicode();
+      const char ch = backspace ? '\b' : first < 0x80 ? static_cast<char>(first) : '\x7F';
       if (!app::Workspace::CountBoxAcceptsKey(ch)) return true;
     }
   }

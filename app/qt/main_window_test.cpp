@@ -258,6 +258,67 @@ TEST_F(MainWindowTest, CopyToClipboardAndSaveRewrittenArticles) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }, 3000));
 }
 
+// Text of every script survives the editor, the project file, reopening it,
+// rewriting and the saved copies.
+TEST_F(MainWindowTest, EveryCharacterSurvivesProjectsAndCopies) {
+  MainWindow& w = open();
+  const std::string sentence =
+      "Caf\u00E9 \u201Cquoted\u201D \u2013 dash, \u041F\u0440\u0438\u0432\u0435\u0442 and "
+      "\u0142\u00F3d\u017A, emoji \U0001F600 end.";
+  QGuiApplication::clipboard()->setText(QString::fromStdString(sentence));
+  articleView()->setFocus();
+  QTest::keyClick(articleView(), Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClicks(articleView(), QString::fromUtf8(" <\u00DF~"));
+  // Keys beyond Latin-1 arrive as text only.
+  QTest::sendKeyEvent(QTest::Click, articleView(), Qt::Key_unknown, QString::fromUtf8("\u03A9"),
+                      {});
+  QTest::keyClicks(articleView(), QStringLiteral(">"));
+  const std::string article = sentence + " <\u00DF~\u03A9>";
+  ASSERT_EQ(w.articleEditor().Text(), article);
+  w.articleEditor().flush();
+  EXPECT_EQ(articleView()->toPlainText().toStdString(), article);
+  // The caret sits after the last character, as the contract counts them.
+  EXPECT_EQ(w.articleEditor().SelStart(), 57);
+
+  const QString project = path(QStringLiteral("unicode.rew"));
+  fileAnswer_ = project;
+  QTest::keyClick(articleView(), Qt::Key_S, Qt::ControlModifier);
+  const std::string saved = readFile(project);
+  EXPECT_NE(saved.find("\\u1055?"), std::string::npos) << saved;  // the Cyrillic capital
+  EXPECT_EQ(saved.find('?' + std::string("?")), std::string::npos) << "no character lost";
+
+  auto shown = answerPrompt(SavePrompt::No);
+  click(QStringLiteral("New project"));
+  ASSERT_EQ(w.articleEditor().Text(), "");
+  fileAnswer_ = project;
+  click(QStringLiteral("Open project"));
+  ASSERT_EQ(w.articleEditor().Text(), article);
+
+  click(QStringLiteral("Rewrite Article"));
+  click(QStringLiteral("Rewrite article"));
+  const std::string copy = w.resultView().Text();
+  EXPECT_TRUE(copy == sentence + " \u00DF" || copy == sentence + " \u03A9") << copy;
+  w.resultView().flush();
+  // The chosen option is blue: the view counts the emoji as two units.
+  EXPECT_EQ(foreground(resultView(), 53), QColor(0, 0, 255));
+  EXPECT_NE(foreground(resultView(), 52), QColor(0, 0, 255));
+
+  click(QStringLiteral("Save rewritten articles"));
+  auto* count = child<QLineEdit>(QStringLiteral("FlatEdit2"));
+  count->setFocus();
+  count->selectAll();
+  QTest::keyClicks(count, QStringLiteral("3"));
+  folderAnswer_ = path(QStringLiteral("out"));
+  QTest::mouseClick(child<QLabel>(QStringLiteral("saveLink")), Qt::LeftButton);
+  for (int i = 1; i <= 3; ++i) {
+    const std::string file = readFile(path(QStringLiteral("out/Article_%1.txt").arg(i)));
+    EXPECT_TRUE(file == sentence + " \u00DF\r\n" || file == sentence + " \u03A9\r\n") << file;
+  }
+  QGuiApplication::clipboard()->clear();
+  click(QStringLiteral("Copy to clipboard"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), copy);
+}
+
 TEST_F(MainWindowTest, SearchHighlightsBothViewsAndFontSizeLabels) {
   MainWindow& w = open();
   typeIntoArticle(QStringLiteral("cat Cat category"));

@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "app/qt/cp1252.h"
 #include "app/qt/key_codes.h"
 
 namespace brakvel::qt {
@@ -119,46 +118,60 @@ void QtRichEditor::render() {
   QTextCursor c(d);
   c.beginEditBlock();
   c.setCharFormat(toQt(model_.DefaultFormat()));
-  const std::string& text = doc.Text();
+  const std::u32string& text = doc.Chars();
   for (const app::RichText::Run& run : doc.Runs()) {
-    std::string piece;
+    std::u32string piece;
     piece.reserve(run.length);
     for (std::size_t i = run.start; i < run.start + run.length; ++i) {
       if (text[i] != '\r') piece.push_back(text[i]);
     }
-    c.insertText(fromCp1252(piece), toQt(*run.format));
+    c.insertText(QString::fromUcs4(piece.data(), static_cast<qsizetype>(piece.size())),
+                 toQt(*run.format));
   }
   c.endEditBlock();
   view_->verticalScrollBar()->setValue(scroll);
   syncing_ = false;
 }
 
+namespace {
+
+// The UTF-16 units a model character takes in the view: none for the CR of a
+// line break (its LF is the paragraph separator), two beyond the Basic
+// Multilingual Plane.
+int ViewUnits(char32_t c) { return c == '\r' ? 0 : c >= 0x10000 ? 2 : 1; }
+
+}  // namespace
+
 int QtRichEditor::viewPosition(int modelPosition) const {
-  const std::string text = model_.Text();
+  const std::u32string& text = model_.Document().Chars();
   const int end = std::clamp(modelPosition, 0, static_cast<int>(text.size()));
-  const int crs = static_cast<int>(std::count(text.begin(), text.begin() + end, '\r'));
-  return end - crs;
+  int units = 0;
+  for (int i = 0; i < end; ++i) units += ViewUnits(text[static_cast<std::size_t>(i)]);
+  return units;
 }
 
 std::vector<int> QtRichEditor::viewPositions(const std::vector<int>& modelPositions) const {
-  const std::string text = model_.Text();
+  const std::u32string& text = model_.Document().Chars();
   std::vector<int> positions;
   positions.reserve(modelPositions.size());
   int done = 0;
-  int crs = 0;  // CRs before `done`
+  int units = 0;  // view units before `done`
   for (int modelPosition : modelPositions) {
     const int end = std::clamp(modelPosition, done, static_cast<int>(text.size()));
-    crs += static_cast<int>(std::count(text.begin() + done, text.begin() + end, '\r'));
+    for (int i = done; i < end; ++i) units += ViewUnits(text[static_cast<std::size_t>(i)]);
     done = end;
-    positions.push_back(end - crs);
+    positions.push_back(units);
   }
   return positions;
 }
 
+// A view position inside a surrogate pair moves after the character.
 int QtRichEditor::modelPosition(int viewPosition) const {
-  if (!view_) return viewPosition;
-  const QTextBlock block = view_->document()->findBlock(viewPosition);
-  return viewPosition + std::max(0, block.blockNumber());
+  const std::u32string& text = model_.Document().Chars();
+  int units = 0;
+  std::size_t i = 0;
+  while (i < text.size() && units < viewPosition) units += ViewUnits(text[i++]);
+  return static_cast<int>(i);
 }
 
 // ---- Program edits: the model changes, the view follows
@@ -337,7 +350,7 @@ void QtRichEditor::pushUndo(bool typing) {
 void QtRichEditor::userInsert(const QString& text) {
   if (text.isEmpty() || ReadOnly()) return;
   pushUndo(text.size() == 1);
-  SetSelText(toCp1252(text));
+  SetSelText(text.toStdString());
 }
 
 void QtRichEditor::userDelete(bool forward) {
@@ -345,14 +358,14 @@ void QtRichEditor::userDelete(bool forward) {
   pushUndo(false);
   if (SelLength() == 0) {
     // Take the character next to the caret; a line break goes whole.
-    const std::string text = model_.Text();
+    const std::u32string& text = model_.Document().Chars();
     const int caret = SelStart();
     int from = caret;
     int length = 0;
     if (forward && caret < static_cast<int>(text.size())) {
-      length = text.compare(caret, 2, "\r\n") == 0 ? 2 : 1;
+      length = text.compare(caret, 2, U"\r\n") == 0 ? 2 : 1;
     } else if (!forward && caret > 0) {
-      length = caret >= 2 && text.compare(caret - 2, 2, "\r\n") == 0 ? 2 : 1;
+      length = caret >= 2 && text.compare(caret - 2, 2, U"\r\n") == 0 ? 2 : 1;
       from = caret - length;
     }
     if (length == 0) return;
@@ -422,22 +435,22 @@ bool QtRichEditor::userKeyDown(QKeyEvent* event) {
     userUndo();
   } else if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
     if (event->key() == Qt::Key_Backspace && OnKeyPress) {
-      char ch = '\b';
+      char32_t ch = '\b';
       OnKeyPress(ch);
       if (ch == 0) return true;
     }
     userDelete(event->key() == Qt::Key_Delete);
   } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    char ch = '\r';
+    char32_t ch = '\r';
     if (OnKeyPress) OnKeyPress(ch);
     if (ch != 0) userInsert(QStringLiteral("\r\n"));
-  } else if (!event->text().isEmpty() && event->text().at(0).isPrint() &&
+  } else if (!event->text().isEmpty() && QChar::isPrint(event->text().toUcs4().front()) &&
              !(event->modifiers() & Qt::ControlModifier)) {
     QString typed;
-    for (QChar qc : event->text()) {
-      char ch = toCp1252(QString(qc))[0];
+    for (char32_t c : event->text().toUcs4()) {
+      char32_t ch = c;
       if (OnKeyPress) OnKeyPress(ch);
-      if (ch != 0) typed += fromCp1252(std::string(1, ch));
+      if (ch != 0) typed += QString::fromUcs4(&ch, 1);
     }
     userInsert(typed);
   } else {

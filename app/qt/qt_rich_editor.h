@@ -10,8 +10,11 @@
 // paste, cut, undo) are turned into contract edits, so protection, typing
 // formats and events behave exactly as for program edits.
 //
-// Positions: the model counts a line break as CR LF (two), the view as one
-// paragraph separator; viewPosition/modelPosition map between them.
+// Positions: the model counts characters (code points) and a line break as
+// CR LF (two); the view counts UTF-16 units (two for a character beyond the
+// Basic Multilingual Plane) and a line break as one paragraph separator.
+// viewPosition/modelPosition map between them, so no position the contract
+// hands out ever falls inside a surrogate pair.
 //
 // The editor creates its view as a child of `parent`; Qt owns the widget.
 // Destroy the editor before the widget or together with the window.

@@ -141,20 +141,38 @@ TEST_F(QtEditorInput, UndoRestoresTextAndFormatsStepByStep) {
   EXPECT_EQ(editor_->SelColor(), app::Rgb(255, 0, 0));
 }
 
-TEST_F(QtEditorInput, ViewShowsFormatsAndWindows1252Text) {
-  editor_->SetText("caf\xE9 \x80" "5");
-  editor_->Select(0, 4);
+TEST_F(QtEditorInput, ViewShowsFormatsAndTextOfEveryScript) {
+  editor_->SetText("\U0001F600caf\u00E9 \u20AC5 \u041F");
+  editor_->Select(1, 4);
   editor_->SetSelHighlight(app::Rgb(0, 255, 0));
   editor_->SetSelColor(app::Rgb(0, 0, 255));
   editor_->flush();
-  EXPECT_EQ(view()->toPlainText(), QStringLiteral(u"café €5"));
+  EXPECT_EQ(view()->toPlainText(), QString::fromUtf8("\U0001F600caf\u00E9 \u20AC5 \u041F"));
+  // The view counts the emoji as two units: "c" is at view position 2.
   QTextCursor c(view()->document());
-  c.setPosition(1);
+  c.setPosition(3);
   EXPECT_EQ(c.charFormat().background().color(), QColor(0, 255, 0));
   EXPECT_EQ(c.charFormat().foreground().color(), QColor(0, 0, 255));
-  // A curly quote is byte 0x93.
+  c.setPosition(7);
+  EXPECT_NE(c.charFormat().foreground().color(), QColor(0, 0, 255));
+  // Typed characters of any script, one beyond the Basic Multilingual Plane too.
+  editor_->Select(1, 0);
+  editor_->flush();
   QTest::sendKeyEvent(QTest::Click, view(), Qt::Key_unknown, QString(QChar(0x201C)), {});
-  EXPECT_NE(editor_->Text().find('\x93'), std::string::npos);
+  QTest::sendKeyEvent(QTest::Click, view(), Qt::Key_unknown, QString::fromUtf8("\u0416"), {});
+  QTest::sendKeyEvent(QTest::Click, view(), Qt::Key_unknown, QString::fromUtf8("\U0001F601"), {});
+  EXPECT_EQ(editor_->Text(), "\U0001F600\u201C\u0416\U0001F601caf\u00E9 \u20AC5 \u041F");
+  EXPECT_EQ(editor_->SelStart(), 4);
+  // A click in the view maps back to characters.
+  editor_->flush();
+  view()->setTextCursor([&] {
+    QTextCursor at(view()->document());
+    at.setPosition(6);  // after the second emoji: two units each
+    return at;
+  }());
+  EXPECT_EQ(editor_->SelStart(), 4);
+  key(Qt::Key_Backspace);
+  EXPECT_EQ(editor_->Text(), "\U0001F600\u201C\u0416caf\u00E9 \u20AC5 \u041F");
 }
 
 TEST_F(QtEditorInput, MousePressComesBeforeTheSelectionItCauses) {

@@ -70,6 +70,12 @@ class WorkspaceTest : public ::testing::Test {
     return marks;
   }
 
+  // A click of the left button at `position`, press and release.
+  static void Click(MemoryEditor& editor, int position) {
+    editor.MouseDown({MouseButton::kLeft, kLeftButton, 0, 0, position});
+    editor.MouseUp({MouseButton::kLeft, 0, 0, 0, position});
+  }
+
   static void Colour(MemoryEditor& editor, int start, int length, Color color) {
     editor.Select(start, length);
     editor.SetSelColor(color);

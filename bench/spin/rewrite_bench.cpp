@@ -1,9 +1,12 @@
 // RewriteArticle on generated articles of 1,000, 10,000 and 100,000 words with
-// one variation group per ten words, a third of the groups holding a nested
-// group; and, on the same articles in the same run, what brakvel-spin --stats
-// and --check do before they print (measuring the groups, the exact copy count
-// in decimal, the markup problems with their places), which should cost no
-// more than one rewrite.
+// one variation group per ten words, a third of the groups holding a nested group.
+// BM_RewriteArticle writes them in ASCII; BM_RewriteCyrillicArticle writes the
+// same article letter for letter in Cyrillic (as many characters, about twice
+// the bytes), so the two show what text beyond ASCII costs. On the same
+// articles in the same run, what brakvel-spin --stats and --check do before
+// they print (measuring the groups, the exact copy count in decimal, the
+// markup problems with their places), which should cost no more than one
+// rewrite.
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   ninja -C build-bench rewrite_bench && build-bench/bench/spin/rewrite_bench
@@ -17,6 +20,7 @@
 #include "spin/markup_check.h"
 #include "spin/random.h"
 #include "spin/rewrite.h"
+#include "spin/utf8.h"
 
 namespace {
 
@@ -55,8 +59,20 @@ std::string MakeArticle(int words) {
   return s;
 }
 
-void BM_RewriteArticle(benchmark::State& state) {
-  const std::string article = MakeArticle(static_cast<int>(state.range(0)));
+// Every ASCII letter a..z as the Cyrillic letter U+0430 + (letter - 'a').
+std::string InCyrillic(const std::string& ascii) {
+  std::string out;
+  for (char c : ascii) {
+    if (c >= 'a' && c <= 'z') {
+      spin::AppendUtf8(out, U'\u0430' + static_cast<char32_t>(c - 'a'));
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+void Rewrite(benchmark::State& state, const std::string& article) {
   const spin::TMarkerSet markers = spin::MarkerStyle(0);
   spin::SeedRandom(42);
   std::vector<spin::ChoiceSpan> spans;
@@ -68,7 +84,18 @@ void BM_RewriteArticle(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(article.size()));
 }
+void BM_RewriteArticle(benchmark::State& state) {
+  Rewrite(state, MakeArticle(static_cast<int>(state.range(0))));
+}
+void BM_RewriteCyrillicArticle(benchmark::State& state) {
+  Rewrite(state, InCyrillic(MakeArticle(static_cast<int>(state.range(0)))));
+}
 BENCHMARK(BM_RewriteArticle)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RewriteCyrillicArticle)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_ArticleStats(benchmark::State& state) {
   const std::string article = MakeArticle(static_cast<int>(state.range(0)));

@@ -31,6 +31,8 @@ struct TThesaurusShape {
   std::int32_t wordSize = 128;
   TOptionsBlock options;           // compression and encryption
   std::string password;            // keys the cipher while writing
+  // How texts are held and ordered; none writes a legacy (Windows-1252) file.
+  std::optional<TExtensionRecord> extension;
 };
 
 inline TThesaurusShape Shape(bool withIndex, std::uint8_t indexOptions) {
@@ -51,6 +53,7 @@ inline void WriteThesaurus(const std::string& path, const std::vector<TWordRow>&
                            const TThesaurusShape& shape = {}) {
   TDatabaseDesign design;
   design.options = shape.options;
+  design.extension = shape.extension;
   const std::vector<TFieldEntry> fields = ThesaurusFields(shape.wordSize);
   std::vector<TIndexEntry> indexes;
   if (shape.withIndex) indexes.push_back({"index", shape.indexOptions, {0}, 0, 0});

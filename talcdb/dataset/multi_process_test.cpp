@@ -108,7 +108,9 @@ void Reader(const std::string& path, int r, const std::string& stop, const std::
   } catch (const std::exception& e) {
     errors.push_back(std::string("open: ") + e.what());
   }
-  while (!fs::exists(stop) && errors.size() < 10) {
+  // At least one walk of each kind even when the writers finish first (a
+  // loaded machine may start the reader late).
+  while ((walks < 2 || !fs::exists(stop)) && errors.size() < 10) {
     try {
       TTalcTable fresh;  // and one opened for each walk, as the tool does
       TTalcTable* table = &kept;

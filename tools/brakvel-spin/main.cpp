@@ -12,6 +12,7 @@
 #include "spin/random.h"
 #include "spin/rewrite.h"
 #include "tools/brakvel-spin/article_report.h"
+#include "spin/windows_1252.h"
 #include "tools/brakvel-spin/copy_files.h"
 #include "tools/brakvel-spin/spin_options.h"
 
@@ -34,8 +35,10 @@ int Report(const spin_tool::SpinOptions& options, const std::string& article) {
 
 int Run(const spin_tool::SpinOptions& options) {
   if (options.outDir) spin_tool::CheckOutputFolder(*options.outDir);
-  const std::string article = spin_tool::ReadArticle(options.input);
+  // UTF-8 when the bytes are, else Windows-1252; copies keep every character.
+  const std::string article = spin::TextFromFileBytes(spin_tool::ReadArticle(options.input));
   if (options.check || options.stats) return Report(options, article);
+  spin_tool::CheckEncodable(article, options.encoding);
   spin::CurrentMarkers() = spin::MarkerStyle(options.style);
   // With a seed every copy draws from its own seed, so copy k does not depend on --count.
   if (!options.seed) spin::SeedRandomFromClock();
@@ -48,14 +51,14 @@ int Run(const spin_tool::SpinOptions& options) {
       startCopy(i);
       const std::string copy = spin::RewriteArticle(article);
       spin_tool::WriteFileReplacing(spin_tool::CopyPath(*options.outDir, options.prefix, i),
-                                    spin::WithCrLfLines(copy));
+                                    spin_tool::Encode(spin::WithCrLfLines(copy), options.encoding));
     }
     return 0;
   }
   for (int i = 1; i <= options.count; ++i) {
     startCopy(i);
     spin::ChoiceSpans().clear();
-    const std::string copy = spin::RewriteArticle(article);
+    const std::string copy = spin_tool::Encode(spin::RewriteArticle(article), options.encoding);
     if (std::fwrite(copy.data(), 1, copy.size(), stdout) != copy.size() ||
         std::fflush(stdout) != 0) {
       throw spin_tool::IoError("cannot write the copy to standard output");

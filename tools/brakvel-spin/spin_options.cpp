@@ -10,7 +10,7 @@ namespace spin_tool {
 
 const char* const kUsage =
     "usage: brakvel-spin [--style N] [--seed S] [--count C] [--out DIR] [--prefix P] [--spans] "
-    "[FILE|-]\n"
+    "[--encoding utf-8|windows-1252] [FILE|-]\n"
     "       brakvel-spin --check|--stats [--style N] [FILE|-]";
 
 namespace {
@@ -72,6 +72,11 @@ SpinOptions ParseSpinOptions(const std::vector<std::string>& args) {
       if (options.outDir->empty()) throw UsageError("--out needs a folder");
     } else if (arg == "--prefix") {
       options.prefix = value();
+    } else if (arg == "--encoding") {
+      const std::string text = value();
+      if (!ParseOutputEncoding(text, options.encoding)) {
+        throw UsageError("--encoding must be utf-8 or windows-1252, not '" + text + "'");
+      }
     } else if (arg == "--spans" && !inlineValue) {
       options.spans = true;
     } else if (arg == "--check" && !inlineValue) {

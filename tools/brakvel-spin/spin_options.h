@@ -1,6 +1,7 @@
 // The command line of brakvel-spin:
 //
-//   brakvel-spin [--style N] [--seed S] [--count C] [--out DIR] [--prefix P] [--spans] [FILE|-]
+//   brakvel-spin [--style N] [--seed S] [--count C] [--out DIR] [--prefix P] [--spans]
+//                [--encoding utf-8|windows-1252] [FILE|-]
 //   brakvel-spin --check|--stats [--style N] [FILE|-]
 //
 // ParseSpinOptions checks it completely before anything is read or written
@@ -12,6 +13,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "tools/brakvel-spin/output_encoding.h"
 
 namespace spin_tool {
 
@@ -27,6 +30,7 @@ struct SpinOptions {
   std::optional<std::string> outDir;
   std::string prefix = "Article_";
   bool spans = false;
+  OutputEncoding encoding = OutputEncoding::kUtf8;
   std::string input = "-";  // "-" is standard input
   bool help = false;
   bool check = false;  // report markup problems instead of rewriting

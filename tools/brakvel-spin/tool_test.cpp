@@ -174,6 +174,59 @@ TEST_F(SpinTool, ASeedGivesTheSameCopyNumberWhateverTheCount) {
             Read(dir_ / "ten" / "Article_1.txt"));
 }
 
+// Every character outside the groups comes out byte for byte; spans count
+// characters.
+TEST_F(SpinTool, KeepsEveryCharacterOfAUtf8Article) {
+  const std::string before =
+      "Caf\u00E9 \u201Cquoted\u201D \u2013 \u041F\u0440\u0438\u0432\u0435\u0442 ";
+  const std::string after =
+      " \u0142\u00F3d\u017A, \U0001F600 e\u0301 \u4E2D\u6587 \u0645\u0631\u062D\u0628\u0627.\r\n";
+  Write(dir_ / "unicode.txt",
+        before + "<\u03C3\u03BF\u03C6\u03CC\u03C2~\u00DF\u00FC\u00DF>" + after);
+  std::set<std::string> seen;
+  for (int seed = 0; seed < 12; ++seed) {
+    const Result result = Run("--spans --seed " + std::to_string(seed) + " " + Path("unicode.txt"));
+    ASSERT_EQ(result.status, 0) << result.err;
+    seen.insert(result.out);
+    // 23 characters come before the group.
+    EXPECT_TRUE(result.err == "24 5\n" || result.err == "24 3\n") << result.err;
+  }
+  EXPECT_EQ(seen, (std::set<std::string>{before + "\u03C3\u03BF\u03C6\u03CC\u03C2" + after,
+                                         before + "\u00DF\u00FC\u00DF" + after}));
+
+  // A byte-order mark is dropped; copies in files are UTF-8 without one.
+  Write(dir_ / "bom.txt", "\xEF\xBB\xBF\u0416<\u00E9~\u00E9>");
+  ASSERT_EQ(Run("--out " + Path("out") + " " + Path("bom.txt")).status, 0);
+  EXPECT_EQ(Read(dir_ / "out" / "Article_1.txt"), "\u0416\u00E9\r\n");
+}
+
+TEST_F(SpinTool, ReadsWindows1252AndWritesItOnRequest) {
+  // Old files are Windows-1252: read as such, written as UTF-8 by default.
+  Write(dir_ / "old.txt", "caf\xE9 \x93<x~x>\x94");
+  Result result = Run(Path("old.txt"));
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "caf\u00E9 \u201Cx\u201D");
+  result = Run("--encoding windows-1252 " + Path("old.txt"));
+  EXPECT_EQ(result.out, "caf\xE9 \x93x\x94");
+  ASSERT_EQ(Run("--encoding=Windows-1252 --out " + Path("out") + " " + Path("old.txt")).status, 0);
+  EXPECT_EQ(Read(dir_ / "out" / "Article_1.txt"), "caf\xE9 \x93x\x94\r\n");
+
+  // A character the code page cannot hold stops the run before any copy.
+  Write(dir_ / "russian.txt", "ok\r\nab <\u00E9~x>\nc\u00E9 \u041F\u0440\u0438");
+  result =
+      Run("--encoding windows-1252 --count 2 --out " + Path("out") + " " + Path("russian.txt"));
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "brakvel-spin: line 3, column 4: the character U+041F cannot be written in "
+            "windows-1252\n");
+  EXPECT_FALSE(fs::exists(dir_ / "out" / "Article_2.txt"));
+  result = Run("--encoding latin-9", "x");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err,
+            "brakvel-spin: --encoding must be utf-8 or windows-1252, not 'latin-9' "
+            "(see brakvel-spin --help)\n");
+}
+
 TEST_F(SpinTool, WrongInputGetsAOneLineMessageAndAStatus) {
   fs::create_directories(dir_ / "out" / "Article_2.txt" / "in-the-way");
   const std::string help = " (see brakvel-spin --help)\n";

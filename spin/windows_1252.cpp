@@ -1,0 +1,63 @@
+#include "spin/windows_1252.h"
+
+#include "spin/utf8.h"
+
+namespace spin {
+namespace {
+
+// Code points of bytes 0x80..0x9F; the rest of the code page equals Latin-1.
+constexpr char32_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace
+
+char32_t Cp1252ToUnicode(unsigned char b) {
+  return b >= 0x80 && b <= 0x9F ? kHigh[b - 0x80] : static_cast<char32_t>(b);
+}
+
+std::optional<unsigned char> UnicodeToCp1252(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<unsigned char>(c);
+  for (int k = 0; k < 32; ++k) {
+    if (kHigh[k] == c) return static_cast<unsigned char>(0x80 + k);
+  }
+  return std::nullopt;
+}
+
+std::string Cp1252ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char b : bytes) AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(b)));
+  return out;
+}
+
+std::string Utf8ToCp1252(std::string_view text, std::size_t& bad_at) {
+  std::string out;
+  out.reserve(text.size());
+  bad_at = std::string_view::npos;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t at = i;
+    const std::optional<unsigned char> b = UnicodeToCp1252(DecodeUtf8(text, i));
+    if (!b) {
+      bad_at = at;
+      return {};
+    }
+    out += static_cast<char>(*b);
+  }
+  return out;
+}
+
+std::string TextFromFileBytes(std::string_view bytes) {
+  if (IsValidUtf8(bytes)) {
+    if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+      bytes.remove_prefix(kByteOrderMark.size());
+    }
+    return std::string(bytes);
+  }
+  return Cp1252ToUtf8(bytes);
+}
+
+}  // namespace spin

@@ -1,0 +1,33 @@
+// Windows-1252, the code page of the program's older files: projects with
+// \'xx escapes, plain-text articles that are not UTF-8, and the copies
+// `brakvel-spin --encoding windows-1252` writes for users who ask for them.
+//
+// The five bytes the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90,
+// 0x9D) read as the C1 control characters of the same value, so every byte
+// string decodes, and encodes back to the same bytes.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace spin {
+
+char32_t Cp1252ToUnicode(unsigned char b);
+// The byte of `c` in the code page, or nothing when it has none.
+std::optional<unsigned char> UnicodeToCp1252(char32_t c);
+
+// Code-page bytes to UTF-8.
+std::string Cp1252ToUtf8(std::string_view bytes);
+
+// UTF-8 to code-page bytes. Stops at the first character the code page cannot
+// hold and reports its byte offset in `bad_at` (the result is then empty);
+// `bad_at` is npos on success.
+std::string Utf8ToCp1252(std::string_view text, std::size_t& bad_at);
+
+// The text of a plain-text file: UTF-8 when the bytes are valid UTF-8 (a
+// leading byte-order mark dropped), else Windows-1252.
+std::string TextFromFileBytes(std::string_view bytes);
+
+}  // namespace spin
