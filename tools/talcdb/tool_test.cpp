@@ -169,6 +169,29 @@ TEST_F(ToolTest, CheckReportsDamage) {
   EXPECT_EQ(r.out, "table 'people': head of index 0 is slot 5 of 1\n" + db + ": 1 problems\n");
 }
 
+TEST_F(ToolTest, CheckRepairLowersATotalAheadOfTheRecords) {
+  const std::string db = Path("people.tdb");
+  ASSERT_EQ(Run("create " + db + " " + Write("schema", kSchema)).status, 0);
+  ASSERT_EQ(Run("import " + db + " people " +
+                Write("rows.tsv", "\tAnn\t\t\tTrue\t\t\n\tBen\t\t\tTrue\t\t\n"))
+                .status,
+            0);
+  const std::string rows = Run("dump " + db + " people").out;
+  std::string bytes = Read(db);
+  // The record total of table 0 (header at 3821, total at 37) says 3: a
+  // header write kept while the record it announced was lost.
+  bytes[3821 + 37] = 3;
+  std::ofstream(db, std::ios::binary) << bytes;
+  EXPECT_EQ(Run("check " + db).status, 1);
+  const TRun r = Run("check " + db + " --repair");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, "repaired table 'people': record total lowered from 3 to 2 (the slots after it "
+                   "hold no record)\n" +
+                       db + ": no problems in 1 tables, 2 live records\n");
+  EXPECT_EQ(Run("dump " + db + " people").out, rows);
+  EXPECT_EQ(Run("check " + db + " --repair").out, db + ": no problems in 1 tables, 2 live records\n");
+}
+
 TEST_F(ToolTest, ImportsAMythesThesaurus) {
   const std::string dat = Write("th.dat",
                                 "UTF-8\n"
