@@ -2,14 +2,18 @@
 // users who want copies without the window. Exit status 0 on success, 1 when
 // a file cannot be read or written, 2 for a wrong command line.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "brakvel/version.h"
 #include "spin/line_breaks.h"
 #include "spin/marker_set.h"
 #include "spin/random.h"
 #include "spin/rewrite.h"
 #include "tools/brakvel-spin/copy_files.h"
+#include "tools/brakvel-spin/help_text.h"
+#include "tools/brakvel-spin/output_folder.h"
 #include "tools/brakvel-spin/spin_options.h"
 
 namespace {
@@ -20,8 +24,13 @@ int Fail(const std::string& message, int status) {
 }
 
 int Run(const spin_tool::SpinOptions& options) {
-  if (options.outDir) spin_tool::CheckOutputFolder(*options.outDir);
   const std::string article = spin_tool::ReadArticle(options.input);
+  if (options.outDir) {
+    spin_tool::PrepareOutputFolder(*options.outDir);
+    if (!options.force) {
+      spin_tool::RefuseExistingCopies(*options.outDir, options.prefix, options.count);
+    }
+  }
   spin::CurrentMarkers() = spin::MarkerStyle(options.style);
   if (options.seed) {
     spin::SeedRandom(*options.seed);
@@ -32,8 +41,12 @@ int Run(const spin_tool::SpinOptions& options) {
   if (options.outDir) {
     for (int i = 1; i <= options.count; ++i) {
       const std::string copy = spin::RewriteArticle(article);
-      spin_tool::WriteFileReplacing(spin_tool::CopyPath(*options.outDir, options.prefix, i),
-                                    spin::WithCrLfLines(copy));
+      const std::filesystem::path path = spin_tool::CopyPath(*options.outDir, options.prefix, i);
+      spin_tool::WriteFileReplacing(path, spin::WithCrLfLines(copy));
+      std::printf("%s\n", path.c_str());
+    }
+    if (std::fflush(stdout) != 0) {
+      throw spin_tool::IoError("cannot write the list of copies to standard output");
     }
     return 0;
   }
@@ -59,9 +72,11 @@ int main(int argc, char** argv) {
   try {
     const spin_tool::SpinOptions options =
         spin_tool::ParseSpinOptions(std::vector<std::string>(argv + 1, argv + argc));
-    if (options.help) {
-      std::printf("%s\n", spin_tool::kUsage);
-      return 0;
+    if (options.help || options.version) {
+      const std::string text =
+          options.help ? spin_tool::HelpText() : brakvel::VersionText("brakvel-spin");
+      std::fwrite(text.data(), 1, text.size(), stdout);
+      return std::fflush(stdout) == 0 ? 0 : 1;
     }
     return Run(options);
   } catch (const spin_tool::UsageError& e) {

@@ -1,6 +1,8 @@
 // The command line of brakvel-spin:
 //
-//   brakvel-spin [--style N] [--seed S] [--count C] [--out DIR] [--prefix P] [--spans] [FILE|-]
+//   brakvel-spin [--style N] [--seed S] [--count C] [--out DIR [--force]] [--prefix P] [--spans]
+//                [FILE|-]
+//   brakvel-spin --help | --version
 //
 // ParseSpinOptions checks it completely before anything is read or written
 // and reports the first problem as a UsageError with a one-line message.
@@ -25,12 +27,12 @@ struct SpinOptions {
   int count = 1;
   std::optional<std::string> outDir;
   std::string prefix = "Article_";
+  bool force = false;  // --out may replace earlier copies
   bool spans = false;
   std::string input = "-";  // "-" is standard input
   bool help = false;
+  bool version = false;
 };
-
-extern const char* const kUsage;
 
 // `args` without the program name.
 SpinOptions ParseSpinOptions(const std::vector<std::string>& args);
