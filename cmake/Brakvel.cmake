@@ -13,8 +13,9 @@
 #
 # brakvel_man_page(TARGET SUMMARY)
 #   The manual page TARGET.1, made at build time by help2man from the
-#   program's own --help and --version, and installed in man1. Without
-#   help2man the build goes on without the page.
+#   program's own --help and --version, and installed compressed in man1
+#   (TARGET.1.gz, as Debian wants it). Without help2man the build goes on
+#   without the page.
 
 function(brakvel_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -54,14 +55,15 @@ function(brakvel_man_page target summary)
   endif()
   set(page ${PROJECT_BINARY_DIR}/man/${target}.1)
   add_custom_command(
-    OUTPUT ${page}
+    OUTPUT ${page} ${page}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
             ${BRAKVEL_HELP2MAN} --no-info --section=1 --name=${summary} --output=${page}
             $<TARGET_FILE:${target}>
+    COMMAND gzip -9nkf ${page}
     DEPENDS ${target}
     COMMENT "Writing the manual page ${target}.1"
     VERBATIM)
   add_custom_target(${target}_man ALL DEPENDS ${page})
-  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endfunction()

@@ -20,7 +20,16 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "for the program's TalcDB thesaurus files.")
 string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
 
-# Debian keeps the licence of every package beside its documents.
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/brakvel-rewriter
-        RENAME copyright)
+# Debian keeps the licence and the change log of every package beside its
+# documents, the log (CHANGES, in the form of a Debian change log) compressed.
+set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/brakvel-rewriter)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${doc_dir} RENAME copyright)
+add_custom_command(
+  OUTPUT ${PROJECT_BINARY_DIR}/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/CHANGES ${PROJECT_BINARY_DIR}/changelog
+  COMMAND gzip -9nf ${PROJECT_BINARY_DIR}/changelog
+  DEPENDS ${PROJECT_SOURCE_DIR}/CHANGES
+  VERBATIM)
+add_custom_target(changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/changelog.gz)
+install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${doc_dir})
 include(CPack)

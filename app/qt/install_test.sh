@@ -26,8 +26,8 @@ for f in bin/brakvel-rewriter bin/brakvel-spin bin/talcdb \
          share/icons/hicolor/16x16/apps/brakvel-rewriter.png \
          share/icons/hicolor/48x48/apps/brakvel-rewriter.png \
          share/icons/hicolor/256x256/apps/brakvel-rewriter.png \
-         share/man/man1/brakvel-rewriter.1 share/man/man1/brakvel-spin.1 share/man/man1/talcdb.1 \
-         share/doc/brakvel-rewriter/copyright; do
+         share/man/man1/brakvel-rewriter.1.gz share/man/man1/brakvel-spin.1.gz share/man/man1/talcdb.1.gz \
+         share/doc/brakvel-rewriter/copyright share/doc/brakvel-rewriter/changelog.gz; do
   [ -s "$prefix/$f" ] || fail "missing $f"
 done
 [ -z "$(find "$prefix/bin" -name '*.tdb')" ] || fail "a thesaurus was installed beside the program"
