@@ -8,8 +8,7 @@ namespace talcdb::tool {
 
 const std::vector<TCommandHelp>& CommandHelps() {
   static const std::vector<TCommandHelp> helps = {
-      {"create", "make a new database file from a schema",
-       "create FILE SCHEMA [--password-file F]",
+      {"create", "make a new database file from a schema", "create FILE SCHEMA [--password-file F]",
        "Makes a new database file from a schema file (see the schema language in\n"
        "  docs/schema.md); refuses to replace an existing file. With\n"
        "  'option encrypt' in the schema the password is asked for (or read from F).\n"},
@@ -18,8 +17,7 @@ const std::vector<TCommandHelp>& CommandHelps() {
        "Appends one record per line of a tab-separated file, values in the text\n"
        "  form that dump writes (docs/values.md). Every line is checked before the\n"
        "  first record is written. --header skips a first line of column names.\n"},
-      {"import-mythes", "make a thesaurus file from a MyThes thesaurus",
-       "import-mythes FILE DAT",
+      {"import-mythes", "make a thesaurus file from a MyThes thesaurus", "import-mythes FILE DAT",
        "Makes a thesaurus database (table \"table\", fields \"words\" and \"synonyms\")\n"
        "  from a MyThes .dat thesaurus; refuses to replace an existing file.\n"},
       {"dump", "print a table's records as tab-separated lines",
@@ -27,12 +25,10 @@ const std::vector<TCommandHelp>& CommandHelps() {
        "Prints every live record, one line each, values separated by TAB, in slot\n"
        "  order or in the order of index NAME. --header first prints the field\n"
        "  names. The lines can be imported again.\n"},
-      {"info", "show a file's options, tables, fields and indexes",
-       "info FILE [--password-file F]",
+      {"info", "show a file's options, tables, fields and indexes", "info FILE [--password-file F]",
        "Prints the file's options and, for each table, its fields, indexes and\n"
        "  record counts.\n"},
-      {"check", "check every structure and value of a file",
-       "check FILE [--password-file F]",
+      {"check", "check every structure and value of a file", "check FILE [--password-file F]",
        "Walks every structure and every stored value and lists what is wrong;\n"
        "  exit status 1 when anything is.\n"},
       {"find", "print the records with given field values",

@@ -93,8 +93,7 @@ TEST_F(SelectToolTest, DeleteAndUpdateWhereAFilterAccepts) {
   r = Run("delete " + db_ + " people --where \"city = 'Nowhere'\"");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "deleted 0 records from people\n");
-  EXPECT_EQ(Dump(),
-            "Ann\t1990-05-01\tBergen\nbob\t1995-01-01\tBergen\nCid\t2001-12-31\tParis\n");
+  EXPECT_EQ(Dump(), "Ann\t1990-05-01\tBergen\nbob\t1995-01-01\tBergen\nCid\t2001-12-31\tParis\n");
   EXPECT_EQ(Run("check " + db_).status, 0);
 
   // A bad expression or a wrong command line changes nothing.

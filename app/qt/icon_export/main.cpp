@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     const QString folder = QStringLiteral("%1/%2x%2/apps").arg(out).arg(size);
     const QString file = folder + QStringLiteral("/brakvel-rewriter.png");
     if (!QDir().mkpath(folder) || !brakvel::qt::chrome::programIcon(size).save(file, "PNG")) {
-      std::fprintf(stderr, "brakvel-icon-export: cannot write '%s'\n", file.toLocal8Bit().constData());
+      std::fprintf(stderr, "brakvel-icon-export: cannot write '%s'\n",
+                   file.toLocal8Bit().constData());
       return 1;
     }
   }
