@@ -14,7 +14,13 @@ TArguments ParseArguments(int argc, const char* const* argv) {
        : word == "--batch" ? args.batch
        : word == "--where" ? args.where
                            : args.passwordFile) = argv[++i];
-      if (word == "--where") args.whereGiven = true;
+      if (word == "--where") {
+        // An empty filter accepts every record: too easy a way to change them all.
+        if (args.where.find_first_not_of(" \t") == std::string::npos) {
+          throw TToolError("--where needs a filter expression");
+        }
+        args.whereGiven = true;
+      }
     } else if (word == "--ci" || word == "--partial" || word == "--nearest" || word == "--list" ||
                word == "--no-partial" || word == "--all" || word == "--header" ||
                word == "--help" || word == "--version") {

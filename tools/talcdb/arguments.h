@@ -15,7 +15,7 @@ struct TArguments {
   std::string passwordFile;
   std::string index;
   std::string where;               // --where EXPR
-  bool whereGiven = false;         // an empty EXPR is still given
+  bool whereGiven = false;         // --where was given (its EXPR is never blank)
   std::vector<std::string> flags;  // --ci, --partial, --nearest, --list, --all, --header, --help
   std::string batch;               // --batch WORDLIST
 };

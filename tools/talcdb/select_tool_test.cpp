@@ -111,6 +111,7 @@ TEST_F(SelectToolTest, DeleteAndUpdateWhereAFilterAccepts) {
       {"update DB people --where \"name = 'Ann'\" WITH city=Oslo",
        "talcdb: expected SET after the table"},
       {"delete DB people --where", "talcdb: --where needs a value"},
+      {"delete DB people --where ' '", "talcdb: --where needs a filter expression"},
   };
   for (const Case& c : cases) {
     std::string arguments = c.arguments;
