@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <exception>
 #include <system_error>
 
@@ -107,10 +108,19 @@ void Workspace::Start() {
     }
     // 2. Files of the program folder.
     ChooseAutoSavePath();
-    // 3. The default thesaurus; a missing or unreadable one leaves the
-    //    thesaurus closed, so lookups find nothing, and start-up goes on.
+    // 3. The default thesaurus, the first one of the thesaurus folders; a
+    //    missing or unreadable one leaves the thesaurus closed, so lookups
+    //    find nothing, and start-up goes on.
+    fs::path default_thesaurus = folders_.program / kDefaultThesaurus;
+    for (const fs::path& folder : ThesaurusFolders()) {
+      std::error_code ec;
+      if (fs::is_regular_file(folder / kDefaultThesaurus, ec)) {
+        default_thesaurus = folder / kDefaultThesaurus;
+        break;
+      }
+    }
     try {
-      thesaurus_.Open((folders_.program / kDefaultThesaurus).string(), kThesaurusTable);
+      thesaurus_.Open(default_thesaurus.string(), kThesaurusTable);
     } catch (const std::exception&) {
       thesaurus_.Close();
     }
@@ -152,19 +162,34 @@ void Workspace::ChooseAutoSavePath() {
   auto_save_path_ = folder / kAutoSaveName;
 }
 
+std::vector<fs::path> Workspace::ThesaurusFolders() const {
+  std::vector<fs::path> folders{folders_.program};
+  folders.insert(folders.end(), folders_.thesauri.begin(), folders_.thesauri.end());
+  return folders;
+}
+
 void Workspace::ListThesauri() {
   view_.thesauri.clear();
+  thesaurus_paths_.clear();
   view_.thesaurus_index = -1;
   platform_.SetCurrentDirectory(folders_.program.string());
-  std::error_code ec;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folders_.program, ec)) {
-    std::string name = entry.path().filename().string();
-    const std::string ext = kThesaurusExtension;
-    if (name.size() < ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
-      continue;
-    std::error_code dir_ec;
-    if (entry.is_directory(dir_ec)) continue;
-    view_.thesauri.push_back(name.substr(0, name.find(ext)));
+  const std::string ext = kThesaurusExtension;
+  for (const fs::path& folder : ThesaurusFolders()) {
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+      std::string name = entry.path().filename().string();
+      if (name.size() <= ext.size() ||
+          name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
+        continue;
+      std::error_code dir_ec;
+      if (entry.is_directory(dir_ec)) continue;
+      name.resize(name.size() - ext.size());
+      // A thesaurus of an earlier folder hides one of the same name later.
+      if (std::find(view_.thesauri.begin(), view_.thesauri.end(), name) != view_.thesauri.end())
+        continue;
+      view_.thesauri.push_back(name);
+      thesaurus_paths_.push_back(entry.path());
+    }
   }
   if (!view_.thesauri.empty()) view_.thesaurus_index = 0;
   Notify(ViewPart::kThesaurusList);

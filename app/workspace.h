@@ -58,6 +58,9 @@ struct WorkspaceFolders {
   std::filesystem::path data;     // the user's data folder: temp.rew goes
                                   // here when `program` cannot be written
   std::filesystem::path launch;   // working directory at launch ("text.txt")
+  // Further folders of thesauri, searched after `program` in this order (the
+  // installed data folder, then the user's); a name found earlier wins.
+  std::vector<std::filesystem::path> thesauri;
 };
 
 struct WorkspaceEditors {
@@ -246,6 +249,7 @@ class Workspace {
   std::string RewriteOnce(const std::string& text);
   void ChooseAutoSavePath();
   void ListThesauri();
+  std::vector<std::filesystem::path> ThesaurusFolders() const;
   void AutoSave();
   void SetPage(Page page);
   void RefreshScrollBars(RichEditor& editor);
@@ -276,6 +280,7 @@ class Workspace {
   WorkspaceFlags flags_;
   WorkspaceView view_;
   std::filesystem::path auto_save_path_;
+  std::vector<std::filesystem::path> thesaurus_paths_;  // one per view_.thesauri entry
   std::string saved_text_;
   TargetSpan target_;
   CharFormat default_format_;

@@ -204,7 +204,7 @@ TEST_F(ProjectTest, ContentTheEditorCannotLoadLeavesTheArticleAsItWas) {
   ws.reset();
   PickyEditor picky(&focus);
   Workspace workspace({picky, synonyms, variations, result}, platform, thesaurus,
-                      {program.path(), DataFolder(), launch.path()});
+                      {program.path(), DataFolder(), launch.path(), {}});
   workspace.Start();
   picky.TypeText("precious");
   Colour(picky, 0, 3, Rgb(0, 0, 255));

@@ -17,7 +17,6 @@ namespace app {
 namespace {
 
 constexpr const char* kSwitchedTable = "Table";
-constexpr const char* kThesaurusExtension = ".tdb";
 
 // The user's order without regard to case: the database engine's collation.
 int UserOrderIgnoringCase(std::string_view a, std::string_view b) {
@@ -89,8 +88,7 @@ void Workspace::SelectThesaurus(int index) {
     if (index < 0 || index >= static_cast<int>(view_.thesauri.size())) return;
     view_.thesaurus_index = index;
     Notify(ViewPart::kThesaurusList);
-    const std::string file = view_.thesauri[static_cast<std::size_t>(index)] + kThesaurusExtension;
-    OpenThesaurus((folders_.program / file).string());
+    OpenThesaurus(thesaurus_paths_[static_cast<std::size_t>(index)].string());
     ShowSynonyms(variations_.Line(0));
     article_.SetFocus();
   });

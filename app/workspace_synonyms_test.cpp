@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/talc_thesaurus.h"
 #include "app/testing/workspace_fixture.h"
@@ -25,12 +28,13 @@ class SynonymsTest : public WorkspaceTest {
     WriteThesaurus((program / "other.tdb").string(), {{"happy", "joyful"}});
     Restart();
   }
-  // A fresh workspace on the program folder (which lists its files again).
-  void Restart() {
+  // A fresh workspace on the program folder and the further thesaurus
+  // folders (which lists their files again).
+  void Restart(std::vector<std::filesystem::path> thesauri = {}) {
     ws.reset();
-    ws = std::make_unique<Workspace>(WorkspaceEditors{article, synonyms, variations, result},
-                                     platform, talc,
-                                     WorkspaceFolders{program.path(), DataFolder(), launch.path()});
+    ws = std::make_unique<Workspace>(
+        WorkspaceEditors{article, synonyms, variations, result}, platform, talc,
+        WorkspaceFolders{program.path(), DataFolder(), launch.path(), std::move(thesauri)});
     ws->Start();
     ws->Shown();
   }
@@ -106,6 +110,36 @@ TEST_F(SynonymsTest, ChoosingAndSwitchingThesauri) {
   ws->SwitchThesaurus();  // the next one, the first after the last
   EXPECT_EQ(ws->View().thesaurus_index, def);
   EXPECT_EQ(synonyms.Text(), "happy\r\nglad , Glad , merry");
+}
+
+// An installed program has no thesaurus beside it: default.tdb and the list
+// come from the installed data folder and the user's, in that order, and a
+// name of an earlier folder hides the same name later.
+TEST_F(SynonymsTest, ThesauriComeFromTheProgramThenTheInstalledThenTheUsersFolder) {
+  TempFolder installed, user;
+  std::filesystem::remove(program / "default.tdb");
+  WriteThesaurus((installed / "default.tdb").string(), {{"happy", "cheerful"}});
+  WriteThesaurus((installed / "other.tdb").string(), {{"happy", "hidden"}});
+  WriteThesaurus((user / "mine.tdb").string(), {{"happy", "content"}});
+  WriteThesaurus((user / "default.tdb").string(), {{"happy", "not this one"}});
+  Restart({installed.path(), user.path() / "missing", user.path()});
+
+  const auto& names = ws->View().thesauri;
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_EQ(names[0], "other");
+  EXPECT_EQ(std::count(names.begin(), names.end(), "default"), 1);
+  EXPECT_EQ(names[2], "mine");
+  article.SetText("so happy");
+  Click(article, 5);
+  EXPECT_EQ(synonyms.Text(), "happy\r\ncheerful");
+
+  for (const auto& [name, view] : {std::pair<std::string, std::string>{"mine", "happy\r\ncontent"},
+                                   {"other", "happy\r\njoyful"},
+                                   {"default", "happy\r\ncheerful"}}) {
+    ws->SelectThesaurus(IndexOf(name));
+    Click(article, 5);
+    EXPECT_EQ(synonyms.Text(), view) << name;
+  }
 }
 
 TEST_F(SynonymsTest, EngineErrorsEndTheActionAndLeaveTheViewAsItWas) {

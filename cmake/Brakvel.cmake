@@ -10,6 +10,12 @@
 #   GoogleTest/GoogleMock and the extra DEPS; each is one CTest test named
 #   LIB.<file stem>, run from the current source folder. Tests find checked-in
 #   data through BRAKVEL_SOURCE_DIR.
+#
+# brakvel_man_page(TARGET SUMMARY)
+#   The manual page TARGET.1, made at build time by help2man from the
+#   program's own --help and --version, and installed compressed in man1
+#   (TARGET.1.gz, as Debian wants it). Without help2man the build goes on
+#   without the page.
 
 function(brakvel_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -37,4 +43,27 @@ function(brakvel_tests lib)
     add_test(NAME ${lib}.${stem} COMMAND ${exe} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
     set_tests_properties(${lib}.${stem} PROPERTIES TIMEOUT 300)
   endforeach()
+endfunction()
+
+include(GNUInstallDirs)
+find_program(BRAKVEL_HELP2MAN help2man)
+
+function(brakvel_man_page target summary)
+  if(NOT BRAKVEL_HELP2MAN)
+    message(STATUS "help2man not found: no manual page for ${target}")
+    return()
+  endif()
+  set(page ${PROJECT_BINARY_DIR}/man/${target}.1)
+  add_custom_command(
+    OUTPUT ${page} ${page}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+            ${BRAKVEL_HELP2MAN} --no-info --section=1 --name=${summary} --output=${page}
+            $<TARGET_FILE:${target}>
+    COMMAND gzip -9nkf ${page}
+    DEPENDS ${target}
+    COMMENT "Writing the manual page ${target}.1"
+    VERBATIM)
+  add_custom_target(${target}_man ALL DEPENDS ${page})
+  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endfunction()

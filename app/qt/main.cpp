@@ -1,24 +1,31 @@
 // Entry of the desktop program. Two options serve the screenshot script:
 // --page opens a page after start-up ("edit", "rewrite", "options" or
-// "about"), and --rewrite runs "Rewrite article" once.
+// "about"), and --rewrite runs "Rewrite article" once. --help and --version
+// are answered before any window (or display) is needed.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTimer>
+#include <cstdio>
+#include <string>
 
 #include "app/qt/chrome.h"
 #include "app/qt/login_dialog.h"
 #include "app/qt/main_window.h"
+#include "app/qt/program_help.h"
 #include "app/talc_thesaurus.h"
 #include "talcdb/dataset/platform.h"
 
 int main(int argc, char** argv) {
+  if (const std::string text = brakvel::qt::HelpOrVersionRequested(argc, argv); !text.empty()) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Brakvel Article Rewriter"));
   QApplication::setWindowIcon(
       QIcon(QPixmap::fromImage(brakvel::qt::chrome::programIcon(64))));
 
   QCommandLineParser parser;
-  parser.addHelpOption();
   const QCommandLineOption page(QStringLiteral("page"),
                                 QStringLiteral("Page to show after start-up."),
                                 QStringLiteral("edit|rewrite|options|about"));

@@ -22,6 +22,7 @@
 #include "app/qt/qt_rich_editor.h"
 #include "app/qt/save_prompt.h"
 #include "app/qt/sel_button.h"
+#include "brakvel/version.h"
 
 namespace brakvel::qt {
 namespace {
@@ -76,6 +77,16 @@ app::WorkspaceFolders MainWindow::defaultFolders() {
   f.program = QCoreApplication::applicationDirPath().toStdString();
   f.data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
   f.launch = QDir::currentPath().toStdString();
+  // Thesauri: the installed data folder (relative to the program, so an
+  // installation under any prefix finds its own), then the user's
+  // ($XDG_DATA_HOME, usually ~/.local/share).
+  const QString installed = QCoreApplication::applicationDirPath() +
+                            QStringLiteral("/../share/brakvel-rewriter/thesauri");
+  f.thesauri.push_back(QDir::cleanPath(installed).toStdString());
+  f.thesauri.push_back(
+      (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+       QStringLiteral("/brakvel-rewriter/thesauri"))
+          .toStdString());
   return f;
 }
 
@@ -102,6 +113,9 @@ MainWindow::MainWindow(app::WorkspaceFolders folders,
   styleEditor(*result_, QStringLiteral("RichEdit3"));
   styleEditor(*variations_, QStringLiteral("RichEdit4"));
   article_->setUndoEnabled(true);
+  // The first start explains itself: a grey hint in the empty article, gone
+  // as soon as it holds any text.
+  article_->view()->setPlaceholderText(QString::fromLatin1(kArticleHint));
   synonyms_->SetReadOnly(true);
 
   prompt_ = new SavePrompt(this);
@@ -399,12 +413,16 @@ QWidget* MainWindow::createAboutPage() {
   col->setContentsMargins(40, 40, 40, 40);
   auto* title = new QLabel(QStringLiteral("Brakvel Article Rewriter (Version 1.2   Jun,2010)"), page);
   title->setFont(arial(18, true));
+  auto* copyright = new QLabel(QString::fromUtf8(brakvel::kCopyright), page);
+  copyright->setObjectName(QStringLiteral("copyrightLabel"));
+  copyright->setFont(arial(10, false));
   auto* product = new LinkLabel(QString::fromLatin1(app::Workspace::kProductPageUrl),
                                 LinkLabel::Kind::Web, page);
   auto* video = new LinkLabel(QStringLiteral("Watch demonstration video"), LinkLabel::Kind::Web, page);
   connect(product, &LinkLabel::clicked, this, [this] { workspace_->OpenProductPage(); });
   connect(video, &LinkLabel::clicked, this, [this] { workspace_->OpenDemoVideo(); });
   col->addWidget(title);
+  col->addWidget(copyright);
   col->addSpacing(16);
   col->addWidget(product);
   col->addWidget(video);

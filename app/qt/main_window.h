@@ -44,6 +44,13 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
 
   static app::WorkspaceFolders defaultFolders();
 
+  // The grey hint of the empty article editor.
+  static constexpr char kArticleHint[] =
+      "Paste or type your article here.\n"
+      "Click a word to see its synonyms; click synonyms to build a group of\n"
+      "alternatives such as <quick~fast>, which replaces the word at once.\n"
+      "Then press \"Rewrite article\" on the Rewrite page for fresh copies.";
+
   app::Workspace& workspace() { return *workspace_; }
   DesktopPlatform& platform() { return *platform_; }
   SavePrompt& savePrompt() { return *prompt_; }

@@ -163,6 +163,42 @@ TEST_F(MainWindowTest, StartsOnTheEditPageAndOptionsTogglesTheOptionPanel) {
   EXPECT_TRUE(child(QStringLiteral("aboutPage"))->isVisible());
 }
 
+// The first start explains itself: the empty article shows a grey hint, which
+// is painted only while the article holds no text at all.
+TEST_F(MainWindowTest, EmptyArticleShowsAHintUntilItHoldsText) {
+  open();
+  QTextEdit* view = articleView();
+  EXPECT_EQ(view->placeholderText().toStdString(), MainWindow::kArticleHint);
+  for (const char* step : {"paste", "click a word", "Rewrite article"}) {
+    EXPECT_NE(view->placeholderText().toLower().indexOf(QString::fromLatin1(step).toLower()), -1)
+        << step;
+  }
+  view->setCursorWidth(0);  // a blinking caret would make pictures differ
+  const QImage hinted = view->viewport()->grab().toImage();
+  EXPECT_TRUE(view->document()->isEmpty());
+
+  typeIntoArticle(QStringLiteral(" "));  // a blank is text too
+  EXPECT_FALSE(view->document()->isEmpty());
+  EXPECT_NE(view->viewport()->grab().toImage(), hinted);
+
+  QTest::keyClick(view, Qt::Key_Backspace);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(view->document()->isEmpty());
+  EXPECT_EQ(view->viewport()->grab().toImage(), hinted);
+}
+
+TEST_F(MainWindowTest, AboutPageShowsTheCopyright) {
+  open();
+  click(QStringLiteral("About"));
+  auto* label = child<QLabel>(QStringLiteral("copyrightLabel"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->isVisible());
+  std::ifstream license(std::string(BRAKVEL_SOURCE_DIR) + "/LICENSE");
+  std::string copyright;
+  std::getline(license, copyright);
+  EXPECT_EQ(label->text().toStdString(), copyright);
+}
+
 TEST_F(MainWindowTest, SwitchingTheMarkerStyleRewritesTheMarkers) {
   MainWindow& w = open();
   typeIntoArticle(QStringLiteral("<big~large> dog - <old~aged>"));

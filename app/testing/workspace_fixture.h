@@ -52,7 +52,7 @@ class WorkspaceTest : public ::testing::Test {
     if (program_folder.empty()) program_folder = program.path();
     ws = std::make_unique<Workspace>(WorkspaceEditors{article, synonyms, variations, result},
                                      platform, thesaurus,
-                                     WorkspaceFolders{program_folder, DataFolder(), launch.path()});
+                                     WorkspaceFolders{program_folder, DataFolder(), launch.path(), {}});
   }
   void StartAndShow() {
     Make();

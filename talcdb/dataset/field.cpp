@@ -106,7 +106,16 @@ void TField::SetValue(const TVariant& value) {
     return;
   }
   double number = 0;
-  if (!ToNumber(value, number)) DatabaseErrorFmt(kMsgInvalidValue, VarToStr(value));
+  if (!ToNumber(value, number)) {
+    // The value, then the field's name: each replaces its own %s, so a value
+    // that holds "%s" stays as it is.
+    std::string message = kMsgInvalidValue;
+    const std::string text = VarToStr(value);
+    const std::size_t first = message.find("%s");
+    message.replace(first, 2, text);
+    message.replace(message.find("%s", first + text.size()), 2, name_);
+    DatabaseError(message);
+  }
   switch (type_) {
     case ftSmallint: Store(b, static_cast<std::int16_t>(std::llround(number))); break;
     case ftWord: Store(b, static_cast<std::uint16_t>(std::llround(number))); break;

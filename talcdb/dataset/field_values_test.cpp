@@ -105,7 +105,7 @@ TEST(FieldValues, StoredValuesReadThroughTheFieldObjects) {
   EXPECT_FALSE(table.FindByValues("i;s", TVariantArray{std::int64_t{-7}, std::int64_t{3}}));
   EXPECT_DOUBLE_EQ(table.FieldByName("t").AsFloat(), 0.0);  // the cursor stayed on "zero"
   EXPECT_EQ(testing::DatabaseErrorOf([&] { table.FindByValues("i", std::string("seven")); }),
-            "'seven' is not a valid value for field");
+            "'seven' is not a valid value for field 'i'");
   EXPECT_EQ(table.State(), dsBrowse);
 }
 

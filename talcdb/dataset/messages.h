@@ -29,7 +29,8 @@ inline constexpr char kMsgFieldNotFound[] = "Field '%s' not found";
 inline constexpr char kMsgNotBrowsing[] = "Dataset not in edit or insert mode";
 inline constexpr char kMsgKeyTypeRefused[] = "Field '%s' cannot be used as a search key";
 inline constexpr char kMsgKeyValueCount[] = "Too few key values for the key fields";
-inline constexpr char kMsgInvalidValue[] = "'%s' is not a valid value for field";
+// The value and the field's name.
+inline constexpr char kMsgInvalidValue[] = "'%s' is not a valid value for field '%s'";
 inline constexpr char kMsgReadOnlyDataSet[] = "Cannot modify a read-only dataset";
 inline constexpr char kMsgDataSetEmpty[] = "Cannot perform this operation on an empty dataset";
 inline constexpr char kMsgCircularDataLink[] = "Circular datalinks are not allowed";

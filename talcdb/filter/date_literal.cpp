@@ -200,12 +200,32 @@ std::optional<double> ReadIn(std::string_view text, const TFilterLocale& locale,
   return std::nullopt;
 }
 
+// Whether the text starts (after blanks) with four digits and a hyphen, as
+// an ISO date does; a shorter year would read a locale's day-month-year
+// date such as "10-11-12" the wrong way round.
+bool HasIsoYear(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos || text.size() - start < 5) return false;
+  for (std::size_t i = start; i < start + 4; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+  }
+  return text[start + 4] == '-';
+}
+
 }  // namespace
 
 std::optional<double> ReadDateTimeLiteral(std::string_view text, const TFilterLocale& locale,
                                           int currentYear) {
   if (auto v = ReadIn(text, locale, currentYear, TDateOrder::kMonthDayYear, '/', ':', true))
     return v;
+  if (HasIsoYear(text)) {
+    // The whole text, milliseconds after a full stop whatever the locale's
+    // decimal separator, as `talcdb dump` writes them.
+    TFilterLocale iso = locale;
+    iso.decimalSeparator = '.';
+    if (auto v = ReadIn(text, iso, currentYear, TDateOrder::kYearMonthDay, '-', ':', false))
+      return v;
+  }
   return ReadIn(text, locale, currentYear, locale.dateOrder, locale.dateSeparator,
                 locale.timeSeparator, false);
 }

@@ -7,7 +7,9 @@
 //
 // A literal is read first in the fixed forms month/day/year and
 // hour[:minute[:second[<decimal separator>milliseconds]]] with an optional
-// AM/PM marker, then, when that fails, in the forms of the locale.
+// AM/PM marker, then in the ISO form year-month-day (a four-digit year,
+// optionally followed by a time, as `talcdb dump` writes dates), and when
+// those fail in the forms of the locale.
 #pragma once
 
 #include <cstdint>

@@ -66,6 +66,15 @@ TEST(DateLiteral, FixedAndLocaleForms) {
       {"15.03.2020 10:30:15,5", &german, DateTime(2020, 3, 15, 10, 30, 15, 5)},
       {"15.03.2020 10:30 junk", &german, -1},
       {"15.03.2020", &us, -1},
+      // ISO dates as dump writes them, in any locale; a year of four digits.
+      {"2020-03-15", &us, DateTime(2020, 3, 15)},
+      {" 2020-3-5 ", &german, DateTime(2020, 3, 5)},
+      {"2020-03-15 10:30:15.500", &german, DateTime(2020, 3, 15, 10, 30, 15, 500)},
+      {"0020-03-15", &us, DateTime(20, 3, 15)},
+      {"2020-02-30", &us, -1},
+      {"2020-03", &us, -1},
+      {"2020-03-15 junk", &us, -1},
+      {"20-03-15", &us, -1},
   };
   for (const auto& c : cases) {
     std::optional<double> v = ReadDateTimeLiteral(c.text, *c.locale, 2026);

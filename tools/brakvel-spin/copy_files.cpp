@@ -44,13 +44,6 @@ std::filesystem::path CopyPath(const std::filesystem::path& folder, const std::s
   return folder / (prefix + std::to_string(number) + ".txt");
 }
 
-void CheckOutputFolder(const std::filesystem::path& folder) {
-  std::error_code error;
-  if (!std::filesystem::is_directory(folder, error)) {
-    throw IoError("cannot write to " + Quoted(folder) + ": no such folder");
-  }
-}
-
 void WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes) {
   // A name of its own beside the copy, created exclusively: an existing
   // file or symbolic link there is never opened, so nothing planted is

@@ -26,9 +26,6 @@ std::string ReadArticle(const std::string& path);
 std::filesystem::path CopyPath(const std::filesystem::path& folder, const std::string& prefix,
                                int number);
 
-// Checks that `folder` is an existing folder.
-void CheckOutputFolder(const std::filesystem::path& folder);
-
 // Writes `bytes` to `path` through a new temporary file beside it (created
 // exclusively, removed on failure) and a rename; an existing file is
 // replaced.

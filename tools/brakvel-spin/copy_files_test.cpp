@@ -49,7 +49,6 @@ TEST_F(CopyFilesOnDisk, WritesAndReplacesAFileWholeAndReadsItBack) {
   EXPECT_EQ(Read(path), std::string("new\0\r\n", 6));
   EXPECT_EQ(ReadArticle(path.string()), std::string("new\0\r\n", 6));
   EXPECT_EQ(PartFiles(), 0);
-  EXPECT_NO_THROW(CheckOutputFolder(dir_));
 }
 
 TEST_F(CopyFilesOnDisk, APlantedFileOrLinkAtTheTemporaryNameIsNeverWritten) {
@@ -73,7 +72,6 @@ TEST_F(CopyFilesOnDisk, FailuresNameTheFile) {
   } cases[] = {
       {[&] { ReadArticle(missing); }, "cannot read '" + missing + "': No such file or directory"},
       {[&] { ReadArticle(dir_.string()); }, "cannot read '" + dir_.string() + "': Is a directory"},
-      {[&] { CheckOutputFolder(missing); }, "cannot write to '" + missing + "': no such folder"},
       {[&] { WriteFileReplacing(dir_ / "no" / "a.txt", "x"); },
        "cannot write '" + (dir_ / "no" / "a.txt").string() + "': No such file or directory"},
       // A folder in the way of the file: the rename fails, the temporary goes.

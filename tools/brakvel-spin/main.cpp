@@ -3,9 +3,11 @@
 // a file cannot be read or written, 2 for a wrong command line; --check exits
 // with 1 when the article has markup problems.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "brakvel/version.h"
 #include "spin/copy_seed.h"
 #include "spin/line_breaks.h"
 #include "spin/marker_set.h"
@@ -14,6 +16,8 @@
 #include "tools/brakvel-spin/article_report.h"
 #include "spin/windows_1252.h"
 #include "tools/brakvel-spin/copy_files.h"
+#include "tools/brakvel-spin/help_text.h"
+#include "tools/brakvel-spin/output_folder.h"
 #include "tools/brakvel-spin/spin_options.h"
 
 namespace {
@@ -34,11 +38,16 @@ int Report(const spin_tool::SpinOptions& options, const std::string& article) {
 }
 
 int Run(const spin_tool::SpinOptions& options) {
-  if (options.outDir) spin_tool::CheckOutputFolder(*options.outDir);
   // UTF-8 when the bytes are, else Windows-1252; copies keep every character.
   const std::string article = spin::TextFromFileBytes(spin_tool::ReadArticle(options.input));
   if (options.check || options.stats) return Report(options, article);
   spin_tool::CheckEncodable(article, options.encoding);
+  if (options.outDir) {
+    spin_tool::PrepareOutputFolder(*options.outDir);
+    if (!options.force) {
+      spin_tool::RefuseExistingCopies(*options.outDir, options.prefix, options.count);
+    }
+  }
   spin::CurrentMarkers() = spin::MarkerStyle(options.style);
   // With a seed every copy draws from its own seed, so copy k does not depend on --count.
   if (!options.seed) spin::SeedRandomFromClock();
@@ -50,8 +59,13 @@ int Run(const spin_tool::SpinOptions& options) {
     for (int i = 1; i <= options.count; ++i) {
       startCopy(i);
       const std::string copy = spin::RewriteArticle(article);
-      spin_tool::WriteFileReplacing(spin_tool::CopyPath(*options.outDir, options.prefix, i),
+      const std::filesystem::path path = spin_tool::CopyPath(*options.outDir, options.prefix, i);
+      spin_tool::WriteFileReplacing(path,
                                     spin_tool::Encode(spin::WithCrLfLines(copy), options.encoding));
+      std::printf("%s\n", path.c_str());
+    }
+    if (std::fflush(stdout) != 0) {
+      throw spin_tool::IoError("cannot write the list of copies to standard output");
     }
     return 0;
   }
@@ -78,9 +92,11 @@ int main(int argc, char** argv) {
   try {
     const spin_tool::SpinOptions options =
         spin_tool::ParseSpinOptions(std::vector<std::string>(argv + 1, argv + argc));
-    if (options.help) {
-      std::printf("%s\n", spin_tool::kUsage);
-      return 0;
+    if (options.help || options.version) {
+      const std::string text =
+          options.help ? spin_tool::HelpText() : brakvel::VersionText("brakvel-spin");
+      std::fwrite(text.data(), 1, text.size(), stdout);
+      return std::fflush(stdout) == 0 ? 0 : 1;
     }
     return Run(options);
   } catch (const spin_tool::UsageError& e) {

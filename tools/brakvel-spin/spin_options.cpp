@@ -8,11 +8,6 @@
 
 namespace spin_tool {
 
-const char* const kUsage =
-    "usage: brakvel-spin [--style N] [--seed S] [--count C] [--out DIR] [--prefix P] [--spans] "
-    "[--encoding utf-8|windows-1252] [FILE|-]\n"
-    "       brakvel-spin --check|--stats [--style N] [FILE|-]";
-
 namespace {
 
 // A whole number made of decimal digits only, within the range of T.
@@ -49,6 +44,10 @@ SpinOptions ParseSpinOptions(const std::vector<std::string>& args) {
     };
     if (arg == "--help" || arg == "-h") {
       options.help = true;
+    } else if (arg == "--version" && !inlineValue) {
+      options.version = true;
+    } else if (arg == "--force" && !inlineValue) {
+      options.force = true;
     } else if (arg == "--style") {
       const std::string text = value();
       auto style = ParseNumber<int>(text);
@@ -101,6 +100,9 @@ SpinOptions ParseSpinOptions(const std::vector<std::string>& args) {
   }
   if (!options.outDir && countGiven && options.count > 1) {
     throw UsageError("--count above 1 needs --out DIR");
+  }
+  if (options.force && !options.outDir) {
+    throw UsageError("--force goes with --out DIR");
   }
   if (options.outDir && options.spans) {
     throw UsageError("--spans goes with the copy on standard output, not with --out");

@@ -1,8 +1,9 @@
 // The command line of brakvel-spin:
 //
-//   brakvel-spin [--style N] [--seed S] [--count C] [--out DIR] [--prefix P] [--spans]
+//   brakvel-spin [--style N] [--seed S] [--count C] [--out DIR [--force]] [--prefix P] [--spans]
 //                [--encoding utf-8|windows-1252] [FILE|-]
 //   brakvel-spin --check|--stats [--style N] [FILE|-]
+//   brakvel-spin --help | --version
 //
 // ParseSpinOptions checks it completely before anything is read or written
 // and reports the first problem as a UsageError with a one-line message.
@@ -29,15 +30,15 @@ struct SpinOptions {
   int count = 1;
   std::optional<std::string> outDir;
   std::string prefix = "Article_";
+  bool force = false;  // --out may replace earlier copies
   bool spans = false;
   OutputEncoding encoding = OutputEncoding::kUtf8;
   std::string input = "-";  // "-" is standard input
   bool help = false;
+  bool version = false;
   bool check = false;  // report markup problems instead of rewriting
   bool stats = false;  // report groups and copies instead of rewriting
 };
-
-extern const char* const kUsage;
 
 // `args` without the program name.
 SpinOptions ParseSpinOptions(const std::vector<std::string>& args);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -88,7 +89,9 @@ TEST_F(SpinTool, WritesNumberedCopiesWithCrLfLines) {
   const Result result =
       Run("--seed 5 --count 3 --prefix Copy- --out " + Path("out") + " " + Path("article.txt"));
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out, "");
+  const fs::path out = dir_ / "out";
+  EXPECT_EQ(result.out, (out / "Copy-1.txt").string() + "\n" + (out / "Copy-2.txt").string() +
+                            "\n" + (out / "Copy-3.txt").string() + "\n");
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir_ / "out")) {
     names.insert(entry.path().filename().string());
@@ -240,9 +243,12 @@ TEST_F(SpinTool, WrongInputGetsAOneLineMessageAndAStatus) {
            "': No such file or directory\n"},
       {Path("out"), 1,
        "brakvel-spin: cannot read '" + (dir_ / "out").string() + "': Is a directory\n"},
-      {"--out " + Path("nowhere") + " " + Path("article.txt"), 1,
-       "brakvel-spin: cannot write to '" + (dir_ / "nowhere").string() + "': no such folder\n"},
+      {"--out " + Path("article.txt") + " " + Path("article.txt"), 1,
+       "brakvel-spin: cannot write to '" + (dir_ / "article.txt").string() + "': not a folder\n"},
       {"--count 2 --out " + Path("out") + " " + Path("article.txt"), 1,
+       "brakvel-spin: '" + (dir_ / "out" / "Article_2.txt").string() +
+           "' already exists; nothing was written (--force replaces earlier copies)\n"},
+      {"--force --count 2 --out " + Path("out") + " " + Path("article.txt"), 1,
        "brakvel-spin: cannot write '" + (dir_ / "out" / "Article_2.txt").string() +
            "': Is a directory\n"},
       {"--style 7", 2, "brakvel-spin: --style must be a number from 0 to 4, not '7'" + help},
@@ -255,17 +261,89 @@ TEST_F(SpinTool, WrongInputGetsAOneLineMessageAndAStatus) {
       {"--stats " + Path("none.txt"), 1,
        "brakvel-spin: cannot read '" + (dir_ / "none.txt").string() +
            "': No such file or directory\n"},
+      {"--force", 2, "brakvel-spin: --force goes with --out DIR" + help},
   };
   for (const Case& c : cases) {
     const Result result = Run(c.args, "<a~b>");
     EXPECT_EQ(result.status, c.status) << c.args;
     EXPECT_EQ(result.err, c.err) << c.args;
-    EXPECT_EQ(result.out, "") << c.args;
+    // Only the copy written before a failure is listed.
+    const bool wroteOne = c.args.rfind("--force", 0) == 0 && c.status == 1;
+    EXPECT_EQ(result.out, wroteOne ? (dir_ / "out" / "Article_1.txt").string() + "\n" : "")
+        << c.args;
   }
   // The copy before the failing one was written whole.
   EXPECT_TRUE(fs::exists(dir_ / "out" / "Article_1.txt"));
   for (const auto& entry : fs::directory_iterator(dir_ / "out"))
     EXPECT_NE(entry.path().extension(), ".part") << entry.path();
+}
+
+TEST_F(SpinTool, OutMakesItsFolderAndReplacesEarlierCopiesOnlyWithForce) {
+  const fs::path folder = dir_ / "new" / "copies";
+  const std::string out = "'" + folder.string() + "'";
+  Result result = Run("--seed 1 --count 2 --out " + out + " " + Path("article.txt"));
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out,
+            (folder / "Article_1.txt").string() + "\n" + (folder / "Article_2.txt").string() + "\n");
+  Write(folder / "Article_2.txt", "my own edits");
+  const std::string first = Read(folder / "Article_1.txt");
+
+  // Earlier copies are in the way: the first is named, nothing is written.
+  result = Run("--seed 2 --count 3 --out " + out + " " + Path("article.txt"));
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "brakvel-spin: '" + (folder / "Article_1.txt").string() +
+                            "' already exists; nothing was written (--force replaces earlier "
+                            "copies)\n");
+  EXPECT_EQ(Read(folder / "Article_1.txt"), first);
+  EXPECT_EQ(Read(folder / "Article_2.txt"), "my own edits");
+  EXPECT_FALSE(fs::exists(folder / "Article_3.txt"));
+
+  // Another prefix is free; --force replaces.
+  EXPECT_EQ(Run("--prefix B --out " + out + " " + Path("article.txt")).status, 0);
+  result = Run("--force --seed 2 --count 3 --out " + out + " " + Path("article.txt"));
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(Read(folder / "Article_2.txt"), "my own edits");
+  EXPECT_TRUE(fs::exists(folder / "Article_3.txt"));
+  EXPECT_TRUE(fs::exists(folder / "B1.txt"));
+}
+
+TEST_F(SpinTool, HelpShowsEveryMarkerStyleWithAnExampleAndVersionTheCopyright) {
+  for (const char* option : {"--help", "-h"}) {
+    const Result help = Run(option);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(help.out.rfind("Usage: brakvel-spin ", 0), 0u) << help.out;
+    for (const char* line : {"  0  < ~ >    The <quick~fast> fox <jumps~leaps <over~across>>\n",
+                             "  1  < - >    The <quick-fast> fox <jumps-leaps <over-across>>\n",
+                             "  2  { | }    The {quick|fast} fox {jumps|leaps {over|across}}\n",
+                             "  3  [ | ]    The [quick|fast] fox [jumps|leaps [over|across]]\n",
+                             "  4  [ - ]    The [quick-fast] fox [jumps-leaps [over-across]]\n",
+                             "  --force ", "  --out DIR ", "  --version "}) {
+      EXPECT_NE(help.out.find(line), std::string::npos) << line;
+    }
+  }
+  // Each example is an article of its style: it rewrites to one of its copies.
+  const Result copy = Run("--style 3 --seed 4", "The [quick|fast] fox [jumps|leaps [over|across]]");
+  EXPECT_TRUE(copy.out == "The quick fox jumps" || copy.out == "The fast fox jumps" ||
+              copy.out.rfind("The quick fox leaps ", 0) == 0 ||
+              copy.out.rfind("The fast fox leaps ", 0) == 0)
+      << copy.out;
+
+  const Result version = Run("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("brakvel-spin (Brakvel Article Rewriter) ", 0), 0u) << version.out;
+  std::ifstream license(std::string(BRAKVEL_SOURCE_DIR) + "/LICENSE");
+  std::string copyright;
+  std::getline(license, copyright);
+  EXPECT_NE(version.out.find("\n" + copyright + "\n"), std::string::npos) << version.out;
+
+  std::ifstream page(BRAKVEL_MAN_DIR "/brakvel-spin.1");
+  ASSERT_TRUE(page) << "no manual page in " BRAKVEL_MAN_DIR;
+  const std::string man(std::istreambuf_iterator<char>(page), {});
+  for (const char* text : {"{quick|fast}", "[quick|fast]", "Marker styles"}) {
+    EXPECT_NE(man.find(text), std::string::npos) << text;
+  }
 }
 
 }  // namespace

@@ -4,35 +4,31 @@
 
 namespace talcdb::tool {
 
-const char kUsage[] =
-    "usage: talcdb create FILE SCHEMA [--password-file F]\n"
-    "       talcdb import FILE TABLE TSV [--password-file F]\n"
-    "       talcdb import-mythes FILE DAT [--legacy]\n"
-    "       talcdb dump FILE TABLE [--index NAME] [--password-file F]\n"
-    "       talcdb info FILE [--password-file F]\n"
-    "       talcdb check FILE [--repair] [--password-file F]\n"
-    "       talcdb reindex FILE [--collation NAME] [--password-file F]\n"
-    "       talcdb find FILE TABLE FIELDS VALUES [--ci] [--partial] [--password-file F]\n"
-    "       talcdb lookup FILE WORD [--nearest] [--list] [--password-file F]\n"
-    "       talcdb lookup FILE --batch WORDLIST [--nearest] [--password-file F]\n"
-    "       talcdb filter FILE TABLE EXPR [--ci] [--no-partial] [--index NAME] [--password-file F]\n"
-    "       talcdb delete FILE TABLE FIELDS VALUES [--password-file F]\n"
-    "       talcdb update FILE TABLE FIELDS VALUES SET FIELD=VALUE... [--password-file F]\n";
-
 TArguments ParseArguments(int argc, const char* const* argv) {
   TArguments args;
   for (int i = 1; i < argc; ++i) {
     const std::string word = argv[i];
     if (word == "--password-file" || word == "--index" || word == "--batch" ||
-        word == "--collation") {
+        word == "--collation" || word == "--where") {
       if (i + 1 >= argc) throw TToolError(word + " needs a value");
       (word == "--index"       ? args.index
        : word == "--batch"     ? args.batch
        : word == "--collation" ? args.collation
+       : word == "--where"     ? args.where
                                : args.passwordFile) = argv[++i];
+      if (word == "--where") {
+        // An empty filter accepts every record: too easy a way to change them all.
+        if (args.where.find_first_not_of(" \t") == std::string::npos) {
+          throw TToolError("--where needs a filter expression");
+        }
+        args.whereGiven = true;
+      }
     } else if (word == "--ci" || word == "--partial" || word == "--nearest" || word == "--list" ||
-               word == "--no-partial" || word == "--repair" || word == "--legacy") {
+               word == "--no-partial" || word == "--repair" || word == "--legacy" ||
+               word == "--all" || word == "--header" || word == "--help" || word == "--version") {
       args.flags.push_back(word);
+    } else if (word == "-h") {
+      args.flags.push_back("--help");
     } else if (word.size() > 1 && word[0] == '-' && word[1] == '-') {
       throw TToolError("unknown option '" + word + "'");
     } else if (args.command.empty()) {

@@ -1,6 +1,7 @@
 // The command line of `talcdb`: a command, its positional arguments and the
-// options --password-file FILE and --index NAME, which may stand anywhere
-// after the command.
+// options (--password-file FILE, --index NAME, --where EXPR, --batch
+// WORDLIST and flags such as --ci), which may stand anywhere after the
+// command.
 #pragma once
 
 #include <string>
@@ -13,7 +14,10 @@ struct TArguments {
   std::vector<std::string> positional;
   std::string passwordFile;
   std::string index;
-  std::vector<std::string> flags;  // --ci, --partial, --nearest, --list, --legacy
+  std::string where;               // --where EXPR
+  bool whereGiven = false;         // --where was given (its EXPR is never blank)
+  std::vector<std::string> flags;  // --ci, --partial, --nearest, --list, --legacy, --repair,
+                                   // --all, --header, --help
   std::string batch;               // --batch WORDLIST
   std::string collation;           // --collation NAME
 };
@@ -25,7 +29,5 @@ TArguments ParseArguments(int argc, const char* const* argv);
 // least and most positional arguments.
 void ExpectPositional(const TArguments& args, std::size_t least, std::size_t most,
                       const char* usage);
-
-extern const char kUsage[];
 
 }  // namespace talcdb::tool

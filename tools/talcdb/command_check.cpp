@@ -41,11 +41,11 @@ int RunCheck(const TArguments& args, std::ostream& out) {
   std::int64_t records = 0;
   for (const TTableSummary& table : result.tables) records += table.liveRecords;
   if (result.problems.empty()) {
-    out << args.positional[0] << ": no problems in " << result.tables.size() << " tables, "
-        << records << " live records\n";
+    out << args.positional[0] << ": no problems in " << CountText(result.tables.size(), "table")
+        << ", " << CountText(static_cast<std::size_t>(records), "live record") << "\n";
     return 0;
   }
-  out << args.positional[0] << ": " << result.problems.size() << " problems\n";
+  out << args.positional[0] << ": " << CountText(result.problems.size(), "problem") << "\n";
   return 1;
 }
 

@@ -8,6 +8,7 @@
 #include "tools/talcdb/password.h"
 #include "tools/talcdb/schema.h"
 #include "tools/talcdb/tool_error.h"
+#include "tools/talcdb/tool_table.h"
 
 namespace talcdb::tool {
 
@@ -22,8 +23,7 @@ int RunCreate(const TArguments& args, std::ostream& out) {
         dataproc::PasswordCheckText(ObtainPassword(args.passwordFile, true)));
   }
   CreateDatabaseFile(path, design);
-  out << "created " << path << " with " << design.tables.size() << " table"
-      << (design.tables.size() == 1 ? "" : "s") << "\n";
+  out << "created " << path << " with " << CountText(design.tables.size(), "table") << "\n";
   return 0;
 }
 

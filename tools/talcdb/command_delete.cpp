@@ -1,5 +1,7 @@
 // talcdb delete FILE TABLE FIELDS VALUES: deletes, through the engine's table
 // component, every record whose FIELDS hold VALUES (see record_selection.h).
+// talcdb delete FILE TABLE --where EXPR: every record the filter expression
+// accepts.
 #include "dataproc/database_error.h"
 #include "talcdb/dataset/talc_database.h"
 #include "tools/talcdb/commands.h"
@@ -9,11 +11,17 @@
 namespace talcdb::tool {
 
 int RunDelete(const TArguments& args, std::ostream& out) {
-  ExpectPositional(args, 4, 4, "delete FILE TABLE FIELDS VALUES [--password-file F]");
+  if (args.whereGiven) {
+    ExpectPositional(args, 2, 2, "delete FILE TABLE --where EXPR [--password-file F]");
+  } else {
+    ExpectPositional(args, 4, 4, "delete FILE TABLE FIELDS VALUES [--password-file F]");
+  }
   TToolLogin login(args);
   TTalcTable table;
-  OpenTable(table, args.positional[0], args.positional[1]);
-  const TRecordSelection selection(table, args.positional[2], args.positional[3]);
+  OpenTable(table, args.positional[0], args.positional[1], WhereFilter(args));
+  const TRecordSelection selection =
+      args.whereGiven ? TRecordSelection(table)
+                      : TRecordSelection(table, args.positional[2], args.positional[3]);
   std::size_t deleted = 0;
   try {
     // A deleted record's place is taken by the next one, which is examined

@@ -1,7 +1,8 @@
-// talcdb find FILE TABLE FIELDS VALUES [--ci] [--partial]: the record that
-// the table component's FindByValues finds, printed as `dump` prints it;
-// exit status 1 when there is none. FIELDS are separated by ";", and so are
-// VALUES when there is more than one field.
+// talcdb find FILE TABLE FIELDS VALUES [--ci] [--partial] [--all]: the record
+// that the table component's FindByValues finds, printed as `dump` prints it,
+// or with --all every record that matches, in slot order; exit status 1 when
+// there is none. FIELDS are separated by ";", and so are VALUES when there is
+// more than one field.
 #include <vector>
 
 #include "talcdb/dataset/definitions.h"
@@ -14,7 +15,7 @@ namespace talcdb::tool {
 
 int RunFind(const TArguments& args, std::ostream& out) {
   ExpectPositional(args, 4, 4,
-                   "find FILE TABLE FIELDS VALUES [--ci] [--partial] [--password-file F]");
+                   "find FILE TABLE FIELDS VALUES [--ci] [--partial] [--all] [--password-file F]");
   TToolLogin login(args);
   TTalcTable table;
   OpenTable(table, args.positional[0], args.positional[1]);
@@ -25,6 +26,16 @@ int RunFind(const TArguments& args, std::ostream& out) {
   std::uint8_t options = 0;
   if (HasFlag(args, "--ci")) options |= foFindCaseInsensitive;
   if (HasFlag(args, "--partial")) options |= foFindPartialKey;
+  if (HasFlag(args, "--all")) {
+    const TRecordSelection selection(table, args.positional[2], args.positional[3], options);
+    bool found = false;
+    for (table.First(); !table.Eof(); table.Next()) {
+      if (!selection.Matches()) continue;
+      out << RecordLine(table) << '\n';
+      found = true;
+    }
+    return found ? 0 : 1;
+  }
   if (!table.FindByValues(args.positional[2], values, options)) return 1;
 
   out << RecordLine(table) << '\n';

@@ -1,5 +1,6 @@
-// talcdb import FILE TABLE TSV: appends one record per line of a TSV file
-// through the engine's table component.
+// talcdb import FILE TABLE TSV [--header]: appends one record per line of a
+// TSV file through the engine's table component; --header skips a first
+// line of column names (as `dump --header` writes it).
 #include <fstream>
 #include <iterator>
 #include <string_view>
@@ -16,14 +17,22 @@ namespace talcdb::tool {
 namespace {
 
 // Every line is checked before the first record is written, so a file with
-// a bad value changes nothing.
+// a bad value changes nothing. Lines are numbered as in the file, a skipped
+// header line included.
 std::vector<std::vector<std::vector<std::uint8_t>>> ParseLines(const std::string& text,
                                                                const std::vector<TFieldEntry>& fields,
                                                                const std::string& table,
-                                                               TTextEncoding encoding) {
+                                                               TTextEncoding encoding,
+                                                               bool header) {
   std::vector<std::vector<std::vector<std::uint8_t>>> records;
   std::size_t pos = 0;
-  for (int number = 1; pos < text.size(); ++number) {
+  int number = 1;
+  if (header) {
+    const std::size_t end = text.find('\n');
+    pos = end == std::string::npos ? text.size() : end + 1;
+    number = 2;
+  }
+  for (; pos < text.size(); ++number) {
     std::size_t end = text.find('\n', pos);
     if (end == std::string::npos) end = text.size();
     std::string_view line = std::string_view(text).substr(pos, end - pos);
@@ -57,7 +66,7 @@ std::vector<std::vector<std::vector<std::uint8_t>>> ParseLines(const std::string
 }  // namespace
 
 int RunImport(const TArguments& args, std::ostream& out) {
-  ExpectPositional(args, 3, 3, "import FILE TABLE TSV [--password-file F]");
+  ExpectPositional(args, 3, 3, "import FILE TABLE TSV [--header] [--password-file F]");
   std::ifstream in(args.positional[2], std::ios::binary);
   if (!in) throw TToolError("cannot read '" + args.positional[2] + "'");
   const std::string text(std::istreambuf_iterator<char>(in), {});
@@ -65,8 +74,9 @@ int RunImport(const TArguments& args, std::ostream& out) {
   TTalcTable table;
   OpenTable(table, args.positional[0], args.positional[1]);
   const std::vector<TFieldEntry> fields = FieldEntries(table);
+  const bool header = HasFlag(args, "--header");
   const auto records =
-      ParseLines(text, fields, args.positional[1], table.TextCollation().Encoding());
+      ParseLines(text, fields, args.positional[1], table.TextCollation().Encoding(), header);
   std::size_t done = 0;
   for (const auto& values : records) {
     try {
@@ -75,13 +85,13 @@ int RunImport(const TArguments& args, std::ostream& out) {
         SetStoredBytes(table, static_cast<int>(f), values[f]);
       table.Post();
     } catch (const dataproc::EDatabaseError& e) {
-      StopWriting(table, "TSV line " + std::to_string(done + 1) + ": ", e,
-                  std::to_string(done) + " records were imported before it");
+      StopWriting(table, "TSV line " + std::to_string(done + (header ? 2 : 1)) + ": ", e,
+                  CountText(done) + " imported before it");
     }
     ++done;
   }
   table.Database()->FlushFile();
-  out << "imported " << done << " record" << (done == 1 ? "" : "s") << " into "
+  out << "imported " << CountText(done) << " into "
       << args.positional[1] << "\n";
   return 0;
 }

@@ -1,7 +1,8 @@
 // talcdb update FILE TABLE FIELDS VALUES SET FIELD=VALUE...: changes, through
 // the engine's table component, the named fields of every record whose
 // FIELDS hold VALUES (see record_selection.h). Values are in the text form
-// of `dump`.
+// of `dump`. talcdb update FILE TABLE --where EXPR SET FIELD=VALUE...
+// changes every record the filter expression accepts.
 #include <strings.h>
 
 #include "dataproc/database_error.h"
@@ -18,18 +19,25 @@ namespace {
 
 constexpr char kUpdateUsage[] =
     "update FILE TABLE FIELDS VALUES SET FIELD=VALUE... [--password-file F]";
+constexpr char kUpdateWhereUsage[] =
+    "update FILE TABLE --where EXPR SET FIELD=VALUE... [--password-file F]";
 
 struct TAssignment {
   int field = 0;
   std::vector<std::uint8_t> bytes;
 };
 
-std::vector<TAssignment> ParseAssignments(TTalcTable& table, const TArguments& args) {
-  if (strcasecmp(args.positional[4].c_str(), "SET") != 0)
-    throw TToolError(std::string("expected SET after the values\nusage: talcdb ") + kUpdateUsage);
+// The assignments after the SET that stands at positional[set].
+std::vector<TAssignment> ParseAssignments(TTalcTable& table, const TArguments& args,
+                                          std::size_t set) {
+  if (strcasecmp(args.positional[set].c_str(), "SET") != 0) {
+    throw TToolError(std::string("expected SET after the ") +
+                     (args.whereGiven ? "table" : "values") + "\nusage: talcdb " +
+                     (args.whereGiven ? kUpdateWhereUsage : kUpdateUsage));
+  }
   const std::vector<TFieldEntry> entries = FieldEntries(table);
   std::vector<TAssignment> assignments;
-  for (std::size_t i = 5; i < args.positional.size(); ++i) {
+  for (std::size_t i = set + 1; i < args.positional.size(); ++i) {
     const std::string& text = args.positional[i];
     const std::size_t equals = text.find('=');
     if (equals == std::string::npos)
@@ -44,18 +52,25 @@ std::vector<TAssignment> ParseAssignments(TTalcTable& table, const TArguments& a
 }  // namespace
 
 int RunUpdate(const TArguments& args, std::ostream& out) {
-  ExpectPositional(args, 6, 5 + 96, kUpdateUsage);
+  // SET stands after FIELDS VALUES, or right after the table with --where.
+  const std::size_t set = args.whereGiven ? 2 : 4;
+  ExpectPositional(args, set + 2, set + 1 + 96,
+                   args.whereGiven ? kUpdateWhereUsage : kUpdateUsage);
   TToolLogin login(args);
   TTalcTable table;
-  OpenTable(table, args.positional[0], args.positional[1]);
-  const TRecordSelection selection(table, args.positional[2], args.positional[3]);
-  const std::vector<TAssignment> assignments = ParseAssignments(table, args);
+  OpenTable(table, args.positional[0], args.positional[1], WhereFilter(args));
+  const TRecordSelection selection =
+      args.whereGiven ? TRecordSelection(table)
+                      : TRecordSelection(table, args.positional[2], args.positional[3]);
+  const std::vector<TAssignment> assignments = ParseAssignments(table, args, set);
 
-  // Changed records may move in the index order, so the selection is made
-  // before the first change.
+  // Changed records may move in the index order or leave the filter, so the
+  // selection is made before the first change, and the changes are made
+  // with the filter off.
   std::vector<std::int32_t> selected;
   for (table.First(); !table.Eof(); table.Next())
     if (selection.Matches()) selected.push_back(*table.GetBookmark());
+  table.SetFiltered(false);
 
   std::size_t updated = 0;
   try {

@@ -88,7 +88,7 @@ TEST_F(EditToolTest, RefusalsNameTheProblemAndChangeNothing) {
     const char* message;  // the start of the message
   } const cases[] = {
       {"delete DB words nothing x", "Field 'nothing' not found"},
-      {"delete DB words 'word;sense' apple", "1 values for 2 fields"},
+      {"delete DB words 'word;sense' apple", "1 value for 2 fields"},
       {"delete DB words sense many", "value 'many' does not fit field 'sense' ("},
       {"delete DB nobody word x", "Table 'nobody' not found"},
       {"update DB words word fig word=plum", "usage: talcdb update FILE TABLE FIELDS VALUES SET FIELD=VALUE... [--password-file F]"},

@@ -1,6 +1,7 @@
 #include "tools/talcdb/record_selection.h"
 
 #include "talcdb/dataset/definitions.h"
+#include "talcdb/filter/compare.h"
 #include "tools/talcdb/tool_error.h"
 #include "tools/talcdb/tool_table.h"
 #include "tools/talcdb/value_text.h"
@@ -30,13 +31,13 @@ std::string AsDumpText(const TFieldEntry& entry, const std::string& bytes,
 }  // namespace
 
 TRecordSelection::TRecordSelection(TTalcTable& table, const std::string& fields,
-                                   const std::string& values)
-    : table_(table), entries_(FieldEntries(table)) {
+                                   const std::string& values, std::uint8_t findOptions)
+    : table_(table), entries_(FieldEntries(table)), findOptions_(findOptions) {
   const std::vector<std::string> names = SplitNames(fields, ';');
   const std::vector<std::string> texts = SplitValues(values, names.size());
   if (texts.size() != names.size())
-    throw TToolError(std::to_string(texts.size()) + " values for " + std::to_string(names.size()) +
-                     " fields");
+    throw TToolError(CountText(texts.size(), "value") + " for " +
+                     CountText(names.size(), "field"));
   for (std::size_t i = 0; i < names.size(); ++i) {
     const int f = table.FieldByName(names[i]).FieldNo() - 1;
     const TTextEncoding encoding = table.TextCollation().Encoding();
@@ -44,15 +45,26 @@ TRecordSelection::TRecordSelection(TTalcTable& table, const std::string& fields,
     fields_.push_back(f);
     wanted_.push_back(
         AsDumpText(entries_[f], std::string(stored.begin(), stored.end()), encoding));
+    keys_.push_back(stored);
   }
 }
 
 bool TRecordSelection::Matches() const {
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     const int f = fields_[i];
-    if (AsDumpText(entries_[f], StoredBytes(table_, f), table_.TextCollation().Encoding()) !=
-        wanted_[i])
+    const std::string stored = StoredBytes(table_, f);
+    const int type = entries_[f].type;
+    if (findOptions_ != 0 && (IsTextType(type) || type == ftWideString)) {
+      const TValueView key{keys_[i].data(), keys_[i].size()};
+      const TValueView value{stored.data(), stored.size()};
+      if (CompareValues(key, value, (findOptions_ & foFindPartialKey) != 0,
+                        (findOptions_ & foFindCaseInsensitive) != 0,
+                        static_cast<TFieldType>(type), table_.TextCollation()) != 0) {
+        return false;
+      }
+    } else if (AsDumpText(entries_[f], stored, table_.TextCollation().Encoding()) != wanted_[i]) {
       return false;
+    }
   }
   return true;
 }

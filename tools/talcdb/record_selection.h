@@ -1,9 +1,13 @@
-// TRecordSelection: the records that `delete` and `update` name, those whose
-// FIELDS (";"-separated names) hold VALUES (";"-separated when there is
-// more than one field; each in the text form of `dump`, escapes included).
-// A record matches when each field's value, in that text form, equals the
-// given value as the field would store it, so "007" matches an Integer 7
-// and a text longer than its field never matches. Borrows the table.
+// TRecordSelection: the records that `find --all`, `delete` and `update`
+// name, those whose FIELDS (";"-separated names) hold VALUES (";"-separated
+// when there is more than one field; each in the text form of `dump`,
+// escapes included). A record matches when each field's value, in that text
+// form, equals the given value as the field would store it, so "007" matches
+// an Integer 7 and a text longer than its field never matches. With the
+// find options (case-insensitive, partial key) texts are compared as the
+// table's FindByValues compares them instead. A selection of no fields takes
+// every record: `--where` leaves the choice to the table's filter. Borrows
+// the table.
 #pragma once
 
 #include <string>
@@ -21,7 +25,10 @@ class TRecordSelection {
  public:
   // Raises "Field '%s' not found" for an unknown field and TToolError for a
   // count of values that differs from the fields' or a value no field takes.
-  TRecordSelection(TTalcTable& table, const std::string& fields, const std::string& values);
+  TRecordSelection(TTalcTable& table, const std::string& fields, const std::string& values,
+                   std::uint8_t findOptions = 0);
+  // Every record the table shows.
+  explicit TRecordSelection(TTalcTable& table) : table_(table) {}
 
   // Whether the table's current record is selected.
   bool Matches() const;
@@ -31,6 +38,8 @@ class TRecordSelection {
   std::vector<TFieldEntry> entries_;
   std::vector<int> fields_;          // 0-based field numbers
   std::vector<std::string> wanted_;  // the values as `dump` would print them
+  std::vector<std::vector<std::uint8_t>> keys_;  // the values as stored
+  std::uint8_t findOptions_ = 0;
 };
 
 }  // namespace talcdb::tool

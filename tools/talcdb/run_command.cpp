@@ -1,12 +1,24 @@
 #include <string>
 
+#include "brakvel/version.h"
 #include "tools/talcdb/commands.h"
+#include "tools/talcdb/help_text.h"
 #include "tools/talcdb/tool_error.h"
+#include "tools/talcdb/tool_table.h"
 
 namespace talcdb::tool {
 
 int RunCommand(const TArguments& args, std::ostream& out) {
   const std::string& c = args.command;
+  if (HasFlag(args, "--version")) {
+    out << brakvel::VersionText("talcdb");
+    return 0;
+  }
+  if (c == "help" || HasFlag(args, "--help")) {
+    const std::string topic = c == "help" ? (args.positional.empty() ? "" : args.positional[0]) : c;
+    out << (topic.empty() ? GeneralHelp() : CommandHelp(topic));
+    return 0;
+  }
   if (c == "create") return RunCreate(args, out);
   if (c == "import") return RunImport(args, out);
   if (c == "import-mythes") return RunImportMythes(args, out);
@@ -19,7 +31,7 @@ int RunCommand(const TArguments& args, std::ostream& out) {
   if (c == "filter") return RunFilter(args, out);
   if (c == "delete") return RunDelete(args, out);
   if (c == "update") return RunUpdate(args, out);
-  throw TToolError(c.empty() ? std::string(kUsage) : "unknown command '" + c + "'\n" + kUsage);
+  throw TToolError(c.empty() ? UsageText() : "unknown command '" + c + "'\n" + UsageText());
 }
 
 }  // namespace talcdb::tool

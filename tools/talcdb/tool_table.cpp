@@ -20,9 +20,14 @@ TToolLogin::TToolLogin(const TArguments& args) {
 
 TToolLogin::~TToolLogin() { SetLoginHandler(previous_); }
 
-void OpenTable(TTalcTable& table, const std::string& path, const std::string& tableName) {
+void OpenTable(TTalcTable& table, const std::string& path, const std::string& tableName,
+               const std::optional<std::string>& filter) {
   table.SetDatabaseName(path);
   table.SetTableName(tableName);
+  if (filter) {
+    table.SetFilter(*filter);
+    table.SetFiltered(true);
+  }
   table.Open();
 }
 
@@ -33,8 +38,13 @@ void StopWriting(TTalcTable& table, const std::string& where, const std::excepti
   throw TToolError(where + error.what() + " (" + done + ")");
 }
 
-std::string CountText(std::size_t records) {
-  return std::to_string(records) + (records == 1 ? " record" : " records");
+std::string CountText(std::size_t count, const std::string& noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+std::optional<std::string> WhereFilter(const TArguments& args) {
+  if (!args.whereGiven) return std::nullopt;
+  return args.where;
 }
 
 bool HasFlag(const TArguments& args, const std::string& flag) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,10 @@ class TToolLogin {
   TLoginHandler previous_;
 };
 
-// DatabaseName := path, TableName := tableName, Active := true.
-void OpenTable(TTalcTable& table, const std::string& path, const std::string& tableName);
+// DatabaseName := path, TableName := tableName, Active := true; with a
+// filter expression the table shows only the records it accepts.
+void OpenTable(TTalcTable& table, const std::string& path, const std::string& tableName,
+               const std::optional<std::string>& filter = std::nullopt);
 
 // The table's stored fields, described as the value texts need them.
 std::vector<TFieldEntry> FieldEntries(TTalcTable& table);
@@ -50,8 +53,12 @@ std::string RecordLine(TTalcTable& table);
 [[noreturn]] void StopWriting(TTalcTable& table, const std::string& where,
                               const std::exception& error, const std::string& done);
 
-// "1 record", "2 records".
-std::string CountText(std::size_t records);
+// The count with its noun, plural unless it is 1: "1 record", "2 records",
+// "0 tables".
+std::string CountText(std::size_t count, const std::string& noun = "record");
+
+// The expression of --where, when it was given.
+std::optional<std::string> WhereFilter(const TArguments& args);
 
 // Whether the option (for example "--ci") was given.
 bool HasFlag(const TArguments& args, const std::string& flag);

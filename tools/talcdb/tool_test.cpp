@@ -60,7 +60,7 @@ TEST_F(ToolTest, CreateImportDumpInfoCheck) {
 
   r = Run("check " + db);
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(r.out, db + ": no problems in 1 tables, 3 live records\n");
+  EXPECT_EQ(r.out, db + ": no problems in 1 table, 3 live records\n");
 }
 
 TEST_F(ToolTest, BadInputIsNamedAndChangesNothing) {
@@ -86,7 +86,7 @@ TEST_F(ToolTest, BadInputIsNamedAndChangesNothing) {
        "schema line 2: 'Integr' is not a field type that can be stored"},
       {"create " + db + " " + Path("schema"), "File '" + db + "' already exists"},
       {"frobnicate", "unknown command 'frobnicate'"},
-      {"dump " + db, "usage: talcdb dump FILE TABLE [--index NAME] [--password-file F]"},
+      {"dump " + db, "usage: talcdb dump FILE TABLE [--index NAME] [--header] [--password-file F]"},
       {"info " + db + " --password", "unknown option '--password'"},
   };
   for (const auto& c : cases) {
@@ -105,7 +105,7 @@ TEST_F(ToolTest, UniqueRefusalKeepsWhatCameBefore) {
                      Write("rows.tsv", "\tAnn\t\t\tTrue\t\t\n\tBen\t\t\tTrue\t\t\n\tANN\t\t\tTrue\t\t\n"));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
-            "talcdb: TSV line 3: Invalid unique field value 'ANN' (2 records were imported before it)\n");
+            "talcdb: TSV line 3: Invalid unique field value 'ANN' (2 records imported before it)\n");
   EXPECT_EQ(Run("dump " + db + " people").out, "1\tAnn\t\t\tTrue\t\t\n2\tBen\t\t\tTrue\t\t\n");
 }
 
@@ -166,7 +166,7 @@ TEST_F(ToolTest, CheckReportsDamage) {
   std::ofstream(db, std::ios::binary) << bytes;
   const TRun r = Run("check " + db);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "table 'people': head of index 0 is slot 5 of 1\n" + db + ": 1 problems\n");
+  EXPECT_EQ(r.out, "table 'people': head of index 0 is slot 5 of 1\n" + db + ": 1 problem\n");
 }
 
 TEST_F(ToolTest, CheckRepairLowersATotalAheadOfTheRecords) {

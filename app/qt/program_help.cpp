@@ -1,0 +1,53 @@
+#include "app/qt/program_help.h"
+
+#include <string_view>
+
+#include "brakvel/version.h"
+
+namespace brakvel::qt {
+
+std::string ProgramHelp() {
+  return "Usage: brakvel-rewriter [--page PAGE] [--rewrite]\n"
+         "  or: brakvel-rewriter --help | --version\n"
+         "\n"
+         "Write or paste an article, mark alternative wordings as variation groups\n"
+         "such as <quick~fast>, pick synonyms from the thesaurus panel, and turn\n"
+         "the article into any number of fresh, random rewrites.\n"
+         "\n"
+         "Options:\n"
+         "  --page PAGE   show PAGE after start-up: edit, rewrite, options or about\n"
+         "  --rewrite     rewrite the article once after start-up\n"
+         "  -h, --help    show this help and exit\n"
+         "  --version     show the version and exit\n"
+         "\n"
+         "Workflow:\n"
+         "  1. Paste or type the article on the Edit page (Ctrl+N starts a new\n"
+         "     project, Ctrl+O opens a .rew project or a .txt file, Ctrl+S saves).\n"
+         "  2. Click into a word: its synonyms appear in the thesaurus panel (Ctrl\n"
+         "     and a click take the sentence, Alt and a click the clause).\n"
+         "  3. Click synonyms to build a variation group; it replaces the word at\n"
+         "     once. \"Apply to all\" puts it in place of every other occurrence.\n"
+         "  4. On the Rewrite page press \"Rewrite article\" for a copy, copy it to\n"
+         "     the clipboard, or save any number of copies into a folder.\n"
+         "\n"
+         "Files:\n"
+         "  Thesauri (*.tdb) are listed from the program's own folder, then from\n"
+         "  PREFIX/share/brakvel-rewriter/thesauri, then from\n"
+         "  ~/.local/share/brakvel-rewriter/thesauri; default.tdb is opened from the\n"
+         "  first of these folders that has one. The article is saved every ten\n"
+         "  seconds to temp.rew in the program folder (or, when that cannot be\n"
+         "  written, in the user's data folder) and restored at the next start.\n"
+         "\n"
+         "See also: brakvel-spin(1), talcdb(1).\n";
+}
+
+std::string HelpOrVersionRequested(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h" || arg == "-?") return ProgramHelp();
+    if (arg == "--version" || arg == "-v") return VersionText("brakvel-rewriter");
+  }
+  return {};
+}
+
+}  // namespace brakvel::qt

@@ -1,0 +1,66 @@
+#include "tools/brakvel-spin/help_text.h"
+
+#include "spin/marker_set.h"
+
+namespace spin_tool {
+namespace {
+
+// "The <quick~fast> fox <jumps~leaps <over~across>>" in the markers of `style`.
+std::string Example(int style) {
+  const spin::TMarkerSet m = spin::MarkerStyle(style);
+  const std::string open(1, m.Open), separator(1, m.Separator), close(1, m.Close);
+  return "The " + open + "quick" + separator + "fast" + close + " fox " + open + "jumps" +
+         separator + "leaps " + open + "over" + separator + "across" + close + close;
+}
+
+}  // namespace
+
+std::string HelpText() {
+  std::string text =
+      "Usage: brakvel-spin [--style N] [--seed S] [--count C] [--out DIR [--force]] "
+      "[--prefix P] [--spans] [FILE|-]\n"
+      "  or: brakvel-spin --help | --version\n"
+      "\n"
+      "Rewrite an article written with spin markup into fresh random copies.\n"
+      "\n"
+      "A variation group is an opening marker, options separated by a separator\n"
+      "marker, and a closing marker; options may hold groups of their own. Every\n"
+      "copy takes one option of each group at random, innermost groups first. The\n"
+      "article is read from FILE, or from standard input when FILE is - or absent.\n"
+      "\n"
+      "Options:\n"
+      "  --style N     marker style N, 0 to 4 (default 0; see Marker styles)\n"
+      "  --seed S      seed the random choices with the whole number S, so that\n"
+      "                the same article and seed give the same copies\n"
+      "  --count C     number of copies (default 1); above 1 needs --out\n"
+      "  --out DIR     write the copies as files into DIR (made when missing),\n"
+      "                named PREFIX + number + .txt, lines ended by CR LF, and\n"
+      "                print the name of each file written\n"
+      "  --prefix P    file name prefix for --out (default Article_)\n"
+      "  --force       let --out replace copies that are already there\n"
+      "  --spans       write the chosen spans (\"position length\", 0-based) of\n"
+      "                the copy to standard error\n"
+      "  -h, --help    show this help and exit\n"
+      "  --version     show the version and exit\n"
+      "\n"
+      "Marker styles:\n";
+  for (int style = 0; style < spin::kMarkerStyleCount; ++style) {
+    text += "  " + std::to_string(style) + "  " + spin::MarkerStyleCaption(style) + "    " +
+            Example(style) + "\n";
+  }
+  text +=
+      "\n"
+      "Without --out one copy goes to standard output as it is. With --out an\n"
+      "existing copy is never replaced unless --force is given; nothing is\n"
+      "written then.\n"
+      "\n"
+      "Exit status: 0 on success, 1 when a file cannot be read or written,\n"
+      "2 for a wrong command line.\n"
+      "\n"
+      "Examples:\n"
+      "  brakvel-spin article.txt\n"
+      "  brakvel-spin --style 2 --seed 7 --count 10 --out copies article.txt\n";
+  return text;
+}
+
+}  // namespace spin_tool
