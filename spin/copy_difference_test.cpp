@@ -50,7 +50,10 @@ TEST(CopyDifference, TableOfPairs) {
 }
 
 TEST(CopyDifference, MalformedBytesSeparateWords) {
-  EXPECT_EQ(CopyWords("ab\xFF" "cd\xC3").Size(), 2u);
+  EXPECT_EQ(CopyWords("ab\xFF"
+                      "cd\xC3")
+                .Size(),
+            2u);
   EXPECT_NEAR(CopyDifference("one\xFFtwo\x80three", "one two three"), 0.0, 1e-12);
 }
 

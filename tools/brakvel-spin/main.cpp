@@ -1,7 +1,8 @@
 // brakvel-spin: rewrites an article with spin markup, for scripts and for
 // users who want copies without the window. Exit status 0 on success, 1 when
 // a file cannot be read or written, 2 for a wrong command line; --check exits
-// with 1 when the article has markup problems.
+// with 1 when the article has markup problems; --min-difference exits with 3
+// when it cannot make as many copies as asked.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "spin/rewrite.h"
 #include "tools/brakvel-spin/article_report.h"
 #include "tools/brakvel-spin/copy_files.h"
+#include "tools/brakvel-spin/distinct_copies_run.h"
 #include "tools/brakvel-spin/spin_options.h"
 
 namespace {
@@ -37,6 +39,9 @@ int Run(const spin_tool::SpinOptions& options) {
   const std::string article = spin_tool::ReadArticle(options.input);
   if (options.check || options.stats) return Report(options, article);
   spin::CurrentMarkers() = spin::MarkerStyle(options.style);
+  if (options.minDifference || options.report) {
+    return spin_tool::WriteDistinctCopies(options, article);
+  }
   // With a seed every copy draws from its own seed, so copy k does not depend on --count.
   if (!options.seed) spin::SeedRandomFromClock();
   auto startCopy = [&options](int number) {

@@ -1,5 +1,6 @@
 #include "tools/brakvel-spin/spin_options.h"
 
+#include <cctype>
 #include <charconv>
 #include <set>
 #include <string_view>
@@ -11,6 +12,8 @@ namespace spin_tool {
 const char* const kUsage =
     "usage: brakvel-spin [--style N] [--seed S] [--count C] [--out DIR] [--prefix P] [--spans] "
     "[FILE|-]\n"
+    "       brakvel-spin [--style N] [--seed S] [--count C --out DIR [--prefix P]] "
+    "[--min-difference D] [--report] [FILE|-]\n"
     "       brakvel-spin --check|--stats [--style N] [FILE|-]";
 
 namespace {
@@ -72,6 +75,18 @@ SpinOptions ParseSpinOptions(const std::vector<std::string>& args) {
       if (options.outDir->empty()) throw UsageError("--out needs a folder");
     } else if (arg == "--prefix") {
       options.prefix = value();
+    } else if (arg == "--min-difference") {
+      const std::string text = value();
+      double d = -1;
+      auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), d);
+      if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.') ||
+          error != std::errc() || end != text.data() + text.size() || !(d >= 0.0 && d <= 1.0)) {
+        throw UsageError("--min-difference must be a number from 0 to 1, not '" + text + "'");
+      }
+      options.minDifference = d;
+      options.minDifferenceText = text;
+    } else if (arg == "--report" && !inlineValue) {
+      options.report = true;
     } else if (arg == "--spans" && !inlineValue) {
       options.spans = true;
     } else if (arg == "--check" && !inlineValue) {
@@ -87,7 +102,8 @@ SpinOptions ParseSpinOptions(const std::vector<std::string>& args) {
     }
   }
   if (options.check || options.stats) {
-    for (const char* copyOption : {"--seed", "--count", "--out", "--prefix", "--spans"}) {
+    for (const char* copyOption :
+         {"--seed", "--count", "--out", "--prefix", "--spans", "--min-difference", "--report"}) {
       if (given.count(copyOption)) {
         throw UsageError(std::string(copyOption) +
                          " is for making copies; --check and --stats make none");
@@ -99,6 +115,9 @@ SpinOptions ParseSpinOptions(const std::vector<std::string>& args) {
   }
   if (options.outDir && options.spans) {
     throw UsageError("--spans goes with the copy on standard output, not with --out");
+  }
+  if (options.spans && (options.minDifference || options.report)) {
+    throw UsageError("--spans goes with plain copies, not with --min-difference or --report");
   }
   return options;
 }

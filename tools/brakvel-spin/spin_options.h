@@ -1,6 +1,8 @@
 // The command line of brakvel-spin:
 //
 //   brakvel-spin [--style N] [--seed S] [--count C] [--out DIR] [--prefix P] [--spans] [FILE|-]
+//   brakvel-spin [--style N] [--seed S] [--count C --out DIR [--prefix P]]
+//                [--min-difference D] [--report] [FILE|-]
 //   brakvel-spin --check|--stats [--style N] [FILE|-]
 //
 // ParseSpinOptions checks it completely before anything is read or written
@@ -31,6 +33,10 @@ struct SpinOptions {
   bool help = false;
   bool check = false;  // report markup problems instead of rewriting
   bool stats = false;  // report groups and copies instead of rewriting
+  // Copies must differ from each other by at least this much (0 to 1), as given.
+  std::optional<double> minDifference;
+  std::string minDifferenceText;
+  bool report = false;  // print the pairwise differences of the copies after writing
 };
 
 extern const char* const kUsage;
