@@ -24,12 +24,20 @@ const char* const kWords[] = {"the",   "quick",  "brown", "fox",    "jumps", "ov
                               "river", "bright", "house", "answer", "green", "stone"};
 constexpr std::size_t kWordCount = sizeof(kWords) / sizeof(kWords[0]);
 
+// Words drawn by a fixed hash of their place, so that, as in real prose, few
+// 3-grams repeat.
 std::string MakeArticle(int words) {
+  auto word = [](int i, int option) {
+    std::uint64_t x = static_cast<std::uint64_t>(i) * 0x9e3779b97f4a7c15ULL + option * 7919;
+    x ^= x >> 29;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 32;
+    return std::string(kWords[x % kWordCount]);
+  };
   std::string s;
   for (int i = 0; i < words; ++i) {
     if (i > 0) s += (i % 100 == 0) ? "\n" : " ";
-    auto word = [&](int k) { return std::string(kWords[(i * 7 + k * 5 + 3) % kWordCount]); };
-    s += i % 6 == 5 ? "<" + word(0) + "~" + word(1) + "~" + word(2) + ">" : word(0);
+    s += i % 6 == 5 ? "<" + word(i, 0) + "~" + word(i, 1) + "~" + word(i, 2) + ">" : word(i, 0);
   }
   return s;
 }
