@@ -1,10 +1,8 @@
 #include "spin/copy_difference.h"
 
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
-#include <unicode/utf8.h>
-
 #include <algorithm>
+
+#include "spin/word_runs.h"
 
 namespace spin {
 
@@ -19,51 +17,23 @@ std::uint64_t Mix(std::uint64_t x) {  // splitmix64 finaliser
   return x;
 }
 
-// FNV-1a over the case-folded UTF-16 units of one word.
+// FNV-1a over the bytes of the case-folded word.
 std::uint64_t WordHash(std::string_view utf8Word) {
-  icu::UnicodeString word = icu::UnicodeString::fromUTF8(
-      icu::StringPiece(utf8Word.data(), static_cast<std::int32_t>(utf8Word.size())));
-  word.foldCase();
   std::uint64_t h = 0xcbf29ce484222325ULL;
-  for (std::int32_t i = 0; i < word.length(); ++i) {
-    h ^= word.charAt(i);
+  for (unsigned char byte : FoldedWord(utf8Word)) {
+    h ^= byte;
     h *= 0x100000001b3ULL;
   }
   return Mix(h);
 }
 
-bool IsWordStart(UChar32 c) { return c >= 0 && u_isalnum(c); }
-
-bool ContinuesWord(UChar32 c) {
-  return c >= 0 && (u_isalnum(c) || (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0);
-}
-
-std::vector<std::uint64_t> WordHashes(std::string_view text) {
-  std::vector<std::uint64_t> words;
-  const char* s = text.data();
-  const std::int32_t length = static_cast<std::int32_t>(text.size());
-  std::int32_t i = 0;
-  while (i < length) {
-    const std::int32_t start = i;
-    UChar32 c;
-    U8_NEXT(s, i, length, c);
-    if (!IsWordStart(c)) continue;
-    std::int32_t end = i;
-    while (i < length) {
-      std::int32_t next = i;
-      U8_NEXT(s, next, length, c);
-      if (!ContinuesWord(c)) break;
-      i = end = next;
-    }
-    words.push_back(WordHash(text.substr(start, end - start)));
-  }
-  return words;
-}
-
 }  // namespace
 
 CopyWords::CopyWords(std::string_view utf8) {
-  const std::vector<std::uint64_t> words = WordHashes(utf8);
+  std::vector<std::uint64_t> words;
+  for (const WordRun& run : WordRuns(utf8)) {
+    words.push_back(WordHash(utf8.substr(run.begin, run.end - run.begin)));
+  }
   if (words.size() < 3) {
     hashes_ = words;
   } else {

@@ -2,11 +2,9 @@
 // of their wording they share.
 //
 // The difference of two copies is 1 minus the Jaccard similarity of their
-// sets of word 3-grams (three words in a row). A word is a maximal run of
-// letters and digits of any script (combining marks that follow a letter or
-// digit belong to its word, so accented and Indic words stay whole); words
-// are compared after Unicode full case folding, so "Straße" and "STRASSE"
-// are one word. A copy with fewer than three words uses its set of words
+// sets of word 3-grams (three words in a row). Words are those of
+// word_runs.h: maximal runs of letters and digits of any script, compared
+// after Unicode full case folding, so "Straße" and "STRASSE" are one word. A copy with fewer than three words uses its set of words
 // instead, and such a set shares nothing with a set of 3-grams. Two copies
 // without any word are the same (difference 0).
 //
