@@ -13,6 +13,7 @@
 #include "spin/random.h"
 #include "spin/rewrite.h"
 #include "tools/brakvel-spin/article_report.h"
+#include "tools/brakvel-spin/auto_spin_run.h"
 #include "tools/brakvel-spin/copy_files.h"
 #include "tools/brakvel-spin/distinct_copies_run.h"
 #include "tools/brakvel-spin/spin_options.h"
@@ -38,6 +39,7 @@ int Run(const spin_tool::SpinOptions& options) {
   if (options.outDir) spin_tool::CheckOutputFolder(*options.outDir);
   const std::string article = spin_tool::ReadArticle(options.input);
   if (options.check || options.stats) return Report(options, article);
+  if (options.autoThesaurus) return spin_tool::PrintAutoSpun(options, article);
   spin::CurrentMarkers() = spin::MarkerStyle(options.style);
   if (options.minDifference || options.report) {
     return spin_tool::WriteDistinctCopies(options, article);

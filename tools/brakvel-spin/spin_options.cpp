@@ -14,6 +14,8 @@ const char* const kUsage =
     "[FILE|-]\n"
     "       brakvel-spin [--style N] [--seed S] [--count C --out DIR [--prefix P]] "
     "[--min-difference D] [--report] [FILE|-]\n"
+    "       brakvel-spin --auto THESAURUS [--max-synonyms K] [--protect FILE]... [--style N] "
+    "[FILE|-]\n"
     "       brakvel-spin --check|--stats [--style N] [FILE|-]";
 
 namespace {
@@ -85,6 +87,22 @@ SpinOptions ParseSpinOptions(const std::vector<std::string>& args) {
       }
       options.minDifference = d;
       options.minDifferenceText = text;
+    } else if (arg == "--auto") {
+      options.autoThesaurus = value();
+      if (options.autoThesaurus->empty()) throw UsageError("--auto needs a thesaurus file");
+    } else if (arg == "--max-synonyms") {
+      const std::string text = value();
+      auto k = ParseNumber<int>(text);
+      if (!k || *k < 1) {
+        throw UsageError("--max-synonyms must be a whole number from 1, not '" + text + "'");
+      }
+      options.maxSynonyms = *k;
+    } else if (arg == "--protect") {
+      const std::string file = value();
+      if (file.empty() || file == "-") {
+        throw UsageError("--protect needs a file (the article may be standard input)");
+      }
+      options.protectFiles.push_back(file);
     } else if (arg == "--report" && !inlineValue) {
       options.report = true;
     } else if (arg == "--spans" && !inlineValue) {
@@ -115,6 +133,18 @@ SpinOptions ParseSpinOptions(const std::vector<std::string>& args) {
   }
   if (options.outDir && options.spans) {
     throw UsageError("--spans goes with the copy on standard output, not with --out");
+  }
+  if (options.autoThesaurus) {
+    for (const char* other : {"--seed", "--count", "--out", "--prefix", "--spans",
+                              "--min-difference", "--report", "--check", "--stats"}) {
+      if (given.count(other)) {
+        throw UsageError(std::string(other) + " does not go with --auto, which makes no copies");
+      }
+    }
+  } else {
+    for (const char* autoOption : {"--max-synonyms", "--protect"}) {
+      if (given.count(autoOption)) throw UsageError(std::string(autoOption) + " needs --auto");
+    }
   }
   if (options.spans && (options.minDifference || options.report)) {
     throw UsageError("--spans goes with plain copies, not with --min-difference or --report");

@@ -3,6 +3,7 @@
 //   brakvel-spin [--style N] [--seed S] [--count C] [--out DIR] [--prefix P] [--spans] [FILE|-]
 //   brakvel-spin [--style N] [--seed S] [--count C --out DIR [--prefix P]]
 //                [--min-difference D] [--report] [FILE|-]
+//   brakvel-spin --auto THESAURUS [--max-synonyms K] [--protect FILE]... [--style N] [FILE|-]
 //   brakvel-spin --check|--stats [--style N] [FILE|-]
 //
 // ParseSpinOptions checks it completely before anything is read or written
@@ -37,6 +38,10 @@ struct SpinOptions {
   std::optional<double> minDifference;
   std::string minDifferenceText;
   bool report = false;  // print the pairwise differences of the copies after writing
+  // Print the article with groups built from this thesaurus file instead of rewriting.
+  std::optional<std::string> autoThesaurus;
+  int maxSynonyms = 3;                    // synonyms per group built
+  std::vector<std::string> protectFiles;  // words and phrases to leave alone, one a line
 };
 
 extern const char* const kUsage;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "spin/copy_difference.h"
+#include "talcdb/dataset/dataset_test_files.h"
 
 namespace {
 
@@ -280,6 +281,41 @@ TEST_F(SpinTool, GivesUpWithStatus3AndKeepsTheCopiesMade) {
   EXPECT_EQ(reported.status, 3);
   EXPECT_EQ(reported.out, "copies 1\nno pairs to compare\n");
   EXPECT_EQ(reported.err, "made 1 of 3 copies differing by at least 0.5\n");
+}
+
+TEST_F(SpinTool, AutoSpinWrapsWordsFromTheThesaurusFile) {
+  const std::string thesaurus = (dir_ / "t.tdb").string();
+  talcdb::testing::WriteThesaurus(thesaurus, {{"happy", "glad\r\nmerry\r\ncheerful\r\njoyful"},
+                                              {"dog", "hound\r\ndog\r\npooch"},
+                                              {"walk", "stroll\r\nwal~k"},
+                                              {"river", "stream"},
+                                              {"there", "thither"},
+                                              {"walking", "strolling"}});
+  Write(dir_ / "protect.txt", "Happy River\r\n\r\n");
+  const std::string article =
+      "Happy dog there. We walk by the happy river with Rex <dog~cat>, walking 2 dogs.\n";
+  struct Case {
+    std::string args;
+    std::string out;
+  } const cases[] = {
+      {"",
+       "<Happy~Glad~Merry~Cheerful> <dog~hound~pooch> there. We <walk~stroll> by the "
+       "happy river with Rex <dog~cat>, <walking~strolling> 2 dogs.\n"},
+      {"--max-synonyms 1 --style 2",
+       "{Happy|Glad} {dog|hound} there. We {walk|stroll} by the {happy|glad} {river|stream} "
+       "with Rex <{dog|hound}~cat>, {walking|strolling} 2 dogs.\n"},  // "<~>" is text in style 2
+  };
+  for (const Case& c : cases) {
+    const std::string protect = c.args.empty() ? " --protect " + Path("protect.txt") : "";
+    const Result result = Run("--auto " + Path("t.tdb") + protect + " " + c.args, article);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, c.out) << c.args;
+    EXPECT_EQ(result.err, "");
+  }
+  const Result missing = Run("--auto " + Path("none.tdb"), article);
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_NE(missing.err, "");
 }
 
 }  // namespace
