@@ -10,10 +10,11 @@
 // candidate j > 1 from CopySeed(CopySeed(S, k), j).
 //
 // Cost: each candidate is compared with every kept copy, one merge over two
-// sets of about one entry per word, so C copies of an n-word article cost
-// about C rewrites plus C²/2 comparisons of O(n): linear in C while
-// rewriting dominates, quadratic for large C. The pairwise differences are
-// kept as they are computed, so a report costs nothing more.
+// sets of about one entry per word, so C copies of an n-word article cost C
+// rewrites plus about C²/2 comparisons of O(n) (more when candidates are
+// drawn again). Already at 100 copies of 1,000 words the comparisons
+// outweigh the rewriting, so the time grows about as C². The pairwise
+// differences are kept as they are computed, so a report costs nothing more.
 #pragma once
 
 #include <cstdint>
