@@ -95,11 +95,34 @@ std::vector<bool> ProtectedWords(std::string_view text, const std::vector<WordRu
   return covered;
 }
 
-std::string Trimmed(std::string_view s) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return std::string(s);
+// The synonym without the thesaurus' notes in parentheses ("(ugs.)",
+// "(Hauptform)", "(der)"), blanks collapsed: the notes are for the reader of
+// the panel, not text for a copy. An unbalanced parenthesis is kept as text.
+std::string WithoutNotes(std::string_view s) {
+  std::string kept;
+  int depth = 0;
+  std::string pending;  // text inside parentheses not closed yet
+  for (char c : s) {
+    if (c == '(') {
+      ++depth;
+    } else if (c == ')' && depth > 0) {
+      if (--depth == 0) pending.clear();
+      continue;
+    }
+    (depth > 0 ? pending : kept) += c;
+  }
+  kept += pending;
+  std::string out;
+  for (char c : kept) {
+    const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    if (blank) {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  if (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
 }
 
 // The group replacing `word`, or "" when none of its synonyms is usable.
@@ -111,7 +134,7 @@ std::string GroupFor(const std::string& word, const std::vector<std::string>& sy
   int taken = 0;
   for (const std::string& raw : synonyms) {
     if (taken >= options.maxSynonyms) break;
-    const std::string synonym = Trimmed(raw);
+    const std::string synonym = WithoutNotes(raw);
     if (synonym.empty() ||
         synonym.find_first_of(std::string{m.Open, m.Separator, m.Close}) != std::string::npos) {
       continue;

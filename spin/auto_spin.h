@@ -8,8 +8,9 @@
 // (matched word by word, case-insensitively), words with fewer than three
 // letters, words with a digit (numbers, "3rd"), names (a word with a capital
 // that does not start a sentence, or with a capital after its first letter),
-// and stop words. Synonyms containing a marker character, equal to the word
-// apart from case, empty or repeated are left out; a word with none left
+// and stop words. Notes in parentheses are taken out of the synonyms; then
+// synonyms containing a marker character, equal to the word apart from case,
+// empty or repeated are left out; a word with none left
 // stays as it is.
 #pragma once
 

@@ -27,6 +27,7 @@ const std::map<std::string, std::vector<std::string>> kThesaurus = {
     {"straße", {"Weg", "Gasse"}},
     {"fünf", {"5"}},
     {"nothing", {"nothing", "NOTHING"}},
+    {"calm", {"quiet (ugs.)", "(der)  still", "calm (Hauptform)", "(note)", "serene (a"}},
 };
 
 std::vector<std::string> Lookup(const std::string& word) {
@@ -61,6 +62,8 @@ TEST(AutoSpin, WrapsWordsWithTheirSynonyms) {
       // The word itself (any case), marker characters, blanks, empties and repeats left out.
       {"quick garden", "<quick~fast~swift~qu|ick> <garden~yard~plot>", 2},
       {"nothing here", "nothing here", 0},
+      // Notes in parentheses are not text for a copy.
+      {"calm", "<calm~quiet~still~serene (a>", 1},
       // Existing groups, and an opening marker never closed, are left alone.
       {"<happy~sad> dog", "<happy~sad> <dog~hound~pooch~canine>", 1},
       {"dog <happy <walk~run>> happy",
