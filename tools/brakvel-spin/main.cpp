@@ -1,7 +1,8 @@
 // brakvel-spin: rewrites an article with spin markup, for scripts and for
 // users who want copies without the window. Exit status 0 on success, 1 when
 // a file cannot be read or written, 2 for a wrong command line; --check exits
-// with 1 when the article has markup problems.
+// with 1 when the article has markup problems; --min-difference exits with 3
+// when it cannot make as many copies as asked.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -15,7 +16,9 @@
 #include "spin/rewrite.h"
 #include "tools/brakvel-spin/article_report.h"
 #include "spin/windows_1252.h"
+#include "tools/brakvel-spin/auto_spin_run.h"
 #include "tools/brakvel-spin/copy_files.h"
+#include "tools/brakvel-spin/distinct_copies_run.h"
 #include "tools/brakvel-spin/help_text.h"
 #include "tools/brakvel-spin/output_folder.h"
 #include "tools/brakvel-spin/spin_options.h"
@@ -41,6 +44,7 @@ int Run(const spin_tool::SpinOptions& options) {
   // UTF-8 when the bytes are, else Windows-1252; copies keep every character.
   const std::string article = spin::TextFromFileBytes(spin_tool::ReadArticle(options.input));
   if (options.check || options.stats) return Report(options, article);
+  if (options.autoThesaurus) return spin_tool::PrintAutoSpun(options, article);
   spin_tool::CheckEncodable(article, options.encoding);
   if (options.outDir) {
     spin_tool::PrepareOutputFolder(*options.outDir);
@@ -49,6 +53,9 @@ int Run(const spin_tool::SpinOptions& options) {
     }
   }
   spin::CurrentMarkers() = spin::MarkerStyle(options.style);
+  if (options.minDifference || options.report) {
+    return spin_tool::WriteDistinctCopies(options, article);
+  }
   // With a seed every copy draws from its own seed, so copy k does not depend on --count.
   if (!options.seed) spin::SeedRandomFromClock();
   auto startCopy = [&options](int number) {

@@ -1,5 +1,6 @@
 #include "tools/brakvel-spin/spin_options.h"
 
+#include <cctype>
 #include <charconv>
 #include <set>
 #include <string_view>
@@ -76,6 +77,34 @@ SpinOptions ParseSpinOptions(const std::vector<std::string>& args) {
       if (!ParseOutputEncoding(text, options.encoding)) {
         throw UsageError("--encoding must be utf-8 or windows-1252, not '" + text + "'");
       }
+    } else if (arg == "--min-difference") {
+      const std::string text = value();
+      double d = -1;
+      auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), d);
+      if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.') ||
+          error != std::errc() || end != text.data() + text.size() || !(d >= 0.0 && d <= 1.0)) {
+        throw UsageError("--min-difference must be a number from 0 to 1, not '" + text + "'");
+      }
+      options.minDifference = d;
+      options.minDifferenceText = text;
+    } else if (arg == "--auto") {
+      options.autoThesaurus = value();
+      if (options.autoThesaurus->empty()) throw UsageError("--auto needs a thesaurus file");
+    } else if (arg == "--max-synonyms") {
+      const std::string text = value();
+      auto k = ParseNumber<int>(text);
+      if (!k || *k < 1) {
+        throw UsageError("--max-synonyms must be a whole number from 1, not '" + text + "'");
+      }
+      options.maxSynonyms = *k;
+    } else if (arg == "--protect") {
+      const std::string file = value();
+      if (file.empty() || file == "-") {
+        throw UsageError("--protect needs a file (the article may be standard input)");
+      }
+      options.protectFiles.push_back(file);
+    } else if (arg == "--report" && !inlineValue) {
+      options.report = true;
     } else if (arg == "--spans" && !inlineValue) {
       options.spans = true;
     } else if (arg == "--check" && !inlineValue) {
@@ -91,7 +120,8 @@ SpinOptions ParseSpinOptions(const std::vector<std::string>& args) {
     }
   }
   if (options.check || options.stats) {
-    for (const char* copyOption : {"--seed", "--count", "--out", "--prefix", "--spans"}) {
+    for (const char* copyOption :
+         {"--seed", "--count", "--out", "--prefix", "--spans", "--min-difference", "--report"}) {
       if (given.count(copyOption)) {
         throw UsageError(std::string(copyOption) +
                          " is for making copies; --check and --stats make none");
@@ -106,6 +136,21 @@ SpinOptions ParseSpinOptions(const std::vector<std::string>& args) {
   }
   if (options.outDir && options.spans) {
     throw UsageError("--spans goes with the copy on standard output, not with --out");
+  }
+  if (options.autoThesaurus) {
+    for (const char* other : {"--seed", "--count", "--out", "--prefix", "--spans",
+                              "--min-difference", "--report", "--check", "--stats"}) {
+      if (given.count(other)) {
+        throw UsageError(std::string(other) + " does not go with --auto, which makes no copies");
+      }
+    }
+  } else {
+    for (const char* autoOption : {"--max-synonyms", "--protect"}) {
+      if (given.count(autoOption)) throw UsageError(std::string(autoOption) + " needs --auto");
+    }
+  }
+  if (options.spans && (options.minDifference || options.report)) {
+    throw UsageError("--spans goes with plain copies, not with --min-difference or --report");
   }
   return options;
 }

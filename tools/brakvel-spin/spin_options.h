@@ -2,6 +2,9 @@
 //
 //   brakvel-spin [--style N] [--seed S] [--count C] [--out DIR [--force]] [--prefix P] [--spans]
 //                [--encoding utf-8|windows-1252] [FILE|-]
+//   brakvel-spin [--style N] [--seed S] [--count C --out DIR [--prefix P]]
+//                [--min-difference D] [--report] [FILE|-]
+//   brakvel-spin --auto THESAURUS [--max-synonyms K] [--protect FILE]... [--style N] [FILE|-]
 //   brakvel-spin --check|--stats [--style N] [FILE|-]
 //   brakvel-spin --help | --version
 //
@@ -38,6 +41,14 @@ struct SpinOptions {
   bool version = false;
   bool check = false;  // report markup problems instead of rewriting
   bool stats = false;  // report groups and copies instead of rewriting
+  // Copies must differ from each other by at least this much (0 to 1), as given.
+  std::optional<double> minDifference;
+  std::string minDifferenceText;
+  bool report = false;  // print the pairwise differences of the copies after writing
+  // Print the article with groups built from this thesaurus file instead of rewriting.
+  std::optional<std::string> autoThesaurus;
+  int maxSynonyms = 3;                    // synonyms per group built
+  std::vector<std::string> protectFiles;  // words and phrases to leave alone, one a line
 };
 
 // `args` without the program name.

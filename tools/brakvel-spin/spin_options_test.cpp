@@ -41,6 +41,24 @@ TEST(SpinOptions, ReadsEveryOption) {
   EXPECT_EQ(both.style, 3);
   EXPECT_EQ(both.input, "a.txt");
   EXPECT_FALSE(defaults.check || defaults.stats);
+
+  EXPECT_FALSE(defaults.minDifference || defaults.report);
+  const SpinOptions distinct =
+      ParseSpinOptions({"--count=5", "--out", "d", "--min-difference", "0.30", "--report"});
+  EXPECT_EQ(distinct.minDifference, 0.3);
+  EXPECT_EQ(distinct.minDifferenceText, "0.30");
+  EXPECT_TRUE(distinct.report);
+  EXPECT_FALSE(defaults.autoThesaurus);
+  EXPECT_EQ(defaults.maxSynonyms, 3);
+  const SpinOptions autoSpin = ParseSpinOptions({"--auto", "t.tdb", "--max-synonyms=2", "--protect",
+                                                 "a", "--protect", "b", "--style", "1", "x"});
+  EXPECT_EQ(autoSpin.autoThesaurus, "t.tdb");
+  EXPECT_EQ(autoSpin.maxSynonyms, 2);
+  EXPECT_EQ(autoSpin.protectFiles, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(autoSpin.style, 1);
+  for (const char* edge : {"0", "1", "1.0", ".5"}) {
+    EXPECT_TRUE(ParseSpinOptions({"--min-difference", edge}).minDifference) << edge;
+  }
 }
 
 TEST(SpinOptions, RejectsWrongCommandLines) {
@@ -69,6 +87,27 @@ TEST(SpinOptions, RejectsWrongCommandLines) {
        "--prefix is for making copies; --check and --stats make none"},
       {{"--stats", "--spans"}, "--spans is for making copies; --check and --stats make none"},
       {{"--check=yes"}, "unknown option '--check=yes'"},
+      {{"--min-difference", "1.01"}, "--min-difference must be a number from 0 to 1, not '1.01'"},
+      {{"--min-difference=-0"}, "--min-difference must be a number from 0 to 1, not '-0'"},
+      {{"--min-difference", "nan"}, "--min-difference must be a number from 0 to 1, not 'nan'"},
+      {{"--min-difference", "30%"}, "--min-difference must be a number from 0 to 1, not '30%'"},
+      {{"--min-difference", ""}, "--min-difference must be a number from 0 to 1, not ''"},
+      {{"--min-difference"}, "--min-difference needs a value"},
+      {{"--report=yes"}, "unknown option '--report=yes'"},
+      {{"--auto", ""}, "--auto needs a thesaurus file"},
+      {{"--auto", "t", "--max-synonyms", "0"},
+       "--max-synonyms must be a whole number from 1, not '0'"},
+      {{"--auto", "t", "--protect", "-"},
+       "--protect needs a file (the article may be standard input)"},
+      {{"--auto", "t", "--seed", "1"}, "--seed does not go with --auto, which makes no copies"},
+      {{"--auto", "t", "--stats"}, "--stats does not go with --auto, which makes no copies"},
+      {{"--max-synonyms", "2"}, "--max-synonyms needs --auto"},
+      {{"--protect", "p.txt"}, "--protect needs --auto"},
+      {{"--check", "--report"}, "--report is for making copies; --check and --stats make none"},
+      {{"--stats", "--min-difference", "0.5"},
+       "--min-difference is for making copies; --check and --stats make none"},
+      {{"--spans", "--report"},
+       "--spans goes with plain copies, not with --min-difference or --report"},
   };
   for (const Case& c : cases) {
     try {

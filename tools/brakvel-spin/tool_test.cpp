@@ -10,6 +10,10 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "spin/copy_difference.h"
+#include "talcdb/dataset/dataset_test_files.h"
 
 namespace {
 
@@ -60,6 +64,14 @@ class SpinTool : public ::testing::Test {
 
 const std::set<std::string> kCopies = {"I like cats.\nThey purr.", "I like cats.\nThey bark.",
                                        "I like dogs.\nThey purr.", "I like dogs.\nThey bark."};
+
+// The lines --out prints: the path of each copy written, numbers first..last.
+std::string CopyListIn(const fs::path& folder, int first, int last) {
+  std::string list;
+  for (int k = first; k <= last; ++k)
+    list += (folder / ("Article_" + std::to_string(k) + ".txt")).string() + "\n";
+  return list;
+}
 
 TEST_F(SpinTool, PrintsOneCopyReproduciblyWithItsSpans) {
   const Result first = Run("--seed 11 --spans " + Path("article.txt"));
@@ -344,6 +356,105 @@ TEST_F(SpinTool, HelpShowsEveryMarkerStyleWithAnExampleAndVersionTheCopyright) {
   for (const char* text : {"{quick|fast}", "[quick|fast]", "Marker styles"}) {
     EXPECT_NE(man.find(text), std::string::npos) << text;
   }
+}
+
+// Eight groups of three options: enough copies that 10 can differ by 0.3.
+const char* const kWeather =
+    "<The weather~Today's sky~The forecast> <was~looked~seemed> <bright~sunny~clear> and "
+    "<warm~mild~pleasant>.\n<We~My friends and I~The whole family> <walked~strolled~wandered> "
+    "<to~towards~down to> the <river~lake~harbour>.";
+
+TEST_F(SpinTool, CopiesDifferByTheMinimumReproducibly) {
+  Write(dir_ / "weather.txt", kWeather);
+  const std::string args = "--seed 3 --count 10 --min-difference 0.3 --report ";
+  const Result result = Run(args + "--out " + Path("out") + " " + Path("weather.txt"));
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  std::vector<std::string> copies;
+  for (int k = 1; k <= 10; ++k)
+    copies.push_back(Read(dir_ / "out" / ("Article_" + std::to_string(k) + ".txt")));
+  double smallest = 1.0, total = 0.0;
+  std::pair<int, int> closest;
+  for (int i = 0; i < 10; ++i) {
+    for (int j = 0; j < i; ++j) {
+      const double d = spin::CopyDifference(copies[i], copies[j]);
+      EXPECT_GE(d, 0.3) << copies[i] << "\n" << copies[j];
+      if (d < smallest) smallest = d, closest = {j + 1, i + 1};
+      total += d;
+    }
+  }
+  char expected[200];
+  std::snprintf(expected, sizeof expected,
+                "copies 10\nsmallest difference %.4f\nmean difference %.4f\n"
+                "most similar copies %d and %d\n",
+                smallest, total / 45, closest.first, closest.second);
+  EXPECT_EQ(result.out, CopyListIn(dir_ / "out", 1, 10) + expected);
+
+  fs::create_directories(dir_ / "again");
+  ASSERT_EQ(Run(args + "--out " + Path("again") + " " + Path("weather.txt")).status, 0);
+  for (int k = 1; k <= 10; ++k) {
+    const std::string name = "Article_" + std::to_string(k) + ".txt";
+    EXPECT_EQ(Read(dir_ / "again" / name), copies[k - 1]) << name;
+  }
+  // A copy that meets the minimum at once is the plain copy of the same seed.
+  const Result plain = Run("--seed 3 " + Path("weather.txt"));
+  const Result first = Run("--seed 3 --min-difference 0.9 " + Path("weather.txt"));
+  EXPECT_EQ(first.status, 0);
+  EXPECT_EQ(first.out, plain.out);
+}
+
+TEST_F(SpinTool, GivesUpWithStatus3AndKeepsTheCopiesMade) {
+  // Two copies exist and they share no wording: the third cannot be made.
+  const Result result = Run("--seed 1 --count 3 --min-difference 0.5 --out " + Path("out"),
+                            "<alpha beta gamma delta~one two three four>");
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(result.err, "made 2 of 3 copies differing by at least 0.5\n");
+  EXPECT_EQ(result.out, CopyListIn(dir_ / "out", 1, 2));
+  const std::set<std::string> made = {Read(dir_ / "out" / "Article_1.txt"),
+                                      Read(dir_ / "out" / "Article_2.txt")};
+  EXPECT_EQ(made, (std::set<std::string>{"alpha beta gamma delta\r\n", "one two three four\r\n"}));
+  EXPECT_FALSE(fs::exists(dir_ / "out" / "Article_3.txt"));
+
+  const Result reported =
+      Run("--count 3 --min-difference 0.5 --report --out " + Path("plain"), "plain words only");
+  EXPECT_EQ(reported.status, 3);
+  EXPECT_EQ(reported.out, CopyListIn(dir_ / "plain", 1, 1) + "copies 1\nno pairs to compare\n");
+  EXPECT_EQ(reported.err, "made 1 of 3 copies differing by at least 0.5\n");
+}
+
+TEST_F(SpinTool, AutoSpinWrapsWordsFromTheThesaurusFile) {
+  const std::string thesaurus = (dir_ / "t.tdb").string();
+  talcdb::testing::WriteThesaurus(thesaurus, {{"happy", "glad\r\nmerry\r\ncheerful\r\njoyful"},
+                                              {"dog", "hound\r\ndog\r\npooch"},
+                                              {"walk", "stroll\r\nwal~k"},
+                                              {"river", "stream"},
+                                              {"there", "thither"},
+                                              {"walking", "strolling"}});
+  Write(dir_ / "protect.txt", "Happy River\r\n\r\n");
+  const std::string article =
+      "Happy dog there. We walk by the happy river with Rex <dog~cat>, walking 2 dogs.\n";
+  struct Case {
+    std::string args;
+    std::string out;
+  } const cases[] = {
+      {"",
+       "<Happy~Glad~Merry~Cheerful> <dog~hound~pooch> there. We <walk~stroll> by the "
+       "happy river with Rex <dog~cat>, <walking~strolling> 2 dogs.\n"},
+      {"--max-synonyms 1 --style 2",
+       "{Happy|Glad} {dog|hound} there. We {walk|stroll} by the {happy|glad} {river|stream} "
+       "with Rex <{dog|hound}~cat>, {walking|strolling} 2 dogs.\n"},  // "<~>" is text in style 2
+  };
+  for (const Case& c : cases) {
+    const std::string protect = c.args.empty() ? " --protect " + Path("protect.txt") : "";
+    const Result result = Run("--auto " + Path("t.tdb") + protect + " " + c.args, article);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, c.out) << c.args;
+    EXPECT_EQ(result.err, "");
+  }
+  const Result missing = Run("--auto " + Path("none.tdb"), article);
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_NE(missing.err, "");
 }
 
 }  // namespace

@@ -187,9 +187,9 @@ TEST_F(ToolTest, CheckRepairLowersATotalAheadOfTheRecords) {
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out, "repaired table 'people': record total lowered from 3 to 2 (the slots after it "
                    "hold no record)\n" +
-                       db + ": no problems in 1 tables, 2 live records\n");
+                       db + ": no problems in 1 table, 2 live records\n");
   EXPECT_EQ(Run("dump " + db + " people").out, rows);
-  EXPECT_EQ(Run("check " + db + " --repair").out, db + ": no problems in 1 tables, 2 live records\n");
+  EXPECT_EQ(Run("check " + db + " --repair").out, db + ": no problems in 1 table, 2 live records\n");
 }
 
 TEST_F(ToolTest, ImportsAMythesThesaurus) {

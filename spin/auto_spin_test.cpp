@@ -1,0 +1,124 @@
+#include "spin/auto_spin.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "spin/stop_words.h"
+
+namespace spin {
+namespace {
+
+// A small thesaurus; a capitalised word gets capitalised synonyms, as in the
+// synonym panel.
+const std::map<std::string, std::vector<std::string>> kThesaurus = {
+    {"happy", {"glad", "merry", "cheerful", "joyful"}},
+    {"dog", {"hound", "Dog", "pooch", "canine"}},
+    {"quick", {"fast", "rap<id", "swift", "qu|ick", "fast"}},
+    {"garden", {" yard ", "", "plot"}},
+    {"walk", {"stroll"}},
+    {"new", {"fresh"}},
+    {"york", {"yorkshire"}},
+    {"paris", {"capital"}},
+    {"there", {"thither"}},
+    {"the", {"this"}},
+    {"straße", {"Weg", "Gasse"}},
+    {"fünf", {"5"}},
+    {"nothing", {"nothing", "NOTHING"}},
+    {"calm", {"quiet (ugs.)", "(der)  still", "calm (Hauptform)", "(note)", "serene (a"}},
+};
+
+std::vector<std::string> Lookup(const std::string& word) {
+  std::string lower;
+  for (char c : word) lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  auto it = kThesaurus.find(word);
+  const bool retried = it == kThesaurus.end();
+  if (retried) it = kThesaurus.find(lower);
+  if (it == kThesaurus.end()) return {};
+  std::vector<std::string> out = it->second;
+  if (lower != word && !word.empty()) {  // capitalise like the panel
+    for (std::string& s : out) {
+      if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
+    }
+  }
+  return out;
+}
+
+struct Case {
+  const char* article;
+  const char* expected;
+  int wrapped;
+  int style = 0;
+  int maxSynonyms = 3;
+};
+
+TEST(AutoSpin, WrapsWordsWithTheirSynonyms) {
+  const Case cases[] = {
+      // K respected, thesaurus order kept.
+      {"a happy dog", "a <happy~glad~merry~cheerful> <dog~hound~pooch~canine>", 2},
+      {"a happy dog", "a <happy~glad> <dog~hound>", 2, 0, 1},
+      // The word itself (any case), marker characters, blanks, empties and repeats left out.
+      {"quick garden", "<quick~fast~swift~qu|ick> <garden~yard~plot>", 2},
+      {"nothing here", "nothing here", 0},
+      // Notes in parentheses are not text for a copy.
+      {"calm", "<calm~quiet~still~serene (a>", 1},
+      // Existing groups, and an opening marker never closed, are left alone.
+      {"<happy~sad> dog", "<happy~sad> <dog~hound~pooch~canine>", 1},
+      {"dog <happy <walk~run>> happy",
+       "<dog~hound~pooch~canine> <happy <walk~run>> "
+       "<happy~glad~merry~cheerful>",
+       2},
+      {"walk <happy walk", "<walk~stroll> <happy walk", 1},
+      // Capitals: a sentence start is capitalised by the panel's rule; a
+      // capital inside a sentence is a name; a capital inside a word too.
+      {"Happy dog. \"Walk\" now!\nDog",
+       "<Happy~Glad~Merry~Cheerful> <dog~hound~pooch~canine>. "
+       "\"<Walk~Stroll>\" now!\n<Dog~Hound~Pooch~Canine>",
+       4},
+      {"we met Paris and DOg", "we met Paris and DOg", 0},
+      // Short words, numbers and stop words.
+      {"the dog has 3 dogs, 4th walk",
+       "the <dog~hound~pooch~canine> has 3 dogs, 4th "
+       "<walk~stroll>",
+       2},
+      {"There the walk", "There the <walk~stroll>", 1},
+      // Other marker styles; synonyms with the style's markers are left out.
+      {"quick dog", "{quick|fast|rap<id|swift} {dog|hound|pooch|canine}", 2, 2},
+      {"happy walk", "[happy-glad-merry-cheerful] [walk-stroll]", 2, 4},
+      // Letters of other scripts.
+      {"die straße war lang", "die <straße~Weg~Gasse> war lang", 1},
+  };
+  for (const Case& c : cases) {
+    AutoSpinOptions options;
+    options.markers = MarkerStyle(c.style);
+    options.maxSynonyms = c.maxSynonyms;
+    for (std::string_view w : StopWords("en")) options.stopWords.emplace_back(w);
+    const AutoSpinResult result = AutoSpin(c.article, options, Lookup);
+    EXPECT_EQ(result.text, c.expected) << c.article;
+    EXPECT_EQ(result.wrapped, c.wrapped) << c.article;
+  }
+}
+
+TEST(AutoSpin, ProtectedWordsAndPhrasesStay) {
+  AutoSpinOptions options;
+  options.markers = MarkerStyle(0);
+  options.protectedPhrases = {"new york", "HAPPY"};
+  const AutoSpinResult result =
+      AutoSpin("new  York and new walk, happy dog, york", options, Lookup);
+  EXPECT_EQ(result.text,
+            "new  York and <new~fresh> <walk~stroll>, happy <dog~hound~pooch~canine>, "
+            "<york~yorkshire>");
+  EXPECT_EQ(result.wrapped, 4);
+}
+
+TEST(AutoSpin, EveryShippedLanguageHasStopWords) {
+  for (const char* language : {"en", "de", "fr", "es", "it", "pt", "pl", "ru"}) {
+    EXPECT_GE(StopWords(language).size(), 40u) << language;
+  }
+  EXPECT_TRUE(StopWords("xx").empty());
+}
+
+}  // namespace
+}  // namespace spin
