@@ -12,6 +12,7 @@
 
 #include "app/atomic_file.h"
 #include "app/marker_style.h"
+#include "spin/marker_set.h"
 #include "spin/windows_1252.h"
 #include "spin/random.h"
 
@@ -287,10 +288,23 @@ void Workspace::SetShowSelection(bool on) {
 
 void Workspace::SelectMarkerStyle(int index) {
   Handle([&] {
+    spin::MarkerStyle(index);  // std::out_of_range before anything changes
+    const int before = view_.marker_style;
+    if (index != before && spin::CurrentMarkers() == spin::MarkerStyle(before)) {
+      // Undoing the switch brings back the old markers and their style together.
+      article_.BeginUndoStep([this, before] { ShowMarkerStyle(before); },
+                             [this, index] { ShowMarkerStyle(index); });
+    }
     view_.marker_style = index;
     Notify(ViewPart::kCheckBoxes);
     ApplyMarkerStyle(index, article_, flags_.busy, platform_.IsMainWindowActive());
   });
+}
+
+void Workspace::ShowMarkerStyle(int index) {
+  spin::CurrentMarkers() = spin::MarkerStyle(index);
+  view_.marker_style = index;
+  Notify(ViewPart::kCheckBoxes);
 }
 
 void Workspace::SetCtrlSentence(bool on) {

@@ -219,6 +219,9 @@ class Workspace {
  private:
   // Runs a handler body; an error ends it silently.
   void Handle(const std::function<void()>& body);
+  // Makes style `index` current without touching the article (undo and redo
+  // of a switch bring the article's markers back themselves).
+  void ShowMarkerStyle(int index);
 
   void BindEditorEvents();
   void ArticleMouseDown();

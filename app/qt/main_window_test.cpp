@@ -175,13 +175,63 @@ TEST_F(MainWindowTest, SwitchingTheMarkerStyleRewritesTheMarkers) {
       {2, "{big|large} dog - {old|aged}"},
       {3, "[big|large] dog - [old|aged]"},
       {4, "[big-large] dog - [old-aged]"},
-      {0, "<big~large> dog ~ <old~aged>"},  // every separator character is replaced
+      {0, "<big~large> dog - <old~aged>"},  // the hyphen outside the groups stays
   };
   for (const auto& c : cases) {
     styles->setCurrentIndex(c.index);
     emit styles->activated(c.index);  // what a choice in the drop-down raises
     EXPECT_EQ(w.articleEditor().Text(), c.article) << c.index;
   }
+}
+
+// The writer's hyphens and bars stay, a switch and the opposite switch give
+// the text back exactly, and one Ctrl+Z takes back the whole switch with its
+// style (Ctrl+Y and Ctrl+Shift+Z bring it again).
+TEST_F(MainWindowTest, AMarkerSwitchIsExactAndOneUndoStep) {
+  MainWindow& w = open();
+  const std::string article = "A well-known co-op <fast~quick> | <x-ray~a|b>.";
+  typeIntoArticle(QString::fromStdString(article));
+  click(QStringLiteral("Options"));
+  auto* styles = child<QComboBox>(QStringLiteral("FlatComboBox2"));
+  auto choose = [&](int index) {
+    styles->setCurrentIndex(index);
+    emit styles->activated(index);
+    QCoreApplication::processEvents();
+  };
+  for (int other : {1, 2, 3, 4}) {
+    choose(other);
+    EXPECT_NE(w.articleEditor().Text(), article) << other;
+    choose(0);
+    EXPECT_EQ(w.articleEditor().Text(), article) << other;
+  }
+  choose(3);
+  const std::string bracketed = "A well-known co-op [fast|quick] | [x-ray|a|b].";
+  ASSERT_EQ(w.articleEditor().Text(), bracketed);
+  auto key = [&](Qt::Key k, Qt::KeyboardModifiers m) {
+    articleView()->setFocus();
+    QTest::keyClick(articleView(), k, m);
+    QCoreApplication::processEvents();
+  };
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const std::string& text;
+    int style;
+  } steps[] = {
+      {Qt::Key_Z, Qt::ControlModifier, article, 0},
+      {Qt::Key_Y, Qt::ControlModifier, bracketed, 3},
+      {Qt::Key_Z, Qt::ControlModifier, article, 0},
+      {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, bracketed, 3},
+  };
+  for (const auto& s : steps) {
+    key(s.key, s.modifiers);
+    EXPECT_EQ(w.articleEditor().Text(), s.text);
+    EXPECT_EQ(styles->currentIndex(), s.style);
+    EXPECT_EQ(w.workspace().View().marker_style, s.style);
+  }
+  // The restored style is the one in force: switching on converts the groups.
+  choose(2);
+  EXPECT_EQ(w.articleEditor().Text(), "A well-known co-op {fast|quick} | {x-ray|a|b}.");
 }
 
 TEST_F(MainWindowTest, RewriteArticleShowsAFreshCopyWithTheChosenTextBlue) {

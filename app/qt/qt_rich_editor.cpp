@@ -17,6 +17,14 @@ namespace {
 
 constexpr int kUndoDepth = 200;
 
+// Ctrl+Y and Ctrl+Shift+Z redo on every desktop, whatever the platform's
+// own redo key is.
+bool isRedoKey(const QKeyEvent* event) {
+  const QKeyCombination k = event->keyCombination();
+  return k == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
+         k == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+}
+
 QColor toQColor(app::Color c) { return QColor(app::RedOf(c), app::GreenOf(c), app::BlueOf(c)); }
 
 QTextCharFormat toQt(const app::CharFormat& f) {
@@ -328,8 +336,22 @@ void QtRichEditor::pushUndo(bool typing) {
   if (!undoEnabled_) return;
   if (typing && typingRun_) return;
   typingRun_ = typing;
-  undo_.push_back({model_.SaveToString(), SelStart(), SelLength()});
+  undo_.push_back(current());
   if (undo_.size() > kUndoDepth) undo_.erase(undo_.begin());
+  redo_.clear();  // a new edit ends the way forward
+}
+
+QtRichEditor::Snapshot QtRichEditor::current() const {
+  return {model_.SaveToString(), SelStart(), SelLength(), {}, {}};
+}
+
+void QtRichEditor::BeginUndoStep(std::function<void()> undone, std::function<void()> redone) {
+  if (!undoEnabled_) return;
+  typingRun_ = false;
+  pushUndo(false);
+  undo_.back().undone = std::move(undone);
+  undo_.back().redone = std::move(redone);
+  typingRun_ = false;
 }
 
 void QtRichEditor::userInsert(const QString& text) {
@@ -387,11 +409,30 @@ void QtRichEditor::userCut() {
 
 void QtRichEditor::userUndo() {
   if (!undoEnabled_ || undo_.empty()) return;
-  const Snapshot s = undo_.back();
+  Snapshot s = std::move(undo_.back());
   undo_.pop_back();
   typingRun_ = false;
+  Snapshot now = current();
+  now.undone = s.undone;
+  now.redone = s.redone;
+  redo_.push_back(std::move(now));
   LoadFromString(s.rtf);
   Select(s.start, s.length);
+  if (s.undone) s.undone();
+}
+
+void QtRichEditor::userRedo() {
+  if (!undoEnabled_ || redo_.empty()) return;
+  Snapshot s = std::move(redo_.back());
+  redo_.pop_back();
+  typingRun_ = false;
+  Snapshot now = current();
+  now.undone = s.undone;
+  now.redone = s.redone;
+  undo_.push_back(std::move(now));
+  LoadFromString(s.rtf);
+  Select(s.start, s.length);
+  if (s.redone) s.redone();
 }
 
 bool QtRichEditor::userKeyDown(QKeyEvent* event) {
@@ -405,7 +446,7 @@ bool QtRichEditor::userKeyDown(QKeyEvent* event) {
   if (event->matches(QKeySequence::DeleteStartOfWord) ||
       event->matches(QKeySequence::DeleteEndOfWord) ||
       event->matches(QKeySequence::DeleteEndOfLine) ||
-      event->matches(QKeySequence::DeleteCompleteLine) || event->matches(QKeySequence::Redo)) {
+      event->matches(QKeySequence::DeleteCompleteLine)) {
     return true;  // edits the contract has no word for: not offered
   }
   if (event == QKeySequence::Copy) {
@@ -418,6 +459,8 @@ bool QtRichEditor::userKeyDown(QKeyEvent* event) {
     SelectAll();
   } else if (event == QKeySequence::Undo) {
     userUndo();
+  } else if (event == QKeySequence::Redo || isRedoKey(event)) {
+    userRedo();
   } else if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
     if (event->key() == Qt::Key_Backspace && OnKeyPress) {
       char32_t ch = '\b';
