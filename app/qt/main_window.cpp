@@ -206,8 +206,13 @@ QWidget* MainWindow::createSearchPanel() {
   searchIcon_->setPixmap(QPixmap::fromImage(icon));
   searchIcon_->setCursor(Qt::PointingHandCursor);
   wholeWord_ = optionBox(QStringLiteral("whole word"), inner);
+  searchCount_ = new QLabel(inner);
+  searchCount_->setObjectName(QStringLiteral("searchCount"));
+  searchCount_->setFont(arial(11));
+  searchCount_->setMinimumWidth(64);
   row->addWidget(searchIcon_);
   row->addWidget(searchBox_);
+  row->addWidget(searchCount_);
   row->addWidget(wholeWord_);
   searchPanel_ = framed(inner, this);
   return searchPanel_;
@@ -390,6 +395,8 @@ QWidget* MainWindow::createAboutPage() {
   auto* product = new LinkLabel(QString::fromLatin1(app::Workspace::kProductPageUrl),
                                 LinkLabel::Kind::Web, page);
   auto* video = new LinkLabel(QStringLiteral("Watch demonstration video"), LinkLabel::Kind::Web, page);
+  product->setToolTip(QStringLiteral("Open the product page in the browser"));
+  video->setToolTip(QStringLiteral("Open the demonstration video in the browser"));
   connect(product, &LinkLabel::clicked, this, [this] { workspace_->OpenProductPage(); });
   connect(video, &LinkLabel::clicked, this, [this] { workspace_->OpenDemoVideo(); });
   col->addWidget(title);

@@ -165,6 +165,7 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   QLineEdit* searchBox_ = nullptr;
   QCheckBox* wholeWord_ = nullptr;
   ClickLabel* searchIcon_ = nullptr;
+  QLabel* searchCount_ = nullptr;  // how many matches, and which F3 selected
 };
 
 }  // namespace brakvel::qt

@@ -394,6 +394,104 @@ TEST_F(MainWindowTest, SearchHighlightsBothViewsAndFontSizeLabels) {
   EXPECT_EQ(sizeAt(w.articleEditor(), 4), article - 1);
 }
 
+TEST_F(MainWindowTest, RedoBringsBackWhatUndoTookBack) {
+  MainWindow& w = open();
+  typeIntoArticle(QStringLiteral("one"));
+  QTest::keyClick(articleView(), Qt::Key_End);  // a caret key ends the typing step
+  typeIntoArticle(QStringLiteral(" two"));
+  const struct {
+    QKeyCombination key;
+    const char* text;
+  } steps[] = {
+      {Qt::CTRL | Qt::Key_Z, "one"},   {Qt::CTRL | Qt::Key_Z, ""},
+      {Qt::CTRL | Qt::Key_Y, "one"},   {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, "one two"},
+      {Qt::CTRL | Qt::Key_Y, "one two"},  // nothing more to redo
+      {Qt::CTRL | Qt::Key_Z, "one"},
+  };
+  for (const auto& s : steps) {
+    QTest::keyClick(articleView(), s.key.key(), s.key.keyboardModifiers());
+    EXPECT_EQ(w.articleEditor().Text(), s.text);
+  }
+  // A new edit ends the way forward.
+  typeIntoArticle(QStringLiteral("!"));
+  QTest::keyClick(articleView(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(w.articleEditor().Text(), "one!");
+}
+
+TEST_F(MainWindowTest, F3AndShiftF3MoveThroughTheMatchesAndCountThem) {
+  MainWindow& w = open();
+  typeIntoArticle(QStringLiteral("cat, Cat and a cat"));
+  auto* search = child<QLineEdit>(QStringLiteral("FlatEdit3"));
+  auto* count = child<QLabel>(QStringLiteral("searchCount"));
+  search->setFocus();
+  QTest::keyClicks(search, QStringLiteral("cat"));
+  EXPECT_EQ(count->text(), QStringLiteral("3 matches"));
+  w.articleEditor().Select(0, 0);
+  const struct {
+    Qt::KeyboardModifiers modifiers;
+    int start;
+    const char* shown;
+  } steps[] = {{Qt::NoModifier, 5, "2 of 3"},
+               {Qt::NoModifier, 15, "3 of 3"},
+               {Qt::NoModifier, 0, "1 of 3"},
+               {Qt::ShiftModifier, 15, "3 of 3"}};
+  for (const auto& s : steps) {
+    QTest::keyClick(search, Qt::Key_F3, s.modifiers);  // the search box keeps the focus
+    EXPECT_EQ(w.articleEditor().SelStart(), s.start);
+    EXPECT_EQ(w.articleEditor().SelLength(), 3);
+    EXPECT_EQ(count->text(), QString::fromLatin1(s.shown));
+    EXPECT_TRUE(search->hasFocus());
+  }
+  QTest::keyClicks(search, QStringLiteral("s"));
+  EXPECT_EQ(count->text(), QStringLiteral("no match"));
+}
+
+TEST_F(MainWindowTest, CommandsHaveKeysShownInTooltips) {
+  MainWindow& w = open();
+  typeIntoArticle(QStringLiteral("The <quick~quick> fox."));
+  const struct {
+    QKeyCombination key;
+    const char* control;
+    const char* page;
+  } keys[] = {
+      {Qt::CTRL | Qt::Key_2, "Rewrite Article", "rewritePage"},
+      {Qt::CTRL | Qt::Key_1, "Edit Article", "editPage"},
+      {Qt::CTRL | Qt::Key_4, "About", "aboutPage"},
+      {Qt::CTRL | Qt::Key_R, "Rewrite article", "rewritePage"},
+      {Qt::CTRL | Qt::Key_1, "Edit Article", "editPage"},
+      {Qt::CTRL | Qt::SHIFT | Qt::Key_C, "Copy to clipboard", "rewritePage"},
+      {Qt::CTRL | Qt::Key_1, "Edit Article", "editPage"},
+      {Qt::CTRL | Qt::SHIFT | Qt::Key_S, "Save rewritten articles", "rewritePage"},
+  };
+  QGuiApplication::clipboard()->clear();
+  for (const auto& k : keys) {
+    QTest::keyClick(QApplication::focusWidget(), k.key.key(), k.key.keyboardModifiers());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(child(QString::fromLatin1(k.page))->isVisible()) << k.control;
+    const QString shown = QKeySequence(k.key).toString(QKeySequence::NativeText);
+    EXPECT_TRUE(child(QString::fromLatin1(k.control))->toolTip().contains(shown)) << k.control;
+  }
+  EXPECT_EQ(w.resultView().Text(), "The quick fox.");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("The quick fox."));
+  EXPECT_TRUE(child(QStringLiteral("Panel10"))->isVisible());
+  click(QStringLiteral("Options"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_3, Qt::ControlModifier);
+  EXPECT_FALSE(child(QStringLiteral("FlatComboBox2"))->isVisible());
+
+  // Every button, link and option of the window explains itself.
+  QList<QWidget*> controls;
+  for (QWidget* c : w.findChildren<ClickLabel*>()) controls << c;
+  for (QWidget* c : w.findChildren<SelButton*>()) controls << c;
+  for (QWidget* c : w.findChildren<QCheckBox*>()) controls << c;
+  for (QWidget* c : w.findChildren<QComboBox*>()) controls << c;
+  ASSERT_GE(controls.size(), 20);
+  for (QWidget* c : controls) {
+    if (c->window() != &w) continue;  // the save prompt is a window of its own
+    EXPECT_FALSE(c->toolTip().isEmpty()) << c->objectName().toStdString() << " "
+                                         << c->metaObject()->className();
+  }
+}
+
 TEST_F(MainWindowTest, ProjectsSaveOpenAndAskBeforeLosingChanges) {
   MainWindow& w = open();
   // A fresh, empty article: nothing to ask.
