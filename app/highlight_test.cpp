@@ -27,8 +27,14 @@ TEST(Highlight, FindsEveryMatchIgnoringCase) {
       // Letters of every script: case folded, inside words; positions in characters.
       {"\u00C9t\u00E9 \u00E9t\u00E9", "\u00C9T\u00C9", false, {0, 4}},
       {"\u00E9t\u00E9", "t", true, {}},
-      {"\U0001F600\u043B\u0435\u0442\u043E \u041B\u0415\u0422\u041E\u0448", "\u043B\u0435\u0442\u043E", true, {1}},
-      {"\u03A3\u039F\u03A6\u039F\u03A3 \u03C3\u03BF\u03C6\u03BF\u03C2", "\u03C3\u03BF\u03C6\u03BF\u03C3", true, {0, 6}},
+      {"\U0001F600\u043B\u0435\u0442\u043E \u041B\u0415\u0422\u041E\u0448",
+       "\u043B\u0435\u0442\u043E",
+       true,
+       {1}},
+      {"\u03A3\u039F\u03A6\u039F\u03A3 \u03C3\u03BF\u03C6\u03BF\u03C2",
+       "\u03C3\u03BF\u03C6\u03BF\u03C3",
+       true,
+       {0, 6}},
       {"\u4E2D\u6587\u3002\u4E2D", "\u4E2D", true, {3}},
       {"cafe\u0301 cafe", "cafe", true, {6}},  // a combining accent belongs to its word
   };

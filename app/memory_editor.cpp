@@ -44,7 +44,7 @@ bool MemoryEditor::Edit(int start, int end, std::u32string_view text, const Char
   if (start == end && text.empty()) return true;
   if (!AllowedByProtection(start, end)) return false;
   const bool text_changed = doc_.Chars().compare(static_cast<std::size_t>(start),
-                                                static_cast<std::size_t>(end - start), text) != 0;
+                                                 static_cast<std::size_t>(end - start), text) != 0;
   const int old_start = sel_start_;
   const int old_length = sel_length_;
   doc_.Replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), text,
@@ -121,9 +121,9 @@ void MemoryEditor::SetSelStart(int start) { SetSelection(start, 0, true); }
 void MemoryEditor::SetSelLength(int length) { SetSelection(sel_start_, length, true); }
 
 std::string MemoryEditor::SelText() const {
-  return spin::ToUtf8(std::u32string_view(doc_.Chars())
-                          .substr(static_cast<std::size_t>(sel_start_),
-                                  static_cast<std::size_t>(sel_length_)));
+  return spin::ToUtf8(
+      std::u32string_view(doc_.Chars())
+          .substr(static_cast<std::size_t>(sel_start_), static_cast<std::size_t>(sel_length_)));
 }
 
 void MemoryEditor::SetSelText(const std::string& text) {
@@ -176,7 +176,8 @@ std::string MemoryEditor::Line(int index) const {
   const std::u32string& s = doc_.Chars();
   const auto start = static_cast<std::size_t>(LineStart(index));
   const std::size_t br = s.find(U"\r\n", start);
-  return spin::ToUtf8(std::u32string_view(s).substr(start, br == std::u32string::npos ? std::u32string::npos : br - start));
+  return spin::ToUtf8(std::u32string_view(s).substr(
+      start, br == std::u32string::npos ? std::u32string::npos : br - start));
 }
 
 void MemoryEditor::AppendLine(const std::string& line) {
@@ -396,7 +397,8 @@ void MemoryEditor::PressKey(int key, ShiftState shift) {
       SetSelection(LineStart(LineFromChar(start)), 0, true);
       break;
     case keys::kEnd: {
-      const std::size_t br = s.find(U"\r\n", static_cast<std::size_t>(LineStart(LineFromChar(end))));
+      const std::size_t br =
+          s.find(U"\r\n", static_cast<std::size_t>(LineStart(LineFromChar(end))));
       SetSelection(br == std::u32string::npos ? size : static_cast<int>(br), 0, true);
       break;
     }

@@ -20,7 +20,9 @@ struct EventLog {
     e.OnChange = [this] { words.push_back("change"); };
     e.OnSelectionChange = [this] { words.push_back("select"); };
     e.OnKeyDown = [this](int& key, ShiftState) { words.push_back("down:" + std::to_string(key)); };
-    e.OnKeyPress = [this](char32_t& key) { words.push_back(std::string("press:") + static_cast<char>(key)); };
+    e.OnKeyPress = [this](char32_t& key) {
+      words.push_back(std::string("press:") + static_cast<char>(key));
+    };
     e.OnKeyUp = [this](int& key, ShiftState) { words.push_back("up:" + std::to_string(key)); };
     e.OnMouseDown = [this](const MouseEvent&) { words.push_back("mousedown"); };
     e.OnMouseMove = [this](const MouseEvent&) { words.push_back("mousemove"); };

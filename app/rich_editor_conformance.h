@@ -87,9 +87,15 @@ TEST_P(RichEditorConformance, PositionsCountCharactersOfEveryScript) {
     int start, length;
     std::string selected;
   } cases[] = {
-      {0, 3, "\u041F\u0440\u0438"},  {4, 1, "\U0001F600"},          {5, 1, "e"},
-      {5, 2, "e\u0301"},             {6, 1, "\u0301"},              {4, 3, "\U0001F600e\u0301"},
-      {9, 1, "\u4E2D"},              {11, 2, "\u0645\u0631"},       {0, 99, text},
+      {0, 3, "\u041F\u0440\u0438"},
+      {4, 1, "\U0001F600"},
+      {5, 1, "e"},
+      {5, 2, "e\u0301"},
+      {6, 1, "\u0301"},
+      {4, 3, "\U0001F600e\u0301"},
+      {9, 1, "\u4E2D"},
+      {11, 2, "\u0645\u0631"},
+      {0, 99, text},
   };
   for (const auto& c : cases) {
     ed().Select(c.start, c.length);
@@ -294,7 +300,8 @@ TEST_P(RichEditorConformance, FindIgnoresCaseWithinTheRange) {
       {"a\r\nb", "B", 0, -1, 3},
       {"caf\u00C9 au lait", "caf\u00E9", 0, -1, 0},
       // Unicode case folding; positions count characters.
-      {"\U0001F600 \u041F\u0420\u0418\u0412\u0415\u0422", "\u043F\u0440\u0438\u0432\u0435\u0442", 0, -1, 2},
+      {"\U0001F600 \u041F\u0420\u0418\u0412\u0415\u0422", "\u043F\u0440\u0438\u0432\u0435\u0442", 0,
+       -1, 2},
       {"x\u03A3\u039F\u03A6\u039F\u03A3", "\u03C3\u03BF\u03C6\u03BF\u03C2", 0, -1, 1},
       {"\u0141\u00F3d\u017A \u0142\u00D3D\u0179", "\u0142\u00F3d\u017A", 1, -1, 5},
       {"abc", "c", 7, -1, -1},
@@ -486,8 +493,10 @@ TEST_P(RichEditorConformance, RtfRoundTripKeepsTextAndFormats) {
       {"only breaks", "\r\n\r\n", {}},
       {"specials", "a\\b{c}d\te \u00E9\u00FC\u20AC \u201Cq\u201D", {}},
       {"every script",
-       "Caf\u00E9 \u201Cquoted\u201D \u2013 dash, \u041F\u0440\u0438\u0432\u0435\u0442 and \u0142\u00F3d\u017A, "
-       "emoji \U0001F600 end.\r\n\u00DF \u03C3\u03BF\u03C6\u03CC\u03C2 \u0131\u0130 \u4E2D\u6587 e\u0301 "
+       "Caf\u00E9 \u201Cquoted\u201D \u2013 dash, \u041F\u0440\u0438\u0432\u0435\u0442 and "
+       "\u0142\u00F3d\u017A, "
+       "emoji \U0001F600 end.\r\n\u00DF \u03C3\u03BF\u03C6\u03CC\u03C2 \u0131\u0130 \u4E2D\u6587 "
+       "e\u0301 "
        "\u0645\u0631\u062D\u0628\u0627 \U0001F468\u200D\U0001F469",
        {{25, 6, [](RichEditor& e) { e.SetSelColor(Rgb(0, 0, 255)); }},
         {45, 1, [](RichEditor& e) { e.SetSelBold(true); }},
@@ -535,8 +544,11 @@ TEST_P(RichEditorConformance, LoadingPlainTextReadsUtf8ElseWindows1252) {
   struct Case {
     std::string content, text;
   } cases[] = {
-      {"\u041F\u0440\u0438\u0432\u0435\u0442 \U0001F600\n\u00E9", "\u041F\u0440\u0438\u0432\u0435\u0442 \U0001F600\r\n\u00E9"},
-      {"\xEF\xBB\xBF" "bom", "bom"},
+      {"\u041F\u0440\u0438\u0432\u0435\u0442 \U0001F600\n\u00E9",
+       "\u041F\u0440\u0438\u0432\u0435\u0442 \U0001F600\r\n\u00E9"},
+      {"\xEF\xBB\xBF"
+       "bom",
+       "bom"},
       {"caf\xE9 \x93q\x94", "caf\u00E9 \u201Cq\u201D"},
   };
   for (const auto& c : cases) {

@@ -39,12 +39,18 @@ TEST(RtfWriter, WritesTheControlWordsOfEachFormat) {
       {"escapes", "a\\b{c}\td", CharFormat(), {"a\\\\b\\{c\\}\\tab d"}},
       {"high bytes", "caf\u00E9 \u201Cq\u201D", CharFormat(), {"caf\\'e9 \\'93q\\'94"}},
       // Beyond the code page: UTF-16 units with "?" as the fallback.
-      {"beyond the code page", "\u041F\U0001F600", CharFormat(), {" \\u1055?\\u-10179?\\u-8704?\\par"}},
+      {"beyond the code page",
+       "\u041F\U0001F600",
+       CharFormat(),
+       {" \\u1055?\\u-10179?\\u-8704?\\par"}},
       {"breaks", "a\r\nb", CharFormat(), {"a\\par\r\nb", "b\\par\r\n}"}},
       {"colour", "x", Fmt(Rgb(255, 0, 0)), {"\\red255\\green0\\blue0;", "\\cf1\\b0"}},
       {"size", "x", Fmt(kBlack, 13), {"\\fs26"}},
-      {"highlight first in the colour table", "x", Fmt(Rgb(0, 0, 255), 10, false, green),
-       {"{\\colortbl ;\\red0\\green255\\blue0;\\red0\\green0\\blue255;}", "\\highlight1\\f0", "\\cf2\\b0"}},
+      {"highlight first in the colour table",
+       "x",
+       Fmt(Rgb(0, 0, 255), 10, false, green),
+       {"{\\colortbl ;\\red0\\green255\\blue0;\\red0\\green0\\blue255;}", "\\highlight1\\f0",
+        "\\cf2\\b0"}},
       {"styles",
        "x",
        [] {
@@ -53,7 +59,8 @@ TEST(RtfWriter, WritesTheControlWordsOfEachFormat) {
          return f;
        }(),
        {"\\b\\i\\ul\\protect x"}},
-      {"font table", "x",
+      {"font table",
+       "x",
        [] {
          CharFormat f;
          f.fontName = "Odd;Name";
@@ -74,8 +81,9 @@ TEST(RtfWriter, WritesTheControlWordsOfEachFormat) {
 
 TEST(RtfCodec, RandomDocumentsSurviveARoundTrip) {
   std::mt19937 rng(20261215);
-  const std::vector<std::string> pieces = {"word", " ", "\r\n", "\\", "{", "}", "\t", "\u00E9",
-                                           "\u20AC", "\u00FF", "\u041F", "\U0001F600", "<", "~", ">", "9", "\x01", ";"};
+  const std::vector<std::string> pieces = {
+      "word",   " ",      "\r\n",       "\\", "{", "}", "\t", "\u00E9", "\u20AC",
+      "\u00FF", "\u041F", "\U0001F600", "<",  "~", ">", "9",  "\x01",   ";"};
   std::vector<CharFormat> formats = {CharFormat(), Fmt(Rgb(0, 0, 255)), Fmt(Rgb(255, 0, 0), 14),
                                      Fmt(kBlack, 10, true, Rgb(0, 255, 0)),
                                      Fmt(Rgb(0, 128, 0), 8, false, Rgb(255, 255, 0))};
@@ -126,8 +134,8 @@ TEST(RtfCodec, StrippingHighlightWordsRemovesOnlyTheHighlight) {
   // every other format as they were, whatever the highlighted text starts
   // with and however many text colours the document has.
   std::mt19937 rng(4242);
-  const std::vector<std::string> pieces = {"word", " ", "\r\n", "\t", "2010", "9", "x", "\u00E9",
-                                           "\u041F", "{", "\\", ";"};
+  const std::vector<std::string> pieces = {"word", " ",      "\r\n",   "\t", "2010", "9",
+                                           "x",    "\u00E9", "\u041F", "{",  "\\",   ";"};
   std::vector<Color> colours;
   for (int i = 0; i < 14; ++i) colours.push_back(Rgb(i * 17, 255 - i * 9, i * 3));
   const Color marks[] = {kNoHighlight, Rgb(0, 255, 0), Rgb(255, 255, 0)};

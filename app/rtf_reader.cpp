@@ -1,5 +1,7 @@
 #include "app/rtf_reader.h"
 
+#include <unicode/ucnv.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -7,8 +9,6 @@
 #include <optional>
 #include <string_view>
 #include <vector>
-
-#include <unicode/ucnv.h>
 
 #include "spin/utf8.h"
 #include "spin/windows_1252.h"

@@ -23,16 +23,19 @@ struct Sample {
 };
 
 const Sample kSamples[] = {
-    {"Cyrillic", "\u041E\u043D \u0441\u043A\u0430\u0437\u0430\u043B: ", "\u043F\u0440\u0438\u0432\u0435\u0442",
+    {"Cyrillic",
+     "\u041E\u043D \u0441\u043A\u0430\u0437\u0430\u043B: ", "\u043F\u0440\u0438\u0432\u0435\u0442",
      "\u0417\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439", " \u0432\u0441\u0435\u043C.",
-     "<\u043F\u0440\u0438\u0432\u0435\u0442~\u0437\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439>"},
+     "<\u043F\u0440\u0438\u0432\u0435\u0442~"
+     "\u0437\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439>"},
     {"Polish", "Jecha\u0142 do ", "\u0141odzi", "gda\u0144ska", " wczoraj.",
      "<\u0141odzi~Gda\u0144ska>"},
     {"German", "Die ", "Stra\u00DFe", "gasse", " ist gro\u00DF.", "<Stra\u00DFe~Gasse>"},
-    {"Greek", "\u039F ", "\u03C3\u03BF\u03C6\u03CC\u03C2", "\u0388\u03BE\u03C5\u03C0\u03BD\u03BF\u03C2",
-     " \u03BB\u03CC\u03B3\u03BF\u03C2.",
+    {"Greek", "\u039F ", "\u03C3\u03BF\u03C6\u03CC\u03C2",
+     "\u0388\u03BE\u03C5\u03C0\u03BD\u03BF\u03C2", " \u03BB\u03CC\u03B3\u03BF\u03C2.",
      "<\u03C3\u03BF\u03C6\u03CC\u03C2~\u03AD\u03BE\u03C5\u03C0\u03BD\u03BF\u03C2>"},
-    {"Turkish", "Bu ", "\u0131\u015F\u0131k", "\u0130yi", " g\u00FCzel.", "<\u0131\u015F\u0131k~iyi>"},
+    {"Turkish", "Bu ", "\u0131\u015F\u0131k", "\u0130yi", " g\u00FCzel.",
+     "<\u0131\u015F\u0131k~iyi>"},
     {"Turkish capital", "Bu ", "\u0130stanbul", "\u0131zmir", " g\u00FCzel.",
      "<\u0130stanbul~Izmir>"},
     {"Chinese", "\u6211\u8BF4 ", "\u4F60\u597D", "\u60A8\u597D", " \u670B\u53CB\u3002",
@@ -40,7 +43,8 @@ const Sample kSamples[] = {
     {"emoji", "Smile ", "\U0001F600", "\U0001F642", " now.", "<\U0001F600~\U0001F642>"},
     {"combining accents", "Le ", "cafe\u0301", "the\u0301", " noir.", "<cafe\u0301~the\u0301>"},
     {"Arabic", "\u0642\u0627\u0644 ", "\u0645\u0631\u062D\u0628\u0627", "\u0623\u0647\u0644\u0627",
-     " \u0644\u0644\u062C\u0645\u064A\u0639.", "<\u0645\u0631\u062D\u0628\u0627~\u0623\u0647\u0644\u0627>"},
+     " \u0644\u0644\u062C\u0645\u064A\u0639.",
+     "<\u0645\u0631\u062D\u0628\u0627~\u0623\u0647\u0644\u0627>"},
 };
 
 int Chars(const std::string& s) { return static_cast<int>(spin::CharCount(s)); }
@@ -137,13 +141,19 @@ TEST_F(UnicodeTextsTest, ApplyToAllFindsWholeWordsOfAnyScript) {
     int caret;
     std::string synonym, result;
   } cases[] = {
-      {"\u041F\u0440\u0438\u0432\u0435\u0442 \u043C\u0438\u0440. \u043F\u0440\u0438\u0432\u0435\u0442\u044B \u043F\u0440\u0438\u0432\u0435\u0442!",
+      {"\u041F\u0440\u0438\u0432\u0435\u0442 \u043C\u0438\u0440. "
+       "\u043F\u0440\u0438\u0432\u0435\u0442\u044B \u043F\u0440\u0438\u0432\u0435\u0442!",
        1, "\u0437\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439",
-       "<\u041F\u0440\u0438\u0432\u0435\u0442~\u0417\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439> \u043C\u0438\u0440. "
-       "\u043F\u0440\u0438\u0432\u0435\u0442\u044B <\u043F\u0440\u0438\u0432\u0435\u0442~\u0437\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439>!"},
+       "<\u041F\u0440\u0438\u0432\u0435\u0442~"
+       "\u0417\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439> \u043C\u0438\u0440. "
+       "\u043F\u0440\u0438\u0432\u0435\u0442\u044B "
+       "<\u043F\u0440\u0438\u0432\u0435\u0442~"
+       "\u0437\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439>!"},
       // Final sigma and sigma fold alike; the emoji before counts one.
-      {"\U0001F600 \u03A3\u03BF\u03C6\u03BF\u03C2 \u03C3\u03BF\u03C6\u03BF\u03A3", 4, "\u03BB\u03CC\u03B3\u03BF\u03C2",
-       "\U0001F600 <\u03A3\u03BF\u03C6\u03BF\u03C2~\u039B\u03CC\u03B3\u03BF\u03C2> <\u03C3\u03BF\u03C6\u03BF\u03C2~\u03BB\u03CC\u03B3\u03BF\u03C2>"},
+      {"\U0001F600 \u03A3\u03BF\u03C6\u03BF\u03C2 \u03C3\u03BF\u03C6\u03BF\u03A3", 4,
+       "\u03BB\u03CC\u03B3\u03BF\u03C2",
+       "\U0001F600 <\u03A3\u03BF\u03C6\u03BF\u03C2~\u039B\u03CC\u03B3\u03BF\u03C2> "
+       "<\u03C3\u03BF\u03C6\u03BF\u03C2~\u03BB\u03CC\u03B3\u03BF\u03C2>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.result);
@@ -171,12 +181,16 @@ TEST_F(UnicodeTextsTest, MultilineVariationProtectsOnlyItsTemplateLine) {
     EXPECT_TRUE(variations.Document().FormatAt(i).protect) << i;
   variations.PressKey(keys::kReturn);  // the queued key
   variations.TypeText("\u041B\u044C\u0451\u0442\r\u043B\u0438\u0432\u0435\u043D\u044C.");
-  EXPECT_EQ(article.Text(), "<" + sentence + "~\u041B\u044C\u0451\u0442\r\n\u043B\u0438\u0432\u0435\u043D\u044C.> "
-                            "\u0425\u043E\u043B\u043E\u0434\u043D\u043E.");
+  EXPECT_EQ(article.Text(),
+            "<" + sentence +
+                "~\u041B\u044C\u0451\u0442\r\n\u043B\u0438\u0432\u0435\u043D\u044C.> "
+                "\u0425\u043E\u043B\u043E\u0434\u043D\u043E.");
 }
 
 TEST_F(UnicodeTextsTest, SearchHighlightsWholeWordsOfAnyScript) {
-  article.SetText("\u00C9t\u00E9 \u00E9t\u00E9s \U0001F600\u00C9T\u00C9 \u043B\u0435\u0442\u043E \u00E9t\u00E9");
+  article.SetText(
+      "\u00C9t\u00E9 \u00E9t\u00E9s \U0001F600\u00C9T\u00C9 \u043B\u0435\u0442\u043E "
+      "\u00E9t\u00E9");
   ws->SetWholeWord(false);
   ws->SetSearchText("\u00E9t\u00E9");
   EXPECT_EQ(Highlights(article), "xxx.xxx...xxx......xxx");

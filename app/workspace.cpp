@@ -13,8 +13,8 @@
 #include "app/atomic_file.h"
 #include "app/marker_style.h"
 #include "spin/marker_set.h"
-#include "spin/windows_1252.h"
 #include "spin/random.h"
+#include "spin/windows_1252.h"
 
 namespace app {
 namespace fs = std::filesystem;

@@ -5,8 +5,8 @@
 #include "app/mark_choices.h"
 #include "app/rewritten_copies.h"
 #include "app/workspace.h"
-#include "spin/utf8.h"
 #include "spin/rewrite.h"
+#include "spin/utf8.h"
 
 namespace app {
 

@@ -8,8 +8,8 @@
 #include "app/thesaurus_lookup.h"
 #include "app/workspace.h"
 #include "spin/caret_scan.h"
-#include "spin/utf8.h"
 #include "spin/char_set.h"
+#include "spin/utf8.h"
 #include "talcdb/filter/collation.h"
 
 namespace app {

@@ -133,7 +133,8 @@ TEST_F(SynonymsTest, RussianThesaurusShowsSynonymsInTheCaseOfTheArticle) {
   utf8.extension = talcdb::TExtensionRecord{};  // UTF-8 texts, root collation
   WriteThesaurus((program / "russian.tdb").string(),
                  {{"\u043F\u0440\u0438\u0432\u0435\u0442",
-                   "\u0437\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439\r\n\u0441\u0430\u043B\u044E\u0442"},
+                   "\u0437\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439\r\n\u0441\u0430"
+                   "\u043B\u044E\u0442"},
                   {"\u043C\u0438\u0440", "\u0441\u0432\u0435\u0442"}},
                  utf8);
   Restart();
@@ -145,10 +146,12 @@ TEST_F(SynonymsTest, RussianThesaurusShowsSynonymsInTheCaseOfTheArticle) {
     std::string view;
   } const cases[] = {
       {"\U0001F600 \u043F\u0440\u0438\u0432\u0435\u0442!", 4,
-       "\u043F\u0440\u0438\u0432\u0435\u0442\r\n\u0437\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439 , "
+       "\u043F\u0440\u0438\u0432\u0435\u0442\r\n\u0437\u0434\u0440\u0430\u0432\u0441\u0442\u0432"
+       "\u0443\u0439 , "
        "\u0441\u0430\u043B\u044E\u0442"},
       {"\u041E\u043D: \u041F\u0440\u0438\u0432\u0435\u0442", 6,
-       "\u041F\u0440\u0438\u0432\u0435\u0442\r\n\u0417\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439 , "
+       "\u041F\u0440\u0438\u0432\u0435\u0442\r\n\u0417\u0434\u0440\u0430\u0432\u0441\u0442\u0432"
+       "\u0443\u0439 , "
        "\u0421\u0430\u043B\u044E\u0442"},
   };
   for (const Case& c : cases) {
@@ -160,7 +163,9 @@ TEST_F(SynonymsTest, RussianThesaurusShowsSynonymsInTheCaseOfTheArticle) {
   // A click on a synonym makes it an option, in the case of the source.
   Click(synonyms, 9);
   EXPECT_EQ(article.Text(),
-            "\u041E\u043D: <\u041F\u0440\u0438\u0432\u0435\u0442~\u0417\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439>");
+            "\u041E\u043D: "
+            "<\u041F\u0440\u0438\u0432\u0435\u0442~"
+            "\u0417\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439>");
 }
 
 TEST_F(SynonymsTest, EncryptedThesaurusAsksForItsPassword) {

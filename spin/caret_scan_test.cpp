@@ -117,8 +117,10 @@ TEST(SentenceAt, TakesTheSentenceOrClauseAndItsSpan) {
       // Right after the last delimiter of the text nothing is taken.
       {"One. Two.|", false, "", {9, 9}},
       {"Is it? Yes: n|o; \"quote\"", false, "no", {12, 14}},
-      {"\U0001F600. \u041F\u0440\u0438|\u0432\u0435\u0442 \u00E9\u0301! Z", false,
-       "\u041F\u0440\u0438\u0432\u0435\u0442 \u00E9\u0301", {3, 12}},
+      {"\U0001F600. \u041F\u0440\u0438|\u0432\u0435\u0442 \u00E9\u0301! Z",
+       false,
+       "\u041F\u0440\u0438\u0432\u0435\u0442 \u00E9\u0301",
+       {3, 12}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.marked);
@@ -142,7 +144,8 @@ TEST(ItemAt, TakesTheItemBetweenListDelimiters) {
       {"Big\r\n|large\r\n", "large"},
       {"big , great ,|", ""},
       {"big ,| great", "great"},
-      {"\u0431\u043E\u043B\u044C\u0448\u043E\u0439 , \u0432\u0435\u043B\u0438\u043A|\u0438\u0439", "\u0432\u0435\u043B\u0438\u043A\u0438\u0439"},
+      {"\u0431\u043E\u043B\u044C\u0448\u043E\u0439 , \u0432\u0435\u043B\u0438\u043A|\u0438\u0439",
+       "\u0432\u0435\u043B\u0438\u043A\u0438\u0439"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.marked);

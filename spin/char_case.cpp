@@ -37,7 +37,8 @@ char32_t FoldCase(char32_t c) {
   if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + 0x20 : c;
   // Within the code page, two letters are equal when their capitals are.
   char32_t out;
-  if (MapInCodePage(c, AnsiUpper, out)) return u_foldCase(static_cast<UChar32>(out), U_FOLD_CASE_DEFAULT);
+  if (MapInCodePage(c, AnsiUpper, out))
+    return u_foldCase(static_cast<UChar32>(out), U_FOLD_CASE_DEFAULT);
   return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
 }
 

@@ -27,7 +27,7 @@ char32_t CharBefore(std::string_view s, std::size_t i) {
 std::size_t MatchAt(std::string_view sub, std::string_view s, std::size_t at, bool ignore_case) {
   if (!ignore_case) {
     return s.size() - at >= sub.size() && s.compare(at, sub.size(), sub) == 0 ? sub.size()
-                                                                               : kNoMatch;
+                                                                              : kNoMatch;
   }
   std::size_t i = 0;
   std::size_t j = at;

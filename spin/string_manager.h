@@ -5,8 +5,8 @@
 // position 1) and a result of 0 means "not found"; the positions a search
 // returns always start a character. Case is Unicode's (char_case.h): a search
 // without regard to case compares case-folded characters, so a match may
-// differ in bytes (never in characters) from the text searched for. The class has no state; StringManager() hands
-// out the one shared instance, usable from any thread. Index violations raise
+// differ in bytes (never in characters) from the text searched for. The class has no state;
+// StringManager() hands out the one shared instance, usable from any thread. Index violations raise
 // std::out_of_range with the message "Range check error"; with valid arguments
 // only an empty Sub given to PosFrom (and so to TextAfter and TextBefore) does.
 #pragma once

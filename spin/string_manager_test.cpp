@@ -55,11 +55,11 @@ TEST(UnicodeCase, ConvertsLettersOfEveryScript) {
   struct Case {
     char32_t lower, upper;
   } pairs[] = {
-      {U'\u0436', U'\u0416'},  // Cyrillic zhe
-      {U'\u0142', U'\u0141'},  // Polish l with stroke
-      {U'\u03C3', U'\u03A3'},  // Greek sigma
-      {U'\u0131', U'I'},       // Turkish dotless i upper-cases to I
-      {U'\u0561', U'\u0531'},  // Armenian
+      {U'\u0436', U'\u0416'},          // Cyrillic zhe
+      {U'\u0142', U'\u0141'},          // Polish l with stroke
+      {U'\u03C3', U'\u03A3'},          // Greek sigma
+      {U'\u0131', U'I'},               // Turkish dotless i upper-cases to I
+      {U'\u0561', U'\u0531'},          // Armenian
       {U'\U00010428', U'\U00010400'},  // Deseret, beyond the Basic Multilingual Plane
   };
   for (auto [lower, upper] : pairs) {
@@ -68,8 +68,8 @@ TEST(UnicodeCase, ConvertsLettersOfEveryScript) {
     EXPECT_TRUE(IsUpperCase(upper));
   }
   EXPECT_EQ(sm.LowerChar(U'\u0416'), U'\u0436');
-  EXPECT_EQ(sm.LowerChar(U'\u0130'), U'i');        // Turkish dotted capital I
-  EXPECT_EQ(sm.UpperChar(U'\u03C2'), U'\u03A3');   // final sigma
+  EXPECT_EQ(sm.LowerChar(U'\u0130'), U'i');       // Turkish dotted capital I
+  EXPECT_EQ(sm.UpperChar(U'\u03C2'), U'\u03A3');  // final sigma
   EXPECT_EQ(FoldCase(U'\u03C2'), FoldCase(U'\u03A3'));
   // No case: Chinese, Arabic, emoji, combining accent.
   for (char32_t c : {U'\u4E2D', U'\u0644', U'\U0001F600', U'\u0301'}) {
@@ -100,16 +100,26 @@ TEST(StringManager, Searches) {
     std::string sub, s;
     TextPos start, expected;
   } cases[] = {
-      {"PosFrom", "b", "abcb", 3, 4},     {"PosFrom", "b", "abc", 5, 0},
-      {"PosFrom", "b", "abcb", -7, 2},    {"PosFrom", "bc", "abcb", 1, 2},
-      {"PosFrom", "B", "abc", 1, 0},      {"PosFrom", "cbx", "abcb", 1, 0},
-      {"PosFrom", "x", "", 1, 0},         {"PosFrom", "", "", 1, 0},
-      {"PosTextFrom", "B", "abc", 1, 2},  {"PosTextFrom", "\u00C9t\u00C9", "l'\u00E9t\u00E9", 1, 3},
-      {"PosTextFrom", "", "abc", 1, 0},   {"PosTextFrom", "c", "abc", 4, 0},
-      {"PosTextFrom", "AB", "xab", 0, 2}, {"LastPos", "ab", "abxab", -1, 4},
-      {"LastPos", "ab", "abxabxx", 2, 1}, {"LastPos", "ab", "abxabx", 4, 4},
-      {"LastPos", "ab", "abxab", 9, 4},   {"LastPos", "", "abc", -1, 0},
-      {"LastPos", "abcd", "abc", -1, 0},  {"LastPos", "AB", "abxab", -1, 0},
+      {"PosFrom", "b", "abcb", 3, 4},
+      {"PosFrom", "b", "abc", 5, 0},
+      {"PosFrom", "b", "abcb", -7, 2},
+      {"PosFrom", "bc", "abcb", 1, 2},
+      {"PosFrom", "B", "abc", 1, 0},
+      {"PosFrom", "cbx", "abcb", 1, 0},
+      {"PosFrom", "x", "", 1, 0},
+      {"PosFrom", "", "", 1, 0},
+      {"PosTextFrom", "B", "abc", 1, 2},
+      {"PosTextFrom", "\u00C9t\u00C9", "l'\u00E9t\u00E9", 1, 3},
+      {"PosTextFrom", "", "abc", 1, 0},
+      {"PosTextFrom", "c", "abc", 4, 0},
+      {"PosTextFrom", "AB", "xab", 0, 2},
+      {"LastPos", "ab", "abxab", -1, 4},
+      {"LastPos", "ab", "abxabxx", 2, 1},
+      {"LastPos", "ab", "abxabx", 4, 4},
+      {"LastPos", "ab", "abxab", 9, 4},
+      {"LastPos", "", "abc", -1, 0},
+      {"LastPos", "abcd", "abc", -1, 0},
+      {"LastPos", "AB", "abxab", -1, 0},
       {"LastPos", "abc", "abc", 1, 1},
       // Positions are bytes of UTF-8, and case-insensitive search folds case in every script.
       {"PosFrom", "\u0432\u0435\u0442", "\u043F\u0440\u0438\u0432\u0435\u0442", 1, 7},
@@ -205,8 +215,13 @@ TEST(StringManager, SplitByChars) {
     std::string s;
     std::vector<std::string> pieces;
   } cases[] = {
-      {"<~b>", {"b"}}, {"<a~~b>", {"a", "b"}}, {"< a ~ b >", {" a ", " b "}}, {"<~>", {}},
-      {"", {}},        {"plain", {"plain"}},   {"a<b", {"a", "b"}},
+      {"<~b>", {"b"}},
+      {"<a~~b>", {"a", "b"}},
+      {"< a ~ b >", {" a ", " b "}},
+      {"<~>", {}},
+      {"", {}},
+      {"plain", {"plain"}},
+      {"a<b", {"a", "b"}},
       {"<\u0416~\U0001F600\u0301>", {"\u0416", "\U0001F600\u0301"}},
   };
   for (const Case& c : cases) {
@@ -257,13 +272,15 @@ TEST(StringManager, ReplaceEx) {
       // Preserving the case of the replaced characters, offset by offset.
       {"big", "large", "Big BIG big", 1, roIgnoreCase | roPreserveCase, none, "Large LARge large",
        3, 1},
-      {"\u00E9t\u00E9", "ete", "\u00C9T\u00C9", 1, roIgnoreCase | roPreserveCase, none, "ETE", 1, 1},
+      {"\u00E9t\u00E9", "ete", "\u00C9T\u00C9", 1, roIgnoreCase | roPreserveCase, none, "ETE", 1,
+       1},
       {"cat", "", "Cat", 1, roIgnoreCase | roPreserveCase, none, "", 1, 1},
       // Characters of every script, by character not by byte.
-      {"\u043A\u043E\u0442", "\u043F\u0451\u0441", "\u041A\u043E\u0442 \u043A\u043E\u0442\u044B",
-       1, roIgnoreCase | roPreserveCase | roWholeWord, WordDelims,
+      {"\u043A\u043E\u0442", "\u043F\u0451\u0441", "\u041A\u043E\u0442 \u043A\u043E\u0442\u044B", 1,
+       roIgnoreCase | roPreserveCase | roWholeWord, WordDelims,
        "\u041F\u0451\u0441 \u043A\u043E\u0442\u044B", 1, 1},
-      {"x", "", "\u00E9 x \u00E9", 1, roWholeWord | roEatDelimiter, WordDelims, "\u00E9 \u00E9", 1, 1},
+      {"x", "", "\u00E9 x \u00E9", 1, roWholeWord | roEatDelimiter, WordDelims, "\u00E9 \u00E9", 1,
+       1},
       {"x", "", "\u00E9\u00A0x", 1, roWholeWord | roEatDelimiter, WordDelims, "\u00E9", 1, 1},
       {"i", "\U0001F600", "I\u0131i", 1, roIgnoreCase, none, "\U0001F600\u0131\U0001F600", 2, 1},
   };

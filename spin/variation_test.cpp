@@ -30,13 +30,20 @@ TEST(BuildGroup, JoinsTheNonEmptyOptionsInTheCaseOfTheSource) {
       {{"one"}, true, 0, "<One>"},
       // Unicode case: Cyrillic, Polish, Greek, Turkish dotless i; no case in
       // Chinese, Arabic and emoji; the code page's letters as they always were.
-      {{"\u043F\u0440\u0438\u0432\u0435\u0442", "\u0437\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439"}, true, 0,
-       "<\u041F\u0440\u0438\u0432\u0435\u0442~\u0417\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439>"},
+      {{"\u043F\u0440\u0438\u0432\u0435\u0442",
+        "\u0437\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439"},
+       true,
+       0,
+       "<\u041F\u0440\u0438\u0432\u0435\u0442~"
+       "\u0417\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439>"},
       {{"\u0141\u00F3d\u017A", "\u00D3sma"}, false, 0, "<\u0142\u00F3d\u017A~\u00F3sma>"},
       {{"\u03C3\u03BF\u03C6\u03CC\u03C2"}, true, 0, "<\u03A3\u03BF\u03C6\u03CC\u03C2>"},
       {{"\u0131s\u0131k", "\u0130stanbul"}, false, 0, "<\u0131s\u0131k~istanbul>"},
       {{"\u0131s\u0131k"}, true, 0, "<Is\u0131k>"},
-      {{"\u4E2D\u6587", "\U0001F600x", "\u0645\u0631"}, true, 0, "<\u4E2D\u6587~\U0001F600x~\u0645\u0631>"},
+      {{"\u4E2D\u6587", "\U0001F600x", "\u0645\u0631"},
+       true,
+       0,
+       "<\u4E2D\u6587~\U0001F600x~\u0645\u0631>"},
       {{"\u00DFig", "\u00B5m", "\u0192x"}, true, 0, "<\u00DFig~\u00B5m~\u0192x>"},
       {{"\u00FFes"}, true, 0, "<\u0178es>"},
   };
@@ -50,11 +57,23 @@ TEST(StartsWithCapital, LooksAtTheFirstCharacterOnly) {
   struct Case {
     std::string text;
     bool capital;
-  } cases[] = {{"Big", true}, {"big", false}, {"", false},       {"1Big", false},
-               {"\u00C9t\u00E9", true}, {"\u00E9t\u00E9", false}, {" Big", false}, {"\u0160", true},
-               {"\u041F\u0440\u0438", true}, {"\u043F\u0440\u0438", false}, {"\u03A3", true},
-               {"\u0130x", true}, {"\u0131x", false}, {"\u4E2D", false}, {"\U0001F600", false},
-               {"\U00010400", true}, {"e\u0301", false}};
+  } cases[] = {{"Big", true},
+               {"big", false},
+               {"", false},
+               {"1Big", false},
+               {"\u00C9t\u00E9", true},
+               {"\u00E9t\u00E9", false},
+               {" Big", false},
+               {"\u0160", true},
+               {"\u041F\u0440\u0438", true},
+               {"\u043F\u0440\u0438", false},
+               {"\u03A3", true},
+               {"\u0130x", true},
+               {"\u0131x", false},
+               {"\u4E2D", false},
+               {"\U0001F600", false},
+               {"\U00010400", true},
+               {"e\u0301", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(StartsWithCapital(c.text), c.capital);

@@ -36,9 +36,9 @@ TEST(TextFromFileBytes, ReadsUtf8WhenValidElseTheCodePage) {
       {"plain", "plain"},
       {"\xEF\xBB\xBF\u041F\u0440\u0438\u0432\u0435\u0442", "\u041F\u0440\u0438\u0432\u0435\u0442"},
       {"\u00E9\U0001F600", "\u00E9\U0001F600"},
-      {"caf\xE9 \x93q\x94", "caf\u00E9 \u201Cq\u201D"},   // old Windows-1252 file
-      {"\xC3\x28", "\u00C3("},                            // broken UTF-8 reads as the code page
-      {"\xED\xA0\x80", "\u00ED\u00A0\u20AC"},             // an encoded surrogate is not UTF-8
+      {"caf\xE9 \x93q\x94", "caf\u00E9 \u201Cq\u201D"},  // old Windows-1252 file
+      {"\xC3\x28", "\u00C3("},                           // broken UTF-8 reads as the code page
+      {"\xED\xA0\x80", "\u00ED\u00A0\u20AC"},            // an encoded surrogate is not UTF-8
       {"\xEF\xBB\xBF", ""},
       {"", ""},
   };
@@ -60,7 +60,7 @@ TEST(Utf8, DecodesEncodesAndCounts) {
   // Bad bytes read as U+FFFD one by one, never past the end.
   EXPECT_EQ(ToUtf32("\xF0\x9F\x98"), U"\uFFFD\uFFFD\uFFFD");
   EXPECT_EQ(ToUtf32("\xC0\xAF"), U"\uFFFD\uFFFD");  // overlong '/'
-  EXPECT_FALSE(IsValidUtf8("\xF4\x90\x80\x80"));     // past U+10FFFF
+  EXPECT_FALSE(IsValidUtf8("\xF4\x90\x80\x80"));    // past U+10FFFF
 }
 
 }  // namespace

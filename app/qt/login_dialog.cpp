@@ -1,6 +1,6 @@
 #include "app/qt/login_dialog.h"
 
-#include "spin/windows_1252.h"
+#include <qdrawutil.h>
 
 #include <QApplication>
 #include <QFrame>
@@ -11,8 +11,8 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
-#include <qdrawutil.h>
 
+#include "spin/windows_1252.h"
 
 namespace brakvel::qt {
 

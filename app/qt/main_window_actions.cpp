@@ -180,8 +180,10 @@ void MainWindow::showSavePanel() {
   savePanel_->setVisible(v.save_panel_visible);
   saveLink_->setText(QString::fromStdString(v.save_link_caption));
   saveLink_->adjustSize();
-  if (nameBox_->text() != QString::fromStdString(v.name_box)) nameBox_->setText(QString::fromStdString(v.name_box));
-  if (countBox_->text() != QString::fromStdString(v.count_box)) countBox_->setText(QString::fromStdString(v.count_box));
+  if (nameBox_->text() != QString::fromStdString(v.name_box))
+    nameBox_->setText(QString::fromStdString(v.name_box));
+  if (countBox_->text() != QString::fromStdString(v.count_box))
+    countBox_->setText(QString::fromStdString(v.count_box));
 }
 
 void MainWindow::showSearch() {

@@ -301,7 +301,8 @@ TEST_F(MainWindowTest, EveryCharacterSurvivesProjectsAndCopies) {
   QTest::keyClick(articleView(), Qt::Key_V, Qt::ControlModifier);
   QTest::keyClicks(articleView(), QString::fromUtf8(" <\u00DF~"));
   // Keys beyond Latin-1 arrive as text only.
-  QTest::sendKeyEvent(QTest::Click, articleView(), Qt::Key_unknown, QString::fromUtf8("\u03A9"), {});
+  QTest::sendKeyEvent(QTest::Click, articleView(), Qt::Key_unknown, QString::fromUtf8("\u03A9"),
+                      {});
   QTest::keyClicks(articleView(), QStringLiteral(">"));
   const std::string article = sentence + " <\u00DF~\u03A9>";
   ASSERT_EQ(w.articleEditor().Text(), article);

@@ -113,9 +113,12 @@ TEST_F(SpinTool, WritesNumberedCopiesWithCrLfLines) {
 // Every character outside the groups comes out byte for byte; spans count
 // characters.
 TEST_F(SpinTool, KeepsEveryCharacterOfAUtf8Article) {
-  const std::string before = "Caf\u00E9 \u201Cquoted\u201D \u2013 \u041F\u0440\u0438\u0432\u0435\u0442 ";
-  const std::string after = " \u0142\u00F3d\u017A, \U0001F600 e\u0301 \u4E2D\u6587 \u0645\u0631\u062D\u0628\u0627.\r\n";
-  Write(dir_ / "unicode.txt", before + "<\u03C3\u03BF\u03C6\u03CC\u03C2~\u00DF\u00FC\u00DF>" + after);
+  const std::string before =
+      "Caf\u00E9 \u201Cquoted\u201D \u2013 \u041F\u0440\u0438\u0432\u0435\u0442 ";
+  const std::string after =
+      " \u0142\u00F3d\u017A, \U0001F600 e\u0301 \u4E2D\u6587 \u0645\u0631\u062D\u0628\u0627.\r\n";
+  Write(dir_ / "unicode.txt",
+        before + "<\u03C3\u03BF\u03C6\u03CC\u03C2~\u00DF\u00FC\u00DF>" + after);
   std::set<std::string> seen;
   for (int seed = 0; seed < 12; ++seed) {
     const Result result = Run("--spans --seed " + std::to_string(seed) + " " + Path("unicode.txt"));
@@ -146,8 +149,8 @@ TEST_F(SpinTool, ReadsWindows1252AndWritesItOnRequest) {
 
   // A character the code page cannot hold stops the run before any copy.
   Write(dir_ / "russian.txt", "ok\r\nab <\u00E9~x>\nc\u00E9 \u041F\u0440\u0438");
-  result = Run("--encoding windows-1252 --count 2 --out " + Path("out") + " " +
-               Path("russian.txt"));
+  result =
+      Run("--encoding windows-1252 --count 2 --out " + Path("out") + " " + Path("russian.txt"));
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
             "brakvel-spin: line 3, column 4: the character U+041F cannot be written in "
@@ -155,8 +158,9 @@ TEST_F(SpinTool, ReadsWindows1252AndWritesItOnRequest) {
   EXPECT_FALSE(fs::exists(dir_ / "out" / "Article_2.txt"));
   result = Run("--encoding latin-9", "x");
   EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(result.err, "brakvel-spin: --encoding must be utf-8 or windows-1252, not 'latin-9' "
-                        "(see brakvel-spin --help)\n");
+  EXPECT_EQ(result.err,
+            "brakvel-spin: --encoding must be utf-8 or windows-1252, not 'latin-9' "
+            "(see brakvel-spin --help)\n");
 }
 
 TEST_F(SpinTool, WrongInputGetsAOneLineMessageAndAStatus) {
