@@ -101,17 +101,42 @@ void QtRichEditor::scheduleFlush() {
 void QtRichEditor::flush() {
   if (!view_) return;
   if (textDirty_) render();
-  if (textDirty_ || selectionDirty_) {
-    syncing_ = true;
-    QTextCursor c(view_->document());
-    const int end = SelStart() + SelLength();
-    c.setPosition(viewPosition(SelStart()));
-    c.setPosition(viewPosition(end), QTextCursor::KeepAnchor);
-    view_->setTextCursor(c);
-    syncing_ = false;
-  }
+  if (textDirty_ || selectionDirty_) showSelection();
   textDirty_ = false;
   selectionDirty_ = false;
+}
+
+// With the focus the view's own selection shows the model's. Without it, the
+// view's selection would paint the inactive colours over the characters' own
+// (a group the writer is building in the variation panel would lose its
+// colour), so the view keeps only the caret at the selection's end and, unless
+// the selection is hidden, draws the selection as a background behind the
+// characters' own colours.
+void QtRichEditor::showSelection() {
+  syncing_ = true;
+  QTextCursor c(view_->document());
+  const int start = viewPosition(SelStart());
+  const int end = viewPosition(SelStart() + SelLength());
+  c.setPosition(start);
+  c.setPosition(end, QTextCursor::KeepAnchor);
+  QList<QTextEdit::ExtraSelection> behind;
+  if (!Focused() && start != end) {
+    if (!HideSelection()) {
+      QTextEdit::ExtraSelection s;
+      s.cursor = c;
+      s.format.setBackground(view_->palette().brush(QPalette::Inactive, QPalette::Highlight));
+      behind.append(s);
+    }
+    c.setPosition(end);
+  }
+  view_->setTextCursor(c);
+  view_->setExtraSelections(behind);
+  syncing_ = false;
+}
+
+void QtRichEditor::focusChanged() {
+  if (textDirty_) return;  // the next flush shows the selection
+  showSelection();
 }
 
 void QtRichEditor::render() {
@@ -295,6 +320,7 @@ void QtRichEditor::SetHideSelection(bool on) {
              on ? p.color(QPalette::Active, QPalette::Text)
                 : defaults.color(QPalette::Inactive, QPalette::HighlightedText));
   view_->setPalette(p);
+  focusChanged();
 }
 
 void QtRichEditor::SetScrollBars(app::ScrollBars bars) {

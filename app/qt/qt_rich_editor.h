@@ -117,6 +117,8 @@ class QtRichEditor : public app::RichEditor {
   void userRedo();
   void userMouse(QMouseEvent* event, int kind);
   void viewSelectionChanged();
+  void focusChanged();
+  void showSelection();
 
   void changed();
   void scheduleFlush();
