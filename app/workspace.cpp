@@ -80,6 +80,12 @@ void Workspace::Handle(const std::function<void()>& body) {
 
 void Workspace::Notify(ViewPart part) { platform_.ViewChanged(part); }
 
+void Workspace::ShowMessage(const std::string& text) {
+  if (view_.message == text) return;
+  view_.message = text;
+  Notify(ViewPart::kMessage);
+}
+
 void Workspace::BindEditorEvents() {
   article_.OnMouseDown = [this](const MouseEvent&) { Handle([&] { ArticleMouseDown(); }); };
   article_.OnMouseMove = [this](const MouseEvent&) { Handle([&] { ArticleMouseMove(); }); };
@@ -112,8 +118,11 @@ void Workspace::Start() {
     //    thesaurus closed, so lookups find nothing, and start-up goes on.
     try {
       thesaurus_.Open((folders_.program / kDefaultThesaurus).string(), kThesaurusTable);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
       thesaurus_.Close();
+      // Said once here; the lookups of every caret move stay silent.
+      ShowMessage(std::string("No synonyms: the thesaurus \"") + kDefaultThesaurus +
+                  "\" could not be opened (" + e.what() + ").");
     }
     // 4. Options start shown and are toggled once, so they end up hidden.
     flags_.typing = false;

@@ -105,6 +105,9 @@ struct WorkspaceView {
   bool whole_word = false;
   int search_matches = 0;  // matches in the article
   int search_current = 0;  // 1-based: the match F3 selected last; 0 for none
+  // What went wrong with the last command that failed, in a short plain
+  // sentence; empty once a later command of the same kind succeeds.
+  std::string message;
 };
 
 // The span of the article a variation is put in place of (end exclusive).
@@ -226,6 +229,7 @@ class Workspace {
   // Makes style `index` current without touching the article (undo and redo
   // of a switch bring the article's markers back themselves).
   void ShowMarkerStyle(int index);
+  void ShowMessage(const std::string& text);
   // Selects the article's next (or previous) search match.
   void MoveToMatch(bool backward);
 

@@ -90,7 +90,14 @@ void Workspace::SelectThesaurus(int index) {
     view_.thesaurus_index = index;
     Notify(ViewPart::kThesaurusList);
     const std::string file = view_.thesauri[static_cast<std::size_t>(index)] + kThesaurusExtension;
-    OpenThesaurus((folders_.program / file).string());
+    try {
+      OpenThesaurus((folders_.program / file).string());
+      ShowMessage("");
+    } catch (const std::exception& e) {
+      ShowMessage("No synonyms: the thesaurus \"" + file + "\" could not be opened (" + e.what() +
+                  ").");
+      throw;
+    }
     ShowSynonyms(variations_.Line(0));
     article_.SetFocus();
   });

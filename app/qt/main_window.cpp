@@ -140,7 +140,8 @@ MainWindow::MainWindow(app::WorkspaceFolders folders,
   workspace_->Start();
   for (app::ViewPart part : {app::ViewPart::kPage, app::ViewPart::kOptions,
                              app::ViewPart::kSavePanel, app::ViewPart::kSearch,
-                             app::ViewPart::kThesaurusList, app::ViewPart::kCheckBoxes}) {
+                             app::ViewPart::kThesaurusList, app::ViewPart::kCheckBoxes,
+                             app::ViewPart::kMessage}) {
     showView(part);
   }
   placeFloatingChrome();
@@ -237,7 +238,16 @@ QWidget* MainWindow::createPageBar() {
     l->setFixedWidth(120);
     row->addWidget(l);
   }
-  row->addStretch(1);
+  statusLine_ = new QLabel(bar);
+  statusLine_->setObjectName(QStringLiteral("statusLine"));
+  statusLine_->setFont(arial(12, true));
+  QPalette sp = statusLine_->palette();
+  sp.setColor(QPalette::WindowText, QColor(255, 200, 80));  // readable on the dark bar
+  statusLine_->setPalette(sp);
+  statusLine_->setMinimumWidth(0);
+  statusLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  row->addSpacing(12);
+  row->addWidget(statusLine_, 1);
   smallerLabel_ = new ClickLabel(QStringLiteral("_"), bar);
   largerLabel_ = new ClickLabel(QStringLiteral("+"), bar);
   for (ClickLabel* l : {smallerLabel_, largerLabel_}) {

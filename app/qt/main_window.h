@@ -101,6 +101,7 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   void showSearch();
   void showCheckBoxes();
   void showThesaurusList();
+  void showMessage();
   void placeFloatingChrome();
 
   // Editors and services first: the workspace below uses them.
@@ -130,6 +131,7 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   PageLabel* aboutLabel_ = nullptr;
   ClickLabel* smallerLabel_ = nullptr;
   ClickLabel* largerLabel_ = nullptr;
+  QLabel* statusLine_ = nullptr;  // the workspace's message
   QStackedWidget* pages_ = nullptr;
   QWidget* editPage_ = nullptr;
   QWidget* rewritePage_ = nullptr;

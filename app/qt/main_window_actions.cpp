@@ -153,7 +153,14 @@ void MainWindow::showView(app::ViewPart part) {
     case app::ViewPart::kSearch: showSearch(); break;
     case app::ViewPart::kThesaurusList: showThesaurusList(); break;
     case app::ViewPart::kCheckBoxes: showCheckBoxes(); break;
+    case app::ViewPart::kMessage: showMessage(); break;
   }
+}
+
+void MainWindow::showMessage() {
+  const QString text = QString::fromStdString(workspace_->View().message);
+  statusLine_->setText(text);
+  statusLine_->setToolTip(text);  // in full, should the line cut it off
 }
 
 void MainWindow::showPage() {

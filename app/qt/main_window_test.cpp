@@ -22,6 +22,7 @@
 #include <sstream>
 
 #include "app/memory_editor.h"
+#include "app/talc_thesaurus.h"
 #include "app/qt/chrome_widgets.h"
 #include "app/qt/labels.h"
 #include "app/qt/qt_rich_editor.h"
@@ -491,6 +492,59 @@ TEST_F(MainWindowTest, CommandsHaveKeysShownInTooltips) {
     EXPECT_FALSE(c->toolTip().isEmpty()) << c->objectName().toStdString() << " "
                                          << c->metaObject()->className();
   }
+}
+
+// Failures say what went wrong in the status line, and nothing else changes.
+TEST_F(MainWindowTest, FailuresGetAShortPlainMessage) {
+  MainWindow& w = open();
+  auto* status = child<QLabel>(QStringLiteral("statusLine"));
+  EXPECT_EQ(status->text(), QString());
+  // A project written in another marker style rewrites to itself: say why.
+  typeIntoArticle(QStringLiteral("The {quick|slow} fox."));
+  click(QStringLiteral("Rewrite Article"));
+  click(QStringLiteral("Rewrite article"));
+  EXPECT_EQ(w.resultView().Text(), "The {quick|slow} fox.");
+  EXPECT_TRUE(status->text().contains(QStringLiteral("{ | }"))) << status->text().toStdString();
+  w.articleEditor().SetText("The <quick~quick> fox.");
+  click(QStringLiteral("Rewrite article"));
+  EXPECT_EQ(w.resultView().Text(), "The quick fox.");
+  EXPECT_EQ(status->text(), QString());
+  // Saving into a folder that cannot be written: a message, no title change.
+  writeFile(path(QStringLiteral("not-a-folder")), "x");
+  click(QStringLiteral("Save rewritten articles"));
+  folderAnswer_ = path(QStringLiteral("not-a-folder"));
+  QTest::mouseClick(child<QLabel>(QStringLiteral("saveLink")), Qt::LeftButton);
+  EXPECT_TRUE(status->text().startsWith(QStringLiteral("The rewritten articles were not saved")))
+      << status->text().toStdString();
+  EXPECT_TRUE(status->text().contains(path(QStringLiteral("not-a-folder"))));
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Brakvel Article Rewriter"));
+  EXPECT_EQ(child<QLabel>(QStringLiteral("saveLink"))->text(),
+            QStringLiteral("Browse for folder and save"));
+  EXPECT_TRUE(child(QStringLiteral("Panel10"))->isVisible());
+  // A good folder afterwards saves and clears the message.
+  folderAnswer_ = path(QStringLiteral("out"));
+  QTest::mouseClick(child<QLabel>(QStringLiteral("saveLink")), Qt::LeftButton);
+  EXPECT_TRUE(QFile::exists(path(QStringLiteral("out/Article_1.txt"))));
+  EXPECT_EQ(status->text(), QString());
+}
+
+TEST_F(MainWindowTest, AMissingDefaultThesaurusIsSaidOnce) {
+  app::WorkspaceFolders folders;
+  folders.program = dir_.path().toStdString();  // holds no default.tdb
+  folders.data = path(QStringLiteral("data")).toStdString();
+  folders.launch = path(QStringLiteral("launch")).toStdString();
+  window_ = std::make_unique<MainWindow>(folders, std::make_unique<app::TalcThesaurus>());
+  window_->show();
+  QCoreApplication::processEvents();
+  auto* status = child<QLabel>(QStringLiteral("statusLine"));
+  EXPECT_TRUE(status->text().contains(QStringLiteral("default.tdb"))) << status->text().toStdString();
+  // Caret moves look up silently; the hint stays the one message.
+  const QString hint = status->text();
+  typeIntoArticle(QStringLiteral("big dog"));
+  QTest::keyClick(articleView(), Qt::Key_Left);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(status->text(), hint);
+  EXPECT_EQ(window_->synonymView().Text(), "");
 }
 
 TEST_F(MainWindowTest, ProjectsSaveOpenAndAskBeforeLosingChanges) {
