@@ -10,7 +10,8 @@ namespace {
 // The text with every group marker shown as '^'.
 std::string Shown(const std::string& text, const TMarkerSet& markers) {
   std::string shown = text;
-  for (std::int32_t at : GroupMarkerOffsets(text, markers)) shown[static_cast<std::size_t>(at)] = '^';
+  for (std::int32_t at : GroupMarkerOffsets(text, markers))
+    shown[static_cast<std::size_t>(at)] = '^';
   return shown;
 }
 
