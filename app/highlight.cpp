@@ -34,12 +34,15 @@ std::vector<int> FindMatches(const std::string& content, const std::string& text
   return found;
 }
 
-void HighlightMatches(RichEditor& editor, const std::string& text, bool whole_word, Color color) {
+std::vector<int> HighlightMatches(RichEditor& editor, const std::string& text, bool whole_word,
+                                  Color color) {
   const int length = static_cast<int>(spin::CharCount(text));
-  for (int position : FindMatches(editor.Text(), text, whole_word)) {
+  std::vector<int> matches = FindMatches(editor.Text(), text, whole_word);
+  for (int position : matches) {
     editor.Select(position, length);
     editor.SetSelHighlight(color);
   }
+  return matches;
 }
 
 // Every background colour goes in one format change over the whole text.

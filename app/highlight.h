@@ -20,8 +20,9 @@ namespace app {
 // sides. An empty text matches nowhere.
 std::vector<int> FindMatches(const std::string& content, const std::string& text, bool whole_word);
 
-// Gives every match of `text` in the editor the background colour `color`.
-void HighlightMatches(RichEditor& editor, const std::string& text, bool whole_word, Color color);
+// Gives every match of `text` in the editor the background colour `color`;
+// returns the matches' positions (FindMatches).
+std::vector<int> HighlightMatches(RichEditor& editor, const std::string& text, bool whole_word, Color color);
 
 // Removes all background highlighting from the editor.
 void RemoveHighlight(RichEditor& editor);

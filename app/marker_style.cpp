@@ -1,27 +1,55 @@
 #include "app/marker_style.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "spin/group_markers.h"
 #include "spin/marker_set.h"
 #include "spin/utf8.h"
 
 namespace app {
 namespace {
 
-// Replacing one character by one moves no other, so the positions found in
-// one reading of the text stay valid through the pass.
-void ReplaceCharacter(RichEditor& editor, char from, char to) {
-  if (from == 0) return;  // the unset marker set
-  const std::string text = editor.Text();
-  const std::string replacement(1, to);
-  // Markers are ASCII; the editor counts characters, not bytes.
+// The last switch, so that the opposite switch can restore its characters.
+struct LastSwitch {
+  spin::TMarkerSet from;
+  spin::TMarkerSet to;
+  std::string text;                 // the article right after the switch
+  std::vector<std::int32_t> bytes;  // offsets of the replaced characters
+};
+
+LastSwitch& Last() {
+  static LastSwitch last;
+  return last;
+}
+
+char Translated(char c, const spin::TMarkerSet& from, const spin::TMarkerSet& to) {
+  if (c == from.Open) return to.Open;
+  if (c == from.Close) return to.Close;
+  return to.Separator;
+}
+
+// The markers to replace: those of the last switch when this one reverses it
+// on the same text, else the markers of the article's groups.
+std::vector<std::int32_t> MarkersToReplace(const std::string& text, const spin::TMarkerSet& old,
+                                           const spin::TMarkerSet& next) {
+  const LastSwitch& last = Last();
+  if (last.to == old && last.from == next && last.text == text) return last.bytes;
+  return spin::GroupMarkerOffsets(text, old);
+}
+
+// Replacing one character by one moves no other, so the offsets found in one
+// reading of the text stay valid. The editor counts characters, not bytes.
+void ReplaceMarkers(RichEditor& editor, const std::string& text,
+                    const std::vector<std::int32_t>& bytes, const spin::TMarkerSet& old,
+                    const spin::TMarkerSet& next) {
   int position = 0;
-  for (char c : text) {
-    if (c == from) {
-      editor.Select(position, 1);
-      editor.SetSelText(replacement);
-    }
-    position += spin::IsLeadByte(c);
+  std::size_t scanned = 0;
+  for (std::int32_t at : bytes) {
+    for (; scanned < static_cast<std::size_t>(at); ++scanned) position += spin::IsLeadByte(text[scanned]);
+    editor.Select(position, 1);
+    editor.SetSelText(std::string(1, Translated(text[scanned], old, next)));
   }
 }
 
@@ -33,9 +61,12 @@ void ApplyMarkerStyle(int index, RichEditor& article, bool& busy, bool focusArti
   article.SuspendRedraw();
   busy = true;
   try {
-    ReplaceCharacter(article, old.Open, next.Open);
-    ReplaceCharacter(article, old.Close, next.Close);
-    ReplaceCharacter(article, old.Separator, next.Separator);
+    if (old != next) {
+      const std::string text = article.Text();
+      std::vector<std::int32_t> bytes = MarkersToReplace(text, old, next);
+      ReplaceMarkers(article, text, bytes, old, next);
+      Last() = {old, next, article.Text(), std::move(bytes)};
+    }
     spin::CurrentMarkers() = next;
     if (focusArticle) article.SetFocus();
   } catch (...) {

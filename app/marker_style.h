@@ -8,10 +8,13 @@
 namespace app {
 
 // Makes style `index` (0..4; std::out_of_range otherwise) current. In
-// `article`, every occurrence of the old Open becomes the new Open, then every
-// old Close the new Close, then every old Separator the new Separator, inside
-// groups or not, each character replaced where it stands so its format stays.
-// The unset marker set of start-up has no characters to replace. Redrawing
+// `article`, the markers of its groups (spin/group_markers.h) become the new
+// style's characters, each replaced where it stands so its format stays;
+// marker-like characters outside groups are the writer's text and stay. A
+// switch straight back to the previous style, with the article unchanged
+// since, restores exactly the characters the switch replaced, so the round
+// trip gives the text back even where the new style's characters already
+// stood in it. The unset marker set of start-up has nothing to replace. Redrawing
 // is suspended and `busy` is set meanwhile, so the selection changes that the
 // rewriting raises are ignored; with `focusArticle` the article editor gets
 // the focus before `busy` is cleared.

@@ -28,15 +28,16 @@ TEST_F(MarkerStyleTest, TheFirstStyleRewritesNothing) {
   EXPECT_EQ(spin::CurrentMarkers(), spin::MarkerStyle(0));
 }
 
-TEST_F(MarkerStyleTest, RewritesEveryMarkerCharacterOfTheOldStyle) {
+TEST_F(MarkerStyleTest, RewritesOnlyTheMarkersOfGroups) {
   struct Case {
     int from, to;
     std::string before, after;
   } cases[] = {
-      {0, 2, "<a~b> 1<2", "{a|b} 1{2"},
-      {1, 0, "<co-op-x> well-known", "<co~op~x> well~known"},
-      {3, 4, "[a|[b|c]]\r\n|", "[a-[b-c]]\r\n-"},
-      {4, 1, "[a-b] x]", "<a-b> x>"},
+      {0, 2, "<a~b> 1<2", "{a|b} 1<2"},
+      {1, 0, "<co-op-x> well-known", "<co~op~x> well-known"},
+      {3, 4, "[a|[b|c]]\r\n|", "[a-[b-c]]\r\n|"},
+      {4, 1, "[a-b] x]", "<a-b> x]"},
+      {0, 1, "A well-known co-op <fast~quick>.", "A well-known co-op <fast-quick>."},
       {2, 2, "{a|b}", "{a|b}"},
       {0, 3, "", ""},
   };
@@ -47,6 +48,42 @@ TEST_F(MarkerStyleTest, RewritesEveryMarkerCharacterOfTheOldStyle) {
     EXPECT_EQ(article_.Text(), c.after) << c.from << " -> " << c.to;
     EXPECT_EQ(spin::CurrentMarkers(), spin::MarkerStyle(c.to));
   }
+}
+
+// There and back gives the text back exactly, also where the new style's
+// characters already stood in the text (a hyphen inside a group, brackets
+// that become a group under the new style).
+TEST_F(MarkerStyleTest, TheOppositeSwitchGivesTheTextBack) {
+  struct Case {
+    int from, to;
+    std::string text;
+  } cases[] = {
+      {0, 1, "A well-known co-op <fast~quick>."},
+      {0, 1, "<co-op~x> <a~<b~c>>"},
+      {0, 3, "a [note] | b <x~y> \xC3\xA9|"},
+      {2, 4, "{a|b} [c-d] - |"},
+      {1, 0, "<a-b~c> ~ >"},
+  };
+  for (const Case& c : cases) {
+    spin::CurrentMarkers() = spin::MarkerStyle(c.from);
+    article_.SetText(c.text);
+    ApplyMarkerStyle(c.to, article_, busy_, false);
+    EXPECT_NE(article_.Text(), c.text) << c.text;
+    ApplyMarkerStyle(c.from, article_, busy_, false);
+    EXPECT_EQ(article_.Text(), c.text) << c.from << " -> " << c.to;
+  }
+}
+
+// Once the article changed after a switch, the way back reads its groups afresh.
+TEST_F(MarkerStyleTest, AfterAnEditTheWayBackFollowsTheGroups) {
+  spin::CurrentMarkers() = spin::MarkerStyle(0);
+  article_.SetText("[n] <a~b>");
+  ApplyMarkerStyle(3, article_, busy_, false);
+  ASSERT_EQ(article_.Text(), "[n] [a|b]");
+  article_.SetSelStart(0);
+  article_.SetSelText("x");
+  ApplyMarkerStyle(0, article_, busy_, false);
+  EXPECT_EQ(article_.Text(), "x<n> <a~b>");
 }
 
 TEST_F(MarkerStyleTest, KeepsTheFormatOfEveryReplacedCharacter) {

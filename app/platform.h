@@ -53,6 +53,7 @@ enum class ViewPart {
   kSearch,         // search box text, "whole word"
   kThesaurusList,  // thesaurus names and the selected one
   kCheckBoxes,     // the option check boxes and the marker style
+  kMessage,        // the short message of the status line
 };
 
 // A file dialog in the style of the desktop: `filter` is "description|pattern"

@@ -238,6 +238,17 @@ class RichEditor {
   std::string SaveToString() const;
   void LoadFromString(const std::string& content);
 
+  // ---- Undo history. An editor that keeps the user's undo history (the
+  // article editor of the program) takes a step here: undoing it brings back
+  // the text, formats and selection as they are now, then calls `undone`;
+  // redoing it brings back the text as it was when undone, then calls
+  // `redone`. The program's edits that follow, up to the user's next edit,
+  // are that one step. Editors without a history ignore the call.
+  virtual void BeginUndoStep(std::function<void()> undone, std::function<void()> redone) {
+    (void)undone;
+    (void)redone;
+  }
+
   // ---- Display
   // Redrawing is suspended while more SuspendRedraw than ResumeRedraw calls
   // were made.

@@ -13,6 +13,7 @@
 
 #include "app/atomic_file.h"
 #include "app/marker_style.h"
+#include "spin/marker_set.h"
 #include "spin/random.h"
 #include "spin/windows_1252.h"
 
@@ -80,6 +81,12 @@ void Workspace::Handle(const std::function<void()>& body) {
 
 void Workspace::Notify(ViewPart part) { platform_.ViewChanged(part); }
 
+void Workspace::ShowMessage(const std::string& text) {
+  if (view_.message == text) return;
+  view_.message = text;
+  Notify(ViewPart::kMessage);
+}
+
 void Workspace::BindEditorEvents() {
   article_.OnMouseDown = [this](const MouseEvent&) { Handle([&] { ArticleMouseDown(); }); };
   article_.OnMouseMove = [this](const MouseEvent&) { Handle([&] { ArticleMouseMove(); }); };
@@ -121,8 +128,11 @@ void Workspace::Start() {
     }
     try {
       thesaurus_.Open(default_thesaurus.string(), kThesaurusTable);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
       thesaurus_.Close();
+      // Said once here; the lookups of every caret move stay silent.
+      ShowMessage(std::string("No synonyms: the thesaurus \"") + kDefaultThesaurus +
+                  "\" could not be opened (" + e.what() + ").");
     }
     // 4. Options start shown and are toggled once, so they end up hidden.
     flags_.typing = false;
@@ -312,10 +322,23 @@ void Workspace::SetShowSelection(bool on) {
 
 void Workspace::SelectMarkerStyle(int index) {
   Handle([&] {
+    spin::MarkerStyle(index);  // std::out_of_range before anything changes
+    const int before = view_.marker_style;
+    if (index != before && spin::CurrentMarkers() == spin::MarkerStyle(before)) {
+      // Undoing the switch brings back the old markers and their style together.
+      article_.BeginUndoStep([this, before] { ShowMarkerStyle(before); },
+                             [this, index] { ShowMarkerStyle(index); });
+    }
     view_.marker_style = index;
     Notify(ViewPart::kCheckBoxes);
     ApplyMarkerStyle(index, article_, flags_.busy, platform_.IsMainWindowActive());
   });
+}
+
+void Workspace::ShowMarkerStyle(int index) {
+  spin::CurrentMarkers() = spin::MarkerStyle(index);
+  view_.marker_style = index;
+  Notify(ViewPart::kCheckBoxes);
 }
 
 void Workspace::SetCtrlSentence(bool on) {

@@ -106,6 +106,11 @@ struct WorkspaceView {
   // Search box.
   std::string search_text;
   bool whole_word = false;
+  int search_matches = 0;  // matches in the article
+  int search_current = 0;  // 1-based: the match F3 selected last; 0 for none
+  // What went wrong with the last command that failed, in a short plain
+  // sentence; empty once a later command of the same kind succeeds.
+  std::string message;
 };
 
 // The span of the article a variation is put in place of (end exclusive).
@@ -173,7 +178,9 @@ class Workspace {
   void SetSearchText(const std::string& text);  // runs the search
   void SetWholeWord(bool on);                   // runs the search
   void SearchIconClicked();
-  void WindowKeyUp(int key);  // F3 runs the search
+  // F3 runs the search and selects the article's next match after the
+  // caret, Shift+F3 the previous one; both go round at the ends.
+  void WindowKeyUp(int key, ShiftState shift = 0);
   void RunSearch();
   void ChangeFontSize(int delta);
 
@@ -222,6 +229,12 @@ class Workspace {
  private:
   // Runs a handler body; an error ends it silently.
   void Handle(const std::function<void()>& body);
+  // Makes style `index` current without touching the article (undo and redo
+  // of a switch bring the article's markers back themselves).
+  void ShowMarkerStyle(int index);
+  void ShowMessage(const std::string& text);
+  // Selects the article's next (or previous) search match.
+  void MoveToMatch(bool backward);
 
   void BindEditorEvents();
   void ArticleMouseDown();
@@ -292,6 +305,7 @@ class Workspace {
   Color caret_colour_ = kBlack;
   std::vector<std::string> multiline_options_;
   std::vector<std::string> synonym_list_;
+  std::vector<int> article_matches_;  // of the last search, increasing
   std::string headword_;
   bool panel_fill_pending_ = false;  // a press cleared the panel, nothing refilled it yet
   bool filling_panel_ = false;       // the caret's text is being put into the panel

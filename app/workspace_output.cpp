@@ -5,6 +5,8 @@
 #include "app/mark_choices.h"
 #include "app/rewritten_copies.h"
 #include "app/workspace.h"
+#include "spin/group_markers.h"
+#include "spin/marker_set.h"
 #include "spin/rewrite.h"
 #include "spin/utf8.h"
 
@@ -17,6 +19,25 @@ constexpr const char* kDefaultCount = "20";
 constexpr size_t kCountBoxMaxLength = 3;
 constexpr const char* kCaptionBrowse = "Browse for folder and save";
 constexpr const char* kCaptionSaved = "Saved !";
+
+}  // namespace
+
+namespace {
+
+// When an article without groups of the current style has groups of another
+// style (a project written before the style was switched), a hint to switch.
+std::string OtherStyleHint(const std::string& text) {
+  if (!spin::GroupMarkerOffsets(text, spin::CurrentMarkers()).empty()) return {};
+  for (int style = 0; style < spin::kMarkerStyleCount; ++style) {
+    const spin::TMarkerSet markers = spin::MarkerStyle(style);
+    if (markers == spin::CurrentMarkers()) continue;
+    if (!spin::GroupMarkerOffsets(text, markers).empty()) {
+      return "Nothing to rewrite: the article's groups are marked " +
+             spin::MarkerStyleCaption(style) + ". Choose those markers under Options.";
+    }
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -34,7 +55,9 @@ void Workspace::RewriteArticle() {
     result_.SetDefaultFormat(default_format_);
     result_.Clear();
     result_.SetSelFormat(default_format_);
-    result_.SetText(spin::RewriteArticle(text));
+    const std::string copy = spin::RewriteArticle(text);
+    result_.SetText(copy);
+    ShowMessage(copy == text ? OtherStyleHint(text) : std::string());
     result_.SetHideSelection(true);
     MarkChoices(result_);
     result_.SetSelLength(0);
@@ -88,8 +111,15 @@ void Workspace::SaveLinkClicked() {
       Notify(ViewPart::kSavePanel);
       return;
     }
+    try {
+      SaveCopies(*folder, view_.name_box, ParseCount(view_.count_box));
+    } catch (const std::exception& e) {
+      // The panel stays open with its caption, so the writer can pick another folder.
+      ShowMessage("The rewritten articles were not saved into \"" + *folder + "\": " + e.what());
+      return;
+    }
+    ShowMessage("");
     platform_.SetWindowTitle(*folder);
-    SaveCopies(*folder, view_.name_box, ParseCount(view_.count_box));
     view_.save_link_caption = kCaptionSaved;
     Notify(ViewPart::kSavePanel);
     platform_.ProcessPendingRepaints();

@@ -2,6 +2,7 @@
 // view, and the font-size labels of the page bar.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/highlight.h"
 #include "app/workspace.h"
@@ -31,10 +32,37 @@ void Workspace::RunSearch() {
       const int start = editor->SelStart();
       const int length = editor->SelLength();
       RemoveHighlight(*editor);
-      HighlightMatches(*editor, view_.search_text, view_.whole_word, kHighlightColor);
+      std::vector<int> matches =
+          HighlightMatches(*editor, view_.search_text, view_.whole_word, kHighlightColor);
       editor->Select(start, length);
+      if (editor == &article_) article_matches_ = std::move(matches);
     }
     flags_.busy = false;
+    view_.search_matches = static_cast<int>(article_matches_.size());
+    view_.search_current = 0;
+    Notify(ViewPart::kSearch);
+  });
+}
+
+void Workspace::MoveToMatch(bool backward) {
+  Handle([&] {
+    if (article_matches_.empty()) return;
+    const std::vector<int>& m = article_matches_;
+    const int caret = article_.SelStart();
+    // Next: the first match after the caret; previous: the last before it.
+    auto at = backward ? std::lower_bound(m.begin(), m.end(), caret)
+                       : std::upper_bound(m.begin(), m.end(), caret);
+    std::size_t index;
+    if (backward) {
+      index = at == m.begin() ? m.size() - 1 : static_cast<std::size_t>(at - m.begin()) - 1;
+    } else {
+      index = at == m.end() ? 0 : static_cast<std::size_t>(at - m.begin());
+    }
+    flags_.busy = true;
+    article_.Select(m[index], static_cast<int>(spin::CharCount(view_.search_text)));
+    flags_.busy = false;
+    view_.search_current = static_cast<int>(index) + 1;
+    Notify(ViewPart::kSearch);
   });
 }
 
@@ -53,8 +81,10 @@ void Workspace::SearchIconClicked() {
   RunSearch();
 }
 
-void Workspace::WindowKeyUp(int key) {
-  if (key == keys::kF3) RunSearch();
+void Workspace::WindowKeyUp(int key, ShiftState shift) {
+  if (key != keys::kF3) return;
+  RunSearch();
+  MoveToMatch((shift & kShift) != 0);
 }
 
 void Workspace::ResultMouseDown() {

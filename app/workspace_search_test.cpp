@@ -52,6 +52,32 @@ TEST_F(SearchTest, F3AndTheIconSearchAgain) {
             platform.log.end());
 }
 
+// F3 selects the next match after the caret, Shift+F3 the previous one, and
+// both go round at the ends; the view counts the matches.
+TEST_F(SearchTest, F3MovesThroughTheMatches) {
+  article.SetText("cat, Cat and a cat");  // matches at 0, 5 and 15
+  ws->SetSearchText("cat");
+  EXPECT_EQ(ws->View().search_matches, 3);
+  EXPECT_EQ(ws->View().search_current, 0);
+  article.Select(2, 0);
+  const struct {
+    ShiftState shift;
+    int start, current;
+  } steps[] = {{0, 5, 2}, {0, 15, 3}, {0, 0, 1}, {kShift, 15, 3}, {kShift, 5, 2}, {kShift, 0, 1}};
+  for (const auto& s : steps) {
+    ws->WindowKeyUp(keys::kF3, s.shift);
+    EXPECT_EQ(article.SelStart(), s.start);
+    EXPECT_EQ(article.SelLength(), 3);
+    EXPECT_EQ(ws->View().search_current, s.current);
+    EXPECT_EQ(ws->View().search_matches, 3);
+  }
+  ws->SetSearchText("dog");
+  ws->WindowKeyUp(keys::kF3);
+  EXPECT_EQ(ws->View().search_matches, 0);
+  EXPECT_EQ(ws->View().search_current, 0);
+  EXPECT_EQ(article.SelStart(), 0);  // nothing to move to
+}
+
 TEST_F(SearchTest, ClickInTheResultTakesAShortSelection) {
   article.SetText("the brown fox");
   result.SetText("a quick  brown fox \r\njumps");

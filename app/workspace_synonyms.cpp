@@ -88,7 +88,15 @@ void Workspace::SelectThesaurus(int index) {
     if (index < 0 || index >= static_cast<int>(view_.thesauri.size())) return;
     view_.thesaurus_index = index;
     Notify(ViewPart::kThesaurusList);
-    OpenThesaurus(thesaurus_paths_[static_cast<std::size_t>(index)].string());
+    const std::filesystem::path& file = thesaurus_paths_[static_cast<std::size_t>(index)];
+    try {
+      OpenThesaurus(file.string());
+      ShowMessage("");
+    } catch (const std::exception& e) {
+      ShowMessage("No synonyms: the thesaurus \"" + file.filename().string() +
+                  "\" could not be opened (" + e.what() + ").");
+      throw;
+    }
     ShowSynonyms(variations_.Line(0));
     article_.SetFocus();
   });

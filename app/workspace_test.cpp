@@ -217,7 +217,7 @@ TEST_F(WorkspaceTest, MarkerStyleRewritesTheArticle) {
   StartAndShow();
   article.SetText("<a~b> 1<2");
   ws->SelectMarkerStyle(2);
-  EXPECT_EQ(article.Text(), "{a|b} 1{2");
+  EXPECT_EQ(article.Text(), "{a|b} 1<2");
   EXPECT_EQ(ws->View().marker_style, 2);
   EXPECT_EQ(spin::CurrentMarkers(), spin::MarkerStyle(2));
   EXPECT_FALSE(ws->Flags().busy);

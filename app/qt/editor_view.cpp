@@ -27,6 +27,17 @@ void EditorView::inputMethodEvent(QInputMethodEvent* event) {
   event->accept();
 }
 
+// The selection is drawn differently with and without the focus.
+void EditorView::focusInEvent(QFocusEvent* event) {
+  QTextEdit::focusInEvent(event);
+  if (editor_) editor_->focusChanged();
+}
+
+void EditorView::focusOutEvent(QFocusEvent* event) {
+  QTextEdit::focusOutEvent(event);
+  if (editor_) editor_->focusChanged();
+}
+
 void EditorView::mousePressEvent(QMouseEvent* event) {
   if (editor_) editor_->userMouse(event, 0);
   QTextEdit::mousePressEvent(event);

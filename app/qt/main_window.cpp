@@ -155,7 +155,8 @@ MainWindow::MainWindow(app::WorkspaceFolders folders,
   workspace_->Start();
   for (app::ViewPart part : {app::ViewPart::kPage, app::ViewPart::kOptions,
                              app::ViewPart::kSavePanel, app::ViewPart::kSearch,
-                             app::ViewPart::kThesaurusList, app::ViewPart::kCheckBoxes}) {
+                             app::ViewPart::kThesaurusList, app::ViewPart::kCheckBoxes,
+                             app::ViewPart::kMessage}) {
     showView(part);
   }
   placeFloatingChrome();
@@ -221,8 +222,13 @@ QWidget* MainWindow::createSearchPanel() {
   searchIcon_->setPixmap(QPixmap::fromImage(icon));
   searchIcon_->setCursor(Qt::PointingHandCursor);
   wholeWord_ = optionBox(QStringLiteral("whole word"), inner);
+  searchCount_ = new QLabel(inner);
+  searchCount_->setObjectName(QStringLiteral("searchCount"));
+  searchCount_->setFont(arial(11));
+  searchCount_->setMinimumWidth(64);
   row->addWidget(searchIcon_);
   row->addWidget(searchBox_);
+  row->addWidget(searchCount_);
   row->addWidget(wholeWord_);
   searchPanel_ = framed(inner, this);
   return searchPanel_;
@@ -247,7 +253,16 @@ QWidget* MainWindow::createPageBar() {
     l->setFixedWidth(120);
     row->addWidget(l);
   }
-  row->addStretch(1);
+  statusLine_ = new QLabel(bar);
+  statusLine_->setObjectName(QStringLiteral("statusLine"));
+  statusLine_->setFont(arial(12, true));
+  QPalette sp = statusLine_->palette();
+  sp.setColor(QPalette::WindowText, QColor(255, 200, 80));  // readable on the dark bar
+  statusLine_->setPalette(sp);
+  statusLine_->setMinimumWidth(0);
+  statusLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  row->addSpacing(12);
+  row->addWidget(statusLine_, 1);
   smallerLabel_ = new ClickLabel(QStringLiteral("_"), bar);
   largerLabel_ = new ClickLabel(QStringLiteral("+"), bar);
   for (ClickLabel* l : {smallerLabel_, largerLabel_}) {
@@ -419,6 +434,8 @@ QWidget* MainWindow::createAboutPage() {
   auto* product = new LinkLabel(QString::fromLatin1(app::Workspace::kProductPageUrl),
                                 LinkLabel::Kind::Web, page);
   auto* video = new LinkLabel(QStringLiteral("Watch demonstration video"), LinkLabel::Kind::Web, page);
+  product->setToolTip(QStringLiteral("Open the product page in the browser"));
+  video->setToolTip(QStringLiteral("Open the demonstration video in the browser"));
   connect(product, &LinkLabel::clicked, this, [this] { workspace_->OpenProductPage(); });
   connect(video, &LinkLabel::clicked, this, [this] { workspace_->OpenDemoVideo(); });
   col->addWidget(title);

@@ -110,6 +110,7 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   void showSearch();
   void showCheckBoxes();
   void showThesaurusList();
+  void showMessage();
   void placeFloatingChrome();
 
   // Editors and services first: the workspace below uses them.
@@ -139,6 +140,7 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   PageLabel* aboutLabel_ = nullptr;
   ClickLabel* smallerLabel_ = nullptr;
   ClickLabel* largerLabel_ = nullptr;
+  QLabel* statusLine_ = nullptr;  // the workspace's message
   QStackedWidget* pages_ = nullptr;
   QWidget* editPage_ = nullptr;
   QWidget* rewritePage_ = nullptr;
@@ -175,6 +177,7 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   QLineEdit* searchBox_ = nullptr;
   QCheckBox* wholeWord_ = nullptr;
   ClickLabel* searchIcon_ = nullptr;
+  QLabel* searchCount_ = nullptr;  // how many matches, and which F3 selected
 };
 
 }  // namespace brakvel::qt

@@ -75,14 +75,72 @@ void MainWindow::connectActions() {
 }
 
 void MainWindow::createShortcuts() {
-  auto add = [this](QKeySequence::StandardKey key, void (MainWindow::*slot)()) {
+  // Each command's key goes into the tooltip of the control that runs it.
+  auto add = [this](const QKeySequence& key, QWidget* control, const QString& tip, auto slot) {
     auto* s = new QShortcut(key, this);
     s->setContext(Qt::WindowShortcut);
     connect(s, &QShortcut::activated, this, slot);
+    control->setToolTip(QStringLiteral("%1 (%2)").arg(tip, key.toString(QKeySequence::NativeText)));
   };
-  add(QKeySequence::New, &MainWindow::newProject);
-  add(QKeySequence::Open, &MainWindow::openProject);
-  add(QKeySequence::Save, &MainWindow::saveProject);
+  add(QKeySequence::New, newButton_, QStringLiteral("Start a new, empty article"),
+      &MainWindow::newProject);
+  add(QKeySequence::Open, openButton_, QStringLiteral("Open a project or a text file"),
+      &MainWindow::openProject);
+  add(QKeySequence::Save, saveButton_, QStringLiteral("Save the article as a project"),
+      &MainWindow::saveProject);
+  // The output commands work from any page: they show the Rewrite page first.
+  add(QKeySequence(Qt::CTRL | Qt::Key_R), rewriteButton_,
+      QStringLiteral("Make a fresh rewritten copy of the article"), [this] {
+        showRewritePage();
+        rewriteArticle();
+      });
+  add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), copyButton_,
+      QStringLiteral("Copy the rewritten copy, or its selection, to the clipboard"), [this] {
+        showRewritePage();
+        copyToClipboard();
+      });
+  add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), saveCopiesButton_,
+      QStringLiteral("Save any number of rewritten copies as text files into a folder"), [this] {
+        showRewritePage();
+        toggleSavePanel();
+      });
+  add(QKeySequence(Qt::CTRL | Qt::Key_1), editLabel_, QStringLiteral("Edit the article"),
+      &MainWindow::showEditPage);
+  add(QKeySequence(Qt::CTRL | Qt::Key_2), rewriteLabel_,
+      QStringLiteral("Rewrite the article and take copies out"), &MainWindow::showRewritePage);
+  add(QKeySequence(Qt::CTRL | Qt::Key_3), optionsLabel_,
+      QStringLiteral("Show or hide the options"), &MainWindow::toggleOptions);
+  add(QKeySequence(Qt::CTRL | Qt::Key_4), aboutLabel_, QStringLiteral("About the program"),
+      &MainWindow::showAboutPage);
+
+  // Controls without a key of their own.
+  const std::pair<QWidget*, QString> tips[] = {
+      {switchThesaurus_, QStringLiteral("Open the next thesaurus of the list")},
+      {thesaurusList_, QStringLiteral("The thesaurus the synonyms come from")},
+      {markerStyle_, QStringLiteral("The characters that mark variation groups; switching "
+                                    "changes the markers of the article's groups (Ctrl+Z undoes it)")},
+      {showAsList_, QStringLiteral("Show the synonyms one per line")},
+      {showNearest_, QStringLiteral("Show the synonyms of the nearest word when the caret is "
+                                    "between words")},
+      {showSelection_, QStringLiteral("Keep the selection in the article visible while "
+                                      "another panel has the focus")},
+      {ctrlSentence_, QStringLiteral("Click with Ctrl held to select the whole sentence")},
+      {altClause_, QStringLiteral("Click with Alt held to select up to the next comma")},
+      {multilineLink_, QStringLiteral("Put a variation of several lines into the article")},
+      {applyToAllLink_, QStringLiteral("Put the same variation in place of every other "
+                                       "occurrence of the word")},
+      {saveLink_, QStringLiteral("Choose the folder and save the copies")},
+      {nameBox_, QStringLiteral("The start of the copies' file names")},
+      {countBox_, QStringLiteral("How many copies to save")},
+      {smallerLabel_, QStringLiteral("Smaller text")},
+      {largerLabel_, QStringLiteral("Larger text")},
+      {windowButtons_, QStringLiteral("Minimise, maximise or restore, close")},
+      {searchBox_, QStringLiteral("Find in the article and the copy: F3 next match, "
+                                  "Shift+F3 previous match")},
+      {wholeWord_, QStringLiteral("Find whole words only")},
+      {searchIcon_, QStringLiteral("Find again")},
+  };
+  for (const auto& [control, tip] : tips) control->setToolTip(tip);
 }
 
 // ---- Showing the workspace's view state
@@ -95,7 +153,14 @@ void MainWindow::showView(app::ViewPart part) {
     case app::ViewPart::kSearch: showSearch(); break;
     case app::ViewPart::kThesaurusList: showThesaurusList(); break;
     case app::ViewPart::kCheckBoxes: showCheckBoxes(); break;
+    case app::ViewPart::kMessage: showMessage(); break;
   }
+}
+
+void MainWindow::showMessage() {
+  const QString text = QString::fromStdString(workspace_->View().message);
+  statusLine_->setText(text);
+  statusLine_->setToolTip(text);  // in full, should the line cut it off
 }
 
 void MainWindow::showPage() {
@@ -134,6 +199,14 @@ void MainWindow::showSearch() {
     searchBox_->setText(QString::fromStdString(v.search_text));
   }
   wholeWord_->setChecked(v.whole_word);
+  QString count;
+  if (!v.search_text.empty()) {
+    count = v.search_matches == 0   ? QStringLiteral("no match")
+            : v.search_current > 0  ? QStringLiteral("%1 of %2").arg(v.search_current).arg(v.search_matches)
+            : v.search_matches == 1 ? QStringLiteral("1 match")
+                                    : QStringLiteral("%1 matches").arg(v.search_matches);
+  }
+  searchCount_->setText(count);
 }
 
 void MainWindow::showCheckBoxes() {
@@ -232,7 +305,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       static_cast<QWidget*>(watched)->window() == this) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_F3 && !key->isAutoRepeat() && watched == QApplication::focusWidget()) {
-      workspace_->WindowKeyUp(app::keys::kF3);
+      workspace_->WindowKeyUp(app::keys::kF3,
+                              key->modifiers() & Qt::ShiftModifier ? app::kShift : 0);
     }
   }
   return QWidget::eventFilter(watched, event);

@@ -23,6 +23,7 @@
 
 #include "app/memory_editor.h"
 #include "app/qt/article_status_bar.h"
+#include "app/talc_thesaurus.h"
 #include "app/qt/chrome_widgets.h"
 #include "app/qt/labels.h"
 #include "app/qt/qt_rich_editor.h"
@@ -212,7 +213,7 @@ TEST_F(MainWindowTest, SwitchingTheMarkerStyleRewritesTheMarkers) {
       {2, "{big|large} dog - {old|aged}"},
       {3, "[big|large] dog - [old|aged]"},
       {4, "[big-large] dog - [old-aged]"},
-      {0, "<big~large> dog ~ <old~aged>"},  // every separator character is replaced
+      {0, "<big~large> dog - <old~aged>"},  // the hyphen outside the groups stays
   };
   for (const auto& c : cases) {
     styles->setCurrentIndex(c.index);
@@ -237,6 +238,56 @@ TEST_F(MainWindowTest, TheStatusLineFollowsTheMarkerStyle) {
   EXPECT_EQ(w.articleEditor().Text(), "{big|large|huge} dog {a");  // nothing to replace
   EXPECT_EQ(w.articleStatus().articleText(), QStringLiteral("1 group, 3 copies"));
   EXPECT_EQ(w.articleStatus().problemsText(), QStringLiteral("1 markup problem"));
+}
+
+// The writer's hyphens and bars stay, a switch and the opposite switch give
+// the text back exactly, and one Ctrl+Z takes back the whole switch with its
+// style (Ctrl+Y and Ctrl+Shift+Z bring it again).
+TEST_F(MainWindowTest, AMarkerSwitchIsExactAndOneUndoStep) {
+  MainWindow& w = open();
+  const std::string article = "A well-known co-op <fast~quick> | <x-ray~a|b>.";
+  typeIntoArticle(QString::fromStdString(article));
+  click(QStringLiteral("Options"));
+  auto* styles = child<QComboBox>(QStringLiteral("FlatComboBox2"));
+  auto choose = [&](int index) {
+    styles->setCurrentIndex(index);
+    emit styles->activated(index);
+    QCoreApplication::processEvents();
+  };
+  for (int other : {1, 2, 3, 4}) {
+    choose(other);
+    EXPECT_NE(w.articleEditor().Text(), article) << other;
+    choose(0);
+    EXPECT_EQ(w.articleEditor().Text(), article) << other;
+  }
+  choose(3);
+  const std::string bracketed = "A well-known co-op [fast|quick] | [x-ray|a|b].";
+  ASSERT_EQ(w.articleEditor().Text(), bracketed);
+  auto key = [&](Qt::Key k, Qt::KeyboardModifiers m) {
+    articleView()->setFocus();
+    QTest::keyClick(articleView(), k, m);
+    QCoreApplication::processEvents();
+  };
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const std::string& text;
+    int style;
+  } steps[] = {
+      {Qt::Key_Z, Qt::ControlModifier, article, 0},
+      {Qt::Key_Y, Qt::ControlModifier, bracketed, 3},
+      {Qt::Key_Z, Qt::ControlModifier, article, 0},
+      {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, bracketed, 3},
+  };
+  for (const auto& s : steps) {
+    key(s.key, s.modifiers);
+    EXPECT_EQ(w.articleEditor().Text(), s.text);
+    EXPECT_EQ(styles->currentIndex(), s.style);
+    EXPECT_EQ(w.workspace().View().marker_style, s.style);
+  }
+  // The restored style is the one in force: switching on converts the groups.
+  choose(2);
+  EXPECT_EQ(w.articleEditor().Text(), "A well-known co-op {fast|quick} | {x-ray|a|b}.");
 }
 
 TEST_F(MainWindowTest, RewriteArticleShowsAFreshCopyWithTheChosenTextBlue) {
@@ -398,6 +449,157 @@ TEST_F(MainWindowTest, SearchHighlightsBothViewsAndFontSizeLabels) {
   click(QStringLiteral("Edit Article"));
   QTest::mousePress(child(QStringLiteral("_")), Qt::LeftButton);
   EXPECT_EQ(sizeAt(w.articleEditor(), 4), article - 1);
+}
+
+TEST_F(MainWindowTest, RedoBringsBackWhatUndoTookBack) {
+  MainWindow& w = open();
+  typeIntoArticle(QStringLiteral("one"));
+  QTest::keyClick(articleView(), Qt::Key_End);  // a caret key ends the typing step
+  typeIntoArticle(QStringLiteral(" two"));
+  const struct {
+    QKeyCombination key;
+    const char* text;
+  } steps[] = {
+      {Qt::CTRL | Qt::Key_Z, "one"},   {Qt::CTRL | Qt::Key_Z, ""},
+      {Qt::CTRL | Qt::Key_Y, "one"},   {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, "one two"},
+      {Qt::CTRL | Qt::Key_Y, "one two"},  // nothing more to redo
+      {Qt::CTRL | Qt::Key_Z, "one"},
+  };
+  for (const auto& s : steps) {
+    QTest::keyClick(articleView(), s.key.key(), s.key.keyboardModifiers());
+    EXPECT_EQ(w.articleEditor().Text(), s.text);
+  }
+  // A new edit ends the way forward.
+  typeIntoArticle(QStringLiteral("!"));
+  QTest::keyClick(articleView(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(w.articleEditor().Text(), "one!");
+}
+
+TEST_F(MainWindowTest, F3AndShiftF3MoveThroughTheMatchesAndCountThem) {
+  MainWindow& w = open();
+  typeIntoArticle(QStringLiteral("cat, Cat and a cat"));
+  auto* search = child<QLineEdit>(QStringLiteral("FlatEdit3"));
+  auto* count = child<QLabel>(QStringLiteral("searchCount"));
+  search->setFocus();
+  QTest::keyClicks(search, QStringLiteral("cat"));
+  EXPECT_EQ(count->text(), QStringLiteral("3 matches"));
+  w.articleEditor().Select(0, 0);
+  const struct {
+    Qt::KeyboardModifiers modifiers;
+    int start;
+    const char* shown;
+  } steps[] = {{Qt::NoModifier, 5, "2 of 3"},
+               {Qt::NoModifier, 15, "3 of 3"},
+               {Qt::NoModifier, 0, "1 of 3"},
+               {Qt::ShiftModifier, 15, "3 of 3"}};
+  for (const auto& s : steps) {
+    QTest::keyClick(search, Qt::Key_F3, s.modifiers);  // the search box keeps the focus
+    EXPECT_EQ(w.articleEditor().SelStart(), s.start);
+    EXPECT_EQ(w.articleEditor().SelLength(), 3);
+    EXPECT_EQ(count->text(), QString::fromLatin1(s.shown));
+    EXPECT_TRUE(search->hasFocus());
+  }
+  QTest::keyClicks(search, QStringLiteral("s"));
+  EXPECT_EQ(count->text(), QStringLiteral("no match"));
+}
+
+TEST_F(MainWindowTest, CommandsHaveKeysShownInTooltips) {
+  MainWindow& w = open();
+  typeIntoArticle(QStringLiteral("The <quick~quick> fox."));
+  const struct {
+    QKeyCombination key;
+    const char* control;
+    const char* page;
+  } keys[] = {
+      {Qt::CTRL | Qt::Key_2, "Rewrite Article", "rewritePage"},
+      {Qt::CTRL | Qt::Key_1, "Edit Article", "editPage"},
+      {Qt::CTRL | Qt::Key_4, "About", "aboutPage"},
+      {Qt::CTRL | Qt::Key_R, "Rewrite article", "rewritePage"},
+      {Qt::CTRL | Qt::Key_1, "Edit Article", "editPage"},
+      {Qt::CTRL | Qt::SHIFT | Qt::Key_C, "Copy to clipboard", "rewritePage"},
+      {Qt::CTRL | Qt::Key_1, "Edit Article", "editPage"},
+      {Qt::CTRL | Qt::SHIFT | Qt::Key_S, "Save rewritten articles", "rewritePage"},
+  };
+  QGuiApplication::clipboard()->clear();
+  for (const auto& k : keys) {
+    QTest::keyClick(QApplication::focusWidget(), k.key.key(), k.key.keyboardModifiers());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(child(QString::fromLatin1(k.page))->isVisible()) << k.control;
+    const QString shown = QKeySequence(k.key).toString(QKeySequence::NativeText);
+    EXPECT_TRUE(child(QString::fromLatin1(k.control))->toolTip().contains(shown)) << k.control;
+  }
+  EXPECT_EQ(w.resultView().Text(), "The quick fox.");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("The quick fox."));
+  EXPECT_TRUE(child(QStringLiteral("Panel10"))->isVisible());
+  click(QStringLiteral("Options"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_3, Qt::ControlModifier);
+  EXPECT_FALSE(child(QStringLiteral("FlatComboBox2"))->isVisible());
+
+  // Every button, link and option of the window explains itself.
+  QList<QWidget*> controls;
+  for (QWidget* c : w.findChildren<ClickLabel*>()) controls << c;
+  for (QWidget* c : w.findChildren<SelButton*>()) controls << c;
+  for (QWidget* c : w.findChildren<QCheckBox*>()) controls << c;
+  for (QWidget* c : w.findChildren<QComboBox*>()) controls << c;
+  ASSERT_GE(controls.size(), 20);
+  for (QWidget* c : controls) {
+    if (c->window() != &w) continue;  // the save prompt is a window of its own
+    EXPECT_FALSE(c->toolTip().isEmpty()) << c->objectName().toStdString() << " "
+                                         << c->metaObject()->className();
+  }
+}
+
+// Failures say what went wrong in the status line, and nothing else changes.
+TEST_F(MainWindowTest, FailuresGetAShortPlainMessage) {
+  MainWindow& w = open();
+  auto* status = child<QLabel>(QStringLiteral("statusLine"));
+  EXPECT_EQ(status->text(), QString());
+  // A project written in another marker style rewrites to itself: say why.
+  typeIntoArticle(QStringLiteral("The {quick|slow} fox."));
+  click(QStringLiteral("Rewrite Article"));
+  click(QStringLiteral("Rewrite article"));
+  EXPECT_EQ(w.resultView().Text(), "The {quick|slow} fox.");
+  EXPECT_TRUE(status->text().contains(QStringLiteral("{ | }"))) << status->text().toStdString();
+  w.articleEditor().SetText("The <quick~quick> fox.");
+  click(QStringLiteral("Rewrite article"));
+  EXPECT_EQ(w.resultView().Text(), "The quick fox.");
+  EXPECT_EQ(status->text(), QString());
+  // Saving into a folder that cannot be written: a message, no title change.
+  writeFile(path(QStringLiteral("not-a-folder")), "x");
+  click(QStringLiteral("Save rewritten articles"));
+  folderAnswer_ = path(QStringLiteral("not-a-folder"));
+  QTest::mouseClick(child<QLabel>(QStringLiteral("saveLink")), Qt::LeftButton);
+  EXPECT_TRUE(status->text().startsWith(QStringLiteral("The rewritten articles were not saved")))
+      << status->text().toStdString();
+  EXPECT_TRUE(status->text().contains(path(QStringLiteral("not-a-folder"))));
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Brakvel Article Rewriter"));
+  EXPECT_EQ(child<QLabel>(QStringLiteral("saveLink"))->text(),
+            QStringLiteral("Browse for folder and save"));
+  EXPECT_TRUE(child(QStringLiteral("Panel10"))->isVisible());
+  // A good folder afterwards saves and clears the message.
+  folderAnswer_ = path(QStringLiteral("out"));
+  QTest::mouseClick(child<QLabel>(QStringLiteral("saveLink")), Qt::LeftButton);
+  EXPECT_TRUE(QFile::exists(path(QStringLiteral("out/Article_1.txt"))));
+  EXPECT_EQ(status->text(), QString());
+}
+
+TEST_F(MainWindowTest, AMissingDefaultThesaurusIsSaidOnce) {
+  app::WorkspaceFolders folders;
+  folders.program = dir_.path().toStdString();  // holds no default.tdb
+  folders.data = path(QStringLiteral("data")).toStdString();
+  folders.launch = path(QStringLiteral("launch")).toStdString();
+  window_ = std::make_unique<MainWindow>(folders, std::make_unique<app::TalcThesaurus>());
+  window_->show();
+  QCoreApplication::processEvents();
+  auto* status = child<QLabel>(QStringLiteral("statusLine"));
+  EXPECT_TRUE(status->text().contains(QStringLiteral("default.tdb"))) << status->text().toStdString();
+  // Caret moves look up silently; the hint stays the one message.
+  const QString hint = status->text();
+  typeIntoArticle(QStringLiteral("big dog"));
+  QTest::keyClick(articleView(), Qt::Key_Left);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(status->text(), hint);
+  EXPECT_EQ(window_->synonymView().Text(), "");
 }
 
 TEST_F(MainWindowTest, ProjectsSaveOpenAndAskBeforeLosingChanges) {

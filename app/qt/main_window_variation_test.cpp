@@ -109,6 +109,48 @@ TEST_F(VariationWindowTest, ClickedWordBecomesABlueGroupThatSurvivesTheProject) 
   EXPECT_NE(foreground(0), QColor(0, 0, 255));
 }
 
+// While the writer types options into the variation panel, the group in the
+// article is drawn in its colour, whether the selection is shown or not.
+TEST_F(VariationWindowTest, TheGroupBeingBuiltKeepsItsColour) {
+  setArticle(QStringLiteral("The big dog."));
+  // Pixels of the group's text that are its blue, and that are dark (black text).
+  auto inks = [&](int from, int to) {
+    article().flush();
+    QCoreApplication::processEvents();
+    QTextEdit* view = article().view();
+    QTextCursor a(view->document()), b(view->document());
+    a.setPosition(article().viewPosition(from));
+    b.setPosition(article().viewPosition(to));
+    const QRect span = view->cursorRect(a).united(view->cursorRect(b));
+    const QImage image = view->viewport()->grab(span).toImage();
+    std::pair<int, int> count{0, 0};
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.blue() > 150 && c.red() < 100 && c.green() < 100) ++count.first;
+        if (c.blue() < 80 && c.red() < 80 && c.green() < 80) ++count.second;
+      }
+    }
+    return count;
+  };
+  const auto plain = inks(4, 7);
+  ASSERT_GT(plain.second, 10);  // "big" is drawn black
+  ASSERT_EQ(plain.first, 0);
+  for (bool shown : {false, true}) {
+    window_->workspace().SetShowSelection(shown);
+    clickAt(article(), 5);
+    typeIntoPanel({QStringLiteral("large")});
+    ASSERT_EQ(article().Text(), "The <big~large> dog.");
+    ASSERT_TRUE(panel().view()->hasFocus());
+    ASSERT_EQ(article().SelLength(), 11);  // the group is the article's selection
+    const auto building = inks(4, 15);
+    EXPECT_GT(building.first, plain.second) << shown;
+    EXPECT_EQ(building.second, 0) << shown;
+    // Back to the plain word for the next round.
+    article().SetText("The big dog.");
+  }
+}
+
 TEST_F(VariationWindowTest, CtrlClickTakesTheSentence) {
   setArticle(QStringLiteral("One. Two three! Four"));
   QTest::keyPress(article().view(), Qt::Key_Control);

@@ -17,6 +17,14 @@ namespace {
 
 constexpr int kUndoDepth = 200;
 
+// Ctrl+Y and Ctrl+Shift+Z redo on every desktop, whatever the platform's
+// own redo key is.
+bool isRedoKey(const QKeyEvent* event) {
+  const QKeyCombination k = event->keyCombination();
+  return k == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
+         k == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+}
+
 QColor toQColor(app::Color c) { return QColor(app::RedOf(c), app::GreenOf(c), app::BlueOf(c)); }
 
 QTextCharFormat toQt(const app::CharFormat& f) {
@@ -93,17 +101,42 @@ void QtRichEditor::scheduleFlush() {
 void QtRichEditor::flush() {
   if (!view_) return;
   if (textDirty_) render();
-  if (textDirty_ || selectionDirty_) {
-    syncing_ = true;
-    QTextCursor c(view_->document());
-    const int end = SelStart() + SelLength();
-    c.setPosition(viewPosition(SelStart()));
-    c.setPosition(viewPosition(end), QTextCursor::KeepAnchor);
-    view_->setTextCursor(c);
-    syncing_ = false;
-  }
+  if (textDirty_ || selectionDirty_) showSelection();
   textDirty_ = false;
   selectionDirty_ = false;
+}
+
+// With the focus the view's own selection shows the model's. Without it, the
+// view's selection would paint the inactive colours over the characters' own
+// (a group the writer is building in the variation panel would lose its
+// colour), so the view keeps only the caret at the selection's end and, unless
+// the selection is hidden, draws the selection as a background behind the
+// characters' own colours.
+void QtRichEditor::showSelection() {
+  syncing_ = true;
+  QTextCursor c(view_->document());
+  const int start = viewPosition(SelStart());
+  const int end = viewPosition(SelStart() + SelLength());
+  c.setPosition(start);
+  c.setPosition(end, QTextCursor::KeepAnchor);
+  QList<QTextEdit::ExtraSelection> behind;
+  if (!Focused() && start != end) {
+    if (!HideSelection()) {
+      QTextEdit::ExtraSelection s;
+      s.cursor = c;
+      s.format.setBackground(view_->palette().brush(QPalette::Inactive, QPalette::Highlight));
+      behind.append(s);
+    }
+    c.setPosition(end);
+  }
+  view_->setTextCursor(c);
+  view_->setExtraSelections(behind);
+  syncing_ = false;
+}
+
+void QtRichEditor::focusChanged() {
+  if (textDirty_) return;  // the next flush shows the selection
+  showSelection();
 }
 
 void QtRichEditor::render() {
@@ -302,6 +335,7 @@ void QtRichEditor::SetHideSelection(bool on) {
              on ? p.color(QPalette::Active, QPalette::Text)
                 : defaults.color(QPalette::Inactive, QPalette::HighlightedText));
   view_->setPalette(p);
+  focusChanged();
 }
 
 void QtRichEditor::SetScrollBars(app::ScrollBars bars) {
@@ -343,8 +377,22 @@ void QtRichEditor::pushUndo(bool typing) {
   if (!undoEnabled_) return;
   if (typing && typingRun_) return;
   typingRun_ = typing;
-  undo_.push_back({model_.SaveToString(), SelStart(), SelLength()});
+  undo_.push_back(current());
   if (undo_.size() > kUndoDepth) undo_.erase(undo_.begin());
+  redo_.clear();  // a new edit ends the way forward
+}
+
+QtRichEditor::Snapshot QtRichEditor::current() const {
+  return {model_.SaveToString(), SelStart(), SelLength(), {}, {}};
+}
+
+void QtRichEditor::BeginUndoStep(std::function<void()> undone, std::function<void()> redone) {
+  if (!undoEnabled_) return;
+  typingRun_ = false;
+  pushUndo(false);
+  undo_.back().undone = std::move(undone);
+  undo_.back().redone = std::move(redone);
+  typingRun_ = false;
 }
 
 void QtRichEditor::userInsert(const QString& text) {
@@ -402,11 +450,30 @@ void QtRichEditor::userCut() {
 
 void QtRichEditor::userUndo() {
   if (!undoEnabled_ || undo_.empty()) return;
-  const Snapshot s = undo_.back();
+  Snapshot s = std::move(undo_.back());
   undo_.pop_back();
   typingRun_ = false;
+  Snapshot now = current();
+  now.undone = s.undone;
+  now.redone = s.redone;
+  redo_.push_back(std::move(now));
   LoadFromString(s.rtf);
   Select(s.start, s.length);
+  if (s.undone) s.undone();
+}
+
+void QtRichEditor::userRedo() {
+  if (!undoEnabled_ || redo_.empty()) return;
+  Snapshot s = std::move(redo_.back());
+  redo_.pop_back();
+  typingRun_ = false;
+  Snapshot now = current();
+  now.undone = s.undone;
+  now.redone = s.redone;
+  undo_.push_back(std::move(now));
+  LoadFromString(s.rtf);
+  Select(s.start, s.length);
+  if (s.redone) s.redone();
 }
 
 bool QtRichEditor::userKeyDown(QKeyEvent* event) {
@@ -420,7 +487,7 @@ bool QtRichEditor::userKeyDown(QKeyEvent* event) {
   if (event->matches(QKeySequence::DeleteStartOfWord) ||
       event->matches(QKeySequence::DeleteEndOfWord) ||
       event->matches(QKeySequence::DeleteEndOfLine) ||
-      event->matches(QKeySequence::DeleteCompleteLine) || event->matches(QKeySequence::Redo)) {
+      event->matches(QKeySequence::DeleteCompleteLine)) {
     return true;  // edits the contract has no word for: not offered
   }
   if (event == QKeySequence::Copy) {
@@ -433,6 +500,8 @@ bool QtRichEditor::userKeyDown(QKeyEvent* event) {
     SelectAll();
   } else if (event == QKeySequence::Undo) {
     userUndo();
+  } else if (event == QKeySequence::Redo || isRedoKey(event)) {
+    userRedo();
   } else if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
     if (event->key() == Qt::Key_Backspace && OnKeyPress) {
       char32_t ch = '\b';

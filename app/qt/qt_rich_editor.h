@@ -21,6 +21,7 @@
 #pragma once
 
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,8 +38,11 @@ class QtRichEditor : public app::RichEditor {
   ~QtRichEditor() override;
 
   EditorView* view() const { return view_; }
-  // Ctrl+Z undoes the user's edits (the article editor only).
+  // Ctrl+Z undoes the user's edits and Ctrl+Y or Ctrl+Shift+Z redoes them
+  // (the article editor only).
   void setUndoEnabled(bool on) { undoEnabled_ = on; }
+  void undo() { userUndo(); }
+  void redo() { userRedo(); }
   // Draws pending changes into the view now.
   void flush();
 
@@ -83,6 +87,7 @@ class QtRichEditor : public app::RichEditor {
   void ScrollLines(int lines) override;
   void SaveToStream(std::ostream& out) const override { model_.SaveToStream(out); }
   void LoadFromStream(std::istream& in) override;
+  void BeginUndoStep(std::function<void()> undone, std::function<void()> redone) override;
   void SuspendRedraw() override;
   void ResumeRedraw() override;
   bool HideSelection() const override { return model_.HideSelection(); }
@@ -111,19 +116,27 @@ class QtRichEditor : public app::RichEditor {
   void userPaste();
   void userCut();
   void userUndo();
+  void userRedo();
   void userMouse(QMouseEvent* event, int kind);
   void viewSelectionChanged();
+  void focusChanged();
+  void showSelection();
 
   void changed();
   void scheduleFlush();
   void render();
   void pushUndo(bool typing);
 
+  // A state to go back (or forward) to; `undone` and `redone` are the
+  // callers' hooks of a program step (BeginUndoStep).
   struct Snapshot {
     std::string rtf;
     int start;
     int length;
+    std::function<void()> undone;
+    std::function<void()> redone;
   };
+  Snapshot current() const;
 
   app::MemoryEditor model_;
   QPointer<EditorView> view_;
@@ -136,6 +149,7 @@ class QtRichEditor : public app::RichEditor {
   bool undoEnabled_ = false;
   bool typingRun_ = false;    // the last undo step was typing; extend it
   std::vector<Snapshot> undo_;
+  std::vector<Snapshot> redo_;
 };
 
 }  // namespace brakvel::qt
