@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <set>
 
+#include "app/mark_choices.h"
 #include "app/testing/workspace_fixture.h"
 #include "spin/random.h"
 #include "spin/rewrite.h"
+#include "spin/utf8.h"
 
 namespace app {
 namespace {
@@ -59,6 +61,71 @@ TEST_F(OutputTest, RewriteShowsAFreshCopyWithTheChoicesBlue) {
   EXPECT_EQ(article.Text(), "I like <cats~dogs>.");
   EXPECT_FALSE(result.RedrawSuspended());
   EXPECT_EQ(platform.log.back(), "focus " + std::to_string(static_cast<int>(FocusTarget::kRewritePanel)));
+}
+
+// The same text as a group of its own and inside an outer group: the outer
+// group's chosen text is blue where it landed, not where its text first
+// occurs, and the blue characters are exactly those of the recorded spans.
+// (The lone group shares its text with the nested one, is replaced in the
+// nested phase and so has no record of its own.)
+TEST_F(OutputTest, RewriteColoursTheRecordedSpansWhereTheSameTextRepeats) {
+  struct Case {
+    std::string article;
+    std::string before, between, after;  // the plain text around the two groups
+    std::set<std::string> first, outer;  // the options of each group
+  };
+  const Case cases[] = {
+      {"<b~c> and <a <b~c>~<b~c>>.", "", " and ", ".", {"b", "c"}, {"a b", "a c", "b", "c"}},
+      {"x <é~ü> <é <é~ü>~<ü~é>> é", "x ", " ", " é", {"é", "ü"}, {"é é", "é ü", "ü", "é"}},
+  };
+  for (const Case& c : cases) {
+    article.SetText(c.article);
+    std::set<std::string> seen;
+    for (int round = 0; round < 40; ++round) {
+      ws->RewriteArticle();
+      const std::string copy = result.Text();
+      // Split the copy into the two choices by the known plain text around them.
+      ASSERT_EQ(copy.rfind(c.before, 0), 0u) << copy;
+      ASSERT_TRUE(copy.size() >= c.after.size() &&
+                  copy.compare(copy.size() - c.after.size(), c.after.size(), c.after) == 0)
+          << copy;
+      const std::string middle =
+          copy.substr(c.before.size(), copy.size() - c.before.size() - c.after.size());
+      const std::size_t cut = middle.find(c.between);
+      ASSERT_NE(cut, std::string::npos) << copy;
+      const std::string first = middle.substr(0, cut);
+      const std::string outer = middle.substr(cut + c.between.size());
+      ASSERT_TRUE(c.first.count(first)) << copy;
+      ASSERT_TRUE(c.outer.count(outer)) << copy;
+      seen.insert(outer);
+
+      const int count = static_cast<int>(spin::CharCount(copy));
+      std::string recorded(count, '.');
+      for (const spin::ChoiceSpan& span : spin::ChoiceSpans())
+        recorded.replace(span.Position - 1, span.Length, span.Length, 'b');
+      std::string colours;
+      for (int i = 0; i < count; ++i) {
+        result.Select(i, 1);
+        colours += result.SelColor() == kChoiceColor ? 'b'
+                   : result.SelColor() == kBlack     ? '.'
+                                                     : '?';
+      }
+      EXPECT_EQ(colours, recorded) << copy;
+      // Plain text black, the outer choice blue, character for character.
+      const std::size_t outerAt =
+          spin::CharCount(c.before) + spin::CharCount(first) + spin::CharCount(c.between);
+      EXPECT_EQ(colours.substr(0, spin::CharCount(c.before)),
+                std::string(spin::CharCount(c.before), '.'))
+          << copy;
+      EXPECT_EQ(colours.substr(outerAt - spin::CharCount(c.between), spin::CharCount(c.between)),
+                std::string(spin::CharCount(c.between), '.'))
+          << copy;
+      EXPECT_EQ(colours.substr(outerAt), std::string(spin::CharCount(outer), 'b') +
+                                             std::string(spin::CharCount(c.after), '.'))
+          << copy;
+    }
+    EXPECT_EQ(seen, c.outer) << c.article;
+  }
 }
 
 TEST_F(OutputTest, DefaultsWriteTwentyIndependentRewrites) {
