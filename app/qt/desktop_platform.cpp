@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QUrl>
@@ -36,6 +37,7 @@ DesktopPlatform::DesktopPlatform(QWidget& mainWindow, Window& window, SavePrompt
       dialog.setDefaultSuffix(QString::fromStdString(options.default_ext));
     }
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.prompt_overwrite);
+    if (!fileDialogFolder_.isEmpty()) dialog.setDirectory(fileDialogFolder_);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
       return std::nullopt;
     }
@@ -62,14 +64,19 @@ void DesktopPlatform::SetText(const std::string& text) {
 }
 
 std::optional<std::string> DesktopPlatform::ShowOpenDialog(const app::FileDialogOptions& options) {
-  const std::optional<QString> path = fileDialog(options, false);
-  if (!path) return std::nullopt;
-  return path->toStdString();
+  return showFileDialog(options, false);
 }
 
 std::optional<std::string> DesktopPlatform::ShowSaveDialog(const app::FileDialogOptions& options) {
-  const std::optional<QString> path = fileDialog(options, true);
+  return showFileDialog(options, true);
+}
+
+// A chosen file makes its folder the next dialog's start; a cancel leaves it.
+std::optional<std::string> DesktopPlatform::showFileDialog(const app::FileDialogOptions& options,
+                                                           bool save) {
+  const std::optional<QString> path = fileDialog(options, save);
   if (!path) return std::nullopt;
+  fileDialogFolder_ = QFileInfo(*path).absolutePath();
   return path->toStdString();
 }
 

@@ -52,6 +52,9 @@ class DesktopPlatform : public QObject, public app::Platform, public app::Clipbo
   // The dialogs: save = false asks for a file to open. Empty: cancelled.
   std::function<std::optional<QString>(const app::FileDialogOptions&, bool save)> fileDialog;
   std::function<std::optional<QString>()> folderDialog;
+  // The folder the Open and Save dialogs start in: the folder of the file last
+  // chosen in either (empty, the current folder, before the first).
+  const QString& fileDialogFolder() const { return fileDialogFolder_; }
   // Where web addresses go (the desktop's browser unless replaced).
   std::function<void(const QString&)> urlOpener;
 
@@ -84,12 +87,15 @@ class DesktopPlatform : public QObject, public app::Platform, public app::Clipbo
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  std::optional<std::string> showFileDialog(const app::FileDialogOptions& options, bool save);
+
   QWidget& mainWindow_;
   Window& window_;
   SavePrompt& prompt_;
   app::Workspace* workspace_ = nullptr;
   std::map<app::TimerId, QTimer*> timers_;
   std::set<int> keysHeld_;  // virtual-key codes
+  QString fileDialogFolder_;
 };
 
 // A file dialog filter of the desktop's form ("text|*.a;*.b") as Qt's

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -693,6 +694,36 @@ TEST_F(MainWindowTest, ProjectsSaveOpenAndAskBeforeLosingChanges) {
   QTest::mouseClick(buttons, Qt::LeftButton, {}, QPoint(60, 7));
   EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 2000));
   EXPECT_TRUE(*shown);
+}
+
+TEST_F(MainWindowTest, OpenAndSaveDialogsStartInTheFolderLastUsed) {
+  MainWindow& w = open();
+  std::vector<QString> startedIn;  // the start folder of each file dialog shown
+  w.platform().fileDialog = [&](const app::FileDialogOptions&, bool) {
+    startedIn.push_back(w.platform().fileDialogFolder());
+    return fileAnswer_;
+  };
+  QDir(dir_.path()).mkpath(QStringLiteral("drafts"));
+  QDir(dir_.path()).mkpath(QStringLiteral("final"));
+  writeFile(path(QStringLiteral("drafts/one.txt")), "first draft");
+  const QString drafts = QFileInfo(path(QStringLiteral("drafts"))).absoluteFilePath();
+  const QString finalFolder = QFileInfo(path(QStringLiteral("final"))).absoluteFilePath();
+
+  fileAnswer_ = path(QStringLiteral("drafts/one.txt"));
+  click(QStringLiteral("Open project"));
+  ASSERT_EQ(w.articleEditor().Text(), "first draft");
+  fileAnswer_ = path(QStringLiteral("final/story.rew"));
+  click(QStringLiteral("Save project"));
+  ASSERT_TRUE(QFileInfo::exists(*fileAnswer_));
+  fileAnswer_.reset();  // a cancelled dialog changes nothing
+  click(QStringLiteral("Save project"));
+  click(QStringLiteral("Open project"));
+
+  ASSERT_EQ(startedIn.size(), 4u);
+  EXPECT_EQ(startedIn[0], QString());    // nothing used yet: the current folder
+  EXPECT_EQ(startedIn[1], drafts);       // the save starts where the open was
+  EXPECT_EQ(startedIn[2], finalFolder);  // and the open where the save was
+  EXPECT_EQ(startedIn[3], finalFolder);
 }
 
 TEST_F(MainWindowTest, AKilledSessionComesBackFromTheAutomaticSave) {
