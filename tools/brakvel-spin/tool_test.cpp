@@ -180,7 +180,9 @@ TEST_F(SpinTool, ASeedGivesTheSameCopyNumberWhateverTheCount) {
     const std::string name = "Article_" + std::to_string(k) + ".txt";
     const std::string copy = Read(dir_ / "twenty" / name);
     distinct.insert(copy);
-    if (k <= 10) EXPECT_EQ(Read(dir_ / "ten" / name), copy) << name;
+    if (k <= 10) {
+      EXPECT_EQ(Read(dir_ / "ten" / name), copy) << name;
+    }
   }
   EXPECT_EQ(distinct.size(), 20u);  // 6^12 copies: twenty draws do not repeat
   EXPECT_EQ(Run("--seed 99 " + Path("many.txt")).out + "\r\n",
