@@ -47,7 +47,7 @@ TEST(DelimiterSets, HaveTheirMembers) {
   } cases[] = {
       {"WordDelims", WordDelims, U" \t\r\n\x01!/:@[_{~\u00A0\u2003\u3000",
        std::u32string(U"\0`09azAZ\x7F\u00E9\u00FF\u0416\u03C2\u4E2D\u0301\u0644\u201C\U0001F600",
-                      21)},
+                      18)},
       {"CaretWordDelims", CaretWordDelims, std::u32string(U"\0 ,-.\u00A0", 6), U"`a9\u00E9\u0416"},
       {"SentenceDelims", SentenceDelims, U"!\".:;?", U", \r\n-'\u0416"},
       {"ClauseDelims", ClauseDelims, U"!\".:;?,", U" -\n"},
