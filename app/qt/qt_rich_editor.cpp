@@ -448,31 +448,32 @@ void QtRichEditor::userCut() {
   CutToClipboard();
 }
 
-void QtRichEditor::userUndo() {
-  if (!undoEnabled_ || undo_.empty()) return;
-  Snapshot s = std::move(undo_.back());
-  undo_.pop_back();
+// Undo and redo are one move between the two histories: the newest snapshot
+// of `from` is shown, and the state it replaces goes onto `to` with the same
+// callbacks, so the opposite move can bring it back.
+QtRichEditor::Snapshot QtRichEditor::stepHistory(std::vector<Snapshot>& from,
+                                                 std::vector<Snapshot>& to) {
+  Snapshot s = std::move(from.back());
+  from.pop_back();
   typingRun_ = false;
   Snapshot now = current();
   now.undone = s.undone;
   now.redone = s.redone;
-  redo_.push_back(std::move(now));
+  to.push_back(std::move(now));
   LoadFromString(s.rtf);
   Select(s.start, s.length);
+  return s;
+}
+
+void QtRichEditor::userUndo() {
+  if (!undoEnabled_ || undo_.empty()) return;
+  const Snapshot s = stepHistory(undo_, redo_);
   if (s.undone) s.undone();
 }
 
 void QtRichEditor::userRedo() {
   if (!undoEnabled_ || redo_.empty()) return;
-  Snapshot s = std::move(redo_.back());
-  redo_.pop_back();
-  typingRun_ = false;
-  Snapshot now = current();
-  now.undone = s.undone;
-  now.redone = s.redone;
-  undo_.push_back(std::move(now));
-  LoadFromString(s.rtf);
-  Select(s.start, s.length);
+  const Snapshot s = stepHistory(redo_, undo_);
   if (s.redone) s.redone();
 }
 

@@ -137,6 +137,7 @@ class QtRichEditor : public app::RichEditor {
     std::function<void()> redone;
   };
   Snapshot current() const;
+  Snapshot stepHistory(std::vector<Snapshot>& from, std::vector<Snapshot>& to);
 
   app::MemoryEditor model_;
   QPointer<EditorView> view_;
