@@ -139,6 +139,12 @@ void TCompAlgo_Zlib::DecodeStream(TStream* source, TStream* dest, std::int64_t /
       done += piece;
     }
   }
+  // The stream must end right after the n bytes: zlib checks its checksum
+  // only at the end, and without that check a damaged stream that still
+  // inflates to n bytes would pass as the payload.
+  char extra = 0;
+  if (inflater.Read(&extra, 1) != 0) throw EDecompressionError("error");
+  if (!inflater.Ended()) throw EStreamError("Stream read error");
   if (out == &temp) {
     ClearStream(*dest);
     dest->CopyFrom(temp, 0);

@@ -148,6 +148,10 @@ TEST(ZlibModule, DamagedStoredFormsRaiseTheirErrors) {
   bad_data[5] = static_cast<char>(bad_data[5] ^ 0x01);  // zlib header check fails
   std::string longer = stored;
   longer.replace(0, 4, Header(20001));  // the stream ends one byte early
+  std::string shorter = stored;
+  shorter.replace(0, 4, Header(19999));  // the stream holds one byte more
+  std::string bad_sum = stored;
+  bad_sum.back() = static_cast<char>(bad_sum.back() ^ 0x01);
   const struct {
     const char* what;
     std::string stored;
@@ -158,6 +162,9 @@ TEST(ZlibModule, DamagedStoredFormsRaiseTheirErrors) {
       {"stream ends before N bytes", longer, true},
       {"huge N", Header(0x7FFFFFFF) + stored.substr(4), true},
       {"corrupt zlib header", bad_data, false},
+      {"checksum cut", stored.substr(0, stored.size() - 4), true},
+      {"checksum wrong", bad_sum, false},
+      {"stream goes on after N bytes", shorter, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -194,22 +201,34 @@ TEST(ZlibModule, EachCallStartsAfresh) {
   }
 }
 
-// Every single-byte change of a stored form either decodes or raises one of
-// the documented errors; none may crash or read out of bounds.
+// Every single-byte change of a stored form raises one of the documented
+// errors, or decodes to the original bytes (a change zlib's checks cannot
+// see, such as unused bits); none may crash, read out of bounds or hand back
+// other bytes as if they were the payload.
 TEST(ZlibModule, EveryFlippedByteFailsCleanly) {
   TCompAlgo_Zlib algo(nullptr);
-  const std::string stored = Encode(algo, Compressible(3000));
+  const std::string payload = Compressible(3000);
+  const std::string stored = Encode(algo, payload);
+  int refused = 0;
   for (std::size_t i = 0; i < stored.size(); ++i) {
     for (unsigned char mask : {0x01, 0x80, 0xFF}) {
+      SCOPED_TRACE(::testing::Message() << "byte " << i << " mask " << int{mask});
       std::string damaged = stored;
       damaged[i] = static_cast<char>(damaged[i] ^ mask);
+      // The sign bit of the size header means "stored raw", a form without
+      // a checksum: the deflated bytes come back as they are.
+      const bool raw = i == 3 && (mask & 0x80) != 0;
       try {
-        Decode(algo, damaged);
+        EXPECT_TRUE(Decode(algo, damaged) == (raw ? stored.substr(4) : payload));
       } catch (const EZlibError&) {
+        ++refused;
       } catch (const EStreamError&) {
+        ++refused;
       }
     }
   }
+  // Nearly every change is caught; only a handful of bits go unused.
+  EXPECT_GT(refused, static_cast<int>(stored.size()) * 3 * 9 / 10);
 }
 
 TEST(ZlibModule, ProgressValues) {

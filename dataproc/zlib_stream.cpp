@@ -179,7 +179,10 @@ std::int64_t TDecompressionStream::Read(void* buffer, std::int64_t count) {
         Progress();
       }
       const int code = CheckInflate(inflate(zstream_, Z_NO_FLUSH));
-      if (code == Z_STREAM_END) return produced + (piece - zstream_->avail_out);
+      if (code == Z_STREAM_END) {
+        ended_ = true;
+        return produced + (piece - zstream_->avail_out);
+      }
       if (code == Z_NEED_DICT) throw EDecompressionError(kZlibError);
     }
     produced += piece;
@@ -194,6 +197,7 @@ std::int64_t TDecompressionStream::Write(const void* /*buffer*/, std::int64_t /*
 std::int64_t TDecompressionStream::Seek(std::int64_t offset, TSeekOrigin origin) {
   if (offset == 0 && origin == TSeekOrigin::soBeginning) {
     CheckInflate(inflateReset(zstream_));
+    ended_ = false;
     zstream_->next_in = buffer_;
     zstream_->avail_in = 0;
     stream_.SetPosition(start_pos_);

@@ -116,9 +116,12 @@ class TDecompressionStream : public TCustomZlibStream {
   // forward moves decode and discard; anything else raises "Invalid stream
   // operation". Returns the bytes produced so far.
   std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
+  // Whether the zlib stream has ended, its checksum checked.
+  bool Ended() const { return ended_; }
 
  private:
   std::int64_t start_pos_;
+  bool ended_ = false;
 };
 
 }  // namespace dataproc

@@ -113,6 +113,8 @@ TEST(StringManager, Searches) {
       {"PosTextFrom", "", "abc", 1, 0},
       {"PosTextFrom", "c", "abc", 4, 0},
       {"PosTextFrom", "AB", "xab", 0, 2},
+      {"PosTextFrom", "A", "aXa", 1, 1},  // a match at the start position itself
+      {"PosTextFrom", "b", "abcb", 2, 2},
       {"LastPos", "ab", "abxab", -1, 4},
       {"LastPos", "ab", "abxabxx", 2, 1},
       {"LastPos", "ab", "abxabx", 4, 4},
@@ -169,6 +171,7 @@ TEST(StringManager, PosWordText) {
       {"cat", "x cat", -3, 3},
       {"\u00E9t\u00E9", "\u00C9T\u00C9 x", 1, 1},
       {"cat", "cats cat", 1, 6},
+      {"bc", "abc bc", 1, 5},  // the left boundary holds at every position, the second too
       // Letters of every script are word characters; a no-break space delimits.
       {"\u043A\u043E\u0442", "\u043A\u043E\u0442\u044B \u041A\u043E\u0442", 1, 10},
       {"kot", "\u0142kot kot", 1, 7},
@@ -275,6 +278,7 @@ TEST(StringManager, ReplaceEx) {
       {"\u00E9t\u00E9", "ete", "\u00C9T\u00C9", 1, roIgnoreCase | roPreserveCase, none, "ETE", 1,
        1},
       {"cat", "", "Cat", 1, roIgnoreCase | roPreserveCase, none, "", 1, 1},
+      {"big", "LaRGE", "bIg", 1, roIgnoreCase | roPreserveCase, none, "lArGE", 1, 1},
       // Characters of every script, by character not by byte.
       {"\u043A\u043E\u0442", "\u043F\u0451\u0441", "\u041A\u043E\u0442 \u043A\u043E\u0442\u044B", 1,
        roIgnoreCase | roPreserveCase | roWholeWord, WordDelims,
