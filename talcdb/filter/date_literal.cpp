@@ -5,42 +5,6 @@
 
 namespace talcdb {
 
-bool IsValidCivilDay(int year, int month, int day) {
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
-  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  int last = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
-  return day <= last;
-}
-
-// Days from 0001-01-01 (day 1) by the civil-from-days method with March as
-// the first month of the year.
-std::int64_t DayNumberOf(int year, int month, int day) {
-  std::int64_t y = year - (month <= 2 ? 1 : 0);
-  std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  std::int64_t yoe = y - era * 400;
-  std::int64_t mp = (month + 9) % 12;
-  std::int64_t doy = (153 * mp + 2) / 5 + day - 1;
-  std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  // era * 146097 + doe counts days from 0000-03-01; 0001-01-01 is day 306.
-  return era * 146097 + doe - 305;
-}
-
-TCivilDay CivilDayOf(std::int64_t dayNumber) {
-  std::int64_t z = dayNumber + 305;
-  std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  std::int64_t doe = z - era * 146097;
-  std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  std::int64_t y = yoe + era * 400;
-  std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  std::int64_t mp = (5 * doy + 2) / 153;
-  TCivilDay result;
-  result.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  result.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  result.year = static_cast<int>(y + (result.month <= 2 ? 1 : 0));
-  return result;
-}
-
 int WindowedYear(int year, int currentYear) {
   int threshold = currentYear - 50;
   year += (threshold / 100) * 100;
@@ -138,8 +102,8 @@ class TLiteralScanner {
       return false;
     }
     if (yearDigits <= 2) year = WindowedYear(year, currentYear_);
-    if (!IsValidCivilDay(year, month, day)) return false;
-    dayNumber = DayNumberOf(year, month, day);
+    if (!IsValidCivilDate({year, month, day})) return false;
+    dayNumber = DayNumberFromDate({year, month, day});
     return true;
   }
 

@@ -10,16 +10,16 @@ namespace {
 using testing::DateTime;
 
 TEST(DateLiteral, DayNumbersRoundTrip) {
-  EXPECT_EQ(DayNumberOf(1, 1, 1), 1);
-  EXPECT_EQ(DayNumberOf(1899, 12, 30), kDayOf18991230);
-  for (std::int64_t day = 1; day < DayNumberOf(9999, 12, 31); day += 997) {
-    TCivilDay c = CivilDayOf(day);
-    ASSERT_TRUE(IsValidCivilDay(c.year, c.month, c.day)) << day;
-    ASSERT_EQ(DayNumberOf(c.year, c.month, c.day), day);
+  EXPECT_EQ(DayNumberFromDate({1, 1, 1}), 1);
+  EXPECT_EQ(DayNumberFromDate({1899, 12, 30}), kDayOf18991230);
+  for (std::int64_t day = 1; day < DayNumberFromDate({9999, 12, 31}); day += 997) {
+    TCivilDate c = DateFromDayNumber(day);
+    ASSERT_TRUE(IsValidCivilDate(c)) << day;
+    ASSERT_EQ(DayNumberFromDate(c), day);
   }
-  EXPECT_FALSE(IsValidCivilDay(2023, 2, 29));
-  EXPECT_TRUE(IsValidCivilDay(2000, 2, 29));
-  EXPECT_FALSE(IsValidCivilDay(1900, 2, 29));
+  EXPECT_FALSE(IsValidCivilDate({2023, 2, 29}));
+  EXPECT_TRUE(IsValidCivilDate({2000, 2, 29}));
+  EXPECT_FALSE(IsValidCivilDate({1900, 2, 29}));
 }
 
 TEST(DateLiteral, TwoDigitYearWindow) {

@@ -254,8 +254,8 @@ void TExprParserBase::EvaluateFunction(TExprNode& node) {
                              : TruncatedInteger(
                                    std::floor(ReadValue<double>(a.value) / kMillisecondsPerDay));
       // Days outside the calendar's years give 0 rather than a made-up date.
-      if (day < 1 || day > DayNumberOf(9999, 12, 31)) return SetInt32(node, 0);
-      TCivilDay civil = CivilDayOf(day);
+      if (day < 1 || day > DayNumberFromDate({9999, 12, 31})) return SetInt32(node, 0);
+      TCivilDate civil = DateFromDayNumber(day);
       SetInt32(node, node.function == TExprFunction::kYear    ? civil.year
                      : node.function == TExprFunction::kMonth ? civil.month
                                                               : civil.day);

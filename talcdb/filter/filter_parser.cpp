@@ -109,7 +109,7 @@ double LocalDateTimeNow() {
   std::tm local{};
   localtime_r(&seconds, &local);
   auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-  std::int64_t day = DayNumberOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+  std::int64_t day = DayNumberFromDate({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday});
   std::int64_t time = ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000LL + ms;
   return static_cast<double>(day * kMillisecondsPerDay + time);
 }
@@ -149,7 +149,7 @@ bool TFilterParser::IsFunctionName(std::string_view name) {
 
 int TFilterParser::CurrentYear() const {
   std::int64_t day = static_cast<std::int64_t>(std::floor(clock_() / kMillisecondsPerDay));
-  return CivilDayOf(day).year;
+  return DateFromDayNumber(day).year;
 }
 
 TExprNode* TFilterParser::Operator(TExprOperator op, TExprNode* left, TExprNode* right) {

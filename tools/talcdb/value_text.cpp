@@ -14,7 +14,6 @@ namespace talcdb::tool {
 
 namespace {
 
-constexpr std::int64_t kMsPerDay = 86400000;
 
 [[noreturn]] void Refuse(const TFieldEntry& field, std::string_view text, const std::string& why) {
   throw TToolError("value '" + Escape(text) + "' does not fit field '" + field.name + "' (" +
@@ -173,14 +172,14 @@ std::string FormatValue(const TFieldEntry& field, const std::uint8_t* p, std::si
     }
     case ftTime: {
       const std::int32_t ms = GetInt32(p);
-      return ms >= 0 && ms < kMsPerDay ? TimeOfDay(ms) : "";
+      return ms >= 0 && ms < kMillisecondsPerDay ? TimeOfDay(ms) : "";
     }
     case ftDateTime: {
       const double total = GetDouble(p);
       if (total == 0 || !std::isfinite(total)) return "";
       const auto ms = static_cast<std::int64_t>(std::llround(total));
-      const std::optional<std::string> date = DateText(ms / kMsPerDay);
-      return date ? *date + " " + TimeOfDay(ms % kMsPerDay) : "";
+      const std::optional<std::string> date = DateText(ms / kMillisecondsPerDay);
+      return date ? *date + " " + TimeOfDay(ms % kMillisecondsPerDay) : "";
     }
     default:
       return "";
@@ -273,7 +272,7 @@ std::vector<std::uint8_t> ParseValue(const TFieldEntry& field, std::string_view 
       const std::int64_t day = space == std::string_view::npos ? 0 : ParseDate(text.substr(0, space));
       const std::int64_t ms = day == 0 ? -1 : ParseTime(text.substr(space + 1));
       if (ms < 0) Refuse(field, text, "a date and time YYYY-MM-DD HH:MM:SS.mmm");
-      return DoubleBytes(static_cast<double>(day * kMsPerDay + ms));
+      return DoubleBytes(static_cast<double>(day * kMillisecondsPerDay + ms));
     }
     default:
       Refuse(field, text, "a type the tool cannot write");
