@@ -21,7 +21,7 @@ inline constexpr char kMsgTypeMismatch[] = "Type mismatch in expression";
 // Evaluation walks the tree recursively, so its depth is bounded.
 inline constexpr char kMsgFilterTooDeep[] = "Filter expression nested too deeply";
 inline constexpr int kMaxFilterDepth = 400;
-inline constexpr char kMsgFieldNotFound[] = "Field '%s' not found";
+inline constexpr char kMsgFilterFieldNotFound[] = "Field '%s' not found";
 inline constexpr char kMsgInvalidFloat[] = "'%s' is not a valid floating point value";
 inline constexpr char kMsgZeroDivide[] = "Floating point division by zero";
 

@@ -311,7 +311,7 @@ TExprNode* TFilterParser::ParsePrimary() {
         return node;
       }
       int index = fields_.FilterFieldIndex(name);
-      if (index < 0) throw dataproc::EDatabaseError(FormatMessage(kMsgFieldNotFound, name));
+      if (index < 0) throw dataproc::EDatabaseError(FormatMessage(kMsgFilterFieldNotFound, name));
       TExprNode* node = nodes_.Add(TExprKind::kField);
       node->name = name;
       node->fieldIndex = index;
