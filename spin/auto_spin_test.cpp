@@ -113,6 +113,39 @@ TEST(AutoSpin, ProtectedWordsAndPhrasesStay) {
   EXPECT_EQ(result.wrapped, 4);
 }
 
+// A part of the article (the program's selection): only words wholly inside
+// it are wrapped, while the text around still decides sentence starts and
+// groups; every wrapped word is reported with its place in the article.
+TEST(AutoSpin, OnlyWordsWithinTheRangeAndTheirPlaces) {
+  const std::string article = "Dog. Happy <walk happy> dog walk";
+  struct RangeCase {
+    std::size_t from, to;
+    const char* expected;
+  } cases[] = {
+      {5, 10, "Dog. <Happy~Glad~Merry~Cheerful> <walk happy> dog walk"},  // a sentence start
+      {12, 22, "Dog. Happy <walk happy> dog walk"},                       // inside a group
+      {25, 30, "Dog. Happy <walk happy> dog walk"},                       // parts of words only
+      {24, std::string::npos, "Dog. Happy <walk happy> <dog~hound~pooch~canine> <walk~stroll>"},
+  };
+  for (const RangeCase& c : cases) {
+    AutoSpinOptions options;
+    options.markers = MarkerStyle(0);
+    options.from = c.from;
+    options.to = c.to;
+    const AutoSpinResult result = AutoSpin(article, options, Lookup);
+    EXPECT_EQ(result.text, c.expected) << c.from;
+    // Applying the edits from the last to the first gives the same text.
+    std::string applied = article;
+    for (auto it = result.edits.rbegin(); it != result.edits.rend(); ++it) {
+      EXPECT_GE(it->begin, c.from);
+      EXPECT_LE(it->end, c.to);
+      applied.replace(it->begin, it->end - it->begin, it->group);
+    }
+    EXPECT_EQ(applied, result.text) << c.from;
+    EXPECT_EQ(static_cast<int>(result.edits.size()), result.wrapped);
+  }
+}
+
 TEST(AutoSpin, EveryShippedLanguageHasStopWords) {
   for (const char* language : {"en", "de", "fr", "es", "it", "pt", "pl", "ru"}) {
     EXPECT_GE(StopWords(language).size(), 40u) << language;
