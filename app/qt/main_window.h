@@ -170,6 +170,7 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   QWidget* savePanel_ = nullptr;
   QLineEdit* nameBox_ = nullptr;
   QLineEdit* countBox_ = nullptr;
+  QLineEdit* differenceBox_ = nullptr;  // "differ by at least N %"
   LinkLabel* saveLink_ = nullptr;
   QWidget* rewritePanel_ = nullptr;
 
