@@ -23,6 +23,8 @@ const std::map<std::string, std::vector<std::string>> kThesaurus = {
     {"york", {"yorkshire"}},
     {"paris", {"capital"}},
     {"there", {"thither"}},
+    {"more", {"Thomas More"}},
+    {"even", {"fifty-fifty"}},
     {"the", {"this"}},
     {"straße", {"Weg", "Gasse"}},
     {"fünf", {"5"}},
@@ -84,6 +86,7 @@ TEST(AutoSpin, WrapsWordsWithTheirSynonyms) {
        "<walk~stroll>",
        2},
       {"There the walk", "There the <walk~stroll>", 1},
+      {"Even more walk", "Even more <walk~stroll>", 1},
       // Other marker styles; synonyms with the style's markers are left out.
       {"quick dog", "{quick|fast|rap<id|swift} {dog|hound|pooch|canine}", 2, 2},
       {"happy walk", "[happy-glad-merry-cheerful] [walk-stroll]", 2, 4},
