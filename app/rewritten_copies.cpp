@@ -63,7 +63,8 @@ std::string PercentText(double difference) {
 }
 
 std::string SavedLine(const SavedCopies& saved) {
-  std::string line = "Saved " + std::to_string(saved.saved) + (saved.saved == 1 ? " copy" : " copies");
+  std::string line =
+      "Saved " + std::to_string(saved.saved) + (saved.saved == 1 ? " copy" : " copies");
   if (saved.saved >= 2) line += "; the closest two differ by " + PercentText(saved.closest);
   return line;
 }
@@ -71,8 +72,9 @@ std::string SavedLine(const SavedCopies& saved) {
 std::string ShortfallLine(const SavedCopies& saved) {
   if (saved.saved >= saved.asked) return {};
   return "Only " + std::to_string(saved.saved) + " of " + std::to_string(saved.asked) +
-         " copies differ from each other by at least " + PercentText(saved.minDifference) +
-         ": " + (saved.saved == 1 ? "that one was saved." : "those " + std::to_string(saved.saved) + " were saved.");
+         " copies differ from each other by at least " + PercentText(saved.minDifference) + ": " +
+         (saved.saved == 1 ? "that one was saved."
+                           : "those " + std::to_string(saved.saved) + " were saved.");
 }
 
 }  // namespace app

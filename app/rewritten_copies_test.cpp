@@ -68,9 +68,9 @@ TEST(RewrittenCopies, MinimumDifferenceIsAWholePercentage) {
 TEST(RewrittenCopies, WritesOneFreshCopyPerFile) {
   TempFolder dir;
   int draws = 0;
-  const SavedCopies saved = WriteCopies(dir.path().string(), "Article_", 3, 0.0, 1, [&](std::uint64_t) {
-    return std::to_string(++draws) + " copy of text";
-  });
+  const SavedCopies saved =
+      WriteCopies(dir.path().string(), "Article_", 3, 0.0, 1,
+                  [&](std::uint64_t) { return std::to_string(++draws) + " copy of text"; });
   EXPECT_EQ(draws, 3);
   EXPECT_EQ(saved.saved, 3);
   EXPECT_EQ(dir.Read("Article_1.txt"), "1 copy of text\r\n");
@@ -114,7 +114,8 @@ TEST(RewrittenCopies, LinesTellWhatWasSaved) {
       {{5, 5, 0.3, 0.3}, "Saved 5 copies; the closest two differ by 30 %", ""},
       {{1, 1, 0.0, 1.0}, "Saved 1 copy", ""},
       {{0, 0, 0.0, 1.0}, "Saved 0 copies", ""},
-      {{3, 1, 1.0, 1.0}, "Saved 1 copy",
+      {{3, 1, 1.0, 1.0},
+       "Saved 1 copy",
        "Only 1 of 3 copies differ from each other by at least 100 %: that one was saved."},
   };
   for (const Case& c : cases) {

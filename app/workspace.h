@@ -211,6 +211,13 @@ class Workspace {
   // (workspace_caret.cpp, workspace_variation.cpp, workspace_synonyms.cpp)
   void InsertMultilineVariation();  // "Insert multiline variation"
   void ApplyToAll();                // "Apply to all"
+  // "Auto-spin": every word of the selection (of the whole article when
+  // nothing is selected) that the open thesaurus has synonyms for becomes a
+  // group of the word and up to kAutoSpinSynonyms synonyms in the current
+  // markers, coloured as a new group; one undo step. The status line tells
+  // how many words were wrapped, or why none was.
+  void AutoSpin();
+  static constexpr int kAutoSpinSynonyms = 3;
   void PasteIntoVariationPanel();   // the variation panel's "Paste"
   // Looks word up and shows its synonyms (and headword) in the synonym view;
   // a closed thesaurus leaves the view as it was. Throws what the database

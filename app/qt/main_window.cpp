@@ -297,8 +297,11 @@ QWidget* MainWindow::createEditPage() {
   multilineLink_ =
       new LinkLabel(QStringLiteral("Insert multiline variation"), LinkLabel::Kind::Command);
   applyToAllLink_ = new LinkLabel(QStringLiteral("Apply to all"), LinkLabel::Kind::Command);
+  autoSpinLink_ = new LinkLabel(QStringLiteral("Auto-spin"), LinkLabel::Kind::Command);
   links->addWidget(multilineLink_);
   links->addStretch(1);
+  links->addWidget(autoSpinLink_);
+  links->addSpacing(12);
   links->addWidget(applyToAllLink_);
   vcol->addLayout(links);
   vcol->addWidget(variations_->view(), 1);

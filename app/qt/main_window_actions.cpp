@@ -67,6 +67,7 @@ void MainWindow::connectActions() {
   // Variation panel: its commands and its context menu, which offers "Paste" only.
   connect(multilineLink_, &LinkLabel::clicked, this, [w] { w->InsertMultilineVariation(); });
   connect(applyToAllLink_, &LinkLabel::clicked, this, [w] { w->ApplyToAll(); });
+  connect(autoSpinLink_, &LinkLabel::clicked, this, &MainWindow::autoSpin);
   QWidget* panel = variations_->view();
   panel->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(panel, &QWidget::customContextMenuRequested, this, [w, panel](const QPoint& at) {
@@ -105,6 +106,14 @@ void MainWindow::createShortcuts() {
       QStringLiteral("Save any number of rewritten copies as text files into a folder"), [this] {
         showRewritePage();
         toggleSavePanel();
+      });
+  // Auto-spin works on the article: it shows the Edit page first.
+  add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), autoSpinLink_,
+      QStringLiteral("Wrap every word of the selection, or of the whole article, that the "
+                     "thesaurus knows with up to three of its synonyms"),
+      [this] {
+        showEditPage();
+        autoSpin();
       });
   add(QKeySequence(Qt::CTRL | Qt::Key_1), editLabel_, QStringLiteral("Edit the article"),
       &MainWindow::showEditPage);

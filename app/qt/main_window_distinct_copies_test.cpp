@@ -112,12 +112,14 @@ TEST_F(DistinctCopiesWindowTest, FiveCopiesDifferingByThirtyPercent) {
                            .arg(static_cast<int>(closest * 100.0 + 1e-9));
   EXPECT_EQ(caption(), line);
   EXPECT_EQ(statusLine(), line);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !child(QStringLiteral("Panel10"))->isVisible(); }, 3000));
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return !child(QStringLiteral("Panel10"))->isVisible(); }, 3000));
 }
 
 TEST_F(DistinctCopiesWindowTest, AnImpossibleBoundSavesFewerAndSaysSo) {
   window_->articleEditor().view()->setFocus();
-  QTest::keyClicks(window_->articleEditor().view(), QStringLiteral("<red~blue> sky"));  // two words: 2/3 apart
+  QTest::keyClicks(window_->articleEditor().view(),
+                   QStringLiteral("<red~blue> sky"));  // two words: 2/3 apart
   window_->showRewritePage();
   const QString folder = save(QStringLiteral("5"), QStringLiteral("60"));
   EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("Article_2.txt"))));

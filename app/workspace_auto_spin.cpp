@@ -1,0 +1,95 @@
+// "Auto-spin": groups built from the open thesaurus for the words of the
+// selection, or of the whole article, put into the article editor word by
+// word (so the rest of the text keeps its formatting) as one undo step.
+#include <string>
+#include <vector>
+
+#include "app/highlight.h"
+#include "app/thesaurus_auto_spin.h"
+#include "app/workspace.h"
+#include "spin/marker_set.h"
+#include "spin/utf8.h"
+#include "spin/variation.h"
+
+namespace app {
+
+void Workspace::AutoSpin() {
+  Handle([&] {
+    if (!thesaurus_.IsOpen()) {
+      ShowMessage("Auto-spin needs a thesaurus, and none is open: choose one under Options.");
+      return;
+    }
+    const std::string text = article_.Text();
+    const int selStart = article_.SelStart();
+    const int selLength = article_.SelLength();
+    spin::AutoSpinOptions options;
+    options.markers = spin::CurrentMarkers();
+    options.maxSynonyms = kAutoSpinSynonyms;
+    if (selLength > 0) {
+      options.from = spin::ByteOffsetOfChar(text, static_cast<std::size_t>(selStart));
+      options.to = spin::ByteOffsetOfChar(text, static_cast<std::size_t>(selStart + selLength));
+    }
+    spin::AutoSpinResult result;
+    try {
+      // Every lookup happens before the article is touched.
+      result = AutoSpinWithThesaurus(text, thesaurus_, options);
+    } catch (const std::exception& e) {
+      ShowMessage(std::string("Auto-spin could not read the thesaurus: ") + e.what());
+      return;
+    }
+    if (result.edits.empty()) {
+      ShowMessage(selLength > 0 ? "Auto-spin found no word with synonyms in the selection."
+                                : "Auto-spin found no word with synonyms in the article.");
+      return;
+    }
+
+    // The editor counts characters: the places of the words in characters.
+    struct Place {
+      int at, length;
+    };
+    std::vector<Place> places;
+    std::size_t counted = 0, chars = 0;
+    for (const spin::AutoSpinEdit& edit : result.edits) {
+      chars += spin::CharCount(std::string_view(text).substr(counted, edit.begin - counted));
+      counted = edit.begin;
+      places.push_back(
+          {static_cast<int>(chars), static_cast<int>(spin::CharCount(std::string_view(text).substr(
+                                        edit.begin, edit.end - edit.begin)))});
+    }
+
+    {
+      flags_.busy = true;
+      article_.SuspendRedraw();
+      struct Resume {
+        RichEditor& editor;
+        bool& busy;
+        ~Resume() {
+          editor.ResumeRedraw();
+          busy = false;
+        }
+      } resume{article_, flags_.busy};
+      // Undo brings the article back as it is now, search highlights included.
+      article_.BeginUndoStep({}, {});
+      RemoveHighlight(article_);
+      int grown = 0;
+      // From the last word backwards, so the places before it stay valid.
+      for (std::size_t k = result.edits.size(); k-- > 0;) {
+        const std::string& group = result.edits[k].group;
+        const int length = static_cast<int>(spin::CharCount(group));
+        article_.Select(places[k].at, places[k].length);
+        const Color around = article_.SelColor();
+        article_.SetSelText(group);
+        article_.Select(places[k].at, length);
+        article_.SetSelColor(spin::NestingColour(around));
+        grown += length - places[k].length;
+      }
+      // The selection covers the same text as before, now with its groups.
+      article_.Select(selStart, selLength > 0 ? selLength + grown : 0);
+    }
+    ShowMessage("Auto-spin wrapped " + std::to_string(result.wrapped) +
+                (result.wrapped == 1 ? " word" : " words") + " with synonyms.");
+    RunSearch();
+  });
+}
+
+}  // namespace app
