@@ -118,6 +118,7 @@ void Workspace::SaveLinkClicked() {
     }
     SavedCopies saved;
     try {
+      const BusyScope busy(platform_);
       const int count = ParseCount(view_.count_box);
       saved = SaveCopies(*folder, view_.name_box, count, ParseMinDifference(view_.difference_box));
     } catch (const std::exception& e) {

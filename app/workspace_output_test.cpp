@@ -215,6 +215,7 @@ TEST_F(OutputTest, FailuresKeepThePanelOpenWithoutSaved) {
     EXPECT_EQ(ws->View().save_link_caption, "Browse for folder and save");
     EXPECT_TRUE(ws->View().save_panel_visible);
     EXPECT_FALSE(platform.TimerRunning(TimerId::kHideSavePanel));
+    EXPECT_EQ(platform.busy, 0);  // the wait cursor ends with the failure
   }
 }
 
@@ -241,6 +242,8 @@ TEST_F(OutputTest, DifferenceBoxBoundsEveryPairOfCopies) {
   platform.folder_answers.push_back(out.path().string());
   ws->SaveLinkClicked();
   ASSERT_EQ(Files(), Numbered("Article_", 5));
+  EXPECT_GT(platform.busy_calls, 0);
+  EXPECT_EQ(platform.busy, 0);
   double closest = 1.0;
   for (int i = 1; i <= 5; ++i) {
     for (int j = 1; j < i; ++j) {
