@@ -29,6 +29,7 @@ void Workspace::AutoSpin() {
       options.from = spin::ByteOffsetOfChar(text, static_cast<std::size_t>(selStart));
       options.to = spin::ByteOffsetOfChar(text, static_cast<std::size_t>(selStart + selLength));
     }
+    const BusyScope busy(platform_);
     spin::AutoSpinResult result;
     try {
       // Every lookup happens before the article is touched.
@@ -88,6 +89,11 @@ void Workspace::AutoSpin() {
     }
     ShowMessage("Auto-spin wrapped " + std::to_string(result.wrapped) +
                 (result.wrapped == 1 ? " word" : " words") + " with synonyms.");
+    // The variation panel and the target followed the old text: they follow
+    // the caret in the new one, as after a click, so that typing into the
+    // panel cannot replace a stale span.
+    flags_.multiline_mode = false;
+    ArticleSelectionChanged();
     RunSearch();
   });
 }

@@ -96,6 +96,21 @@ TEST_F(AutoSpinTest, NewGroupsAreColouredAndTheRestKeepsItsFormat) {
   EXPECT_EQ(article.SelText(), "<walk~stroll>");
 }
 
+// The variation panel and the target follow the caret into the new text: a
+// target left on the old text would make the panel's next change replace
+// the wrong span.
+TEST_F(AutoSpinTest, ThePanelAndTheTargetFollowTheNewText) {
+  article.SetText("happy walk");
+  Click(article, 7);
+  ASSERT_EQ(variations.Text(), "walk");
+  ASSERT_EQ(ws->Target().start, 6);
+  ws->AutoSpin();
+  ASSERT_EQ(article.Text(), "<happy~merry~glad~cheerful> <walk~stroll>");
+  EXPECT_EQ(variations.Text(), "merry");
+  EXPECT_EQ(ws->Target().start, 7);
+  EXPECT_EQ(ws->Target().end, 12);
+}
+
 TEST_F(AutoSpinTest, OtherMarkersAndNoThesaurus) {
   ws->SelectMarkerStyle(2);
   article.SetText("happy walk");
