@@ -58,6 +58,7 @@ void Workspace::AutoSpin() {
                                         edit.begin, edit.end - edit.begin)))});
     }
 
+    int wrapped = 0, refused = 0;
     {
       flags_.busy = true;
       article_.SuspendRedraw();
@@ -73,6 +74,7 @@ void Workspace::AutoSpin() {
       article_.BeginUndoStep({}, {});
       RemoveHighlight(article_);
       int grown = 0;
+      int caretShift = 0;  // of a caret: the growth of the groups before it
       // From the last word backwards, so the places before it stay valid.
       for (std::size_t k = result.edits.size(); k-- > 0;) {
         const std::string& group = result.edits[k].group;
@@ -81,14 +83,37 @@ void Workspace::AutoSpin() {
         const Color around = article_.SelColor();
         article_.SetSelText(group);
         article_.Select(places[k].at, length);
+        // Protected text refuses the edit: the word is still there, and the
+        // group (which starts with a marker, never a letter) is not.
+        if (article_.SelText() != group) {
+          ++refused;
+          continue;
+        }
         article_.SetSelColor(spin::NestingColour(around));
         grown += length - places[k].length;
+        if (places[k].at + places[k].length <= selStart) {
+          caretShift += length - places[k].length;
+        } else if (places[k].at < selStart) {
+          caretShift += 1;  // inside the word, now after the opening marker
+        }
+        ++wrapped;
       }
-      // The selection covers the same text as before, now with its groups.
-      article_.Select(selStart, selLength > 0 ? selLength + grown : 0);
+      // A selection covers the same text as before, now with its groups (no
+      // group starts before it); a caret stays at the same character.
+      if (selLength > 0) {
+        article_.Select(selStart, selLength + grown);
+      } else {
+        article_.Select(selStart + caretShift, 0);
+      }
     }
-    ShowMessage("Auto-spin wrapped " + std::to_string(result.wrapped) +
-                (result.wrapped == 1 ? " word" : " words") + " with synonyms.");
+    std::string message = "Auto-spin wrapped " + std::to_string(wrapped) +
+                          (wrapped == 1 ? " word" : " words") + " with synonyms";
+    if (refused > 0) {
+      message += "; " + std::to_string(refused) +
+                 (refused == 1 ? " word in protected text stayed as it was"
+                               : " words in protected text stayed as they were");
+    }
+    ShowMessage(message + ".");
     // The variation panel and the target followed the old text: they follow
     // the caret in the new one, as after a click, so that typing into the
     // panel cannot replace a stale span.

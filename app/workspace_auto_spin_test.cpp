@@ -106,9 +106,25 @@ TEST_F(AutoSpinTest, ThePanelAndTheTargetFollowTheNewText) {
   ASSERT_EQ(ws->Target().start, 6);
   ws->AutoSpin();
   ASSERT_EQ(article.Text(), "<happy~merry~glad~cheerful> <walk~stroll>");
-  EXPECT_EQ(variations.Text(), "merry");
-  EXPECT_EQ(ws->Target().start, 7);
-  EXPECT_EQ(ws->Target().end, 12);
+  // The caret stays at the same character, in the group made of its word.
+  EXPECT_EQ(article.SelStart(), 30);
+  EXPECT_EQ(variations.Text(), "walk");
+  EXPECT_EQ(ws->Target().start, 29);
+  EXPECT_EQ(ws->Target().end, 33);
+}
+
+// Protected text (kept from a project) refuses edits: its words stay, the
+// groups around them still come, and the line says so.
+TEST_F(AutoSpinTest, ProtectedWordsStayAndAreCounted) {
+  article.SetText("happy walk in the garden");
+  article.Select(6, 4);
+  article.SetSelProtected(true);
+  article.Select(0, 0);
+  ws->AutoSpin();
+  EXPECT_EQ(article.Text(), "<happy~merry~glad~cheerful> walk in the <garden~yard~plot>");
+  EXPECT_EQ(Colours(), std::string(27, 'b') + std::string(13, '.') + std::string(18, 'b'));
+  EXPECT_EQ(ws->View().message,
+            "Auto-spin wrapped 2 words with synonyms; 1 word in protected text stayed as it was.");
 }
 
 TEST_F(AutoSpinTest, OtherMarkersAndNoThesaurus) {
