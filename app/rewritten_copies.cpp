@@ -59,7 +59,7 @@ SavedCopies WriteCopies(const std::string& folder, const std::string& name, int 
 
 std::string PercentText(double difference) {
   // The tiny allowance keeps 0.3 computed as 0.29999... at 30 %.
-  return std::to_string(static_cast<int>(std::floor(difference * 100.0 + 1e-9))) + " %";
+  return std::to_string(static_cast<int>(std::floor(difference * 100.0 + 1e-9))) + "\u00a0%";
 }
 
 std::string SavedLine(const SavedCopies& saved) {

@@ -55,7 +55,8 @@ SavedCopies WriteCopies(const std::string& folder, const std::string& name, int 
                         double minDifference, std::uint64_t runSeed, const spin::DrawCopy& draw);
 
 // A difference as the writer reads it, in whole percent rounded down, so a
-// copy that meets "at least 30 %" never reads as 29 %: "42 %".
+// copy that meets "at least 30 %" never reads as 29 %: "42 %", with a
+// no-break space, so that a wrapped line never starts with the sign.
 std::string PercentText(double difference);
 
 // The caption after a save: "Saved 5 copies; the closest two differ by 42 %",

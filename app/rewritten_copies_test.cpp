@@ -101,7 +101,7 @@ TEST(RewrittenCopies, ABoundNotAllCopiesMeetSavesTheOnesMade) {
   EXPECT_FALSE(dir.Exists("c3.txt"));
   EXPECT_NE(dir.Read("c1.txt"), dir.Read("c2.txt"));
   EXPECT_EQ(ShortfallLine(saved),
-            "Only 2 of 4 copies differ from each other by at least 90 %: those 2 were saved.");
+            "Only 2 of 4 copies differ from each other by at least 90\u00a0%: those 2 were saved.");
 }
 
 TEST(RewrittenCopies, LinesTellWhatWasSaved) {
@@ -110,13 +110,13 @@ TEST(RewrittenCopies, LinesTellWhatWasSaved) {
     const char* line;
     const char* shortfall;
   } cases[] = {
-      {{5, 5, 0.3, 0.4237}, "Saved 5 copies; the closest two differ by 42 %", ""},
-      {{5, 5, 0.3, 0.3}, "Saved 5 copies; the closest two differ by 30 %", ""},
+      {{5, 5, 0.3, 0.4237}, "Saved 5 copies; the closest two differ by 42\u00a0%", ""},
+      {{5, 5, 0.3, 0.3}, "Saved 5 copies; the closest two differ by 30\u00a0%", ""},
       {{1, 1, 0.0, 1.0}, "Saved 1 copy", ""},
       {{0, 0, 0.0, 1.0}, "Saved 0 copies", ""},
       {{3, 1, 1.0, 1.0},
        "Saved 1 copy",
-       "Only 1 of 3 copies differ from each other by at least 100 %: that one was saved."},
+       "Only 1 of 3 copies differ from each other by at least 100\u00a0%: that one was saved."},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SavedLine(c.saved), c.line);

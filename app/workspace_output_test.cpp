@@ -149,7 +149,7 @@ TEST_F(OutputTest, DefaultsWriteTwentyIndependentRewrites) {
   EXPECT_GT(distinct.size(), 1u);
   EXPECT_EQ(platform.title, out.path().string());
   // Eight possible copies in twenty files: two are the same.
-  EXPECT_EQ(ws->View().save_link_caption, "Saved 20 copies; the closest two differ by 0 %");
+  EXPECT_EQ(ws->View().save_link_caption, "Saved 20 copies; the closest two differ by 0\u00a0%");
   EXPECT_EQ(ws->View().message, ws->View().save_link_caption);
   EXPECT_TRUE(ws->View().save_panel_visible);
   EXPECT_EQ(platform.running_timers[TimerId::kHideSavePanel], 600);
@@ -166,7 +166,7 @@ TEST_F(OutputTest, NameAndCountBoxes) {
     std::string name_after, count_after;
     std::string caption;  // its start
   } cases[] = {
-      {"Copy", "003", Numbered("Copy", 3), "Copy", "003", "Saved 3 copies; the closest two differ by 0 %"},
+      {"Copy", "003", Numbered("Copy", 3), "Copy", "003", "Saved 3 copies; the closest two differ by 0\u00a0%"},
       {"Copy", "0", {}, "Copy", "0", "Saved 0 copies"},
       {"", "", Numbered("Article_", 20), "Article_", "20", "Saved 20 copies; the closest"},
       {"", "2", Numbered("Article_", 2), "Article_", "2", "Saved 2 copies; the closest"},
@@ -267,8 +267,8 @@ TEST_F(OutputTest, DifferenceBoxBoundsEveryPairOfCopies) {
   ws->SaveLinkClicked();
   EXPECT_EQ(Files(), Numbered("Article_", 2));
   EXPECT_EQ(ws->View().message,
-            "Only 2 of 5 copies differ from each other by at least 60 %: those 2 were saved.");
-  EXPECT_EQ(ws->View().save_link_caption, "Saved 2 copies; the closest two differ by 66 %");
+            "Only 2 of 5 copies differ from each other by at least 60\u00a0%: those 2 were saved.");
+  EXPECT_EQ(ws->View().save_link_caption, "Saved 2 copies; the closest two differ by 66\u00a0%");
 }
 
 TEST_F(OutputTest, CancelledFolderDialogHidesThePanel) {

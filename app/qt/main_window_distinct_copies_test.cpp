@@ -108,7 +108,7 @@ TEST_F(DistinctCopiesWindowTest, FiveCopiesDifferingByThirtyPercent) {
       closest = std::min(closest, d);
     }
   }
-  const QString line = QStringLiteral("Saved 5 copies; the closest two differ by %1 %")
+  const QString line = QStringLiteral("Saved 5 copies; the closest two differ by %1\u00a0%")
                            .arg(static_cast<int>(closest * 100.0 + 1e-9));
   EXPECT_EQ(caption(), line);
   EXPECT_EQ(statusLine(), line);
@@ -125,8 +125,8 @@ TEST_F(DistinctCopiesWindowTest, AnImpossibleBoundSavesFewerAndSaysSo) {
   EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("Article_2.txt"))));
   EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("Article_3.txt"))));
   EXPECT_EQ(statusLine(), QStringLiteral("Only 2 of 5 copies differ from each other by at "
-                                         "least 60 %: those 2 were saved."));
-  EXPECT_EQ(caption(), QStringLiteral("Saved 2 copies; the closest two differ by 66 %"));
+                                         "least 60\u00a0%: those 2 were saved."));
+  EXPECT_EQ(caption(), QStringLiteral("Saved 2 copies; the closest two differ by 66\u00a0%"));
 }
 
 }  // namespace
