@@ -99,6 +99,9 @@ class Platform {
 
   // Lets pending repaints happen before a handler goes on.
   virtual void ProcessPendingRepaints() = 0;
+  // On while a command that may take seconds runs (hundreds of copies to
+  // compare): the desktop shows a wait cursor. Calls nest.
+  virtual void SetBusy(bool on) { (void)on; }
 
   // Hands a web address to the desktop's default browser.
   virtual void OpenUrl(const std::string& url) = 0;
@@ -111,6 +114,18 @@ class Platform {
   // The view state changed; see ViewPart. Must not call back into the
   // workspace.
   virtual void ViewChanged(ViewPart part) = 0;
+};
+
+// Platform::SetBusy on for as long as it lives.
+class BusyScope {
+ public:
+  explicit BusyScope(Platform& platform) : platform_(platform) { platform_.SetBusy(true); }
+  ~BusyScope() { platform_.SetBusy(false); }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  Platform& platform_;
 };
 
 }  // namespace app

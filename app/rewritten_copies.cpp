@@ -1,6 +1,7 @@
 #include "app/rewritten_copies.h"
 
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 
 #include "app/atomic_file.h"
@@ -31,10 +32,49 @@ int ParseCount(const std::string& text) {
   return value;
 }
 
-void WriteCopies(const std::string& folder, const std::string& name, int count,
-                 const std::function<std::string()>& next_copy) {
-  for (int number = 1; number <= count; ++number)
-    WriteFileAtomically(CopyFilePath(folder, name, number), CopyFileText(next_copy()));
+double ParseMinDifference(const std::string& text) {
+  if (text.empty()) return 0.0;
+  int percent = -1;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), percent);
+  if (ec != std::errc() || end != text.data() + text.size() || percent < 0 || percent > 100)
+    throw EConvertError("'" + text + "' is not a percentage from 0 to 100");
+  return percent / 100.0;
+}
+
+SavedCopies WriteCopies(const std::string& folder, const std::string& name, int count,
+                        double minDifference, std::uint64_t runSeed, const spin::DrawCopy& draw) {
+  SavedCopies saved;
+  saved.asked = count;
+  saved.minDifference = minDifference;
+  if (count < 1) return saved;
+  const spin::DistinctCopies made = spin::MakeDistinctCopies(
+      count, minDifference, runSeed, draw, [&](int number, const std::string& copy) {
+        WriteFileAtomically(CopyFilePath(folder, name, number), CopyFileText(copy));
+      });
+  saved.saved = static_cast<int>(made.copies.size());
+  const spin::DifferenceSummary summary = spin::SummariseDifferences(made.differences);
+  if (summary.pairs > 0) saved.closest = summary.smallest;
+  return saved;
+}
+
+std::string PercentText(double difference) {
+  // The tiny allowance keeps 0.3 computed as 0.29999... at 30 %.
+  return std::to_string(static_cast<int>(std::floor(difference * 100.0 + 1e-9))) + "\u00a0%";
+}
+
+std::string SavedLine(const SavedCopies& saved) {
+  std::string line =
+      "Saved " + std::to_string(saved.saved) + (saved.saved == 1 ? " copy" : " copies");
+  if (saved.saved >= 2) line += "; the closest two differ by " + PercentText(saved.closest);
+  return line;
+}
+
+std::string ShortfallLine(const SavedCopies& saved) {
+  if (saved.saved >= saved.asked) return {};
+  return "Only " + std::to_string(saved.saved) + " of " + std::to_string(saved.asked) +
+         " copies differ from each other by at least " + PercentText(saved.minDifference) + ": " +
+         (saved.saved == 1 ? "that one was saved."
+                           : "those " + std::to_string(saved.saved) + " were saved.");
 }
 
 }  // namespace app

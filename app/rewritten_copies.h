@@ -1,4 +1,5 @@
-// Rewritten copies as numbered text files, and the save panel's count box.
+// Rewritten copies as numbered text files, the save panel's count and
+// "differ by at least N %" boxes, and the line that tells what a save made.
 //
 // Each copy goes to folder + path delimiter + name + number + ".txt" as plain
 // UTF-8 text (no byte-order mark) with every line ended by CR LF. A folder that already
@@ -7,9 +8,11 @@
 // through a temporary file and a rename.
 #pragma once
 
-#include <functional>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+
+#include "spin/distinct_copies.h"
 
 namespace app {
 
@@ -30,10 +33,39 @@ std::string CopyFileText(const std::string& copy);
 // digits. Throws EConvertError "'<text>' is not a valid integer value".
 int ParseCount(const std::string& text);
 
-// Writes copies 1 .. count, each the result of one call of next_copy (an
-// independent rewrite). Throws at the first file that cannot be written; the
-// files written before it stay. A count below 1 writes nothing.
-void WriteCopies(const std::string& folder, const std::string& name, int count,
-                 const std::function<std::string()>& next_copy);
+// The "differ by at least N %" box as a minimum difference from 0 to 1: an
+// empty box is 0 (no minimum); otherwise a whole number of percent from 0
+// to 100. Throws EConvertError "'<text>' is not a percentage from 0 to 100".
+double ParseMinDifference(const std::string& text);
+
+// What a save made.
+struct SavedCopies {
+  int asked = 0;
+  int saved = 0;
+  double minDifference = 0.0;
+  double closest = 1.0;  // smallest difference between two saved copies (1 with fewer than two)
+};
+
+// Writes copies 1, 2, ... up to `count`, each differing from every earlier
+// one by at least minDifference (spin::MakeDistinctCopies with the run seed
+// and draw given), each file as soon as its copy is kept. Fewer are written
+// when a copy cannot be placed. Throws at the first file that cannot be
+// written; the files written before it stay. A count below 1 writes nothing.
+SavedCopies WriteCopies(const std::string& folder, const std::string& name, int count,
+                        double minDifference, std::uint64_t runSeed, const spin::DrawCopy& draw);
+
+// A difference as the writer reads it, in whole percent rounded down, so a
+// copy that meets "at least 30 %" never reads as 29 %: "42 %", with a
+// no-break space, so that a wrapped line never starts with the sign.
+std::string PercentText(double difference);
+
+// The caption after a save: "Saved 5 copies; the closest two differ by 42 %",
+// "Saved 1 copy", "Saved 0 copies".
+std::string SavedLine(const SavedCopies& saved);
+
+// When fewer copies than asked were saved, the plain sentence that says so
+// (empty otherwise): "Only 3 of 5 copies differ from each other by at least
+// 90 %: those 3 were saved."
+std::string ShortfallLine(const SavedCopies& saved);
 
 }  // namespace app

@@ -49,25 +49,87 @@ TEST(RewrittenCopies, CountIsADecimalNumber) {
   }
 }
 
+TEST(RewrittenCopies, MinimumDifferenceIsAWholePercentage) {
+  struct Case {
+    std::string text;
+    double difference;
+  } good[] = {{"", 0.0}, {"0", 0.0}, {"30", 0.3}, {"030", 0.3}, {"100", 1.0}};
+  for (const Case& c : good) EXPECT_DOUBLE_EQ(ParseMinDifference(c.text), c.difference) << c.text;
+  for (std::string bad : {"101", "-1", "1a", " 5", "x"}) {
+    try {
+      ParseMinDifference(bad);
+      ADD_FAILURE() << "accepted '" << bad << "'";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(std::string(e.what()), "'" + bad + "' is not a percentage from 0 to 100");
+    }
+  }
+}
+
 TEST(RewrittenCopies, WritesOneFreshCopyPerFile) {
   TempFolder dir;
   int draws = 0;
-  WriteCopies(dir.path().string(), "Article_", 3, [&] { return "copy " + std::to_string(++draws); });
+  const SavedCopies saved =
+      WriteCopies(dir.path().string(), "Article_", 3, 0.0, 1,
+                  [&](std::uint64_t) { return std::to_string(++draws) + " copy of text"; });
   EXPECT_EQ(draws, 3);
-  EXPECT_EQ(dir.Read("Article_1.txt"), "copy 1\r\n");
-  EXPECT_EQ(dir.Read("Article_3.txt"), "copy 3\r\n");
+  EXPECT_EQ(saved.saved, 3);
+  EXPECT_EQ(dir.Read("Article_1.txt"), "1 copy of text\r\n");
+  EXPECT_EQ(dir.Read("Article_3.txt"), "3 copy of text\r\n");
   EXPECT_FALSE(dir.Exists("Article_4.txt"));
+  // Every two copies share "copy of text" of three 3-grams in all.
+  EXPECT_DOUBLE_EQ(saved.closest, 2.0 / 3.0);
 
   dir.Write("x_1.txt", "old");
-  WriteCopies(dir.path().string(), "x_", 0, [&] { return std::string("never"); });
+  EXPECT_EQ(WriteCopies(dir.path().string(), "x_", 0, 0.5, 1,
+                        [&](std::uint64_t) { return std::string("never"); })
+                .saved,
+            0);
   EXPECT_EQ(dir.Read("x_1.txt"), "old");
+}
+
+// A draw that only ever gives two different texts: a minimum no third copy
+// can meet saves two, and says so.
+TEST(RewrittenCopies, ABoundNotAllCopiesMeetSavesTheOnesMade) {
+  TempFolder dir;
+  auto draw = [](std::uint64_t seed) {
+    return seed % 2 ? std::string("the quick brown fox") : std::string("a slow red hen");
+  };
+  const SavedCopies saved = WriteCopies(dir.path().string(), "c", 4, 0.9, 7, draw);
+  EXPECT_EQ(saved.saved, 2);
+  EXPECT_DOUBLE_EQ(saved.closest, 1.0);
+  EXPECT_TRUE(dir.Exists("c2.txt"));
+  EXPECT_FALSE(dir.Exists("c3.txt"));
+  EXPECT_NE(dir.Read("c1.txt"), dir.Read("c2.txt"));
+  EXPECT_EQ(ShortfallLine(saved),
+            "Only 2 of 4 copies differ from each other by at least 90\u00a0%: those 2 were saved.");
+}
+
+TEST(RewrittenCopies, LinesTellWhatWasSaved) {
+  struct Case {
+    SavedCopies saved;
+    const char* line;
+    const char* shortfall;
+  } cases[] = {
+      {{5, 5, 0.3, 0.4237}, "Saved 5 copies; the closest two differ by 42\u00a0%", ""},
+      {{5, 5, 0.3, 0.3}, "Saved 5 copies; the closest two differ by 30\u00a0%", ""},
+      {{1, 1, 0.0, 1.0}, "Saved 1 copy", ""},
+      {{0, 0, 0.0, 1.0}, "Saved 0 copies", ""},
+      {{3, 1, 1.0, 1.0},
+       "Saved 1 copy",
+       "Only 1 of 3 copies differ from each other by at least 100\u00a0%: that one was saved."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SavedLine(c.saved), c.line);
+    EXPECT_EQ(ShortfallLine(c.saved), c.shortfall);
+  }
 }
 
 TEST(RewrittenCopies, AFailedFileStopsTheSaveAndKeepsEarlierFiles) {
   TempFolder dir;
   std::filesystem::create_directory(dir / "n2.txt");  // the second copy cannot be written
   int draws = 0;
-  EXPECT_THROW(WriteCopies(dir.path().string(), "n", 5, [&] { return std::to_string(++draws); }),
+  EXPECT_THROW(WriteCopies(dir.path().string(), "n", 5, 0.0, 1,
+                           [&](std::uint64_t) { return std::to_string(++draws); }),
                std::filesystem::filesystem_error);
   EXPECT_EQ(dir.Read("n1.txt"), "1\r\n");
   EXPECT_FALSE(dir.Exists("n3.txt"));

@@ -29,6 +29,9 @@ class TalcThesaurus : public ThesaurusAccess {
   bool IsOpen() const override { return table_.Active(); }
   bool FindByValues(const std::string& word) override;
   std::string Synonyms() override;
+  std::string CollationName() const override {
+    return table_.Active() ? table_.TextCollation().Name() : std::string();
+  }
 
   talcdb::TTalcTable& Table() { return table_; }
 

@@ -29,6 +29,9 @@ class ThesaurusAccess {
   virtual bool FindByValues(const std::string& word) = 0;
   // The "synonyms" memo of the record found last, lines separated by CR LF.
   virtual std::string Synonyms() = 0;
+  // The name of the open file's collation ("en_US", "de_DE"; "root" for a
+  // legacy file), which tells the thesaurus' language; empty when unknown.
+  virtual std::string CollationName() const { return {}; }
 };
 
 // The thesaurus of a workspace that has no database engine at hand: it

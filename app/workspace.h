@@ -46,6 +46,7 @@
 #include <vector>
 
 #include "app/platform.h"
+#include "app/rewritten_copies.h"
 #include "app/rich_editor.h"
 #include "app/thesaurus_access.h"
 #include "spin/caret_scan.h"
@@ -103,13 +104,15 @@ struct WorkspaceView {
   std::string save_link_caption = "Save and close dialog";
   std::string name_box = "Article_";
   std::string count_box = "20";
+  std::string difference_box;  // "differ by at least N %": empty for no minimum
   // Search box.
   std::string search_text;
   bool whole_word = false;
   int search_matches = 0;  // matches in the article
   int search_current = 0;  // 1-based: the match F3 selected last; 0 for none
   // What went wrong with the last command that failed, in a short plain
-  // sentence; empty once a later command of the same kind succeeds.
+  // sentence; empty once a later command of the same kind succeeds, or what
+  // a command that reports (a save of copies, auto-spin) did.
   std::string message;
 };
 
@@ -167,12 +170,15 @@ class Workspace {
   void SaveLinkClicked();  // the link label of the save panel
   void SetNameBoxText(const std::string& text);
   void SetCountBoxText(const std::string& text);  // cut to 3 characters
-  // Whether the count box accepts a typed key: digits and Backspace.
+  void SetDifferenceBoxText(const std::string& text);  // cut to 3 characters
+  // Whether the count and difference boxes accept a typed key: digits and Backspace.
   static bool CountBoxAcceptsKey(char key);
-  // Writes `count` fresh rewrites of the article into `folder`, named
-  // name + number + ".txt"; throws when a file cannot be written (the files
-  // written so far stay).
-  void SaveCopies(const std::string& folder, const std::string& name, int count);
+  // Writes up to `count` fresh rewrites of the article into `folder`, named
+  // name + number + ".txt", each differing from every earlier one by at
+  // least minDifference (0 to 1; fewer when no further copy can); throws
+  // when a file cannot be written (the files written so far stay).
+  SavedCopies SaveCopies(const std::string& folder, const std::string& name, int count,
+                         double minDifference = 0.0);
 
   // ---- Search box and font size
   void SetSearchText(const std::string& text);  // runs the search
@@ -205,6 +211,13 @@ class Workspace {
   // (workspace_caret.cpp, workspace_variation.cpp, workspace_synonyms.cpp)
   void InsertMultilineVariation();  // "Insert multiline variation"
   void ApplyToAll();                // "Apply to all"
+  // "Auto-spin": every word of the selection (of the whole article when
+  // nothing is selected) that the open thesaurus has synonyms for becomes a
+  // group of the word and up to kAutoSpinSynonyms synonyms in the current
+  // markers, coloured as a new group; one undo step. The status line tells
+  // how many words were wrapped, or why none was.
+  void AutoSpin();
+  static constexpr int kAutoSpinSynonyms = 3;
   void PasteIntoVariationPanel();   // the variation panel's "Paste"
   // Looks word up and shows its synonyms (and headword) in the synonym view;
   // a closed thesaurus leaves the view as it was. Throws what the database

@@ -7,6 +7,7 @@
 #include "app/workspace.h"
 #include "spin/group_markers.h"
 #include "spin/marker_set.h"
+#include "spin/random.h"
 #include "spin/rewrite.h"
 #include "spin/utf8.h"
 
@@ -18,7 +19,6 @@ constexpr const char* kDefaultName = "Article_";
 constexpr const char* kDefaultCount = "20";
 constexpr size_t kCountBoxMaxLength = 3;
 constexpr const char* kCaptionBrowse = "Browse for folder and save";
-constexpr const char* kCaptionSaved = "Saved !";
 
 }  // namespace
 
@@ -97,6 +97,11 @@ void Workspace::SetCountBoxText(const std::string& text) {
   Notify(ViewPart::kSavePanel);
 }
 
+void Workspace::SetDifferenceBoxText(const std::string& text) {
+  view_.difference_box = text.substr(0, spin::ByteOffsetOfChar(text, kCountBoxMaxLength));
+  Notify(ViewPart::kSavePanel);
+}
+
 bool Workspace::CountBoxAcceptsKey(char key) { return (key >= '0' && key <= '9') || key == '\b'; }
 
 void Workspace::SaveLinkClicked() {
@@ -111,28 +116,43 @@ void Workspace::SaveLinkClicked() {
       Notify(ViewPart::kSavePanel);
       return;
     }
+    SavedCopies saved;
     try {
-      SaveCopies(*folder, view_.name_box, ParseCount(view_.count_box));
+      const BusyScope busy(platform_);
+      const int count = ParseCount(view_.count_box);
+      saved = SaveCopies(*folder, view_.name_box, count, ParseMinDifference(view_.difference_box));
     } catch (const std::exception& e) {
       // The panel stays open with its caption, so the writer can pick another folder.
       ShowMessage("The rewritten articles were not saved into \"" + *folder + "\": " + e.what());
       return;
     }
-    ShowMessage("");
+    // The status line keeps what the caption shows only for a moment, and
+    // says plainly when fewer copies than asked could be made.
+    const std::string shortfall = ShortfallLine(saved);
+    ShowMessage(shortfall.empty() ? SavedLine(saved) : shortfall);
     platform_.SetWindowTitle(*folder);
-    view_.save_link_caption = kCaptionSaved;
+    view_.save_link_caption = SavedLine(saved);
     Notify(ViewPart::kSavePanel);
     platform_.ProcessPendingRepaints();
-    // The panel closes a moment later, so "Saved !" can be read.
+    // The panel closes a moment later, so the caption can be read.
     platform_.StartTimer(TimerId::kHideSavePanel, kSavedCaptionMs);
   });
 }
 
 std::string Workspace::RewriteOnce(const std::string& text) { return spin::RewriteArticle(text); }
 
-void Workspace::SaveCopies(const std::string& folder, const std::string& name, int count) {
+SavedCopies Workspace::SaveCopies(const std::string& folder, const std::string& name, int count,
+                                  double minDifference) {
   const std::string text = article_.Text();
-  WriteCopies(folder, name, count, [&] { return RewriteOnce(text); });
+  // The run's seed comes from the program's generator (seeded from the clock
+  // at start-up); each copy then draws from its own seed, so a copy thrown
+  // away for being too close does not change the ones after it.
+  const std::uint64_t runSeed =
+      (std::uint64_t{spin::RandomIndex(0xFFFFFFFFu)} << 32) | spin::RandomIndex(0xFFFFFFFFu);
+  return WriteCopies(folder, name, count, minDifference, runSeed, [&](std::uint64_t seed) {
+    spin::SeedRandom(seed);
+    return RewriteOnce(text);
+  });
 }
 
 }  // namespace app

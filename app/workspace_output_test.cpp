@@ -6,6 +6,7 @@
 
 #include "app/mark_choices.h"
 #include "app/testing/workspace_fixture.h"
+#include "spin/copy_difference.h"
 #include "spin/random.h"
 #include "spin/rewrite.h"
 #include "spin/utf8.h"
@@ -147,7 +148,9 @@ TEST_F(OutputTest, DefaultsWriteTwentyIndependentRewrites) {
   }
   EXPECT_GT(distinct.size(), 1u);
   EXPECT_EQ(platform.title, out.path().string());
-  EXPECT_EQ(ws->View().save_link_caption, "Saved !");
+  // Eight possible copies in twenty files: two are the same.
+  EXPECT_EQ(ws->View().save_link_caption, "Saved 20 copies; the closest two differ by 0\u00a0%");
+  EXPECT_EQ(ws->View().message, ws->View().save_link_caption);
   EXPECT_TRUE(ws->View().save_panel_visible);
   EXPECT_EQ(platform.running_timers[TimerId::kHideSavePanel], 600);
   ws->OnTimer(TimerId::kHideSavePanel);
@@ -161,11 +164,13 @@ TEST_F(OutputTest, NameAndCountBoxes) {
     std::string name, count;
     std::vector<std::string> files;
     std::string name_after, count_after;
+    std::string caption;  // its start
   } cases[] = {
-      {"Copy", "003", Numbered("Copy", 3), "Copy", "003"},
-      {"Copy", "0", {}, "Copy", "0"},
-      {"", "", Numbered("Article_", 20), "Article_", "20"},
-      {"", "2", Numbered("Article_", 2), "Article_", "2"},
+      {"Copy", "003", Numbered("Copy", 3), "Copy", "003", "Saved 3 copies; the closest two differ by 0\u00a0%"},
+      {"Copy", "0", {}, "Copy", "0", "Saved 0 copies"},
+      {"", "", Numbered("Article_", 20), "Article_", "20", "Saved 20 copies; the closest"},
+      {"", "2", Numbered("Article_", 2), "Article_", "2", "Saved 2 copies; the closest"},
+      {"", "1", Numbered("Article_", 1), "Article_", "1", "Saved 1 copy"},
   };
   article.SetText("<x~y> text");
   for (const Case& c : cases) {
@@ -180,7 +185,7 @@ TEST_F(OutputTest, NameAndCountBoxes) {
     EXPECT_EQ(Files(), c.files);
     EXPECT_EQ(ws->View().name_box, c.name_after);
     EXPECT_EQ(ws->View().count_box, c.count_after);
-    EXPECT_EQ(ws->View().save_link_caption, "Saved !");
+    EXPECT_EQ(ws->View().save_link_caption.substr(0, c.caption.size()), c.caption);
     ws->OnTimer(TimerId::kHideSavePanel);
   }
 }
@@ -210,7 +215,60 @@ TEST_F(OutputTest, FailuresKeepThePanelOpenWithoutSaved) {
     EXPECT_EQ(ws->View().save_link_caption, "Browse for folder and save");
     EXPECT_TRUE(ws->View().save_panel_visible);
     EXPECT_FALSE(platform.TimerRunning(TimerId::kHideSavePanel));
+    EXPECT_EQ(platform.busy, 0);  // the wait cursor ends with the failure
   }
+}
+
+// "differ by at least N %": every two saved copies meet the bound; a bound
+// the article cannot meet saves the copies it could make and says so; a
+// number above 100 saves nothing.
+TEST_F(OutputTest, DifferenceBoxBoundsEveryPairOfCopies) {
+  article.SetText(
+      "<The quick~A fast~One swift~The rapid> <brown~red~grey~black> <fox~dog~cat~hare> "
+      "<jumps over~leaps over~runs past~walks by> <the lazy~a sleepy~the idle~a tired> "
+      "<hen~cow~pig~goat> <today~at noon~at dawn~again>.");
+  ws->SetDifferenceBoxText("3000");
+  EXPECT_EQ(ws->View().difference_box, "300");
+  ws->ToggleSavePanel();
+  platform.folder_answers.push_back(out.path().string());
+  ws->SaveLinkClicked();
+  EXPECT_TRUE(Files().empty());
+  EXPECT_EQ(ws->View().message, "The rewritten articles were not saved into \"" +
+                                    out.path().string() +
+                                    "\": '300' is not a percentage from 0 to 100");
+
+  ws->SetDifferenceBoxText("50");
+  ws->SetCountBoxText("5");
+  platform.folder_answers.push_back(out.path().string());
+  ws->SaveLinkClicked();
+  ASSERT_EQ(Files(), Numbered("Article_", 5));
+  EXPECT_GT(platform.busy_calls, 0);
+  EXPECT_EQ(platform.busy, 0);
+  double closest = 1.0;
+  for (int i = 1; i <= 5; ++i) {
+    for (int j = 1; j < i; ++j) {
+      const double d = spin::CopyDifference(out.Read("Article_" + std::to_string(i) + ".txt"),
+                                            out.Read("Article_" + std::to_string(j) + ".txt"));
+      EXPECT_GE(d, 0.5) << i << " " << j;
+      closest = std::min(closest, d);
+    }
+  }
+  EXPECT_EQ(ws->View().save_link_caption,
+            "Saved 5 copies; the closest two differ by " + PercentText(closest));
+  ws->OnTimer(TimerId::kHideSavePanel);
+
+  // "red sky" and "blue sky" differ by 2/3; a third copy cannot.
+  fs::remove_all(out.path());
+  fs::create_directory(out.path());
+  article.SetText("<red~blue> sky");
+  ws->SetDifferenceBoxText("60");
+  ws->ToggleSavePanel();
+  platform.folder_answers.push_back(out.path().string());
+  ws->SaveLinkClicked();
+  EXPECT_EQ(Files(), Numbered("Article_", 2));
+  EXPECT_EQ(ws->View().message,
+            "Only 2 of 5 copies differ from each other by at least 60\u00a0%: those 2 were saved.");
+  EXPECT_EQ(ws->View().save_link_caption, "Saved 2 copies; the closest two differ by 66\u00a0%");
 }
 
 TEST_F(OutputTest, CancelledFolderDialogHidesThePanel) {

@@ -163,7 +163,8 @@ AutoSpinResult AutoSpin(std::string_view article, const AutoSpinOptions& options
   std::size_t copied = 0;
   for (std::size_t k = 0; k < words.size(); ++k) {
     const WordRun& run = words[k];
-    if (inside[run.begin] || covered[k] || Classify(article, run) != WordKind::kSpinnable) {
+    if (run.begin < options.from || run.end > options.to || inside[run.begin] || covered[k] ||
+        Classify(article, run) != WordKind::kSpinnable) {
       continue;
     }
     const std::string word(Slice(article, run));
@@ -175,6 +176,7 @@ AutoSpinResult AutoSpin(std::string_view article, const AutoSpinOptions& options
     if (found->second.empty()) continue;
     result.text.append(article, copied, run.begin - copied);
     result.text += found->second;
+    result.edits.push_back({run.begin, run.end, found->second});
     copied = run.end;
     ++result.wrapped;
   }

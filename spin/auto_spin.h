@@ -28,15 +28,28 @@ struct AutoSpinOptions {
   int maxSynonyms = 3;
   std::vector<std::string> protectedPhrases;  // one word or phrase each
   std::vector<std::string> stopWords;         // any case
+  // Only words lying wholly within bytes [from, to) of the article are
+  // wrapped (the program's selection); the rest of the article still decides
+  // what is inside a group and where sentences start.
+  std::size_t from = 0;
+  std::size_t to = std::string_view::npos;
 };
 
 // The synonyms of a word as the thesaurus panel would show them (already
 // capitalised when the word is), in the thesaurus' order; empty when none.
 using SynonymSource = std::function<std::vector<std::string>(const std::string& word)>;
 
+// One word replaced by its group: bytes [begin, end) of the article.
+struct AutoSpinEdit {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::string group;
+};
+
 struct AutoSpinResult {
   std::string text;
-  int wrapped = 0;  // words that became groups
+  int wrapped = 0;                  // words that became groups
+  std::vector<AutoSpinEdit> edits;  // in article order, one per wrapped word
 };
 
 AutoSpinResult AutoSpin(std::string_view article, const AutoSpinOptions& options,

@@ -23,6 +23,8 @@ const std::map<std::string, std::vector<std::string>> kThesaurus = {
     {"york", {"yorkshire"}},
     {"paris", {"capital"}},
     {"there", {"thither"}},
+    {"more", {"Thomas More"}},
+    {"even", {"fifty-fifty"}},
     {"the", {"this"}},
     {"straße", {"Weg", "Gasse"}},
     {"fünf", {"5"}},
@@ -84,6 +86,7 @@ TEST(AutoSpin, WrapsWordsWithTheirSynonyms) {
        "<walk~stroll>",
        2},
       {"There the walk", "There the <walk~stroll>", 1},
+      {"Even more walk", "Even more <walk~stroll>", 1},
       // Other marker styles; synonyms with the style's markers are left out.
       {"quick dog", "{quick|fast|rap<id|swift} {dog|hound|pooch|canine}", 2, 2},
       {"happy walk", "[happy-glad-merry-cheerful] [walk-stroll]", 2, 4},
@@ -111,6 +114,39 @@ TEST(AutoSpin, ProtectedWordsAndPhrasesStay) {
             "new  York and <new~fresh> <walk~stroll>, happy <dog~hound~pooch~canine>, "
             "<york~yorkshire>");
   EXPECT_EQ(result.wrapped, 4);
+}
+
+// A part of the article (the program's selection): only words wholly inside
+// it are wrapped, while the text around still decides sentence starts and
+// groups; every wrapped word is reported with its place in the article.
+TEST(AutoSpin, OnlyWordsWithinTheRangeAndTheirPlaces) {
+  const std::string article = "Dog. Happy <walk happy> dog walk";
+  struct RangeCase {
+    std::size_t from, to;
+    const char* expected;
+  } cases[] = {
+      {5, 10, "Dog. <Happy~Glad~Merry~Cheerful> <walk happy> dog walk"},  // a sentence start
+      {12, 22, "Dog. Happy <walk happy> dog walk"},                       // inside a group
+      {25, 30, "Dog. Happy <walk happy> dog walk"},                       // parts of words only
+      {24, std::string::npos, "Dog. Happy <walk happy> <dog~hound~pooch~canine> <walk~stroll>"},
+  };
+  for (const RangeCase& c : cases) {
+    AutoSpinOptions options;
+    options.markers = MarkerStyle(0);
+    options.from = c.from;
+    options.to = c.to;
+    const AutoSpinResult result = AutoSpin(article, options, Lookup);
+    EXPECT_EQ(result.text, c.expected) << c.from;
+    // Applying the edits from the last to the first gives the same text.
+    std::string applied = article;
+    for (auto it = result.edits.rbegin(); it != result.edits.rend(); ++it) {
+      EXPECT_GE(it->begin, c.from);
+      EXPECT_LE(it->end, c.to);
+      applied.replace(it->begin, it->end - it->begin, it->group);
+    }
+    EXPECT_EQ(applied, result.text) << c.from;
+    EXPECT_EQ(static_cast<int>(result.edits.size()), result.wrapped);
+  }
 }
 
 TEST(AutoSpin, EveryShippedLanguageHasStopWords) {

@@ -7,16 +7,19 @@ namespace spin {
 const std::vector<std::string_view>& StopWords(std::string_view language) {
   static const std::map<std::string_view, std::vector<std::string_view>> kLists = {
       {"en",
-       {"the",     "and",   "but",      "for",    "nor",    "yet",   "not",   "are",    "was",
-        "were",    "been",  "being",    "has",    "have",   "had",   "does",  "did",    "can",
-        "could",   "will",  "would",    "shall",  "should", "may",   "might", "must",   "this",
-        "that",    "these", "those",    "there",  "here",   "then",  "than",  "with",   "from",
-        "into",    "onto",  "upon",     "about",  "over",   "under", "after", "before", "you",
-        "your",    "yours", "his",      "her",    "hers",   "its",   "our",   "ours",   "they",
-        "them",    "their", "theirs",   "she",    "him",    "who",   "whom",  "whose",  "which",
-        "what",    "when",  "where",    "why",    "how",    "all",   "any",   "each",   "some",
-        "such",    "very",  "also",     "just",   "only",   "too",   "own",   "same",   "while",
-        "because", "until", "although", "though", "whether"}},
+       {"the", "and", "but", "for", "nor", "yet", "not", "are", "was", "were", "been", "being",
+        "has", "have", "had", "does", "did", "can", "could", "will", "would", "shall", "should",
+        "may", "might", "must", "this", "that", "these", "those", "there", "here", "then", "than",
+        "with", "from", "into", "onto", "upon", "about", "over", "under", "after", "before", "you",
+        "your", "yours", "his", "her", "hers", "its", "our", "ours", "they", "them", "their",
+        "theirs", "she", "him", "who", "whom", "whose", "which", "what", "when", "where", "why",
+        "how", "all", "any", "each", "some", "such", "very", "also", "just", "only", "too", "own",
+        "same", "while", "because", "until", "although", "though", "whether",
+        // Quantifiers and degree words: the thesaurus lists them under senses
+        // that read wrongly in a sentence ("more" -> "Thomas More", "even" ->
+        // "fifty-fifty", "every" -> "all").
+        "every", "few", "many", "much", "more", "most", "less", "least", "even", "rather", "quite",
+        "within", "without", "since", "other", "another", "both", "either", "neither"}},
       {"de", {"der",   "die",   "das",    "den",   "dem",    "des",    "ein",    "eine",   "einer",
               "eines", "einem", "einen",  "und",   "oder",   "aber",   "doch",   "nicht",  "ist",
               "sind",  "war",   "waren",  "sein",  "hat",    "haben",  "hatte",  "wird",   "werden",

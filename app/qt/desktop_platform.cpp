@@ -142,6 +142,14 @@ void DesktopPlatform::ProcessPendingRepaints() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void DesktopPlatform::SetBusy(bool on) {
+  if (on) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QGuiApplication::restoreOverrideCursor();
+  }
+}
+
 void DesktopPlatform::OpenUrl(const std::string& url) { urlOpener(QString::fromStdString(url)); }
 
 void DesktopPlatform::SetWindowTitle(const std::string& title) {

@@ -76,6 +76,7 @@ class DesktopPlatform : public QObject, public app::Platform, public app::Clipbo
   void StartTimer(app::TimerId id, int interval_ms) override;
   void StopTimer(app::TimerId id) override;
   void ProcessPendingRepaints() override;
+  void SetBusy(bool on) override;
   void OpenUrl(const std::string& url) override;
   void SetWindowTitle(const std::string& title) override;
   void CloseMainWindow() override;

@@ -297,8 +297,11 @@ QWidget* MainWindow::createEditPage() {
   multilineLink_ =
       new LinkLabel(QStringLiteral("Insert multiline variation"), LinkLabel::Kind::Command);
   applyToAllLink_ = new LinkLabel(QStringLiteral("Apply to all"), LinkLabel::Kind::Command);
+  autoSpinLink_ = new LinkLabel(QStringLiteral("Auto-spin"), LinkLabel::Kind::Command);
   links->addWidget(multilineLink_);
   links->addStretch(1);
+  links->addWidget(autoSpinLink_);
+  links->addSpacing(12);
   links->addWidget(applyToAllLink_);
   vcol->addLayout(links);
   vcol->addWidget(variations_->view(), 1);
@@ -407,12 +410,29 @@ QWidget* MainWindow::createRewritePage() {
   countBox_->setObjectName(QStringLiteral("FlatEdit2"));
   countBox_->setMaxLength(3);
   countBox_->setFixedWidth(50);
+  // "differ by at least [  ] %" on one line.
+  auto* differenceRow = new QWidget(savePanel_);
+  auto* differenceLine = new QHBoxLayout(differenceRow);
+  differenceLine->setContentsMargins(0, 0, 0, 0);
+  auto* differenceLabel = new QLabel(QStringLiteral("differ by at least"), differenceRow);
+  differenceBox_ = new QLineEdit(differenceRow);
+  differenceBox_->setObjectName(QStringLiteral("differenceBox"));
+  differenceBox_->setMaxLength(3);
+  differenceBox_->setFixedWidth(50);
+  auto* percentLabel = new QLabel(QStringLiteral("%"), differenceRow);
+  for (QWidget* w : {static_cast<QWidget*>(differenceLabel), static_cast<QWidget*>(differenceBox_),
+                     static_cast<QWidget*>(percentLabel)}) {
+    w->setFont(arial(12));
+    differenceLine->addWidget(w);
+  }
+  differenceLine->addStretch(1);
   saveLink_ = new LinkLabel(QString(), LinkLabel::Kind::Command, savePanel_);
   saveLink_->setObjectName(QStringLiteral("saveLink"));
+  saveLink_->setWordWrap(true);  // "Saved 20 copies; the closest two differ by 42 %"
   for (QWidget* w : {static_cast<QWidget*>(nameLabel), static_cast<QWidget*>(nameBox_),
                      static_cast<QWidget*>(countLabel), static_cast<QWidget*>(countBox_),
-                     static_cast<QWidget*>(saveLink_)}) {
-    w->setFont(arial(12, w == saveLink_));
+                     differenceRow, static_cast<QWidget*>(saveLink_)}) {
+    if (w != differenceRow) w->setFont(arial(12, w == saveLink_));
     form->addWidget(w);
   }
   col->addWidget(savePanel_);

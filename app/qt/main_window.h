@@ -75,6 +75,8 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   void copyToClipboard() { workspace_->CopyToClipboard(); }
   void toggleSavePanel() { workspace_->ToggleSavePanel(); }
   void saveRewrittenArticles() { workspace_->SaveLinkClicked(); }
+  // ---- Edit page
+  void autoSpin() { workspace_->AutoSpin(); }
   // ---- Window buttons
   void minimise();
   void toggleMaximised();
@@ -150,6 +152,7 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   LinkLabel* switchThesaurus_ = nullptr;
   LinkLabel* multilineLink_ = nullptr;
   LinkLabel* applyToAllLink_ = nullptr;
+  LinkLabel* autoSpinLink_ = nullptr;
   QLabel* markersLabel_ = nullptr;
   QComboBox* thesaurusList_ = nullptr;
   QComboBox* markerStyle_ = nullptr;
@@ -170,6 +173,7 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   QWidget* savePanel_ = nullptr;
   QLineEdit* nameBox_ = nullptr;
   QLineEdit* countBox_ = nullptr;
+  QLineEdit* differenceBox_ = nullptr;  // "differ by at least N %"
   LinkLabel* saveLink_ = nullptr;
   QWidget* rewritePanel_ = nullptr;
 

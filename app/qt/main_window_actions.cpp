@@ -46,6 +46,8 @@ void MainWindow::connectActions() {
           [w](const QString& text) { w->SetNameBoxText(text.toStdString()); });
   connect(countBox_, &QLineEdit::textEdited, this,
           [w](const QString& text) { w->SetCountBoxText(text.toStdString()); });
+  connect(differenceBox_, &QLineEdit::textEdited, this,
+          [w](const QString& text) { w->SetDifferenceBoxText(text.toStdString()); });
 
   connect(searchBox_, &QLineEdit::textEdited, this,
           [w](const QString& text) { w->SetSearchText(text.toStdString()); });
@@ -65,6 +67,7 @@ void MainWindow::connectActions() {
   // Variation panel: its commands and its context menu, which offers "Paste" only.
   connect(multilineLink_, &LinkLabel::clicked, this, [w] { w->InsertMultilineVariation(); });
   connect(applyToAllLink_, &LinkLabel::clicked, this, [w] { w->ApplyToAll(); });
+  connect(autoSpinLink_, &LinkLabel::clicked, this, &MainWindow::autoSpin);
   QWidget* panel = variations_->view();
   panel->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(panel, &QWidget::customContextMenuRequested, this, [w, panel](const QPoint& at) {
@@ -104,6 +107,14 @@ void MainWindow::createShortcuts() {
         showRewritePage();
         toggleSavePanel();
       });
+  // Auto-spin works on the article: it shows the Edit page first.
+  add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), autoSpinLink_,
+      QStringLiteral("Wrap every word of the selection, or of the whole article, that the "
+                     "thesaurus knows with up to three of its synonyms"),
+      [this] {
+        showEditPage();
+        autoSpin();
+      });
   add(QKeySequence(Qt::CTRL | Qt::Key_1), editLabel_, QStringLiteral("Edit the article"),
       &MainWindow::showEditPage);
   add(QKeySequence(Qt::CTRL | Qt::Key_2), rewriteLabel_,
@@ -132,6 +143,8 @@ void MainWindow::createShortcuts() {
       {saveLink_, QStringLiteral("Choose the folder and save the copies")},
       {nameBox_, QStringLiteral("The start of the copies' file names")},
       {countBox_, QStringLiteral("How many copies to save")},
+      {differenceBox_, QStringLiteral("How different every two saved copies must be, in percent "
+                                      "of their three-word phrases; empty for no minimum")},
       {smallerLabel_, QStringLiteral("Smaller text")},
       {largerLabel_, QStringLiteral("Larger text")},
       {windowButtons_, QStringLiteral("Minimise, maximise or restore, close")},
@@ -191,6 +204,8 @@ void MainWindow::showSavePanel() {
     nameBox_->setText(QString::fromStdString(v.name_box));
   if (countBox_->text() != QString::fromStdString(v.count_box))
     countBox_->setText(QString::fromStdString(v.count_box));
+  if (differenceBox_->text() != QString::fromStdString(v.difference_box))
+    differenceBox_->setText(QString::fromStdString(v.difference_box));
 }
 
 void MainWindow::showSearch() {
@@ -290,7 +305,7 @@ void MainWindow::mouseMoveEvent(QMouseEvent* event) {
 void MainWindow::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == countBox_ && event->type() == QEvent::KeyPress) {
+  if ((watched == countBox_ || watched == differenceBox_) && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     const bool backspace = key->key() == Qt::Key_Backspace;
     if (!key->text().isEmpty() && !(key->modifiers() & Qt::ControlModifier)) {

@@ -337,7 +337,7 @@ TEST_F(MainWindowTest, CopyToClipboardAndSaveRewrittenArticles) {
   EXPECT_EQ(count->text(), QStringLiteral("03"));
   folderAnswer_ = path(QStringLiteral("out"));
   QTest::mouseClick(link, Qt::LeftButton);
-  EXPECT_EQ(link->text(), QStringLiteral("Saved !"));
+  EXPECT_EQ(link->text(), QStringLiteral("Saved 3 copies; the closest two differ by 0\u00a0%"));
   EXPECT_EQ(w.windowTitle(), path(QStringLiteral("out")));
   for (int i = 1; i <= 3; ++i) {
     EXPECT_EQ(readFile(path(QStringLiteral("out/Article_%1.txt").arg(i))), "plain article\r\n");
@@ -577,11 +577,11 @@ TEST_F(MainWindowTest, FailuresGetAShortPlainMessage) {
   EXPECT_EQ(child<QLabel>(QStringLiteral("saveLink"))->text(),
             QStringLiteral("Browse for folder and save"));
   EXPECT_TRUE(child(QStringLiteral("Panel10"))->isVisible());
-  // A good folder afterwards saves and clears the message.
+  // A good folder afterwards saves, and the line says what was saved instead.
   folderAnswer_ = path(QStringLiteral("out"));
   QTest::mouseClick(child<QLabel>(QStringLiteral("saveLink")), Qt::LeftButton);
   EXPECT_TRUE(QFile::exists(path(QStringLiteral("out/Article_1.txt"))));
-  EXPECT_EQ(status->text(), QString());
+  EXPECT_EQ(status->text(), QStringLiteral("Saved 20 copies; the closest two differ by 0\u00a0%"));
 }
 
 TEST_F(MainWindowTest, AMissingDefaultThesaurusIsSaidOnce) {

@@ -37,7 +37,13 @@ class ScriptedPlatform : public Platform {
   int open_dialogs_shown = 0;
   bool window_closed = false;
   std::vector<FileDialogOptions> dialogs;
+  int busy = 0;        // SetBusy(true) calls not yet ended
+  int busy_calls = 0;  // SetBusy(true) calls in all
 
+  void SetBusy(bool on) override {
+    busy += on ? 1 : -1;
+    busy_calls += on ? 1 : 0;
+  }
   std::string ClipboardText() override { return clipboard; }
   void SetClipboardText(const std::string& text) override {
     clipboard = text;

@@ -3,20 +3,13 @@
 #include <cstdio>
 
 #include "app/talc_thesaurus.h"
+#include "app/thesaurus_auto_spin.h"
 #include "app/thesaurus_lookup.h"
-#include "spin/auto_spin.h"
-#include "spin/stop_words.h"
 #include "tools/brakvel-spin/copy_files.h"
 
 namespace spin_tool {
 
 namespace {
-
-// "en" of "en_US", "de-DE" or "fr"; a legacy file ("root") is English.
-std::string LanguageOf(const std::string& collation) {
-  if (collation.empty() || collation == "root") return "en";
-  return collation.substr(0, collation.find_first_of("_-@"));
-}
 
 std::vector<std::string> ProtectedPhrases(const std::vector<std::string>& files) {
   std::vector<std::string> phrases;
@@ -38,16 +31,7 @@ int PrintAutoSpun(const SpinOptions& options, const std::string& article) {
 
   app::TalcThesaurus thesaurus;
   thesaurus.Open(*options.autoThesaurus, "table");
-  for (std::string_view word :
-       spin::StopWords(LanguageOf(thesaurus.Table().TextCollation().Name()))) {
-    autoOptions.stopWords.emplace_back(word);
-  }
-  const spin::AutoSpinResult result =
-      spin::AutoSpin(article, autoOptions, [&thesaurus](const std::string& word) {
-        app::SynonymLookup lookup;
-        app::LookupSynonyms(thesaurus, word, false, lookup);
-        return lookup.synonyms;
-      });
+  const spin::AutoSpinResult result = app::AutoSpinWithThesaurus(article, thesaurus, autoOptions);
   if (std::fwrite(result.text.data(), 1, result.text.size(), stdout) != result.text.size() ||
       std::fflush(stdout) != 0) {
     throw IoError("cannot write to standard output");

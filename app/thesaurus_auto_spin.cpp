@@ -1,0 +1,25 @@
+#include "app/thesaurus_auto_spin.h"
+
+#include "app/thesaurus_lookup.h"
+#include "spin/stop_words.h"
+
+namespace app {
+
+std::string CollationLanguage(const std::string& collation) {
+  if (collation.empty() || collation == "root") return "en";
+  return collation.substr(0, collation.find_first_of("_-@"));
+}
+
+spin::AutoSpinResult AutoSpinWithThesaurus(std::string_view article, ThesaurusAccess& thesaurus,
+                                           spin::AutoSpinOptions options) {
+  for (std::string_view word : spin::StopWords(CollationLanguage(thesaurus.CollationName()))) {
+    options.stopWords.emplace_back(word);
+  }
+  return spin::AutoSpin(article, options, [&thesaurus](const std::string& word) {
+    SynonymLookup lookup;
+    LookupSynonyms(thesaurus, word, false, lookup);
+    return lookup.synonyms;
+  });
+}
+
+}  // namespace app
