@@ -41,6 +41,9 @@ class TTalcTable : public TTDEDataSet {
   void SetReadOnly(bool value) { readOnly_ = value; }
   TIndexDefs& IndexDefs() { return indexDefs_; }
   int CurrentIndex() const { return currentIndex_; }
+  // Records the last filter pass read and evaluated (fewer than the cursor
+  // list holds when an index narrowed it).
+  int FilterRecordsRead() const { return filterRecordsRead_; }
   TTalcTableIO* TableStorage() const { return tableStorage_; }
   const TCollation& TextCollation() const override {
     return tableStorage_ != nullptr ? tableStorage_->TextCollation() : Collation();
@@ -126,6 +129,9 @@ class TTalcTable : public TTDEDataSet {
   bool RangeBounds(const TEntryList& list, int& start, int& end);
   // The cursor list := entries start ... end of list.
   void KeepRange(const TEntryList& list, int start, int end);
+  // Marks (by slot) the records of the index range the filter's conditions
+  // leave; false when no index narrows the filter.
+  bool FilterCandidates(std::vector<bool>& wanted);
 
   std::string tableName_;
   std::string indexName_;
@@ -137,6 +143,7 @@ class TTalcTable : public TTDEDataSet {
   int currentIndex_ = -1;
   bool rangeActive_ = false;
   int rangeFieldCount_ = 0;
+  int filterRecordsRead_ = 0;
   TMasterDataLink masterLink_;
 };
 
