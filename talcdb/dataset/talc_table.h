@@ -62,6 +62,23 @@ class TTalcTable : public TTDEDataSet {
 
   std::function<void(TComponent& sender, std::int32_t percent)> OnFilterProgress;
 
+  // A batch of writes to an open table (an import): holds the database
+  // file's lock from its making to its end, so that the appends, changes and
+  // deletes inside take the lock without a system call each, see no other
+  // writer and write the file's change counter once. Each write keeps its
+  // own crash-safe order, so a process killed during a batch leaves every
+  // write of the batch that had returned, and the one under way whole, not
+  // at all, or published but missing from some index chains (which
+  // `talcdb check --repair` links). Other openers wait for the lock while
+  // the batch lasts. Make it on the stack, after Open.
+  class TWriteBatch {
+   public:
+    explicit TWriteBatch(TTalcTable& table) : pass_(table) {}
+
+   private:
+    TReadPass pass_;
+  };
+
  protected:
   // Hooks
   void OpenStorage() override;
