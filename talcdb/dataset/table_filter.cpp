@@ -12,7 +12,7 @@
 
 namespace talcdb {
 
-bool TTalcTable::FilterCandidates(std::vector<bool>& wanted) {
+bool TTalcTable::FilterCandidates(TFilterCandidates& candidates) {
   std::vector<TFieldCondition> conditions = RequiredFilterConditions();
   // The dataset's field indexes become the storage's field numbers.
   std::vector<TFieldCondition> stored;
@@ -27,12 +27,25 @@ bool TTalcTable::FilterCandidates(std::vector<bool>& wanted) {
       *tableStorage_, stored, (FilterOptions() & foCaseInsensitive) != 0);
   if (!range) return false;
   const TEntryList& order = tableStorage_->OrderList(range->index + 1);
-  wanted.clear();
-  for (int i = range->start; i < range->end; ++i) {
-    const auto slot = static_cast<std::size_t>(order[static_cast<std::size_t>(i)].slot);
-    if (slot >= wanted.size()) wanted.resize(slot + 1, false);
-    wanted[slot] = true;
+  const TEntryList& list = RecordList();
+  // The cursor list is that very order, as copied and kept since: the
+  // range's positions are its own.
+  const auto start = static_cast<std::size_t>(range->start);
+  const auto end = static_cast<std::size_t>(range->end);
+  if (range->index == currentIndex_ && !rangeActive_ && listReloads_ == tableStorage_->Reloads() &&
+      list.size() == order.size() &&
+      (start == end || (list[start] == order[start] && list[end - 1] == order[end - 1]))) {
+    candidates.from = range->start;
+    candidates.to = range->end;
+    return true;
   }
+  candidates.wanted.clear();
+  for (std::size_t i = start; i < end; ++i) {
+    const auto slot = static_cast<std::size_t>(order[i].slot);
+    if (slot >= candidates.wanted.size()) candidates.wanted.resize(slot + 1, false);
+    candidates.wanted[slot] = true;
+  }
+  candidates.bySlot = true;
   return true;
 }
 
@@ -44,14 +57,15 @@ void TTalcTable::ActivateFilter() {
     ParseFilter();
     pass.emplace(*this);
     SetFilterBuffer(RawActiveBuffer());
-    std::vector<bool> wanted;
-    const bool narrowed = FilterCandidates(wanted);
-    filterRecordsRead_ = 0;
     const int count = CountRecords();
-    for (int i = 0; i < count; ++i) {
+    TFilterCandidates candidates;
+    candidates.to = count;
+    FilterCandidates(candidates);
+    filterRecordsRead_ = 0;
+    for (int i = candidates.from; i < candidates.to; ++i) {
       const TListEntry entry = RecordList()[static_cast<std::size_t>(i)];
       const auto slot = static_cast<std::size_t>(entry.slot);
-      if (!narrowed || (slot < wanted.size() && wanted[slot])) {
+      if (!candidates.bySlot || (slot < candidates.wanted.size() && candidates.wanted[slot])) {
         SetCurrentRecord(i);
         LoadRecordData(FilterBuffer(), i);
         ++filterRecordsRead_;

@@ -146,9 +146,17 @@ class TTalcTable : public TTDEDataSet {
   bool RangeBounds(const TEntryList& list, int& start, int& end);
   // The cursor list := entries start ... end of list.
   void KeepRange(const TEntryList& list, int start, int end);
-  // Marks (by slot) the records of the index range the filter's conditions
-  // leave; false when no index narrows the filter.
-  bool FilterCandidates(std::vector<bool>& wanted);
+  // The records of the cursor list a filter pass reads: positions from ..
+  // to - 1, and of those, when bySlot, only the slots marked in wanted.
+  struct TFilterCandidates {
+    int from = 0;
+    int to = 0;
+    bool bySlot = false;
+    std::vector<bool> wanted;
+  };
+  // Narrows candidates to the index range that the filter's conditions
+  // leave; false (candidates unchanged) when no index narrows the filter.
+  bool FilterCandidates(TFilterCandidates& candidates);
 
   std::string tableName_;
   std::string indexName_;
