@@ -93,19 +93,20 @@ void BM_TalcdbAppendRecords(benchmark::State& state) {
     talcdb::TTalcTableIO& storage = *table.TableStorage();
     talcdb::TTalcDBFileIO& file = *table.Database()->FileIO();
     const talcdb::TTextEncoding encoding = table.TextCollation().Encoding();
-    std::vector<std::unique_ptr<talcdb::tool::TRecordBuffer>> records;
-    std::vector<talcdb::TFieldBuffers*> batch;
+    talcdb::tool::TRecordBuffer record(storage.Header(), file);
     std::string stored;
-    for (std::size_t i = 0; i < kRecords && i < rows.size(); ++i) {
-      records.push_back(std::make_unique<talcdb::tool::TRecordBuffer>(storage.Header(), file));
-      talcdb::Utf8ToStored(rows[i].word, encoding, stored);
-      records.back()->Set(0, std::vector<std::uint8_t>(stored.begin(), stored.end()));
-      talcdb::Utf8ToStored(rows[i].synonyms, encoding, stored);
-      records.back()->Set(1, std::vector<std::uint8_t>(stored.begin(), stored.end()));
-      batch.push_back(&records.back()->Buffers());
-    }
+    std::size_t next = 0;
+    const auto source = [&]() -> talcdb::TFieldBuffers* {
+      if (next == kRecords || next == rows.size()) return nullptr;
+      talcdb::Utf8ToStored(rows[next].word, encoding, stored);
+      record.Set(0, std::vector<std::uint8_t>(stored.begin(), stored.end()));
+      talcdb::Utf8ToStored(rows[next].synonyms, encoding, stored);
+      record.Set(1, std::vector<std::uint8_t>(stored.begin(), stored.end()));
+      ++next;
+      return &record.Buffers();
+    };
     std::size_t appended = 0;
-    storage.AppendRecords(batch, false, appended);
+    storage.AppendRecords(source, false, appended);
     table.Database()->FlushFile();
   }
   state.counters["records_per_s"] = benchmark::Counter(

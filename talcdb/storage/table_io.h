@@ -128,6 +128,12 @@ class TTalcTableIO {
   // fails (those before it are kept, the failing one and the rest are not).
   void AppendRecords(const std::vector<TFieldBuffers*>& records, bool flush, std::size_t& appended,
                      const TInsertNotification& notify = {});
+  // The same for records that source gives one at a time (null after the
+  // last); each is written into the batch before the next is asked for, so
+  // the source may fill the same buffers again.
+  using TRecordSource = std::function<TFieldBuffers*()>;
+  void AppendRecords(const TRecordSource& source, bool flush, std::size_t& appended,
+                     const TInsertNotification& notify = {});
   void UpdateRecord(TFieldBuffers& buffers, int position, bool flush,
                     const TMoveNotification& notify = {});
   void DeleteRecord(int position, bool flush);

@@ -436,12 +436,19 @@ void TTalcTableIO::CommitBatch(TAppendBatch& batch) {
 
 void TTalcTableIO::AppendRecords(const std::vector<TFieldBuffers*>& records, bool flush,
                                  std::size_t& appended, const TInsertNotification& notify) {
+  std::size_t next = 0;
+  AppendRecords([&]() { return next < records.size() ? records[next++] : nullptr; }, flush,
+                appended, notify);
+}
+
+void TTalcTableIO::AppendRecords(const TRecordSource& source, bool flush, std::size_t& appended,
+                                 const TInsertNotification& notify) {
   appended = 0;
   CheckLoaded();
   TFileLockGuard lock(file_);
   Refresh();
   if (!BatchPossible()) {
-    for (TFieldBuffers* record : records) {
+    while (TFieldBuffers* record = source()) {
       AppendRecord(*record, false, notify);
       ++appended;
     }
@@ -454,7 +461,7 @@ void TTalcTableIO::AppendRecords(const std::vector<TFieldBuffers*>& records, boo
   batch_ = &batch;
   std::size_t committed = 0;
   try {
-    for (TFieldBuffers* record : records) {
+    while (TFieldBuffers* record = source()) {
       // A key cache that started again has dropped the keys of the batch's
       // records, which the file does not hold yet.
       if (!BatchKeysKept(batch)) {

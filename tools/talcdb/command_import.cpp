@@ -4,7 +4,6 @@
 // appended as one batch (TTalcTableIO::AppendRecords).
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string_view>
 
 #include "dataproc/database_error.h"
@@ -83,16 +82,18 @@ int RunImport(const TArguments& args, std::ostream& out) {
   // The records go in as one batch of table storage: one hold of the lock
   // and a few writes, and a kill during it leaves none of them or all.
   TTalcTableIO& storage = *table.TableStorage();
-  std::vector<std::unique_ptr<TRecordBuffer>> buffers;
-  std::vector<TFieldBuffers*> batch;
-  for (const auto& values : records) {
-    buffers.push_back(std::make_unique<TRecordBuffer>(storage.Header(), *table.Database()->FileIO()));
-    for (std::size_t f = 0; f < fields.size(); ++f) buffers.back()->Set(static_cast<int>(f), values[f]);
-    batch.push_back(&buffers.back()->Buffers());
-  }
+  TRecordBuffer record(storage.Header(), *table.Database()->FileIO());
+  std::size_t next = 0;
+  const auto source = [&]() -> TFieldBuffers* {
+    if (next == records.size()) return nullptr;
+    for (std::size_t f = 0; f < fields.size(); ++f)
+      record.Set(static_cast<int>(f), records[next][f]);
+    ++next;
+    return &record.Buffers();
+  };
   std::size_t done = 0;
   try {
-    storage.AppendRecords(batch, false, done);
+    storage.AppendRecords(source, false, done);
   } catch (const dataproc::EDatabaseError& e) {
     StopWriting(table, "TSV line " + std::to_string(done + (header ? 2 : 1)) + ": ", e,
                 CountText(done) + " imported before it");
