@@ -1,7 +1,8 @@
 // 32-bit checksums with the THash interface: THash_XOR32, a rotate-and-xor
 // sum of 16-bit words of the system's own, and its descendant THash_CRC32,
 // the CRC-32 of zlib (reflected polynomial EDB88320, initial value FFFFFFFF,
-// final complement). Table storage checks blobs with BufferCRC32.
+// final complement), computed by zlib's crc32_z. Table storage checks blobs
+// with BufferCRC32.
 // The 4-byte digest is the sum, little-endian.
 #pragma once
 

@@ -142,6 +142,37 @@ TEST(Checksums, BufferCrc32) {
   EXPECT_NE(whole, BufferCRC32(big.data(), big.size()));
 }
 
+// The CRC from its definition, one bit at a time: the reference the fast
+// implementation must equal on every length and alignment.
+std::uint32_t BitwiseCrc32(const std::uint8_t* p, std::size_t n) {
+  std::uint32_t c = 0xFFFFFFFF;
+  for (std::size_t i = 0; i < n; ++i) {
+    c ^= p[i];
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320 ^ (c >> 1) : c >> 1;
+  }
+  return ~c;
+}
+
+TEST(Checksums, Crc32EqualsTheBitwiseDefinitionAtEveryLengthAndAlignment) {
+  std::vector<std::uint8_t> data(1100);
+  std::uint32_t x = 7;
+  for (auto& b : data) b = static_cast<std::uint8_t>((x = x * 1103515245u + 12345) >> 16);
+  for (std::size_t offset = 0; offset < 8; ++offset) {
+    for (std::size_t n = 0; n + offset <= data.size(); n += (n < 80 ? 1 : 37)) {
+      const std::uint8_t* p = data.data() + offset;
+      std::uint32_t expected = BitwiseCrc32(p, n);
+      ASSERT_EQ(BufferCRC32(p, n), expected) << "offset " << offset << " length " << n;
+      THash_CRC32 pieces;
+      pieces.Start();
+      std::size_t cut = n / 3;
+      pieces.Update(p, cut);
+      pieces.Update(p + cut, n - cut);
+      pieces.Finish();
+      ASSERT_EQ(pieces.Sum(), expected) << "offset " << offset << " length " << n;
+    }
+  }
+}
+
 TEST(Checksums, Xor32Words) {
   struct Case {
     std::vector<std::uint8_t> bytes;

@@ -1,6 +1,8 @@
 // `talcdb filter` over the full English thesaurus against the same query in
 // SQLite on the same rows: a LIKE on the headword and a range comparison.
-// Both sides produce the matching records as text lines.
+// Both sides produce the matching records as text lines. The last two
+// benchmarks leave the opening out: the filter on a table already open
+// against the query on a connection already open.
 //
 //   talcdb_filter_bench [--dat=/usr/share/mythes/th_en_US_v2.dat]
 #include <benchmark/benchmark.h>
@@ -100,8 +102,60 @@ void BM_SqliteFilter(benchmark::State& state) {
   state.counters["records"] = static_cast<double>(lines);
 }
 
+// The filter alone: on a table (a connection) already open, setting the
+// filter and reading the records it accepts, field by field.
+void BM_TalcdbFilterOpenTable(benchmark::State& state) {
+  const TQuery& q = kQueries[state.range(0)];
+  state.SetLabel(q.filter);
+  talcdb::TTalcTable table;
+  table.SetDatabaseName(bench::ThesaurusFile());
+  table.SetTableName("table");
+  table.Open();
+  talcdb::TField& words = table.FieldByName("words");
+  talcdb::TField& synonyms = table.FieldByName("synonyms");
+  std::size_t rows = 0, bytes = 0;
+  for (auto _ : state) {
+    table.SetFiltered(false);
+    table.SetFilter(q.filter);
+    table.SetFiltered(true);
+    rows = 0;
+    for (table.First(); !table.Eof(); table.Next()) {
+      bytes += words.AsString().size() + synonyms.AsString().size();
+      ++rows;
+    }
+  }
+  benchmark::DoNotOptimize(bytes);
+  state.counters["records"] = static_cast<double>(rows);
+}
+
+void BM_SqliteFilterOpenConnection(benchmark::State& state) {
+  const TQuery& q = kQueries[state.range(0)];
+  state.SetLabel(q.where);
+  const std::string sql = std::string("SELECT words, synonyms FROM t WHERE ") + q.where;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(SqliteFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  bench::Exec(db, "PRAGMA mmap_size=268435456; PRAGMA locking_mode=EXCLUSIVE;");
+  std::size_t rows = 0, bytes = 0;
+  for (auto _ : state) {
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &select, nullptr);
+    rows = 0;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+      bytes += std::string(reinterpret_cast<const char*>(sqlite3_column_text(select, 0))).size() +
+               std::string(reinterpret_cast<const char*>(sqlite3_column_text(select, 1))).size();
+      ++rows;
+    }
+    sqlite3_finalize(select);
+  }
+  sqlite3_close(db);
+  benchmark::DoNotOptimize(bytes);
+  state.counters["records"] = static_cast<double>(rows);
+}
+
 BENCHMARK(BM_TalcdbFilter)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SqliteFilter)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TalcdbFilterOpenTable)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SqliteFilterOpenConnection)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

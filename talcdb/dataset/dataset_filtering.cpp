@@ -63,6 +63,15 @@ void TTDEDataSet::ParseFilter() {
   filterParser_->Parse(Filter());
 }
 
+std::vector<TFieldCondition> TTDEDataSet::RequiredFilterConditions() {
+  if (OnFilterRecord || Filter().empty()) return {};
+  if (!filterParser_ || !filterParser_->HasExpression()) ParseFilter();
+  TFilterOptions options;
+  options.caseInsensitive = (FilterOptions() & foCaseInsensitive) != 0;
+  options.noPartialCompare = (FilterOptions() & foNoPartialCompare) != 0;
+  return RequiredConditions(filterParser_->Expression(), options, TextCollation());
+}
+
 bool TTDEDataSet::RecordAccepted() {
   if (OnFilterRecord) {
     bool accept = true;

@@ -1,10 +1,53 @@
 // The table's filter hooks: the cursor list cut down to the accepted
 // records, and back to the whole index order.
+//
+// When the filter demands something of the leading field of an index, only
+// the records of that index's range are read and evaluated
+// (filter_index_range.h); the rest cannot be accepted. The result, and its
+// order (the cursor list's), are those of evaluating every record.
 #include <optional>
 
+#include "talcdb/dataset/filter_index_range.h"
 #include "talcdb/dataset/talc_table.h"
 
 namespace talcdb {
+
+bool TTalcTable::FilterCandidates(TFilterCandidates& candidates) {
+  std::vector<TFieldCondition> conditions = RequiredFilterConditions();
+  // The dataset's field indexes become the storage's field numbers.
+  std::vector<TFieldCondition> stored;
+  for (TFieldCondition& c : conditions) {
+    if (c.field < 0 || c.field >= FieldCount()) continue;
+    const TField& field = Fields(c.field);
+    if (field.Calculated() || field.FieldNo() < 1) continue;
+    c.field = field.FieldNo() - 1;
+    stored.push_back(std::move(c));
+  }
+  const std::optional<TFilterIndexRange> range = FilterIndexRange(
+      *tableStorage_, stored, (FilterOptions() & foCaseInsensitive) != 0);
+  if (!range) return false;
+  const TEntryList& order = tableStorage_->OrderList(range->index + 1);
+  const TEntryList& list = RecordList();
+  // The cursor list is that very order, as copied and kept since: the
+  // range's positions are its own.
+  const auto start = static_cast<std::size_t>(range->start);
+  const auto end = static_cast<std::size_t>(range->end);
+  if (range->index == currentIndex_ && !rangeActive_ && listReloads_ == tableStorage_->Reloads() &&
+      list.size() == order.size() &&
+      (start == end || (list[start] == order[start] && list[end - 1] == order[end - 1]))) {
+    candidates.from = range->start;
+    candidates.to = range->end;
+    return true;
+  }
+  candidates.wanted.clear();
+  for (std::size_t i = start; i < end; ++i) {
+    const auto slot = static_cast<std::size_t>(order[i].slot);
+    if (slot >= candidates.wanted.size()) candidates.wanted.resize(slot + 1, false);
+    candidates.wanted[slot] = true;
+  }
+  candidates.bySlot = true;
+  return true;
+}
 
 void TTalcTable::ActivateFilter() {
   TEntryList accepted;
@@ -15,10 +58,19 @@ void TTalcTable::ActivateFilter() {
     pass.emplace(*this);
     SetFilterBuffer(RawActiveBuffer());
     const int count = CountRecords();
-    for (int i = 0; i < count; ++i) {
-      SetCurrentRecord(i);
-      LoadRecordData(FilterBuffer(), i);
-      if (RecordAccepted()) accepted.push_back(RecordList()[static_cast<std::size_t>(i)]);
+    TFilterCandidates candidates;
+    candidates.to = count;
+    FilterCandidates(candidates);
+    filterRecordsRead_ = 0;
+    for (int i = candidates.from; i < candidates.to; ++i) {
+      const TListEntry entry = RecordList()[static_cast<std::size_t>(i)];
+      const auto slot = static_cast<std::size_t>(entry.slot);
+      if (!candidates.bySlot || (slot < candidates.wanted.size() && candidates.wanted[slot])) {
+        SetCurrentRecord(i);
+        LoadRecordData(FilterBuffer(), i);
+        ++filterRecordsRead_;
+        if (RecordAccepted()) accepted.push_back(entry);
+      }
       // Reports trunc(i / count * 100): the last call is below 100.
       if (OnFilterProgress)
         OnFilterProgress(*this, static_cast<std::int32_t>(static_cast<std::int64_t>(i) * 100 / count));

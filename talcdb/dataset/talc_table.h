@@ -41,6 +41,9 @@ class TTalcTable : public TTDEDataSet {
   void SetReadOnly(bool value) { readOnly_ = value; }
   TIndexDefs& IndexDefs() { return indexDefs_; }
   int CurrentIndex() const { return currentIndex_; }
+  // Records the last filter pass read and evaluated (fewer than the cursor
+  // list holds when an index narrowed it).
+  int FilterRecordsRead() const { return filterRecordsRead_; }
   TTalcTableIO* TableStorage() const { return tableStorage_; }
   const TCollation& TextCollation() const override {
     return tableStorage_ != nullptr ? tableStorage_->TextCollation() : Collation();
@@ -58,6 +61,23 @@ class TTalcTable : public TTDEDataSet {
   int RangeFieldCount() const { return rangeFieldCount_; }
 
   std::function<void(TComponent& sender, std::int32_t percent)> OnFilterProgress;
+
+  // A batch of writes to an open table (an import): holds the database
+  // file's lock from its making to its end, so that the appends, changes and
+  // deletes inside take the lock without a system call each, see no other
+  // writer and write the file's change counter once. Each write keeps its
+  // own crash-safe order, so a process killed during a batch leaves every
+  // write of the batch that had returned, and the one under way whole, not
+  // at all, or published but missing from some index chains (which
+  // `talcdb check --repair` links). Other openers wait for the lock while
+  // the batch lasts. Make it on the stack, after Open.
+  class TWriteBatch {
+   public:
+    explicit TWriteBatch(TTalcTable& table) : pass_(table) {}
+
+   private:
+    TReadPass pass_;
+  };
 
  protected:
   // Hooks
@@ -126,6 +146,17 @@ class TTalcTable : public TTDEDataSet {
   bool RangeBounds(const TEntryList& list, int& start, int& end);
   // The cursor list := entries start ... end of list.
   void KeepRange(const TEntryList& list, int start, int end);
+  // The records of the cursor list a filter pass reads: positions from ..
+  // to - 1, and of those, when bySlot, only the slots marked in wanted.
+  struct TFilterCandidates {
+    int from = 0;
+    int to = 0;
+    bool bySlot = false;
+    std::vector<bool> wanted;
+  };
+  // Narrows candidates to the index range that the filter's conditions
+  // leave; false (candidates unchanged) when no index narrows the filter.
+  bool FilterCandidates(TFilterCandidates& candidates);
 
   std::string tableName_;
   std::string indexName_;
@@ -137,6 +168,7 @@ class TTalcTable : public TTDEDataSet {
   int currentIndex_ = -1;
   bool rangeActive_ = false;
   int rangeFieldCount_ = 0;
+  int filterRecordsRead_ = 0;
   TMasterDataLink masterLink_;
 };
 

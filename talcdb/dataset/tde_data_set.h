@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "talcdb/dataset/tdb_data_set.h"
+#include "talcdb/filter/filter_conditions.h"
 #include "talcdb/storage/talc_blob_stream.h"
 
 namespace talcdb {
@@ -118,6 +119,10 @@ class TTDEDataSet : public TTDBDataSet, public TBlobRecordHost {
   bool RecordAccepted();
   // Parses the Filter text (GETDATE is fixed now); nothing when it is empty.
   void ParseFilter();
+  // What the parsed Filter demands of single fields in every record it
+  // accepts, with the dataset's field indexes; none while OnFilterRecord is
+  // set, which is asked about every record.
+  std::vector<TFieldCondition> RequiredFilterConditions();
 
  private:
   class TFilterRecordFields;

@@ -1,6 +1,8 @@
 #include "talcdb/filter/collation.h"
 
+#include <unicode/uchar.h>
 #include <unicode/ucol.h>
+#include <unicode/uset.h>
 
 #include <map>
 #include <mutex>
@@ -102,6 +104,67 @@ void TCollation::SortKey(std::u16string_view text, bool caseInsensitive, std::st
     }
     key.resize(static_cast<std::size_t>(length));
   }
+}
+
+bool TCollation::PrefixRangeSafe(std::u16string_view prefix) const {
+  if (prefix.empty()) return false;
+  for (UCollator* collator : {collators_->tertiary, collators_->secondary}) {
+    UErrorCode status = U_ZERO_ERROR;
+    if (ucol_getAttribute(collator, UCOL_FRENCH_COLLATION, &status) != UCOL_OFF ||
+        ucol_getAttribute(collator, UCOL_NUMERIC_COLLATION, &status) != UCOL_OFF ||
+        U_FAILURE(status))
+      return false;
+  }
+  // The last character: a starter whose decomposition ends in a starter.
+  std::size_t last = prefix.size() - 1;
+  UChar32 c = prefix[last];
+  if (last > 0 && U16_IS_TRAIL(prefix[last]) && U16_IS_LEAD(prefix[last - 1]))
+    c = U16_GET_SUPPLEMENTARY(prefix[last - 1], prefix[last]);
+  if (u_getCombiningClass(c) != 0 ||
+      u_getIntPropertyValue(c, UCHAR_TRAIL_CANONICAL_COMBINING_CLASS) != 0)
+    return false;
+  std::call_once(contractionsMade_, [this] {
+    UErrorCode status = U_ZERO_ERROR;
+    USet* set = uset_openEmpty();
+    ucol_getContractionsAndExpansions(collators_->tertiary, set, nullptr, false, &status);
+    if (U_SUCCESS(status)) {
+      std::u16string item(64, u'\0');
+      const int32_t count = uset_getItemCount(set);
+      for (int32_t i = 0; i < count; ++i) {
+        UChar32 start = 0, end = 0;
+        for (;;) {
+          status = U_ZERO_ERROR;
+          const int32_t length = uset_getItem(set, i, &start, &end, item.data(),
+                                              static_cast<int32_t>(item.size()), &status);
+          if (status == U_BUFFER_OVERFLOW_ERROR) {
+            item.resize(static_cast<std::size_t>(length) + 1);
+            continue;
+          }
+          if (U_SUCCESS(status) && length > 0)
+            contractions_.emplace_back(item.data(), static_cast<std::size_t>(length));
+          break;
+        }
+      }
+    } else {
+      contractions_.push_back(u"");  // unknown: nothing counts as safe
+    }
+    uset_close(set);
+  });
+  // A contraction whose beginning is an end of prefix could join it with
+  // the characters that follow.
+  for (const std::u16string& contraction : contractions_) {
+    if (contraction.empty()) return false;
+    for (std::size_t k = 1; k < contraction.size() && k <= prefix.size(); ++k)
+      if (prefix.substr(prefix.size() - k) == std::u16string_view(contraction).substr(0, k))
+        return false;
+  }
+  return true;
+}
+
+bool TCollation::CaseIsTertiary() const {
+  UErrorCode status = U_ZERO_ERROR;
+  return ucol_getAttribute(collators_->secondary, UCOL_CASE_LEVEL, &status) == UCOL_OFF &&
+         U_SUCCESS(status);
 }
 
 std::array<std::uint8_t, 4> TCollation::Version() const {

@@ -15,8 +15,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "talcdb/format/extension_record.h"
 #include "talcdb/format/text_encoding.h"
@@ -52,6 +54,20 @@ class TCollation {
   }
   bool SameText(std::string_view a, std::string_view b) const { return Compare(a, b, true) == 0; }
 
+  // Whether every text that begins with prefix (UTF-16, not empty) is
+  // ordered at or after prefix and before prefix followed by U+FFFF, in the
+  // case-sensitive order and in the case-insensitive one, so that a range
+  // of an index between the two holds every text with that beginning. It
+  // holds when the collation elements of prefix begin those of every such
+  // text: no contraction of the collator can take the end of prefix together
+  // with what follows, the last character is no combining mark that
+  // normalisation could move, and neither backwards secondary weights nor
+  // numeric ordering are on. U+FFFF has the highest primary weight.
+  bool PrefixRangeSafe(std::u16string_view prefix) const;
+  // Whether letter case is only a tertiary difference, so that texts that
+  // differ in case alone are equal case-insensitively.
+  bool CaseIsTertiary() const;
+
   const std::string& Name() const { return name_; }
   TTextEncoding Encoding() const { return encoding_; }
   // Whether ICU has data for the name (the root collation always).
@@ -66,6 +82,8 @@ class TCollation {
   std::string name_;
   TTextEncoding encoding_;
   bool known_ = true;
+  mutable std::once_flag contractionsMade_;
+  mutable std::vector<std::u16string> contractions_;  // of the tertiary collator
 };
 
 // The collation of a name and an encoding, made at its first use and kept.

@@ -24,6 +24,10 @@ inline bool IsStringLikeType(TFieldType t) {
 }
 inline bool IsDateTimeType(TFieldType t) { return t == ftDate || t == ftTime || t == ftDateTime; }
 
+// The type a value compares as: texts as texts whatever string-like type
+// holds them (a blob field's value is its content as text).
+inline TFieldType CompareClass(TFieldType t) { return IsStringLikeType(t) ? ftString : t; }
+
 template <typename T>
 T ReadValue(const std::string& v) {
   unsigned char bytes[sizeof(T)] = {};

@@ -12,10 +12,6 @@ namespace talcdb {
 
 namespace {
 
-// Texts compare as texts whatever string-like type holds them (a blob
-// field's value is its content as text).
-TFieldType CompareType(TFieldType t) { return IsStringLikeType(t) ? ftString : t; }
-
 double MillisecondsOf(const TExprNode& n) {
   switch (n.dataType) {
     case ftDate: return static_cast<double>(IntegerValue(n)) * kMillisecondsPerDay;
@@ -144,8 +140,8 @@ bool TExprParserBase::Compare(TExprOperator op, const TExprNode& left,
     length = static_cast<int>(
         CharacterCount(std::string_view(right.value).substr(0, length), collation.Encoding()));
   std::optional<int> c = CompareMixedValues(
-      TValueView{left.value.data(), left.value.size()}, CompareType(left.dataType),
-      TValueView{right.value.data(), right.value.size()}, CompareType(right.dataType), options,
+      TValueView{left.value.data(), left.value.size()}, CompareClass(left.dataType),
+      TValueView{right.value.data(), right.value.size()}, CompareClass(right.dataType), options,
       length, collation);
   if (!c) return false;  // values without an order (a time and a date) match nothing
   switch (op) {

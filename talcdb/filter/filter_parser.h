@@ -61,6 +61,8 @@ class TExprParserBase : public TSyntaxParserBase {
   void Parse(std::string_view text);
   bool Evaluate(TFilterOptions options);
   bool HasExpression() const { return nodes_.root != nullptr; }
+  // The tree of the last parse; null when there is none.
+  const TExprNode* Expression() const { return nodes_.root; }
 
  protected:
   virtual TExprNode* ParseExpression() = 0;

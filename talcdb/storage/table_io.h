@@ -51,6 +51,7 @@
 namespace talcdb {
 
 class TTalcDBFileIO;
+struct TAppendBatch;
 
 // A record in a list: its data offset in the file and its slot number.
 struct TListEntry {
@@ -121,6 +122,18 @@ class TTalcTableIO {
   int SlotPosition(std::int32_t slot) const;
 
   void AppendRecord(TFieldBuffers& buffers, bool flush, const TInsertNotification& notify = {});
+  // Appends the records in order under one hold of the lock, making the
+  // same file bytes as one AppendRecord each but in a few writes
+  // (append_batch.h). appended: how many are in the file, also when one
+  // fails (those before it are kept, the failing one and the rest are not).
+  void AppendRecords(const std::vector<TFieldBuffers*>& records, bool flush, std::size_t& appended,
+                     const TInsertNotification& notify = {});
+  // The same for records that source gives one at a time (null after the
+  // last); each is written into the batch before the next is asked for, so
+  // the source may fill the same buffers again.
+  using TRecordSource = std::function<TFieldBuffers*()>;
+  void AppendRecords(const TRecordSource& source, bool flush, std::size_t& appended,
+                     const TInsertNotification& notify = {});
   void UpdateRecord(TFieldBuffers& buffers, int position, bool flush,
                     const TMoveNotification& notify = {});
   void DeleteRecord(int position, bool flush);
@@ -178,7 +191,8 @@ class TTalcTableIO {
   // The record of slot was just written from image (the stored bytes of
   // its fields): its key values are kept from there instead of being read
   // back at its first probe.
-  void KeepKeys(std::int32_t slot, const std::uint8_t* image);
+  // decoded: image holds every field's value before encryption.
+  void KeepKeys(std::int32_t slot, const std::uint8_t* image, bool decoded = false);
   // The record of slot is changing: its cached key values are stale.
   void ForgetKeys(std::int32_t slot);
   void CheckUnique(const TFieldBuffers& buffers, int changedPosition);
@@ -202,6 +216,16 @@ class TTalcTableIO {
   void PublishLink(int index, const TEntryList& list, int position, std::int32_t slot);
   // A failed write leaves the lists unlike the file: the next operation reloads.
   void MarkStale() { seenChanges_ = ~std::uint64_t{0}; }
+
+  // Whether a batch can hold its writes back (else its records go one by one).
+  bool BatchPossible() const;
+  // Whether the key caches still hold the batch's records.
+  bool BatchKeysKept(const TAppendBatch& batch) const;
+  // Writes what the batch holds, in the crash-safe order, and empties it.
+  void CommitBatch(TAppendBatch& batch);
+  // A write of an append: to the file, or into the running batch; link: a
+  // chain link into a new record from one already live (or an index head).
+  void PutBytes(std::int64_t offset, const void* data, std::int64_t count, bool link);
 
   TIndexTabItem ReadIndexItem(int index, std::int32_t slot);
   void WriteIndexItem(int index, const TIndexTabItem& item);
@@ -231,6 +255,8 @@ class TTalcTableIO {
   std::vector<std::uint8_t> areas_;   // the new blob areas an append or a change writes
   std::vector<std::uint8_t> run_;     // the new bytes an append writes at once
   std::int64_t changingAt_ = 0;       // data offset of the record a change rewrites
+  TAppendBatch* batch_ = nullptr;     // the appends running in AppendRecords
+  std::vector<std::uint8_t> decoded_; // a batch's record with its values before encryption
 };
 
 }  // namespace talcdb

@@ -109,12 +109,13 @@ const TKeyCache::TEntry& TTalcTableIO::CachedKeys(int index, std::int32_t slot, 
   return cache.End(slot);
 }
 
-void TTalcTableIO::KeepKeys(std::int32_t slot, const std::uint8_t* image) {
+void TTalcTableIO::KeepKeys(std::int32_t slot, const std::uint8_t* image, bool decoded) {
   for (int i = 0; i < indexDefs_.Count(); ++i) {
     const TTalcIndexDef& def = indexDefs_.Items(i);
-    // An encrypted key field is read back and decoded at its first probe.
+    // An encrypted key field is read back and decoded at its first probe,
+    // unless the image holds it decoded.
     bool plain = true;
-    for (const int field : def.FieldIndexes) plain = plain && !FieldEncrypted(field);
+    for (const int field : def.FieldIndexes) plain = plain && (decoded || !FieldEncrypted(field));
     if (!plain) continue;
     TKeyCache& cache = keyCaches_[static_cast<std::size_t>(i)];
     cache.Begin(false);

@@ -37,6 +37,7 @@
 #include "talcdb/format/file_io.h"
 #include "talcdb/format/layout.h"
 #include "talcdb/format/messages.h"
+#include "talcdb/storage/append_batch.h"
 #include "talcdb/storage/file_lock_guard.h"
 #include "talcdb/storage/optim_blob_stream.h"
 #include "talcdb/storage/table_io.h"
@@ -49,10 +50,22 @@ using namespace layout;
 // ---- File structures ----------------------------------------------------
 
 TIndexTabItem TTalcTableIO::ReadIndexItem(int index, std::int32_t slot) {
-  std::uint8_t bytes[kIndexTabItemSize];
-  file_.ReadAt(bytes, IndexTabItemOffset(indexTabBlocks_[static_cast<std::size_t>(index)], slot),
-               kIndexTabItemSize);
+  std::uint8_t bytes[kIndexTabItemSize] = {};
+  const std::int64_t offset =
+      IndexTabItemOffset(indexTabBlocks_[static_cast<std::size_t>(index)], slot);
+  if (batch_ == nullptr || offset + kIndexTabItemSize <= batch_->start)
+    file_.ReadAt(bytes, offset, kIndexTabItemSize);
+  else if (offset < batch_->start)
+    file_.ReadAt(bytes, offset, batch_->start - offset);
+  if (batch_ != nullptr) batch_->Overlay(offset, bytes, kIndexTabItemSize);
   return {GetInt32(bytes), GetInt32(bytes + 4)};
+}
+
+void TTalcTableIO::PutBytes(std::int64_t offset, const void* data, std::int64_t count, bool link) {
+  if (batch_ != nullptr)
+    batch_->Write(offset, data, static_cast<std::size_t>(count), link);
+  else
+    file_.WriteAt(data, offset, count);
 }
 
 void TTalcTableIO::WriteIndexItem(int index, const TIndexTabItem& item) {
@@ -156,13 +169,13 @@ void TTalcTableIO::PublishLink(int index, const TEntryList& list, int position,
   PutInt32(bytes, slot);
   if (position == 0) {
     header_.SetIndexHead(index, slot);
-    file_.WriteAt(bytes, HeaderOffset() + kTblIndexes + std::int64_t{index} * kIndexEntrySize +
-                             kIdxHead,
-                  4);
+    PutBytes(HeaderOffset() + kTblIndexes + std::int64_t{index} * kIndexEntrySize + kIdxHead,
+             bytes, 4, true);
   } else {
     const std::int32_t q = list[static_cast<std::size_t>(position) - 1].slot;
-    file_.WriteAt(bytes,
-                  IndexTabItemOffset(indexTabBlocks_[static_cast<std::size_t>(index)], q) + 4, 4);
+    // In a batch, the item of a record of the batch is not followed yet.
+    PutBytes(IndexTabItemOffset(indexTabBlocks_[static_cast<std::size_t>(index)], q) + 4, bytes, 4,
+             batch_ == nullptr || q < batch_->firstSlot);
   }
 }
 
@@ -216,7 +229,7 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
   // record-tab block, the record, its blob areas and the new index-tab
   // blocks. Unless blobs are read back and checked one by one, they are one
   // run, written at once.
-  const std::int64_t fileEnd = file_.FileSize();
+  const std::int64_t fileEnd = batch_ != nullptr ? batch_->End() : file_.FileSize();
   const std::int64_t blockAt = fileEnd;
   const auto dataOffset = static_cast<std::int32_t>(newBlock ? fileEnd + kRecordTabBlockSize : fileEnd);
   std::int64_t end = std::int64_t{dataOffset} + layout_.recordSize;
@@ -225,6 +238,13 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
   areas_.clear();
   std::vector<std::uint8_t>& image = image_;
   image.assign(static_cast<std::size_t>(layout_.recordSize), 0);
+  // In a batch the file does not hold the record before the commit, so the
+  // key caches keep encrypted keys too, from their values before encryption.
+  std::vector<std::uint8_t>* decoded = nullptr;
+  if (batch_ != nullptr) {
+    decoded = &decoded_;
+    decoded->assign(image.size(), 0);
+  }
   for (int f = 0; f < fieldDefs_.Count(); ++f) {
     const TTalcFieldDef& def = fieldDefs_.Items(f);
     std::uint8_t* place = image.data() + layout_.fieldPositions[static_cast<std::size_t>(f)];
@@ -242,6 +262,7 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
       value.assign(static_cast<std::size_t>(width), 0);
       std::memcpy(value.data(), item->Data, static_cast<std::size_t>(std::min(width, item->Size)));
       file_.EncodeValue(value.data(), place, FieldEncrypted(f), width);
+      if (decoded) std::memcpy(decoded->data() + (place - image.data()), value.data(), value.size());
     }
   }
   std::vector<std::uint8_t>& run = run_;
@@ -275,20 +296,21 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
         file_.WriteAt(indexBlocks.data(), end, static_cast<std::int64_t>(indexBlocks.size()));
     } else {
       run.insert(run.end(), indexBlocks.begin(), indexBlocks.end());
-      file_.WriteAt(run.data(), newBlock ? blockAt : dataOffset, static_cast<std::int64_t>(run.size()));
+      PutBytes(newBlock ? blockAt : dataOffset, run.data(), static_cast<std::int64_t>(run.size()),
+               false);
     }
     if (!newBlock) {
       std::uint8_t item[kRecordTabItemSize] = {};
       PutInt32(item, dataOffset);
-      file_.WriteAt(item, RecordTabItemOffset(recordTabBlocks_, slot), kRecordTabItemSize);
+      PutBytes(RecordTabItemOffset(recordTabBlocks_, slot), item, kRecordTabItemSize, false);
       for (int i = 0; i < indexCount; ++i) {
         const TNewLink& link = links[static_cast<std::size_t>(i)];
         if (!link.linked) continue;
         std::uint8_t bytes[kIndexTabItemSize];
         PutInt32(bytes, slot);
         PutInt32(bytes + 4, link.next);
-        file_.WriteAt(bytes, IndexTabItemOffset(indexTabBlocks_[static_cast<std::size_t>(i)], slot),
-                      kIndexTabItemSize);
+        PutBytes(IndexTabItemOffset(indexTabBlocks_[static_cast<std::size_t>(i)], slot), bytes,
+                 kIndexTabItemSize, false);
       }
     }
     // 2. New blocks joined to their chains: a reader reads no more blocks
@@ -296,7 +318,7 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
     std::uint8_t bytes[4];
     if (newBlock && slot > 0) {
       PutInt32(bytes, static_cast<std::int32_t>(blockAt));
-      file_.WriteAt(bytes, recordTabBlocks_.back(), 4);
+      PutBytes(recordTabBlocks_.back(), bytes, 4, false);
     }
     for (int i = 0; i < indexCount; ++i) {
       const std::int32_t block = newIndexBlocks[static_cast<std::size_t>(i)];
@@ -305,11 +327,10 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
       TIntegerAry& blocks = indexTabBlocks_[static_cast<std::size_t>(i)];
       if (blocks.empty()) {
         header_.SetIndexFirstBlock(i, block);
-        file_.WriteAt(bytes, HeaderOffset() + kTblIndexes + std::int64_t{i} * kIndexEntrySize +
-                                 kIdxFirstBlock,
-                      4);
+        PutBytes(HeaderOffset() + kTblIndexes + std::int64_t{i} * kIndexEntrySize + kIdxFirstBlock,
+                 bytes, 4, false);
       } else {
-        file_.WriteAt(bytes, blocks.back(), 4);
+        PutBytes(blocks.back(), bytes, 4, false);
       }
     }
     // The first record heads every chain: the head holds 0 (an empty
@@ -319,9 +340,8 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
       for (int i = 0; i < indexCount; ++i) {
         if (!links[static_cast<std::size_t>(i)].linked || header_.IndexHead(i) == 0) continue;
         header_.SetIndexHead(i, 0);
-        file_.WriteAt(bytes, HeaderOffset() + kTblIndexes + std::int64_t{i} * kIndexEntrySize +
-                                 kIdxHead,
-                      4);
+        PutBytes(HeaderOffset() + kTblIndexes + std::int64_t{i} * kIndexEntrySize + kIdxHead, bytes,
+                 4, false);
       }
     }
     // 3. Publication: first block, record total and counter lie side by
@@ -332,8 +352,10 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
     if (slot == 0) header_.SetFirstRecordTabBlock(static_cast<std::int32_t>(blockAt));
     header_.SetRecordTotal(slot + 1);
     header_.SetAutoIncCounter(counter);
-    file_.WriteAt(header_.Data() + kTblFirstRecordTabBlock,
-                  HeaderOffset() + kTblFirstRecordTabBlock, 12);
+    // In a batch the commit writes it, once for all its records.
+    if (batch_ == nullptr)
+      file_.WriteAt(header_.Data() + kTblFirstRecordTabBlock,
+                    HeaderOffset() + kTblFirstRecordTabBlock, 12);
     if (newBlock) recordTabBlocks_.push_back(static_cast<std::int32_t>(blockAt));
     recordTab_.push_back({dataOffset, 0});
     for (int i = 0; i < indexCount; ++i)
@@ -350,7 +372,7 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
     MarkStale();
     throw;
   }
-  KeepKeys(slot, image.data());
+  KeepKeys(slot, decoded != nullptr ? decoded->data() : image.data(), decoded != nullptr);
 
   const TListEntry entry{dataOffset, slot};
   orderLists_[0].push_back(entry);
@@ -362,6 +384,110 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
     TEntryList& list = orderLists_[static_cast<std::size_t>(i) + 1];
     list.insert(list.begin() + link.position, entry);
   }
+  if (flush) file_.Flush();
+}
+
+// ---- Batched appends ------------------------------------------------------
+
+bool TTalcTableIO::BatchPossible() const {
+  // Blobs read back one by one write at once; a blob key is read from the
+  // file by every probe, which would not find the batch's records there.
+  if (file_.VerifyBlobs()) return false;
+  for (int i = 0; i < indexDefs_.Count(); ++i) {
+    for (const int field : indexDefs_.Items(i).FieldIndexes) {
+      if (IsBlobType(fieldDefs_.Items(field).FieldType)) return false;
+    }
+  }
+  return true;
+}
+
+bool TTalcTableIO::BatchKeysKept(const TAppendBatch& batch) const {
+  if (header_.RecordTotal() == batch.firstSlot) return true;
+  for (const TKeyCache& cache : keyCaches_)
+    if (cache.Find(batch.firstSlot) == nullptr) return false;
+  return true;
+}
+
+void TTalcTableIO::CommitBatch(TAppendBatch& batch) {
+  if (header_.RecordTotal() != batch.firstSlot || !batch.Empty()) {
+    try {
+      // New bytes, then what nothing follows yet, then one write that
+      // publishes every record of the batch, then the links into them.
+      if (!batch.tail.empty())
+        file_.WriteAt(batch.tail.data(), batch.start, static_cast<std::int64_t>(batch.tail.size()));
+      const auto write = [this](std::int64_t at, const std::vector<std::uint8_t>& bytes) {
+        file_.WriteAt(bytes.data(), at, static_cast<std::int64_t>(bytes.size()));
+      };
+      TAppendBatch::WriteRuns(batch.staged, write);
+      file_.WriteAt(header_.Data() + kTblFirstRecordTabBlock,
+                    HeaderOffset() + kTblFirstRecordTabBlock, 12);
+      TAppendBatch::WriteRuns(batch.links, write);
+    } catch (...) {
+      MarkStale();
+      throw;
+    }
+  }
+  batch.start = batch.End();
+  batch.firstSlot = header_.RecordTotal();
+  batch.tail.clear();
+  batch.staged.clear();
+  batch.links.clear();
+}
+
+void TTalcTableIO::AppendRecords(const std::vector<TFieldBuffers*>& records, bool flush,
+                                 std::size_t& appended, const TInsertNotification& notify) {
+  std::size_t next = 0;
+  AppendRecords([&]() { return next < records.size() ? records[next++] : nullptr; }, flush,
+                appended, notify);
+}
+
+void TTalcTableIO::AppendRecords(const TRecordSource& source, bool flush, std::size_t& appended,
+                                 const TInsertNotification& notify) {
+  appended = 0;
+  CheckLoaded();
+  TFileLockGuard lock(file_);
+  Refresh();
+  if (!BatchPossible()) {
+    while (TFieldBuffers* record = source()) {
+      AppendRecord(*record, false, notify);
+      ++appended;
+    }
+    if (flush) file_.Flush();
+    return;
+  }
+  TAppendBatch batch;
+  batch.start = file_.FileSize();
+  batch.firstSlot = header_.RecordTotal();
+  batch_ = &batch;
+  std::size_t committed = 0;
+  try {
+    while (TFieldBuffers* record = source()) {
+      // A key cache that started again has dropped the keys of the batch's
+      // records, which the file does not hold yet.
+      if (!BatchKeysKept(batch)) {
+        CommitBatch(batch);
+        committed = appended;
+      }
+      AppendRecord(*record, false, notify);
+      ++appended;
+    }
+    CommitBatch(batch);
+  } catch (...) {
+    batch_ = nullptr;
+    // A failure before an append's first write (a key not unique, a value
+    // that cannot be stored) leaves the records before it whole in the
+    // batch: they are written. Any other leaves the memory unlike the file
+    // (MarkStale): nothing more is written and the next operation reloads.
+    const bool stale = seenChanges_ == ~std::uint64_t{0};
+    appended = committed;
+    if (!stale) {
+      const auto pending = static_cast<std::size_t>(header_.RecordTotal() - batch.firstSlot);
+      CommitBatch(batch);  // when this fails, its error is the one reported
+      appended = committed + pending;
+    }
+    throw;
+  }
+  batch_ = nullptr;
   if (flush) file_.Flush();
 }
 

@@ -110,12 +110,31 @@ void Change(TTalcTableIO& table, int p, const std::optional<std::string>& word,
   table.UpdateRecord(r.Buffers(), p, true);
 }
 
+// A batch of appends (AppendRecords), flushed at its end.
+void AppendBatch(TTalcTableIO& table, const TRows& rows) {
+  std::vector<std::unique_ptr<TTestRecord>> records;
+  std::vector<TFieldBuffers*> buffers;
+  for (const TRow& row : rows) {
+    records.push_back(std::make_unique<TTestRecord>(kFields));
+    records.back()->SetText(kWord, row.word).SetInt(kN, row.n).SetBlob(kMemo, row.memo);
+    buffers.push_back(&records.back()->Buffers());
+  }
+  std::size_t appended = 0;
+  table.AppendRecords(buffers, true, appended);
+}
+
 struct TScenario {
   const char* name;
   int baseRecords;  // rows w0000, w0002, ... with n = their number, memo of 100 bytes
   std::function<void(TTalcTableIO&)> operation;
   std::function<void(TRows&)> expect;  // turns the old rows into the new ones
+  // Records an interrupted operation may leave out of one chain.
+  int mayMiss = 1;
 };
+
+// A batch: between, at the heads, after the last, and in a run.
+const TRows kBatch = {{"w0001", 9, Memo("x", 80)}, {"a", -1, ""},          {"w0003", 7, Memo("y", 700)},
+                      {"z", 3, Memo("z", 10)},     {"w0003a", 7, ""},      {"b", 0, Memo("b", 20)}};
 
 TRow BaseRow(int k) {
   char word[16];
@@ -148,6 +167,12 @@ const std::vector<TScenario>& Scenarios() {
        }},
       {"delete", 3, [](TTalcTableIO& t) { t.DeleteRecord(1, true); },
        [](TRows& rows) { rows.erase(rows.begin() + 1); }},
+      {"batch into an empty table", 0, [](TTalcTableIO& t) { AppendBatch(t, kBatch); },
+       [](TRows& rows) { rows.insert(rows.end(), kBatch.begin(), kBatch.end()); }, 6},
+      {"batch among records", 3, [](TTalcTableIO& t) { AppendBatch(t, kBatch); },
+       [](TRows& rows) { rows.insert(rows.end(), kBatch.begin(), kBatch.end()); }, 6},
+      {"batch starting new blocks", 1021, [](TTalcTableIO& t) { AppendBatch(t, kBatch); },
+       [](TRows& rows) { rows.insert(rows.end(), kBatch.begin(), kBatch.end()); }, 6},
   };
   return scenarios;
 }
@@ -245,8 +270,13 @@ TEST_P(WriteOrderCrash, EveryStoppingPointLeavesTheOldOrTheNewFile) {
       const TRows rows = killed.Rows();
       EXPECT_TRUE(rows == before || rows == after) << where;
       const TCheckResult checked = CheckDatabase(killed.File());
-      for (const std::string& problem : checked.problems)
-        EXPECT_NE(problem.find("the chain misses 1 of"), std::string::npos) << where << ": " << problem;
+      for (const std::string& problem : checked.problems) {
+        bool allowed = false;
+        for (int missing = 1; missing <= s.mayMiss; ++missing)
+          allowed = allowed || problem.find("the chain misses " + std::to_string(missing) + " of") !=
+                                   std::string::npos;
+        EXPECT_TRUE(allowed) << where << ": " << problem;
+      }
       const std::vector<std::string> report = RepairDatabase(killed.File());
       EXPECT_EQ(report.size(), checked.problems.size()) << where;
       TOpened repaired(killed.Bytes(), processed);

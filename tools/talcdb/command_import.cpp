@@ -1,6 +1,7 @@
 // talcdb import FILE TABLE TSV [--header]: appends one record per line of a
 // TSV file through the engine's table component; --header skips a first
-// line of column names (as `dump --header` writes it).
+// line of column names (as `dump --header` writes it). The records are
+// appended as one batch (TTalcTableIO::AppendRecords).
 #include <fstream>
 #include <iterator>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "dataproc/database_error.h"
 #include "talcdb/dataset/talc_database.h"
 #include "tools/talcdb/commands.h"
+#include "tools/talcdb/record_buffer.h"
 #include "tools/talcdb/tool_error.h"
 #include "tools/talcdb/tool_table.h"
 #include "tools/talcdb/value_text.h"
@@ -77,18 +79,24 @@ int RunImport(const TArguments& args, std::ostream& out) {
   const bool header = HasFlag(args, "--header");
   const auto records =
       ParseLines(text, fields, args.positional[1], table.TextCollation().Encoding(), header);
+  // The records go in as one batch of table storage: one hold of the lock
+  // and a few writes, and a kill during it leaves none of them or all.
+  TTalcTableIO& storage = *table.TableStorage();
+  TRecordBuffer record(storage.Header(), *table.Database()->FileIO());
+  std::size_t next = 0;
+  const auto source = [&]() -> TFieldBuffers* {
+    if (next == records.size()) return nullptr;
+    for (std::size_t f = 0; f < fields.size(); ++f)
+      record.Set(static_cast<int>(f), records[next][f]);
+    ++next;
+    return &record.Buffers();
+  };
   std::size_t done = 0;
-  for (const auto& values : records) {
-    try {
-      table.Append();
-      for (std::size_t f = 0; f < fields.size(); ++f)
-        SetStoredBytes(table, static_cast<int>(f), values[f]);
-      table.Post();
-    } catch (const dataproc::EDatabaseError& e) {
-      StopWriting(table, "TSV line " + std::to_string(done + (header ? 2 : 1)) + ": ", e,
-                  CountText(done) + " imported before it");
-    }
-    ++done;
+  try {
+    storage.AppendRecords(source, false, done);
+  } catch (const dataproc::EDatabaseError& e) {
+    StopWriting(table, "TSV line " + std::to_string(done + (header ? 2 : 1)) + ": ", e,
+                CountText(done) + " imported before it");
   }
   table.Database()->FlushFile();
   out << "imported " << CountText(done) << " into "
