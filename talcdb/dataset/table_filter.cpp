@@ -5,6 +5,7 @@
 // the records of that index's range are read and evaluated
 // (filter_index_range.h); the rest cannot be accepted. The result, and its
 // order (the cursor list's), are those of evaluating every record.
+#include <algorithm>
 #include <optional>
 
 #include "talcdb/dataset/filter_index_range.h"
@@ -28,15 +29,30 @@ bool TTalcTable::FilterCandidates(TFilterCandidates& candidates) {
   if (!range) return false;
   const TEntryList& order = tableStorage_->OrderList(range->index + 1);
   const TEntryList& list = RecordList();
+  const bool listCurrent = !rangeActive_ && listReloads_ == tableStorage_->Reloads();
   // The cursor list is that very order, as copied and kept since: the
   // range's positions are its own.
   const auto start = static_cast<std::size_t>(range->start);
   const auto end = static_cast<std::size_t>(range->end);
-  if (range->index == currentIndex_ && !rangeActive_ && listReloads_ == tableStorage_->Reloads() &&
-      list.size() == order.size() &&
+  if (range->index == currentIndex_ && listCurrent && list.size() == order.size() &&
       (start == end || (list[start] == order[start] && list[end - 1] == order[end - 1]))) {
     candidates.from = range->start;
     candidates.to = range->end;
+    return true;
+  }
+  // A cursor in slot order lists every record by rising slot: each record of
+  // the range is found by a halving search.
+  if (currentIndex_ == -1 && listCurrent) {
+    candidates.positions.clear();
+    for (std::size_t i = start; i < end; ++i) {
+      const std::int32_t slot = order[i].slot;
+      const auto at = std::lower_bound(list.begin(), list.end(), slot,
+                                       [](const TListEntry& e, std::int32_t s) { return e.slot < s; });
+      if (at != list.end() && at->slot == slot)
+        candidates.positions.push_back(static_cast<int>(at - list.begin()));
+    }
+    std::sort(candidates.positions.begin(), candidates.positions.end());
+    candidates.byPosition = true;
     return true;
   }
   candidates.wanted.clear();
@@ -62,18 +78,24 @@ void TTalcTable::ActivateFilter() {
     candidates.to = count;
     FilterCandidates(candidates);
     filterRecordsRead_ = 0;
-    for (int i = candidates.from; i < candidates.to; ++i) {
+    const auto evaluate = [&](int i) {
       const TListEntry entry = RecordList()[static_cast<std::size_t>(i)];
-      const auto slot = static_cast<std::size_t>(entry.slot);
-      if (!candidates.bySlot || (slot < candidates.wanted.size() && candidates.wanted[slot])) {
-        SetCurrentRecord(i);
-        LoadRecordData(FilterBuffer(), i);
-        ++filterRecordsRead_;
-        if (RecordAccepted()) accepted.push_back(entry);
-      }
+      SetCurrentRecord(i);
+      LoadRecordData(FilterBuffer(), i);
+      ++filterRecordsRead_;
+      if (RecordAccepted()) accepted.push_back(entry);
       // Reports trunc(i / count * 100): the last call is below 100.
       if (OnFilterProgress)
         OnFilterProgress(*this, static_cast<std::int32_t>(static_cast<std::int64_t>(i) * 100 / count));
+    };
+    if (candidates.byPosition) {
+      for (const int i : candidates.positions) evaluate(i);
+    } else {
+      for (int i = candidates.from; i < candidates.to; ++i) {
+        const auto slot = static_cast<std::size_t>(RecordList()[static_cast<std::size_t>(i)].slot);
+        if (!candidates.bySlot || (slot < candidates.wanted.size() && candidates.wanted[slot]))
+          evaluate(i);
+      }
     }
     if (accepted.size() != RecordList().size()) RecordList() = std::move(accepted);
     pass.reset();

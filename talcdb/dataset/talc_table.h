@@ -146,13 +146,16 @@ class TTalcTable : public TTDEDataSet {
   bool RangeBounds(const TEntryList& list, int& start, int& end);
   // The cursor list := entries start ... end of list.
   void KeepRange(const TEntryList& list, int start, int end);
-  // The records of the cursor list a filter pass reads: positions from ..
-  // to - 1, and of those, when bySlot, only the slots marked in wanted.
+  // The records of the cursor list a filter pass reads: when byPosition,
+  // those at positions (rising); else positions from .. to - 1, and of
+  // those, when bySlot, only the slots marked in wanted.
   struct TFilterCandidates {
     int from = 0;
     int to = 0;
     bool bySlot = false;
     std::vector<bool> wanted;
+    bool byPosition = false;
+    std::vector<int> positions;
   };
   // Narrows candidates to the index range that the filter's conditions
   // leave; false (candidates unchanged) when no index narrows the filter.

@@ -93,6 +93,9 @@ int RunImport(const TArguments& args, std::ostream& out) {
   };
   std::size_t done = 0;
   try {
+    // A read-only database refuses the first record, as an append through
+    // the table would.
+    if (!records.empty()) table.Database()->CheckWritable();
     storage.AppendRecords(source, false, done);
   } catch (const dataproc::EDatabaseError& e) {
     StopWriting(table, "TSV line " + std::to_string(done + (header ? 2 : 1)) + ": ", e,
