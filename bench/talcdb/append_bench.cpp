@@ -4,8 +4,9 @@
 // the word. The rows come in the thesaurus's order and, in a second run,
 // shuffled. Arg 2 and 3 make the same appends inside one TWriteBatch;
 // BM_TalcdbAppendRecords hands them to table storage as one batch.
-// SQLite runs with its default settings (rollback journal, synchronous FULL,
-// normal locking), every insert in one transaction.
+// SQLite inserts every row in one transaction, with its default settings
+// (rollback journal, synchronous FULL, normal locking) and, Arg 2 and 3, in
+// its fastest (no journal, no syncing, an exclusive lock).
 //
 //   talcdb_append_bench [--dat=/usr/share/mythes/th_en_US_v2.dat]
 #include <benchmark/benchmark.h>
@@ -114,11 +115,16 @@ void BM_TalcdbAppendRecords(benchmark::State& state) {
 }
 
 void BM_SqliteAppend(benchmark::State& state) {
-  const auto& rows = Rows(state.range(0) != 0);
+  const auto& rows = Rows((state.range(0) & 1) != 0);
+  const bool fastest = (state.range(0) & 2) != 0;
   const std::string path = (bench::ScratchDir() / "append.sqlite").string();
   for (auto _ : state) {
     state.PauseTiming();
     sqlite3* db = bench::NewSqlite(path);
+    if (fastest) {
+      bench::Exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
+                      "PRAGMA locking_mode=EXCLUSIVE;");
+    }
     state.ResumeTiming();
     bench::InsertRows(db, rows, kRecords);
     sqlite3_close(db);
@@ -129,7 +135,7 @@ void BM_SqliteAppend(benchmark::State& state) {
 
 BENCHMARK(BM_TalcdbAppend)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_TalcdbAppendRecords)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_SqliteAppend)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SqliteAppend)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 
