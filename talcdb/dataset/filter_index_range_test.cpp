@@ -173,8 +173,9 @@ TEST(FilterIndexRange, NarrowedResultEqualsTheEvaluationOfEveryRecord) {
                                       << " filter options " << int(filterOptions);
             if (reads < total) ++narrowedRuns;
             if (filterOptions == 0 && c.narrows && kind.extension &&
-                std::string(kind.name) == "root")
+                std::string(kind.name) == "root") {
               EXPECT_LT(reads, total) << c.filter << " index options " << int(options);
+            }
           }
         }
       }

@@ -56,7 +56,9 @@ class TOpened {
   TOpened(const std::string& bytes, bool processed) : stream_(bytes) {
     handle_ = RegisterMemoryDatabase(&stream_);
     file_.Open(MemoryDatabaseName(handle_), mtMemory, false, false);
-    if (processed) EXPECT_TRUE(file_.CheckPassword(kPassword));
+    if (processed) {
+      EXPECT_TRUE(file_.CheckPassword(kPassword));
+    }
   }
   ~TOpened() {
     table_.reset();
