@@ -87,6 +87,8 @@ class TTalcTableIO {
   bool Loaded() const { return tableIndex_ >= 0; }
 
   const std::string& TableName() const { return tableName_; }
+  // The database file the table lives in (borrowed).
+  TTalcDBFileIO& File() const { return file_; }
   int TableIndex() const { return tableIndex_; }
   const TTalcFieldDefs& FieldDefs() const { return fieldDefs_; }
   const TTalcIndexDefs& IndexDefs() const { return indexDefs_; }
