@@ -6,10 +6,12 @@
 // with what other openers wrote (TTalcTableIO::Synchronize); every record
 // operation inside it nests in this lock, which costs no system call. While
 // the scope is held no other process can write, so a scope that lasts long
-// lets waiting writers in now and then with Renew, which releases the lock,
-// takes it again and catches up with what they wrote. Another opener's lock
-// waits time out after the database's lock settings (by default 20 tries
-// 100 ms apart); a scope should be renewed well within that.
+// calls Renew now and then (every few milliseconds costs nothing to speak
+// of): when another process waits for the lock, Renew lets it go, waits
+// until that process had its turn, takes it again and catches up with what
+// was written. Another opener's lock wait times out after its lock settings
+// (by default 20 tries 100 ms apart); a scope should be renewed well within
+// that.
 //
 // Stack-only; the table's storage must outlive the scope. One thread.
 #pragma once
@@ -27,12 +29,11 @@ class TTableLockScope {
   TTableLockScope(const TTableLockScope&) = delete;
   TTableLockScope& operator=(const TTableLockScope&) = delete;
 
-  // Lets other openers write, then holds the lock again, up to date. Inside
-  // an outer lock the file stays locked and nothing happens.
+  // Lets the openers that wait for the lock write, then holds it again, up
+  // to date; one system call when nobody waits. Inside an outer lock the
+  // file stays locked and nothing happens.
   void Renew() {
-    table_.File().Unlock();
-    table_.File().Lock();
-    table_.Synchronize();
+    if (table_.File().Yield()) table_.Synchronize();
   }
 
  private:
