@@ -379,11 +379,26 @@ TEST(MultiProcess, TheNextLockSeesAnotherProcesssWrite) {
                             {"memo", ftMemo, 0, false}},
                            {{"byk", 1 << layout::kTiPrimaryBit, {0}, 0, 0}}});
   CreateDatabaseFile(path, design);
-  // A child process that appends key, or deletes it; its exit status says
+  // A child process that appends key, or deletes it, when the parent says
+  // go (a byte on a pipe; it opens and finds first); its exit status says
   // whether it did.
+  struct TChild {
+    pid_t pid = -1;
+    int go = -1;
+  };
   const auto inChild = [&](const std::string& key, bool append) {
+    int ready[2], go[2];
+    EXPECT_EQ(pipe(ready), 0);
+    EXPECT_EQ(pipe(go), 0);
     const pid_t pid = fork();
-    if (pid != 0) return pid;
+    if (pid != 0) {
+      char c = 0;
+      close(ready[1]);
+      close(go[0]);
+      EXPECT_EQ(read(ready[0], &c, 1), 1);
+      close(ready[0]);
+      return TChild{pid, go[1]};
+    }
     int status = 1;
     try {
       // A database of its own: the one inherited from the parent shares its
@@ -396,10 +411,14 @@ TEST(MultiProcess, TheNextLockSeesAnotherProcesssWrite) {
       table.SetTableName("words");
       table.SetIndexName("byk");
       table.Open();
+      const bool found = table.FindByValues("k", key);
+      char c = 1;
+      (void)!write(ready[1], &c, 1);
+      (void)!read(go[0], &c, 1);
       if (append) {
         table.AppendRecord({key, std::int64_t{7}, MemoFor(key, 7)});
         status = 0;
-      } else if (table.FindByValues("k", key)) {
+      } else if (found) {
         table.Delete();
         status = 0;
       }
@@ -414,11 +433,18 @@ TEST(MultiProcess, TheNextLockSeesAnotherProcesssWrite) {
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };
+  const auto go = [](TChild& child) {
+    const char c = 1;
+    EXPECT_EQ(write(child.go, &c, 1), 1);
+    close(child.go);
+  };
 
   TTalcTable reader;
   OpenWords(reader, path);
   EXPECT_FALSE(reader.FindByValues("k", std::string("a")));
-  ASSERT_EQ(exitStatus(inChild("a", true)), 0);
+  TChild first = inChild("a", true);
+  go(first);
+  ASSERT_EQ(exitStatus(first.pid), 0);
   ASSERT_TRUE(reader.FindByValues("k", std::string("a")));
   EXPECT_EQ(reader.FieldByName("memo").AsString(), MemoFor("a", 7));
 
@@ -427,17 +453,20 @@ TEST(MultiProcess, TheNextLockSeesAnotherProcesssWrite) {
   for (const bool append : {true, false}) {
     SCOPED_TRACE(append ? "append" : "delete");
     const std::string key = append ? "b" : "a";
-    TTableLockScope batch(*reader.TableStorage());
-    const pid_t writer = inChild(key, append);
-    // The writer waits for the batch and says so (a shared lock on byte 2).
-    for (int i = 0; i < 500 && !stream->LockedByOthers(2, 1); ++i) usleep(10000);
-    ASSERT_TRUE(stream->LockedByOthers(2, 1));
-    EXPECT_EQ(reader.FindByValues("k", key), !append);  // nothing changed yet
-    int status = 0;
-    EXPECT_EQ(waitpid(writer, &status, WNOHANG), 0);
-    batch.Renew();  // lets the writer in and catches up
-    EXPECT_EQ(reader.FindByValues("k", key), append);
-    EXPECT_EQ(exitStatus(writer), 0);
+    TChild writer = inChild(key, append);
+    {
+      TTableLockScope batch(*reader.TableStorage());
+      go(writer);
+      // The writer waits for the batch and says so (a shared lock on byte 2).
+      for (int i = 0; i < 500 && !stream->LockedByOthers(2, 1); ++i) usleep(10000);
+      ASSERT_TRUE(stream->LockedByOthers(2, 1));
+      EXPECT_EQ(reader.FindByValues("k", key), !append);  // nothing changed yet
+      int status = 0;
+      EXPECT_EQ(waitpid(writer.pid, &status, WNOHANG), 0);
+      batch.Renew();  // lets the writer in and catches up
+      EXPECT_EQ(reader.FindByValues("k", key), append);
+    }
+    EXPECT_EQ(exitStatus(writer.pid), 0);
   }
   EXPECT_EQ(reader.RecordCount(), 1);
   reader.Close();
