@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "talcdb/format/large_allocator.h"
 #include "talcdb/format/layout.h"
 
 namespace talcdb {
@@ -23,7 +24,7 @@ struct TIndexTabItem {
   std::int32_t next = layout::kEndOfChain;
 };
 
-using TRecordTabItems = std::vector<TRecordTabItem>;
+using TRecordTabItems = std::vector<TRecordTabItem, TLargeAllocator<TRecordTabItem>>;
 using TIndexTabItems = std::vector<TIndexTabItem>;
 using TIntegerAry = std::vector<std::int32_t>;
 

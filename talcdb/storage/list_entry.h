@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "talcdb/format/large_allocator.h"
+
 namespace talcdb {
 
 struct TListEntry {
@@ -12,6 +14,6 @@ struct TListEntry {
   std::int32_t slot = 0;
   bool operator==(const TListEntry&) const = default;
 };
-using TEntryList = std::vector<TListEntry>;
+using TEntryList = std::vector<TListEntry, TLargeAllocator<TListEntry>>;
 
 }  // namespace talcdb
