@@ -45,8 +45,12 @@ bool LookupSynonyms(ThesaurusAccess& thesaurus, std::string word, bool nearest,
   result = {};
   std::string suffix;
   const bool capital = spin::StartsWithCapital(word);
-  if (!thesaurus.FindByValues(word)) word = Lower(word);
   bool found = thesaurus.FindByValues(word);
+  if (!found) {
+    std::string lower = Lower(word);
+    if (lower != word) found = thesaurus.FindByValues(lower);
+    word = std::move(lower);
+  }
   if (nearest && !found && !word.empty()) {
     do {  // one character at a time, never part of one
       const std::size_t last = spin::PreviousCharStart(word, word.size());
@@ -55,7 +59,8 @@ bool LookupSynonyms(ThesaurusAccess& thesaurus, std::string word, bool nearest,
       found = thesaurus.FindByValues(word);
     } while (!found && spin::CharCount(word) >= 3);
   }
-  if (found && thesaurus.FindByValues(word)) result.synonyms = SplitMemoLines(thesaurus.Synonyms());
+  // The last search was the one that found word: the thesaurus is on it.
+  if (found) result.synonyms = SplitMemoLines(thesaurus.Synonyms());
   if (capital)
     for (std::string& entry : result.synonyms)
       UpperFirst(entry);

@@ -80,16 +80,30 @@ TEST(ThesaurusLookup, RetriesCapitalisesAndShortens) {
   }
 }
 
+// Each word is searched once: the search that finds it leaves the
+// thesaurus on its record.
+TEST(ThesaurusLookup, SearchesEachWordOnce) {
+  MapThesaurus thesaurus({{"happy", "glad"}, {"run", "dash"}});
+  SynonymLookup lookup;
+  ASSERT_TRUE(LookupSynonyms(thesaurus, "happy", false, lookup));
+  EXPECT_EQ(thesaurus.tried, (std::vector<std::string>{"happy"}));
+  thesaurus.tried.clear();
+  ASSERT_TRUE(LookupSynonyms(thesaurus, "Running", true, lookup));
+  EXPECT_EQ(lookup.synonyms, (std::vector<std::string>{"Dash"}));
+  EXPECT_EQ(thesaurus.tried,
+            (std::vector<std::string>{"Running", "running", "runnin", "runni", "runn", "run"}));
+}
+
 TEST(ThesaurusLookup, NearestWordStopsAtTwoCharacters) {
   MapThesaurus running({});
   SynonymLookup lookup;
   EXPECT_FALSE(LookupSynonyms(running, "running", true, lookup));
-  const std::vector<std::string> tried = {"running", "running", "runnin", "runni",
-                                          "runn",    "run",     "ru"};
+  // A word already in lower case is not tried twice.
+  const std::vector<std::string> tried = {"running", "runnin", "runni", "runn", "run", "ru"};
   EXPECT_EQ(running.tried, tried);
   MapThesaurus shortWord({});
   LookupSynonyms(shortWord, "ab", true, lookup);
-  EXPECT_EQ(shortWord.tried, (std::vector<std::string>{"ab", "ab", "a"}));
+  EXPECT_EQ(shortWord.tried, (std::vector<std::string>{"ab", "a"}));
   EXPECT_EQ(lookup.headword, "a(b)");
   EXPECT_EQ(HeadwordLine(lookup), "");  // nothing found: no headword line
 }

@@ -1,9 +1,11 @@
 // The thesaurus lookup of the synonym view (lower-case retry, nearest word)
 // through the table component on the full English thesaurus, side by side
-// with the same lookups on the same data in SQLite (memory-mapped I/O), in
-// one run: the time from Active := true to the first lookup, and the median
-// and 99th percentile of one lookup over a fixed mix of words (as typed,
-// capitalised, inflected so that the nearest word is needed, and absent).
+// with the same lookups on the same data in SQLite in its fastest settings
+// (memory-mapped I/O and an exclusive lock), in one run: the time from
+// Active := true to the first lookup, and the median and 99th percentile of
+// one lookup over a fixed mix of words (as typed, capitalised, inflected so
+// that the nearest word is needed, and absent). The table runs as the
+// program opens it (shared: a lock per lookup) and opened exclusively.
 //
 //   talcdb_lookup_bench --db=default.tdb [--dir=/tmp]
 //   (make the file with: talcdb import-mythes default.tdb th_en_US_v2.dat)
@@ -32,9 +34,11 @@ std::filesystem::path gDir = std::filesystem::temp_directory_path();
 
 class SqliteThesaurus : public app::ThesaurusAccess {
  public:
+  explicit SqliteThesaurus(bool = false) {}
   void Open(const std::string& path, const std::string&) override {
     sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_exec(db_, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "PRAGMA mmap_size=268435456; PRAGMA locking_mode=EXCLUSIVE", nullptr,
+                 nullptr, nullptr);
     sqlite3_prepare_v2(db_, "SELECT synonyms FROM thesaurus WHERE words = ?1", -1, &find_, nullptr);
   }
   void Close() override {
@@ -62,6 +66,7 @@ class SqliteThesaurus : public app::ThesaurusAccess {
 
 class TableThesaurus : public app::ThesaurusAccess {
  public:
+  explicit TableThesaurus(bool exclusive = false) { table_.SetExclusive(exclusive); }
   void Open(const std::string& path, const std::string& table) override {
     table_.SetDatabaseName(path);
     table_.SetTableName(table);
@@ -136,14 +141,14 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 template <typename TThesaurus>
-void Lookups(benchmark::State& state, bool sqlite) {
+void Lookups(benchmark::State& state, bool sqlite, bool exclusive = false) {
   const Data& data = TheData();
   const std::string path = sqlite ? data.sqlitePath : gDb;
   std::vector<double> perLookup;
   double openMs = 0;
   std::size_t found = 0;
   for (auto _ : state) {
-    TThesaurus thesaurus;
+    TThesaurus thesaurus(exclusive);
     app::SynonymLookup lookup;
     const auto start = Clock::now();
     thesaurus.Open(path, "table");
@@ -177,9 +182,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: talcdb_lookup_bench --db=FILE.tdb [--dir=D] [--only=talcdb|sqlite]\n");
     return 2;
   }
-  if (gOnly != "sqlite")
+  if (gOnly != "sqlite") {
     benchmark::RegisterBenchmark("Lookup/TalcDB", [](benchmark::State& s) { Lookups<TableThesaurus>(s, false); })
         ->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Lookup/TalcDB-exclusive",
+                                 [](benchmark::State& s) { Lookups<TableThesaurus>(s, false, true); })
+        ->Iterations(1)->Unit(benchmark::kMillisecond);
+  }
   if (gOnly != "talcdb")
     benchmark::RegisterBenchmark("Lookup/SQLite", [](benchmark::State& s) { Lookups<SqliteThesaurus>(s, true); })
         ->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -18,6 +18,8 @@
 #include "talcdb/dataset/talc_table.h"
 #include "talcdb/format/database_builder.h"
 #include "talcdb/format/database_check.h"
+#include "talcdb/format/file_stream.h"
+#include "talcdb/storage/table_lock_scope.h"
 
 namespace talcdb {
 namespace {
@@ -333,9 +335,11 @@ TEST(MultiProcess, EachOpenerSeesTheOthersWrites) {
   one.Refresh();
   EXPECT_EQ(keys(one), (std::vector<std::string>{"a", "b"}));
 
+  // The first stands on "b" when the second deletes it; its next search
+  // would see that "b" is gone.
+  ASSERT_TRUE(one.FindByValues("k", std::string("b")));
   ASSERT_TRUE(two.FindByValues("k", std::string("b")));
   two.Delete();
-  ASSERT_TRUE(one.FindByValues("k", std::string("b")));
   one.Edit();
   one.FieldByName("n").SetAsString("5");
   std::string message;
@@ -346,6 +350,7 @@ TEST(MultiProcess, EachOpenerSeesTheOthersWrites) {
     one.Cancel();
   }
   EXPECT_EQ(message, "Record was deleted by another user");
+  EXPECT_FALSE(one.FindByValues("k", std::string("b")));
   one.Refresh();
   EXPECT_EQ(keys(one), (std::vector<std::string>{"a"}));
 
@@ -357,6 +362,119 @@ TEST(MultiProcess, EachOpenerSeesTheOthersWrites) {
   two.Close();
   firstDb.SetConnected(false);
   secondDb.SetConnected(false);
+  fs::remove_all(dir);
+}
+
+// Lookups keep what they read while nothing changes, yet the next lookup
+// sees a write that another process made since: one that locks per lookup
+// at once, a batch that holds the lock when it lets the waiting writer in.
+TEST(MultiProcess, TheNextLockSeesAnotherProcesssWrite) {
+  const fs::path dir = fs::temp_directory_path() / ("multi_process_next_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string path = (dir / "next.tdb").string();
+  TDatabaseDesign design;
+  design.tables.push_back({"words",
+                           {{"k", ftString, 20, false}, {"n", ftInteger, 0, false},
+                            {"memo", ftMemo, 0, false}},
+                           {{"byk", 1 << layout::kTiPrimaryBit, {0}, 0, 0}}});
+  CreateDatabaseFile(path, design);
+  // A child process that appends key, or deletes it, when the parent says
+  // go (a byte on a pipe; it opens and finds first); its exit status says
+  // whether it did.
+  struct TChild {
+    pid_t pid = -1;
+    int go = -1;
+  };
+  const auto inChild = [&](const std::string& key, bool append) {
+    int ready[2], go[2];
+    EXPECT_EQ(pipe(ready), 0);
+    EXPECT_EQ(pipe(go), 0);
+    const pid_t pid = fork();
+    if (pid != 0) {
+      char c = 0;
+      close(ready[1]);
+      close(go[0]);
+      EXPECT_EQ(read(ready[0], &c, 1), 1);
+      close(ready[0]);
+      return TChild{pid, go[1]};
+    }
+    int status = 1;
+    try {
+      // A database of its own: the one inherited from the parent shares its
+      // open file, and with it the parent's lock.
+      TTalcDatabase database;
+      database.SetDatabaseName("child");
+      database.SetFileName(path);
+      TTalcTable table;
+      table.SetDatabaseName("child");
+      table.SetTableName("words");
+      table.SetIndexName("byk");
+      table.Open();
+      const bool found = table.FindByValues("k", key);
+      char c = 1;
+      (void)!write(ready[1], &c, 1);
+      (void)!read(go[0], &c, 1);
+      if (append) {
+        table.AppendRecord({key, std::int64_t{7}, MemoFor(key, 7)});
+        status = 0;
+      } else if (found) {
+        table.Delete();
+        status = 0;
+      }
+      table.Close();
+      database.SetConnected(false);
+    } catch (...) {
+    }
+    _exit(status);
+  };
+  const auto exitStatus = [](pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  const auto go = [](TChild& child) {
+    const char c = 1;
+    EXPECT_EQ(write(child.go, &c, 1), 1);
+    close(child.go);
+  };
+
+  TTalcTable reader;
+  OpenWords(reader, path);
+  EXPECT_FALSE(reader.FindByValues("k", std::string("a")));
+  TChild first = inChild("a", true);
+  go(first);
+  ASSERT_EQ(exitStatus(first.pid), 0);
+  ASSERT_TRUE(reader.FindByValues("k", std::string("a")));
+  EXPECT_EQ(reader.FieldByName("memo").AsString(), MemoFor("a", 7));
+
+  auto* stream = dynamic_cast<TTalcDBFileStream*>(reader.Database()->FileIO()->Stream());
+  ASSERT_NE(stream, nullptr);
+  for (const bool append : {true, false}) {
+    SCOPED_TRACE(append ? "append" : "delete");
+    const std::string key = append ? "b" : "a";
+    TChild writer = inChild(key, append);
+    {
+      TTableLockScope batch(*reader.TableStorage());
+      go(writer);
+      // The writer waits for the batch and says so (a shared lock on byte 2).
+      for (int i = 0; i < 500 && !stream->LockedByOthers(2, 1); ++i) usleep(10000);
+      ASSERT_TRUE(stream->LockedByOthers(2, 1));
+      EXPECT_EQ(reader.FindByValues("k", key), !append);  // nothing changed yet
+      int status = 0;
+      EXPECT_EQ(waitpid(writer.pid, &status, WNOHANG), 0);
+      batch.Renew();  // lets the writer in and catches up
+      EXPECT_EQ(reader.FindByValues("k", key), append);
+    }
+    EXPECT_EQ(exitStatus(writer.pid), 0);
+  }
+  EXPECT_EQ(reader.RecordCount(), 1);
+  reader.Close();
+
+  TTalcDBFileIO file;
+  file.Open(path, mtDisk, true, false);
+  EXPECT_EQ(CheckDatabase(file).problems, std::vector<std::string>{});
+  file.Close();
   fs::remove_all(dir);
 }
 

@@ -98,9 +98,10 @@ void TTalcTable::ResyncAfterReload(std::uint64_t reloadsBefore, std::int32_t slo
   // Refresh, as it would for another table on this storage.
   if (Filtered() || rangeActive_) return;
   const int current = CurrentRecord();
-  RecordList() = tableStorage_->OrderList(currentIndex_ + 1);
-  for (std::size_t i = 0; slot >= 0 && i < RecordList().size(); ++i)
-    if (RecordList()[i].slot == slot) {
+  recordList_ = tableStorage_->SharedOrderList(currentIndex_ + 1);
+  const TEntryList& list = *recordList_;
+  for (std::size_t i = 0; slot >= 0 && i < list.size(); ++i)
+    if (list[i].slot == slot) {
       SetCurrentRecord(static_cast<int>(i));
       return;
     }

@@ -269,7 +269,10 @@ TTalcDatabase* TTalcSession::OpenDatabase(const std::string& name, bool counted,
   try {
     if (database == nullptr) {
       created = database = new TTalcDatabase(this);
-      if (dataSet != nullptr) database->SetMediumType(dataSet->MediumType());
+      if (dataSet != nullptr) {
+        database->SetMediumType(dataSet->MediumType());
+        database->SetExclusive(dataSet->Exclusive());
+      }
       database->SetDatabaseName(name);
       database->SetKeepConnection(keepConnections_);
       database->SetTemporary(true);

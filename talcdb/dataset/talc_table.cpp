@@ -8,6 +8,7 @@
 #include "talcdb/dataset/talc_database.h"
 #include "talcdb/filter/compare.h"
 #include "talcdb/format/messages.h"
+#include "talcdb/storage/file_lock_guard.h"
 #include "talcdb/storage/optim_blob_stream.h"
 #include "talcdb/storage/table_messages.h"
 
@@ -81,7 +82,7 @@ void TTalcTable::OpenStorage() {
   if (storage == nullptr) DatabaseErrorFmt(kMsgTableNotFound, tableName_, this);
   storage->Open();
   tableStorage_ = storage;
-  recordList_ = std::make_unique<TEntryList>();
+  recordList_ = std::make_shared<TEntryList>();
   SetCurrentRecord(-1);
   SetModifiable(true);
   LoadFieldDefs();
@@ -130,8 +131,9 @@ void TTalcTable::SelectIndex() {
   currentIndex_ = named >= 0 ? named : tableStorage_->PrimaryIndex();
   // The list is copied from the file as it is now, other openers' changes
   // included.
+  TFileLockGuard lock(tableStorage_->File());
   tableStorage_->Synchronize();
-  *recordList_ = tableStorage_->OrderList(currentIndex_ + 1);
+  recordList_ = tableStorage_->SharedOrderList(currentIndex_ + 1);
   listReloads_ = tableStorage_->Reloads();
   SetModifiable(true);
 }
@@ -213,15 +215,30 @@ void TTalcTable::LoadRecordData(TRecordBuffer buffer, int position) {
 bool TTalcTable::FindByValuesHook(const std::string& keyFields, const TVariantArray& keyValues,
                                   std::uint8_t options) {
   DoBeforeScroll();
-  if (Search(keyFields, keyValues, options, true) < 0) return false;
-  Resync();
+  {
+    // One lock for the search and the read of the record found.
+    TFileLockGuard lock(tableStorage_->File());
+    if (Search(keyFields, keyValues, options, true) < 0) return false;
+    Resync();
+  }
   DoAfterScroll();
   return true;
+}
+
+void TTalcTable::CatchUpWithFile() {
+  TFileLockGuard lock(tableStorage_->File());
+  tableStorage_->Synchronize();
+  const int current = CurrentRecord();
+  const std::int32_t slot =
+      current >= 0 && current < CountRecords() ? (*recordList_)[static_cast<std::size_t>(current)].slot
+                                               : -1;
+  ResyncAfterReload(listReloads_, slot);
 }
 
 TVariantArray TTalcTable::ReadByValuesHook(const std::string& keyFields,
                                            const TVariantArray& keyValues,
                                            const std::string& resultFields) {
+  TFileLockGuard lock(tableStorage_->File());
   if (Search(keyFields, keyValues, 0, false) < 0) return {};
   const std::vector<TField*> results = GetFieldList(resultFields);
   TRecordBuffer buffer = TempBuffer();
@@ -258,6 +275,11 @@ int TTalcTable::Search(const std::string& keyFields, const TVariantArray& keyVal
   const bool caseInsensitive = (options & foFindCaseInsensitive) != 0;
   const bool partial = (options & foFindPartialKey) != 0;
 
+  // The search runs on the file as it is now, other openers' writes
+  // included; inside a lock already held (a batch) this costs nothing.
+  TFileLockGuard lock(tableStorage_->File());
+  CatchUpWithFile();
+
   int position = -1;
   const TDataSetState old = SetTempState(dsFilter);
   TRecordBuffer savedFilter = FilterBuffer();
@@ -280,8 +302,11 @@ int TTalcTable::Search(const std::string& keyFields, const TVariantArray& keyVal
   SetFilterBuffer(savedFilter);
   RestoreState(old);
   if (position >= 0) {
-    LoadRecordData(buffer, position);
-    if (moveCursor) SetCurrentRecord(position);
+    // A cursor that moves reads the record as it lands on it.
+    if (moveCursor)
+      SetCurrentRecord(position);
+    else
+      LoadRecordData(buffer, position);
   }
   return position;
 }

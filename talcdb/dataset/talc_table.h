@@ -108,12 +108,20 @@ class TTalcTable : public TTDEDataSet {
   void RunAfterOpen() override;
   void RefreshCursor() override;
 
-  // The cursor list, which writes, ranges and filtering change.
+  // The cursor list, which writes, ranges and filtering change. Showing a
+  // whole order list it is that list itself, shared with the storage; the
+  // first change through RecordList makes it the table's own copy.
   // After a write during which the storage reloaded because another opener
-  // had changed the file, the cursor list (a copy from before) is copied
-  // again and the cursor goes to the slot written, when it is still listed.
+  // had changed the file, the cursor list (from before) is taken again and
+  // the cursor goes to the slot written, when it is still listed.
   void ResyncAfterReload(std::uint64_t reloadsBefore, std::int32_t slot);
-  TEntryList& RecordList() { return *recordList_; }
+  TEntryList& RecordList() {
+    if (recordList_.use_count() > 1) recordList_ = std::make_shared<TEntryList>(*recordList_);
+    return *recordList_;
+  }
+  // Under the file lock: the storage and the cursor list brought up to date
+  // with what other openers wrote since; the cursor stays on its record.
+  void CatchUpWithFile();
   // Selects the index named by IndexName (else the primary, else slot
   // order) and reloads the cursor list from its order list.
   void SelectIndex();
@@ -166,7 +174,7 @@ class TTalcTable : public TTDEDataSet {
   bool readOnly_ = false;
   TIndexDefs indexDefs_;
   TTalcTableIO* tableStorage_ = nullptr;
-  std::unique_ptr<TEntryList> recordList_;
+  std::shared_ptr<TEntryList> recordList_;
   std::uint64_t listReloads_ = 0;  // the storage's Reloads when the list was copied
   int currentIndex_ = -1;
   bool rangeActive_ = false;

@@ -39,6 +39,11 @@ void TTDBDataSet::SetSessionName(const std::string& value) {
   DataEvent(dePropertyChange, 0);
 }
 
+void TTDBDataSet::SetExclusive(bool value) {
+  CheckInactive();
+  exclusive_ = value;
+}
+
 TTalcSession& TTDBDataSet::DBSession() const {
   if (database_ != nullptr && database_->Session() != nullptr) return *database_->Session();
   if (TTalcSession* session = Sessions().FindSession(sessionName_)) return *session;

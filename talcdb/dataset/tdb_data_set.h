@@ -31,6 +31,12 @@ class TTDBDataSet : public TDataSet {
   // The attached database's session, else the named one, else the default.
   TTalcSession& DBSession() const;
   virtual TTalcDBMediumType MediumType() const { return mtDisk; }
+  // Whether a database that opening the dataset connects (a file named by
+  // DatabaseName) is opened for this process alone: no other opener can
+  // exist, so reads and writes need no lock each. A database component
+  // that is already connected keeps its own setting.
+  bool Exclusive() const { return exclusive_; }
+  void SetExclusive(bool value);
 
   // Closes the dataset (its database closes its datasets this way).
   virtual void CloseDataSet();
@@ -45,6 +51,7 @@ class TTDBDataSet : public TDataSet {
  private:
   std::string databaseName_;
   std::string sessionName_;
+  bool exclusive_ = false;
   TTalcDatabase* database_ = nullptr;
 };
 

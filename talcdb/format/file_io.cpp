@@ -2,6 +2,7 @@
 #include "talcdb/format/file_io.h"
 
 #include <cassert>
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr std::int64_t kLockOffset = 1;
 constexpr std::int64_t kLockLength = 1;
+constexpr std::int64_t kWaitOffset = 2;  // held shared by whoever waits for the lock
 
 dataproc::TOnProgressEvent Forward(TTalcDBFileIOOwner* database, TProgressKind kind) {
   if (!database) return {};
@@ -147,14 +149,14 @@ void TTalcDBFileIO::WriteExtension(const TExtensionRecord& record) {
 }
 
 void TTalcDBFileIO::Close() {
-  if (fileStream_ && lockDepth_ > 0) fileStream_->Unlock(kLockOffset, kLockLength);
+  if (fileStream_ && lockDepth_ > 0 && !exclusive_) fileStream_->Unlock(kLockOffset, kLockLength);
   lockDepth_ = 0;
   writtenUnderLock_ = false;
   bumpedUnderLock_ = false;
   changeCount_ = -1;
   fileStream_.reset();
   stream_ = nullptr;
-  cache_.Clear();
+  map_.Close();
   stampSize_ = stampTime_ = -1;
   knownSize_ = 0;
 }
@@ -174,18 +176,25 @@ bool TTalcDBFileIO::CheckPassword(const std::string& password) {
 
 void TTalcDBFileIO::Lock() {
   if (!fileStream_) return;
-  if (lockDepth_ > 0) {
+  // Nested, or nobody else can have the file open: nothing to take or check.
+  if (lockDepth_ > 0 || exclusive_) {
     ++lockDepth_;
     return;
   }
   const std::int32_t retries = database_ ? database_->LockRetryCount() : 20;
   const std::int32_t wait = database_ ? database_->LockWaitTime() : 100;
   std::int64_t failures = 0;
+  bool announced = false;
   while (!fileStream_->TryLock(kLockOffset, kLockLength)) {
+    if (!announced) announced = fileStream_->TryLockShared(kWaitOffset, 1);
     ++failures;
-    if (retries != 0 && failures > retries) RaiseDatabaseError(kMsgLockTimeOut);
+    if (retries != 0 && failures > retries) {
+      if (announced) fileStream_->Unlock(kWaitOffset, 1);
+      RaiseDatabaseError(kMsgLockTimeOut);
+    }
     sleep_(wait);
   }
+  if (announced) fileStream_->Unlock(kWaitOffset, 1);
   lockDepth_ = 1;
   try {
     RevalidateCache();
@@ -201,10 +210,26 @@ void TTalcDBFileIO::Unlock() {
   if (!fileStream_ || lockDepth_ == 0) return;
   if (--lockDepth_ > 0) return;
   // Without a write the file is as it was when the lock was taken.
-  if (writtenUnderLock_) RememberStamp();
+  if (writtenUnderLock_ && !exclusive_) RememberStamp();
   writtenUnderLock_ = false;
   bumpedUnderLock_ = false;
-  fileStream_->Unlock(kLockOffset, kLockLength);
+  if (!exclusive_) fileStream_->Unlock(kLockOffset, kLockLength);
+}
+
+bool TTalcDBFileIO::Yield() {
+  if (!fileStream_ || exclusive_ || lockDepth_ != 1) return false;
+  if (!fileStream_->LockedByOthers(kWaitOffset, 1)) return false;
+  Unlock();
+  // The waiters retry at their own pace; each stops saying it waits once
+  // it has the lock. Bounded by the time a lock wait may last.
+  const std::int32_t retries = database_ ? database_->LockRetryCount() : 20;
+  const std::int32_t wait = database_ ? database_->LockWaitTime() : 100;
+  const std::int64_t longest = std::int64_t{retries == 0 ? 20 : retries} * std::max(wait, 1);
+  for (std::int64_t waited = 0;
+       waited < longest && fileStream_->LockedByOthers(kWaitOffset, 1); ++waited)
+    sleep_(1);
+  Lock();
+  return true;
 }
 
 void TTalcDBFileIO::RememberStamp() {
@@ -214,6 +239,7 @@ void TTalcDBFileIO::RememberStamp() {
 void TTalcDBFileIO::RevalidateCache() {
   std::int64_t size = -1, time = -1;
   const bool stamped = os::FileStamp(fileStream_->Handle(), size, time);
+  if (size >= 0) knownSize_ = size;
   const std::int64_t count = ReadChangeCount();
   // The counter tells every write of ours apart; the stamp catches writers
   // that do not keep the counter (older programs).
@@ -222,9 +248,7 @@ void TTalcDBFileIO::RevalidateCache() {
   stampSize_ = size;
   stampTime_ = time;
   changeCount_ = count;
-  if (size >= 0) knownSize_ = size;
   if (!changed) return;
-  cache_.Clear();
   ++foreignChanges_;
   // Tables may have been added: the directory is read as it now is.
   TTableDirectory directory;
@@ -235,12 +259,20 @@ void TTalcDBFileIO::RevalidateCache() {
 }
 
 std::int64_t TTalcDBFileIO::ReadChangeCount() {
-  std::uint8_t bytes[layout::kChangeCountSize] = {};
-  // Straight from the file: the cache is what is being checked.
-  if (os::ReadAt(fileStream_->Handle(), bytes, layout::kChangeCountSize,
-                 layout::kChangeFileOffset) != layout::kChangeCountSize ||
-      std::memcmp(bytes, layout::kChangeSignature, layout::kChangeSignatureSize) != 0)
-    return -1;
+  std::uint8_t copy[layout::kChangeCountSize] = {};
+  constexpr std::int64_t kEnd = layout::kChangeFileOffset + layout::kChangeCountSize;
+  // Through the map when the file is known to hold the bytes: no system call.
+  const std::uint8_t* bytes =
+      knownSize_ >= kEnd ? map_.View(fileStream_->Handle(), layout::kChangeFileOffset,
+                                     layout::kChangeCountSize, knownSize_)
+                         : nullptr;
+  if (bytes == nullptr) {
+    if (os::ReadAt(fileStream_->Handle(), copy, layout::kChangeCountSize,
+                   layout::kChangeFileOffset) != layout::kChangeCountSize)
+      return -1;
+    bytes = copy;
+  }
+  if (std::memcmp(bytes, layout::kChangeSignature, layout::kChangeSignatureSize) != 0) return -1;
   return GetInt64(bytes + layout::kChangeSignatureSize);
 }
 
@@ -258,7 +290,6 @@ void TTalcDBFileIO::BumpChangeCount() {
 void TTalcDBFileIO::WriteDisk(const void* buffer, std::int64_t offset, std::int64_t count) {
   if (writeObserver_) writeObserver_(offset, count);
   fileStream_->WriteAt(buffer, count, offset);
-  cache_.Update(buffer, offset, count);
   writtenUnderLock_ = writtenUnderLock_ || lockDepth_ > 0;
 }
 

@@ -8,15 +8,17 @@
 // and encryption of stored data through its two managers, one processing
 // lock at a time.
 //
-// Reads of a disk database go through a page cache. Every writer bumps the
+// Reads of a disk database go through a read-only memory map of the file
+// (TFileMap; plain reads where the system will not map it), which shows
+// every opener's writes as soon as they are made. Every writer bumps the
 // file's change counter (layout.h) under the lock before its first write;
-// whenever the object takes the lock it compares the counter, the file's
-// size and its last-write time with what it saw last, and on any difference
-// drops the cache, reads the table directory again and counts a foreign
-// change (ForeignChanges), so that table storage reloads what it keeps.
-// Under the lock every opener therefore sees the file exactly as it is.
-// The tab blocks that loading a table reads once are read straight from the
-// file. A new database that is filled in one go lives on the memory medium
+// whenever the object takes the lock it compares the counter (read through
+// the map), the file's size and its last-write time with what it saw last,
+// and on any difference reads the table directory again and counts a
+// foreign change (ForeignChanges), so that table storage reloads what it
+// keeps. Under the lock every opener therefore sees the file exactly as it
+// is. Opened exclusively, no other opener can exist: the lock then costs
+// no system call and nothing is checked. A new database that is filled in one go lives on the memory medium
 // until it is written out whole (TNewDatabaseFile).
 //
 // Every read is checked against the size of the file: a structure that
@@ -46,7 +48,7 @@
 #include "talcdb/format/extension_record.h"
 #include "talcdb/format/file_stream.h"
 #include "talcdb/format/options_block.h"
-#include "talcdb/format/page_cache.h"
+#include "talcdb/format/file_map.h"
 #include "talcdb/format/tab_items.h"
 #include "talcdb/format/table_directory.h"
 #include "talcdb/format/table_header.h"
@@ -80,8 +82,14 @@ class TTalcDBFileIO {
   // lock settings say, then "Wait for unlock time out". Nested calls only
   // count, so an operation that runs inside another keeps the one lock.
   // Nothing for a memory database.
+  // A process that waits for the lock says so with a shared lock on byte 2
+  // while it waits; an opener that holds the lock across many operations
+  // asks with Yield whether anybody waits, and if so lets go, waits until
+  // they had their turn, and takes the lock again (true then: the file may
+  // have changed). Only the outermost lock yields.
   void Lock();
   void Unlock();
+  bool Yield();
 
   void GetTableNames(std::vector<std::string>& names);
   // The header is checked against the limits and the size of the file.
@@ -90,6 +98,11 @@ class TTalcDBFileIO {
 
   // Positioned transfers; a read outside the file is an invalid database.
   void ReadAt(void* buffer, std::int64_t offset, std::int64_t count);
+  // The count bytes at offset where they can be read in place (a mapped
+  // disk database), valid until the file is closed; null otherwise, and
+  // the caller then uses ReadAt. Outside the file: an invalid database.
+  // The bytes are those of the file as it is now: read them under the lock.
+  const std::uint8_t* View(std::int64_t offset, std::int64_t count);
   void WriteAt(const void* buffer, std::int64_t offset, std::int64_t count);
   // Zero bytes from offset up to end.
   void WriteZeros(std::int64_t offset, std::int64_t end);
@@ -98,6 +111,9 @@ class TTalcDBFileIO {
   void LoadRecordTab(const TTableHeader& header, TRecordTabItems& items, TIntegerAry& blocks);
   void LoadIndexTab(const TTableHeader& header, int index, TIntegerAry& blocks,
                     TIndexTabItems& items);
+  // The offsets of index's tab blocks alone, for a caller that reads the
+  // items in place (View).
+  void LoadIndexTabBlocks(const TTableHeader& header, int index, TIntegerAry& blocks);
   void MarkDeleted(std::int64_t itemOffset);
 
   // Reads one stored field and decodes it into target (emptied first).
@@ -177,8 +193,8 @@ class TTalcDBFileIO {
   dataproc::TDataProcessors Processors();
   // The file's size and last-write time as this object left them.
   void RememberStamp();
-  // Drops the cached pages and reads the directory again when another
-  // opener changed the file since, and remembers the file as it now is.
+  // Reads the directory again when another opener changed the file since,
+  // and remembers the file as it now is.
   void RevalidateCache();
   // The counter stored in the file; -1 when its signature is missing.
   std::int64_t ReadChangeCount();
@@ -198,7 +214,7 @@ class TTalcDBFileIO {
   std::int64_t knownSize_ = 0;  // the file is at least this long
   int lockDepth_ = 0;
   bool writtenUnderLock_ = false;  // since the lock was taken
-  TPageCache cache_;  // pages of a disk database
+  TFileMap map_;  // the bytes of a disk database
   std::int64_t stampSize_ = -1;
   std::int64_t stampTime_ = -1;
   std::int64_t changeCount_ = -1;

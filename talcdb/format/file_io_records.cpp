@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <climits>
+#include <cstring>
 
 #include "dataproc/hash_checksum.h"
 #include "talcdb/format/bytes.h"
@@ -41,12 +42,20 @@ void TTalcDBFileIO::ReadAt(void* buffer, std::int64_t offset, std::int64_t count
   CheckInside(offset, count);
   if (count == 0) return;
   if (fileStream_) {
-    cache_.Read(buffer, offset, count, knownSize_,
-                [this](void* to, std::int64_t n, std::int64_t at) { fileStream_->ReadAt(to, n, at); });
+    if (const std::uint8_t* mapped = map_.View(fileStream_->Handle(), offset, count, knownSize_))
+      std::memcpy(buffer, mapped, static_cast<std::size_t>(count));
+    else
+      fileStream_->ReadAt(buffer, count, offset);
   } else {
     stream_->SetPosition(offset);
     stream_->ReadBuffer(buffer, count);
   }
+}
+
+const std::uint8_t* TTalcDBFileIO::View(std::int64_t offset, std::int64_t count) {
+  CheckInside(offset, count);
+  if (!fileStream_) return nullptr;
+  return map_.View(fileStream_->Handle(), offset, count, knownSize_);
 }
 
 void TTalcDBFileIO::WriteAt(const void* buffer, std::int64_t offset, std::int64_t count) {
@@ -113,16 +122,15 @@ void TTalcDBFileIO::LoadTab(std::int32_t firstBlock, std::int32_t total, int ite
   for (std::int64_t b = 0; b < blockCount; ++b) {
     if (offset < kFixedPartSize || offset + blockSize > knownSize_) Invalid();
     const std::int64_t n = std::min<std::int64_t>(kItemsPerBlock, total - b * kItemsPerBlock);
-    // Tab blocks are read once, at load, and lie far apart: straight from
-    // the file, past the page cache, which would read the pages around them.
     const std::int64_t length = kTabItems + n * itemSize;
-    if (fileStream_)
-      fileStream_->ReadAt(block.data(), length, offset);
-    else
+    const std::uint8_t* bytes = View(offset, length);
+    if (bytes == nullptr) {
       ReadAt(block.data(), offset, length);
+      bytes = block.data();
+    }
     blocks.push_back(static_cast<std::int32_t>(offset));
-    take(block.data() + kTabItems, b * kItemsPerBlock, n);
-    offset = GetInt32(block.data());
+    take(bytes + kTabItems, b * kItemsPerBlock, n);
+    offset = GetInt32(bytes);
   }
 }
 
@@ -163,6 +171,18 @@ void TTalcDBFileIO::LoadIndexTab(const TTableHeader& header, int index, TInteger
             for (std::int64_t k = 0; k < count; ++k, p += kIndexTabItemSize)
               items[static_cast<std::size_t>(first + k)] = {GetInt32(p), GetInt32(p + 4)};
           });
+}
+
+void TTalcDBFileIO::LoadIndexTabBlocks(const TTableHeader& header, int index,
+                                       TIntegerAry& blocks) {
+  if (!header.Problem(FileSize()).empty() || index < 0 || index >= header.IndexCount()) {
+    Invalid();
+  }
+  blocks.clear();
+  const std::int32_t firstBlock = header.IndexFirstBlock(index);
+  if (firstBlock == 0) return;
+  LoadTab(firstBlock, header.RecordTotal(), kIndexTabItemSize, blocks,
+          [](const std::uint8_t*, std::int64_t, std::int64_t) {});
 }
 
 void TTalcDBFileIO::MarkDeleted(std::int64_t itemOffset) {

@@ -75,6 +75,14 @@ bool TTalcDBFileStream::TryLock(std::int64_t offset, std::int64_t count) {
   return os::TryLockRange(handle_, readWrite_, offset, count);
 }
 
+bool TTalcDBFileStream::TryLockShared(std::int64_t offset, std::int64_t count) {
+  return os::TryLockRangeShared(handle_, offset, count);
+}
+
+bool TTalcDBFileStream::LockedByOthers(std::int64_t offset, std::int64_t count) {
+  return os::RangeLockedByOthers(handle_, offset, count);
+}
+
 void TTalcDBFileStream::Unlock(std::int64_t offset, std::int64_t count) {
   os::UnlockRange(handle_, offset, count);
 }

@@ -39,6 +39,8 @@ class TTalcDBFileStream : public dataproc::TStream {
   bool Flushed() const { return flushed_; }
 
   bool TryLock(std::int64_t offset, std::int64_t count);
+  bool TryLockShared(std::int64_t offset, std::int64_t count);
+  bool LockedByOthers(std::int64_t offset, std::int64_t count);
   void Unlock(std::int64_t offset, std::int64_t count);
 
   bool Writable() const { return readWrite_; }

@@ -52,6 +52,11 @@ bool Flush(THandle handle);
 // not other read-only readers.
 bool TryLockRange(THandle handle, bool readWrite, std::int64_t offset, std::int64_t count);
 void UnlockRange(THandle handle, std::int64_t offset, std::int64_t count);
+// A shared lock on the range, which other shared locks do not exclude.
+bool TryLockRangeShared(THandle handle, std::int64_t offset, std::int64_t count);
+// Whether another handle holds a lock on the range (a probe: nothing is
+// taken).
+bool RangeLockedByOthers(THandle handle, std::int64_t offset, std::int64_t count);
 
 // Creates a file that did not exist before, in the folder that pattern
 // names, never following or reusing an existing file or symbolic link: the

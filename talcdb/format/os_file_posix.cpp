@@ -134,6 +134,25 @@ bool TryLockRange(THandle handle, bool readWrite, std::int64_t offset, std::int6
   return SetLock(handle, readWrite ? F_WRLCK : F_RDLCK, offset, count);
 }
 
+bool TryLockRangeShared(THandle handle, std::int64_t offset, std::int64_t count) {
+  return SetLock(handle, F_RDLCK, offset, count);
+}
+
+bool RangeLockedByOthers(THandle handle, std::int64_t offset, std::int64_t count) {
+#ifdef F_OFD_GETLK
+  constexpr int kGetLock = F_OFD_GETLK;
+#else
+  constexpr int kGetLock = F_GETLK;
+#endif
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = static_cast<off_t>(offset);
+  lock.l_len = static_cast<off_t>(count);
+  lock.l_pid = 0;
+  return fcntl(handle, kGetLock, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
 void UnlockRange(THandle handle, std::int64_t offset, std::int64_t count) {
   SetLock(handle, F_UNLCK, offset, count);
 }

@@ -121,6 +121,17 @@ void UnlockRange(THandle handle, std::int64_t offset, std::int64_t count) {
   UnlockFileEx(handle, 0, static_cast<DWORD>(count), 0, &o);
 }
 
+bool TryLockRangeShared(THandle handle, std::int64_t offset, std::int64_t count) {
+  OVERLAPPED o = At(offset);
+  return LockFileEx(handle, LOCKFILE_FAIL_IMMEDIATELY, 0, static_cast<DWORD>(count), 0, &o) != 0;
+}
+
+bool RangeLockedByOthers(THandle handle, std::int64_t offset, std::int64_t count) {
+  if (!TryLockRange(handle, true, offset, count)) return true;
+  UnlockRange(handle, offset, count);
+  return false;
+}
+
 TOpenResult CreateUniqueFile(std::string& pattern, bool ownerOnly) {
   (void)ownerOnly;  // a new file inherits the folder's access list
   TOpenResult result;

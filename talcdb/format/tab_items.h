@@ -3,10 +3,12 @@
 // index chain.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "talcdb/format/large_allocator.h"
 #include "talcdb/format/layout.h"
 
 namespace talcdb {
@@ -22,7 +24,7 @@ struct TIndexTabItem {
   std::int32_t next = layout::kEndOfChain;
 };
 
-using TRecordTabItems = std::vector<TRecordTabItem>;
+using TRecordTabItems = std::vector<TRecordTabItem, TLargeAllocator<TRecordTabItem>>;
 using TIndexTabItems = std::vector<TIndexTabItem>;
 using TIntegerAry = std::vector<std::int32_t>;
 
@@ -44,5 +46,25 @@ inline std::int64_t IndexTabItemOffset(const TIntegerAry& blocks, std::int32_t s
 std::optional<std::vector<std::int32_t>> WalkIndexChain(std::int32_t head,
                                                         const TIndexTabItems& items,
                                                         const TRecordTabItems& records);
+
+// The same walk over the first `total` slots with the next link of a slot
+// given by next(slot): take(slot) for each live slot in chain order; false
+// for a link to a slot that does not exist.
+template <typename TNext, typename TTake>
+bool FollowIndexChain(std::int32_t head, std::int64_t total, const TRecordTabItems& records,
+                      TNext next, TTake take) {
+  total = std::min<std::int64_t>(total, static_cast<std::int64_t>(records.size()));
+  std::vector<bool> seen(static_cast<std::size_t>(total));
+  std::int32_t slot = head;
+  for (std::int64_t steps = 0; slot != layout::kEndOfChain && steps < total; ++steps) {
+    if (slot < 0 || slot >= total) return false;
+    // Back at a slot already walked: the rest would only repeat it.
+    if (seen[static_cast<std::size_t>(slot)]) break;
+    seen[static_cast<std::size_t>(slot)] = true;
+    if (records[static_cast<std::size_t>(slot)].Live()) take(slot);
+    slot = next(slot);
+  }
+  return true;
+}
 
 }  // namespace talcdb

@@ -65,28 +65,33 @@ void TKeyCache::AddBytes(const void* bytes, std::size_t count) {
 
 void TKeyCache::AddNothing() { AddHead(0); }
 
+TKeyCache::TEntry& TKeyCache::EntryOf(std::int32_t slot) {
+  const std::size_t page = static_cast<std::size_t>(slot) / kPageSlots;
+  if (page >= pages_.size()) pages_.resize(page + 1);
+  if (pages_[page] == nullptr) pages_[page] = std::make_unique<TEntry[]>(kPageSlots);
+  return pages_[page][static_cast<std::size_t>(slot) % kPageSlots];
+}
+
 const TKeyCache::TEntry& TKeyCache::End(std::int32_t slot) {
   assert(slot >= 0);
-  const auto s = static_cast<std::size_t>(slot);
-  if (s >= entries_.size()) entries_.resize(std::max(s + 1, entries_.size() * 3 / 2));
   Forget(slot);
-  TEntry& entry = entries_[s];
+  TEntry& entry = EntryOf(slot);
   entry.start = static_cast<std::uint32_t>(begun_);
   entry.units = static_cast<std::uint32_t>(arena_.size() - begun_);
   entry.sortKeys = sortKeys_ ? 1 : 0;
   entry.head = head_;
-  return entries_[s];
+  return entry;
 }
 
 void TKeyCache::Forget(std::int32_t slot) {
-  const auto s = static_cast<std::size_t>(slot);
-  if (s >= entries_.size() || entries_[s].start == kNone) return;
-  abandoned_ += entries_[s].units;
-  entries_[s] = {};
+  TEntry* entry = const_cast<TEntry*>(Find(slot));
+  if (entry == nullptr) return;
+  abandoned_ += entry->units;
+  *entry = {};
 }
 
 void TKeyCache::Clear() {
-  entries_.clear();
+  pages_.clear();
   arena_.clear();
   begun_ = 0;
   abandoned_ = 0;

@@ -22,13 +22,16 @@
 // shared by all slots. Beside its place in the arena a slot with sort keys
 // keeps the first eight bytes of its first key field's sort key as one
 // number (head), so that most probes decide on it without touching the
-// arena.
+// arena. The entries of the slots lie in pages of kPageSlots, each made
+// when a slot of its own is first cached, so that the few probes of one
+// search in a large table touch little memory.
 //
 // Owned by TTalcTableIO; one thread.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,7 +64,10 @@ class TKeyCache {
   // The slot's entry; null when not cached.
   const TEntry* Find(std::int32_t slot) const {
     const auto s = static_cast<std::size_t>(slot);
-    return s < entries_.size() && entries_[s].start != kNone ? &entries_[s] : nullptr;
+    const std::size_t page = s / kPageSlots;
+    if (page >= pages_.size() || pages_[page] == nullptr) return nullptr;
+    const TEntry& entry = pages_[page][s % kPageSlots];
+    return entry.start != kNone ? &entry : nullptr;
   }
   // The first of an entry's values, to be read with Next.
   const char16_t* Values(const TEntry& entry) const { return arena_.data() + entry.start; }
@@ -93,12 +99,14 @@ class TKeyCache {
 
  private:
   static constexpr std::uint32_t kNone = UINT32_MAX;
+  static constexpr std::size_t kPageSlots = 256;
+  TEntry& EntryOf(std::int32_t slot);
   static constexpr std::uint32_t kBytesFlag = 0x80000000u;  // in a value's head
   void AddHead(std::uint32_t head);
 
   const TCollation* collation_;
   bool caseInsensitive_;
-  std::vector<TEntry> entries_;  // per slot
+  std::vector<std::unique_ptr<TEntry[]>> pages_;  // per kPageSlots slots
   std::vector<char16_t> arena_;
   std::size_t begun_ = 0;      // where the slot being filled starts
   std::uint64_t head_ = 0;     // of the slot being filled

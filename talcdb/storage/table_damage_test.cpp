@@ -134,10 +134,12 @@ TEST_F(DamagedChain, LoopIsWalkedOnceAndOutOfRangeIsRefused) {
     db.Table().DeleteRecord(3, false);
     EXPECT_EQ(db.Table().OrderList(0).size(), 3u);
   }
+  // The chain is walked when the index is first used, not at the open.
   for (std::int32_t next : {4, 1000, -2}) {
     SetNext(2, next);
     try {
       TMemoryDatabase db(bytes_);
+      db.Table().OrderList(1);
       ADD_FAILURE() << "a link to slot " << next << " was accepted";
     } catch (const dataproc::EDatabaseError& e) {
       EXPECT_TRUE(IsInvalidDatabase(e.what())) << e.what();

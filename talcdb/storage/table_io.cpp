@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 #include "talcdb/format/blob_area.h"
 #include "talcdb/format/bytes.h"
@@ -19,7 +21,12 @@ namespace talcdb {
 using namespace layout;
 
 TTalcTableIO::TTalcTableIO(TTalcDBFileIO& file, std::string tableName)
-    : file_(file), tableName_(std::move(tableName)) {}
+    : file_(file), tableName_(std::move(tableName)), orderLists_([this](std::size_t n) {
+        if (n == 0)
+          BuildSlotList();
+        else
+          BuildIndexList(static_cast<int>(n) - 1);
+      }) {}
 
 TTalcTableIO::~TTalcTableIO() { Unload(); }
 
@@ -74,7 +81,7 @@ void TTalcTableIO::Load() {
       def.FieldIndexes = entry.keyFields;
     }
     layout_ = ComputeRecordLayout(header_);
-    BuildOrderLists();
+    LoadRecords();
     seenChanges_ = file_.ForeignChanges();
   } catch (...) {
     Unload();
@@ -82,67 +89,118 @@ void TTalcTableIO::Load() {
   }
 }
 
-void TTalcTableIO::BuildOrderLists() {
+void TTalcTableIO::LoadRecords() {
   file_.LoadRecordTab(header_, recordTab_, recordTabBlocks_);
   // A record must lie inside the file, or reading it would fail later.
   const std::int64_t fileSize = file_.FileSize();
-  orderLists_.assign(static_cast<std::size_t>(header_.IndexCount()) + 1, {});
-  orderLists_[0].reserve(recordTab_.size());
-  for (std::size_t slot = 0; slot < recordTab_.size(); ++slot) {
-    const TRecordTabItem& item = recordTab_[slot];
-    if (!item.Live()) continue;
-    if (item.dataOffset < kFixedPartSize ||
-        item.dataOffset + std::int64_t{layout_.recordSize} > fileSize)
+  for (const TRecordTabItem& item : recordTab_)
+    if (item.Live() && (item.dataOffset < kFixedPartSize ||
+                        item.dataOffset + std::int64_t{layout_.recordSize} > fileSize))
       RaiseInvalidDatabase(file_.FileName());
-    orderLists_[0].push_back({item.dataOffset, static_cast<std::int32_t>(slot)});
-  }
+  orderLists_.Reset(static_cast<std::size_t>(header_.IndexCount()) + 1);
   keyCaches_.clear();
   for (int i = 0; i < indexDefs_.Count(); ++i)
     keyCaches_.emplace_back(*collation_, indexDefs_.Items(i).Has(tiCaseInsensitive));
   outOfOrder_.assign(static_cast<std::size_t>(indexDefs_.Count()), false);
-  const bool trusted = OrderTrusted();
-  const bool rewriting = file_.HasExtensionRecord() &&
-                         file_.TextForm().order == TExtensionRecord::TOrder::kChanging;
   indexTabBlocks_.assign(static_cast<std::size_t>(header_.IndexCount()), {});
-  for (int i = 0; i < header_.IndexCount(); ++i) {
-    if (header_.IndexFirstBlock(i) == 0) continue;
-    TIndexTabItems items;
-    file_.LoadIndexTab(header_, i, indexTabBlocks_[i], items);
-    TEntryList& list = orderLists_[static_cast<std::size_t>(i) + 1];
-    if (rewriting) {
-      // The chains may be half rewritten: every live record, sorted below.
-      list = orderLists_[0];
-    } else {
-      auto chain = WalkIndexChain(header_.IndexHead(i), items, recordTab_);
-      if (!chain) RaiseInvalidDatabase(file_.FileName());
-      list.reserve(chain->size());
-      for (std::int32_t slot : *chain) list.push_back({recordTab_[slot].dataOffset, slot});
-    }
-    if (!trusted) CheckIndexOrder(i);
-  }
 }
 
-bool TTalcTableIO::Refresh() {
+void TTalcTableIO::BuildSlotList() {
+  TEntryList& slots = orderLists_.Fresh(0);
+  slots.reserve(recordTab_.size());
+  for (std::size_t slot = 0; slot < recordTab_.size(); ++slot)
+    if (recordTab_[slot].Live())
+      slots.push_back({recordTab_[slot].dataOffset, static_cast<std::int32_t>(slot)});
+}
+
+void TTalcTableIO::BuildIndexList(int i) {
+  TFileLockGuard lock(file_);
+  // Built from the file as it is now, which the record tab must match.
+  CatchUp();
+  TEntryList& list = orderLists_.Fresh(static_cast<std::size_t>(i) + 1);
+  indexTabBlocks_[static_cast<std::size_t>(i)].clear();
+  outOfOrder_[static_cast<std::size_t>(i)] = false;
+  if (header_.IndexFirstBlock(i) == 0) return;
+  const bool rewriting = file_.HasExtensionRecord() &&
+                         file_.TextForm().order == TExtensionRecord::TOrder::kChanging;
+  TIntegerAry& blocks = indexTabBlocks_[static_cast<std::size_t>(i)];
+  file_.LoadIndexTabBlocks(header_, i, blocks);
+  if (rewriting) {
+    // The chains may be half rewritten: every live record, sorted below.
+    list = OrderList(0);
+  } else if (!FollowChainInPlace(i, list)) {
+    orderLists_.Invalidate();  // not built; tried again at the next use
+    RaiseInvalidDatabase(file_.FileName());
+  }
+  if (!OrderTrusted()) CheckIndexOrder(i);
+}
+
+bool TTalcTableIO::FollowChainInPlace(int i, TEntryList& list) {
+  const TIntegerAry& blocks = indexTabBlocks_[static_cast<std::size_t>(i)];
+  const std::int32_t total = header_.RecordTotal();
+  const auto take = [&](std::int32_t slot) {
+    list.push_back({recordTab_[static_cast<std::size_t>(slot)].dataOffset, slot});
+  };
+  list.reserve(orderLists_.Built(0) ? orderLists_.Get(0).size() : recordTab_.size());
+  // The items where they lie in the mapped file: no copy of the tab.
+  std::vector<const std::uint8_t*> items(blocks.size());
+  bool mapped = true;
+  for (std::size_t b = 0; b < blocks.size() && mapped; ++b) {
+    const std::int64_t count =
+        std::min<std::int64_t>(kItemsPerBlock, total - std::int64_t{kItemsPerBlock} * b);
+    items[b] = file_.View(std::int64_t{blocks[b]} + kTabItems, count * kIndexTabItemSize);
+    mapped = items[b] != nullptr;
+  }
+  if (mapped) {
+    return FollowIndexChain(
+        header_.IndexHead(i), total, recordTab_,
+        [&](std::int32_t slot) {
+          return GetInt32(items[static_cast<std::size_t>(slot / kItemsPerBlock)] +
+                          (slot % kItemsPerBlock) * kIndexTabItemSize + 4);
+        },
+        take);
+  }
+  TIndexTabItems loaded;
+  TIntegerAry again;
+  file_.LoadIndexTab(header_, i, again, loaded);
+  return FollowIndexChain(
+      header_.IndexHead(i), static_cast<std::int64_t>(loaded.size()), recordTab_,
+      [&](std::int32_t slot) { return loaded[static_cast<std::size_t>(slot)].next; }, take);
+}
+
+void TTalcTableIO::BuildAllLists() {
+  if (!orderLists_.Built(0)) BuildSlotList();
+  for (int i = 0; i < header_.IndexCount(); ++i)
+    if (!orderLists_.Built(static_cast<std::size_t>(i) + 1)) BuildIndexList(i);
+}
+
+bool TTalcTableIO::CatchUp() {
   if (file_.ForeignChanges() == seenChanges_) return false;
   file_.ReadTableHeader(tableIndex_, header_);
   // The definitions of a table never change; a header that says otherwise
   // is not this table.
   if (header_.FieldCount() != fieldDefs_.Count() || header_.IndexCount() != indexDefs_.Count())
     RaiseInvalidDatabase(file_.FileName());
-  BuildOrderLists();
+  LoadRecords();
   seenChanges_ = file_.ForeignChanges();
   ++reloads_;
   return true;
 }
 
+bool TTalcTableIO::Refresh() {
+  const bool reloaded = CatchUp();
+  BuildAllLists();
+  return reloaded;
+}
+
 void TTalcTableIO::Synchronize() {
   CheckLoaded();
   TFileLockGuard lock(file_);
-  Refresh();
+  CatchUp();
 }
 
-int TTalcTableIO::SlotPosition(std::int32_t slot) const {
-  const TEntryList& slots = orderLists_.at(0);
+int TTalcTableIO::SlotPosition(std::int32_t slot) {
+  const TEntryList& slots = OrderList(0);
   auto it = std::lower_bound(slots.begin(), slots.end(), slot,
                              [](const TListEntry& e, std::int32_t s) { return e.slot < s; });
   if (it == slots.end() || it->slot != slot) return -1;
@@ -169,11 +227,15 @@ void TTalcTableIO::Unload() {
 
 const TEntryList& TTalcTableIO::OrderList(int listNumber) {
   CheckLoaded();
-  if (static_cast<std::size_t>(listNumber) >= orderLists_.size()) {
-    TFileLockGuard lock(file_);
-    BuildOrderLists();
-  }
-  return orderLists_.at(static_cast<std::size_t>(listNumber));
+  const auto n = static_cast<std::size_t>(listNumber);
+  if (n >= orderLists_.size()) throw std::out_of_range("order list " + std::to_string(listNumber));
+  if (!orderLists_.Built(n)) orderLists_[n];  // builds it
+  return orderLists_.Get(n);
+}
+
+std::shared_ptr<TEntryList> TTalcTableIO::SharedOrderList(int listNumber) {
+  OrderList(listNumber);
+  return orderLists_.Share(static_cast<std::size_t>(listNumber));
 }
 
 int TTalcTableIO::PrimaryIndex() const {
@@ -210,8 +272,13 @@ void TTalcTableIO::ReadRecord(TFieldBuffers& buffers, const TEntryList& list, in
   CheckLoaded();
   TFileLockGuard lock(file_);
   const TListEntry& entry = list.at(static_cast<std::size_t>(position));
-  std::vector<std::uint8_t> image(static_cast<std::size_t>(layout_.recordSize));
-  file_.ReadAt(image.data(), entry.offset, layout_.recordSize);
+  // In place where the file is mapped; else one read of the whole record.
+  const std::uint8_t* image = file_.View(entry.offset, layout_.recordSize);
+  if (image == nullptr) {
+    readImage_.resize(static_cast<std::size_t>(layout_.recordSize));
+    file_.ReadAt(readImage_.data(), entry.offset, layout_.recordSize);
+    image = readImage_.data();
+  }
   const int count = std::min(buffers.Count(), fieldDefs_.Count());
   for (int f = 0; f < count; ++f) {
     TFieldBufferItem& item = buffers.Item(f);
@@ -224,9 +291,13 @@ void TTalcTableIO::ReadRecord(TFieldBuffers& buffers, const TEntryList& list, in
     } else {
       const TTalcFieldDef& def = fieldDefs_.Items(f);
       const auto width = static_cast<std::int32_t>(StoredWidth(def.FieldType, def.FieldSize));
-      std::vector<std::uint8_t> value(static_cast<std::size_t>(width));
-      file_.DecodeValue(image.data() + position, value.data(), FieldEncrypted(f), width);
-      std::memcpy(item.Data, value.data(), static_cast<std::size_t>(std::min(width, item.Size)));
+      const std::uint8_t* stored = image + position;
+      if (FieldEncrypted(f)) {
+        readValue_.resize(static_cast<std::size_t>(width));
+        file_.DecodeValue(stored, readValue_.data(), true, width);
+        stored = readValue_.data();
+      }
+      std::memcpy(item.Data, stored, static_cast<std::size_t>(std::min(width, item.Size)));
     }
   }
 }

@@ -36,6 +36,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,19 +48,13 @@
 #include "talcdb/storage/field_buffers.h"
 #include "talcdb/storage/key_cache.h"
 #include "talcdb/storage/key_probe.h"
+#include "talcdb/storage/list_entry.h"
+#include "talcdb/storage/order_lists.h"
 
 namespace talcdb {
 
 class TTalcDBFileIO;
 struct TAppendBatch;
-
-// A record in a list: its data offset in the file and its slot number.
-struct TListEntry {
-  std::int32_t offset = 0;
-  std::int32_t slot = 0;
-  bool operator==(const TListEntry&) const = default;
-};
-using TEntryList = std::vector<TListEntry>;
 
 // Called once with (-1, -1, entry) when a record has been appended, then per
 // index with the position the entry is about to be inserted at.
@@ -88,14 +83,17 @@ class TTalcTableIO {
   bool Loaded() const { return tableIndex_ >= 0; }
 
   const std::string& TableName() const { return tableName_; }
+  // The database file the table lives in (borrowed).
+  TTalcDBFileIO& File() const { return file_; }
   int TableIndex() const { return tableIndex_; }
   const TTalcFieldDefs& FieldDefs() const { return fieldDefs_; }
   const TTalcIndexDefs& IndexDefs() const { return indexDefs_; }
   // The file's collation, which orders and compares this table's texts.
   const TCollation& TextCollation() const { return *collation_; }
   // Whether index i's chain in the file was found out of the collation's
-  // order when the table loaded (its order list is then sorted in memory).
-  bool IndexOutOfOrder(int index) const;
+  // order when its list was built (the list is then sorted in memory); the
+  // list is built first when it was not yet.
+  bool IndexOutOfOrder(int index);
   // Writes every index chain in the order of the order lists (the
   // collation's order), under the file lock; afterwards no index is out of
   // order. An index whose tab was never built is left alone.
@@ -106,20 +104,25 @@ class TTalcTableIO {
   int AutoIncField() const { return layout_.autoIncField; }
   const TIntegerAry& RecordTabBlocks() const { return recordTabBlocks_; }
 
-  // 0 = slot order, i + 1 = order of index i.
+  // 0 = slot order, i + 1 = order of index i; an index's list is built
+  // from the file at its first use (under the lock).
   const TEntryList& OrderList(int listNumber);
+  // The same list for a cursor to keep without a copy: the storage copies
+  // it before it changes it, so the cursor's stays as it was taken.
+  std::shared_ptr<TEntryList> SharedOrderList(int listNumber);
   int PrimaryIndex() const;
 
   // Whether field f's stored bytes pass the encryption / compression modules.
   bool FieldEncrypted(int field) const;
   bool FieldCompressed(int field) const;
 
-  // Takes the lock and reloads when another opener changed the file.
+  // Takes the lock and reloads when another opener changed the file (an
+  // index's list again at its next use).
   void Synchronize();
   // Counts the reloads; a cursor list copied before a reload is stale.
   std::uint64_t Reloads() const { return reloads_; }
   // Position of slot in list 0, or -1 when the slot is not live.
-  int SlotPosition(std::int32_t slot) const;
+  int SlotPosition(std::int32_t slot);
 
   void AppendRecord(TFieldBuffers& buffers, bool flush, const TInsertNotification& notify = {});
   // Appends the records in order under one hold of the lock, making the
@@ -159,12 +162,22 @@ class TTalcTableIO {
   void Unload();
   // Under the lock: reloads the header and the lists when the file was
   // changed by another opener since they were read; true when it did.
+  // Writes call it first: every order list is then built.
   bool Refresh();
+  // The reload of Refresh alone; index lists are built when used.
+  bool CatchUp();
   // The position in list 0 of the record a caller named by its position in
   // the list as it was before a Refresh; "Record not found" when another
   // opener deleted it.
   int LivePosition(std::int32_t slot);
-  void BuildOrderLists();
+  // The record tab; the lists are left to be built at their first use.
+  void LoadRecords();
+  void BuildSlotList();
+  void BuildIndexList(int index);
+  // Fills list with index's chain, read where the tab lies (through the
+  // map) or loaded first; false when a link leads outside the table.
+  bool FollowChainInPlace(int index, TEntryList& list);
+  void BuildAllLists();
   // Whether the chains in the file can be taken as they are.
   bool OrderTrusted() const;
   // Checks index i's order list and sorts it in memory when it is out of
@@ -244,12 +257,14 @@ class TTalcTableIO {
   TRecordTabItems recordTab_;
   TIntegerAry recordTabBlocks_;
   std::vector<TIntegerAry> indexTabBlocks_;
-  std::vector<TEntryList> orderLists_;
+  TOrderLists orderLists_;
   std::vector<TKeyCache> keyCaches_;  // per index
   const TCollation* collation_ = &Collation();
   std::vector<bool> outOfOrder_;      // per index
   TKeyProbe probe_;                   // the key of the search that runs
   dataproc::TMemoryStream scratch_;   // stored key values read from the file
+  std::vector<std::uint8_t> readImage_;  // a record read where the file is not mapped
+  std::vector<std::uint8_t> readValue_;  // a decrypted field value read
   std::vector<std::uint8_t> image_;   // the record an append writes
   std::vector<std::uint8_t> value_;   // one field value an append stores
   std::vector<std::uint8_t> areas_;   // the new blob areas an append or a change writes

@@ -119,6 +119,27 @@ TEST(TableIO, AppendOrdersEveryIndexAndSurvivesReload) {
   EXPECT_EQ(r.BlobText(kMemo), "memo of fig");
 }
 
+// A cursor keeps the list it took as it was; the storage changes a copy.
+// Lists are built at their first use, from the file as it is.
+TEST(TableIO, SharedListsAreCopiedBeforeTheyChange) {
+  TMemoryDatabase db(Schema(kIndexes));
+  TTalcTableIO& table = db.Table();
+  Append(table, "pear", 2);
+  Append(table, "apple", 3);
+  Append(table, "fig", 1);
+  const std::shared_ptr<TEntryList> cursor = table.SharedOrderList(1);
+  EXPECT_EQ(cursor.get(), &table.OrderList(1));  // the list itself, no copy
+  const TEntryList before = *cursor;
+  Append(table, "banana", 4);
+  table.DeleteRecord(0, false);  // pear
+  EXPECT_EQ(*cursor, before);
+  EXPECT_EQ(Words(table, 1), (std::vector<std::string>{"apple", "banana", "fig"}));
+
+  TMemoryDatabase reopened(db.Bytes());
+  EXPECT_EQ(Words(reopened.Table(), 2), (std::vector<std::string>{"banana", "apple", "fig"}));
+  EXPECT_EQ(Words(reopened.Table(), 1), (std::vector<std::string>{"apple", "banana", "fig"}));
+}
+
 TEST(TableIO, AutoIncrementCounter) {
   TMemoryDatabase db(Schema({}));
   const struct {

@@ -22,9 +22,10 @@ bool TTalcTableIO::OrderTrusted() const {
          form.collatorVersion == collation_->Version();
 }
 
-bool TTalcTableIO::IndexOutOfOrder(int index) const {
-  return static_cast<std::size_t>(index) < outOfOrder_.size() &&
-         outOfOrder_[static_cast<std::size_t>(index)];
+bool TTalcTableIO::IndexOutOfOrder(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= outOfOrder_.size()) return false;
+  OrderList(index + 1);  // the order is checked as the list is built
+  return outOfOrder_[static_cast<std::size_t>(index)];
 }
 
 int TTalcTableIO::CompareSlots(int index, std::int32_t a, std::int32_t b) {

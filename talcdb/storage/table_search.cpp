@@ -284,7 +284,7 @@ int TTalcTableIO::InsertPosition(const TFieldBuffers& buffers, int index) {
 }
 
 int TTalcTableIO::InsertPosition(TKeyProbe& probe) {
-  const TEntryList& list = orderLists_.at(static_cast<std::size_t>(probe.index) + 1);
+  const TEntryList& list = orderLists_.Get(static_cast<std::size_t>(probe.index) + 1);
   // A key after the last entry is where the search would end as well (it
   // goes right at every probe); records that arrive in index order, as in a
   // bulk load, are placed with one comparison. Each record is placed once,

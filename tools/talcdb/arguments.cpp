@@ -25,7 +25,7 @@ TArguments ParseArguments(int argc, const char* const* argv) {
       }
     } else if (word == "--ci" || word == "--partial" || word == "--nearest" || word == "--list" ||
                word == "--no-partial" || word == "--repair" || word == "--legacy" ||
-               word == "--all" || word == "--header" || word == "--help" || word == "--version") {
+               word == "--all" || word == "--header" || word == "--exclusive" || word == "--help" || word == "--version") {
       args.flags.push_back(word);
     } else if (word == "-h") {
       args.flags.push_back("--help");

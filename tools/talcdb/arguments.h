@@ -17,7 +17,7 @@ struct TArguments {
   std::string where;               // --where EXPR
   bool whereGiven = false;         // --where was given (its EXPR is never blank)
   std::vector<std::string> flags;  // --ci, --partial, --nearest, --list, --legacy, --repair,
-                                   // --all, --header, --help
+                                   // --all, --header, --exclusive, --help
   std::string batch;               // --batch WORDLIST
   std::string collation;           // --collation NAME
 };

@@ -3,7 +3,10 @@
 // --list, else joined by " , "; exit status 1 when nothing is found.
 // talcdb lookup FILE --batch WORDLIST [--nearest]: every word of the file
 // (one a line) through one open table, one line each: word TAB headword
-// TAB synonyms joined by " , ".
+// TAB synonyms joined by " , ". The batch holds the file lock across its
+// lookups and every kBatchLockMilliseconds lets in writers that wait.
+// --exclusive opens the file for this process alone: no lock at all.
+#include <chrono>
 #include <fstream>
 
 #include "app/thesaurus_lookup.h"
@@ -12,19 +15,31 @@
 #include "app/talc_thesaurus.h"
 #include "tools/talcdb/tool_error.h"
 #include "tools/talcdb/tool_table.h"
+#include "talcdb/storage/table_lock_scope.h"
 
 namespace talcdb::tool {
+
+namespace {
+
+// How long a waiting writer may wait for a batch at most; well within the
+// 2 s that lock waits last by default.
+constexpr auto kBatchLockMilliseconds = std::chrono::milliseconds(20);
+
+}  // namespace
 
 int RunLookup(const TArguments& args, std::ostream& out) {
   const bool batch = !args.batch.empty();
   if (batch) {
-    ExpectPositional(args, 1, 1, "lookup FILE --batch WORDLIST [--nearest] [--password-file F]");
+    ExpectPositional(args, 1, 1,
+                     "lookup FILE --batch WORDLIST [--nearest] [--exclusive] [--password-file F]");
   } else {
-    ExpectPositional(args, 2, 2, "lookup FILE WORD [--nearest] [--list] [--password-file F]");
+    ExpectPositional(args, 2, 2,
+                     "lookup FILE WORD [--nearest] [--list] [--exclusive] [--password-file F]");
   }
   const bool nearest = HasFlag(args, "--nearest");
   TToolLogin login(args);
   app::TalcThesaurus thesaurus;
+  thesaurus.Table().SetExclusive(HasFlag(args, "--exclusive"));
   thesaurus.Open(args.positional[0], "table");
   app::SynonymLookup lookup;
   // Synonyms come as UTF-8 and are sorted by the file's collation.
@@ -49,7 +64,13 @@ int RunLookup(const TArguments& args, std::ostream& out) {
   std::ifstream words(args.batch, std::ios::binary);
   if (!words) throw TToolError("cannot read the word list '" + args.batch + "'");
   std::string word;
+  TTableLockScope lock(*thesaurus.Table().TableStorage());
+  auto renewAt = std::chrono::steady_clock::now() + kBatchLockMilliseconds;
   while (std::getline(words, word)) {
+    if (std::chrono::steady_clock::now() >= renewAt) {
+      lock.Renew();
+      renewAt = std::chrono::steady_clock::now() + kBatchLockMilliseconds;
+    }
     if (!word.empty() && word.back() == '\r') word.pop_back();
     app::LookupSynonyms(thesaurus, word, nearest, lookup);
     out << word << '\t' << app::HeadwordLine(lookup) << '\t'

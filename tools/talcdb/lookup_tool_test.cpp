@@ -31,12 +31,16 @@ class LookupToolTest : public TalcdbRunTest {
 
 };
 
+// Every case runs with a lock per lookup and with the file opened
+// exclusively, and none of them changes a byte of the file.
 TEST_F(LookupToolTest, LookupShowsWhatTheSynonymViewShows) {
   const std::string options[] = {"", "option compress ZLIB\n", "option encrypt Blowfish CBC\n",
                                  "option encrypt Gost OFB8\noption compress ZLIB\n"};
   for (const std::string& option : options) {
     SCOPED_TRACE(option);
     const std::string db = Thesaurus("t.tdb", option);
+    const std::string bytes = Read(db);
+    const auto written = std::filesystem::last_write_time(db);
     const std::string pw = " --password-file " + Path("pw");
     struct Case {
       std::string args;
@@ -49,20 +53,31 @@ TEST_F(LookupToolTest, LookupShowsWhatTheSynonymViewShows) {
         {"walking --nearest", 0, "walk(ing)\nstep , stroll , Stroll\n"},
         {"zebra", 1, ""},
         {"Zebra", 0, "Zebra\nAnimal\n"},
+        {"HAPPY", 0, "Happy\nCheerful , Glad , Merry\n"},  // found in lower case
+        {"ZEBRA", 1, ""},  // the lower-case retry does not find "Zebra"
+        {"Apples --nearest", 0, "Apple(s)\nFruit\n"},
+        {"ap --nearest", 1, ""},
+        {"xylophone --nearest", 1, ""},
     };
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.args);
-      const TRun r = Run("lookup " + db + " " + c.args + pw);
-      EXPECT_EQ(r.status, c.status) << r.err;
-      EXPECT_EQ(r.out, c.out);
+    for (const std::string mode : {"", " --exclusive"}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(c.args + mode);
+        const TRun r = Run("lookup " + db + " " + c.args + mode + pw);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(r.out, c.out);
+      }
+      const TRun batch =
+          Run("lookup " + db + " --batch " +
+              Write("words", "Happy\r\nrunning\nwalked\nHAPPY\nZebra\nzebra\n\napple\n") +
+              " --nearest" + mode + pw);
+      EXPECT_EQ(batch.status, 0) << batch.err;
+      EXPECT_EQ(batch.out,
+                "Happy\tHappy\tCheerful , Glad , Merry\nrunning\t\t\nwalked\twalk(ed)\tstep , "
+                "stroll , Stroll\nHAPPY\tHappy\tCheerful , Glad , Merry\nZebra\tZebra\tAnimal\n"
+                "zebra\t\t\n\t\t\napple\tapple\tfruit\n");
     }
-    const TRun batch =
-        Run("lookup " + db + " --batch " + Write("words", "Happy\r\nrunning\nwalked\n") +
-            " --nearest" + pw);
-    EXPECT_EQ(batch.status, 0) << batch.err;
-    EXPECT_EQ(batch.out,
-              "Happy\tHappy\tCheerful , Glad , Merry\nrunning\t\t\nwalked\twalk(ed)\tstep , "
-              "stroll , Stroll\n");
+    EXPECT_EQ(Read(db), bytes) << "a lookup changed the file";
+    EXPECT_EQ(std::filesystem::last_write_time(db), written);
     std::filesystem::remove(db);
   }
 }
