@@ -156,18 +156,27 @@ void QtRichEditor::showSelection() {
     c.setPosition(end);
   }
   view_->setTextCursor(c);
-  // Setting the extra selections repaints them all: only when there are some.
-  if (extrasShown_ || !behind.isEmpty()) {
-    view_->setExtraSelections(marks_ + behind);
-    extrasShown_ = !marks_.isEmpty() || !behind.isEmpty();
-  }
+  behind_ = behind;
+  showExtras();
   syncing_ = false;
+}
+
+// Setting the extra selections repaints them all: only when there are some
+// to show or to take away.
+void QtRichEditor::showExtras() {
+  if (!extrasShown_ && marks_.isEmpty() && behind_.isEmpty()) return;
+  view_->setExtraSelections(marks_ + behind_);
+  extrasShown_ = !marks_.isEmpty() || !behind_.isEmpty();
 }
 
 void QtRichEditor::setMarks(const QList<QTextEdit::ExtraSelection>& marks) {
   marks_ = marks;
-  extrasShown_ = true;  // the next showing replaces what the view has
-  if (view_ && !textDirty_) showSelection();
+  if (!view_) return;
+  if (textDirty_) {
+    flush();  // the marks' places are those of the model: draw it first
+  } else {
+    showExtras();
+  }
 }
 
 void QtRichEditor::focusChanged() {

@@ -139,6 +139,7 @@ class QtRichEditor : public app::RichEditor {
   void viewSelectionChanged();
   void focusChanged();
   void showSelection();
+  void showExtras();
 
   void changed();
   void scheduleFlush();
@@ -179,6 +180,7 @@ class QtRichEditor : public app::RichEditor {
   int patchStart_ = 0;
   int patchTail_ = 0;
   QList<QTextEdit::ExtraSelection> marks_;
+  QList<QTextEdit::ExtraSelection> behind_;  // the selection drawn behind the text
   bool extrasShown_ = false;  // the view shows marks or a selection behind the text
   bool flushQueued_ = false;
   bool syncing_ = false;      // the view is being updated from the model
