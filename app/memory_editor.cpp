@@ -47,14 +47,35 @@ bool MemoryEditor::Edit(int start, int end, std::u32string_view text, const Char
                                                  static_cast<std::size_t>(end - start), text) != 0;
   const int old_start = sel_start_;
   const int old_length = sel_length_;
+  const RichText before = Before(start, end - start);
   doc_.Replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), text,
                format);
+  Reported(start, before, static_cast<int>(text.size()));
   sel_start_ = start + caret_offset;
   sel_length_ = 0;
   typing_format_.reset();
   ClampScroll();
   Notify(text_changed, old_start != sel_start_ || old_length != sel_length_);
   return true;
+}
+
+RichText MemoryEditor::Before(int start, int length) const {
+  if (!OnDocumentChange) return RichText();
+  return doc_.Slice(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+}
+
+void MemoryEditor::Reported(int start, const RichText& before, int inserted) {
+  if (OnDocumentChange) OnDocumentChange(start, before, inserted);
+}
+
+void MemoryEditor::Restore(int start, int length, const RichText& piece) {
+  const RichText before = Before(start, length);
+  doc_.Replace(static_cast<std::size_t>(start), static_cast<std::size_t>(length), piece);
+  sel_start_ = 0;
+  sel_length_ = 0;
+  typing_format_.reset();
+  ClampScroll();
+  Reported(start, before, static_cast<int>(piece.Size()));
 }
 
 void MemoryEditor::Notify(bool text_changed, bool selection_changed) {
@@ -83,8 +104,10 @@ void MemoryEditor::SetText(const std::string& text) {
   const CharFormat format = EmptyControlFormat();
   const bool text_changed = normal != doc_.Chars();
   const bool selection_changed = sel_start_ != 0 || sel_length_ != 0;
+  const RichText before = Before(0, size);
   doc_.Clear();
   doc_.Append(normal, format);
+  Reported(0, before, static_cast<int>(normal.size()));
   sel_start_ = 0;
   sel_length_ = 0;
   typing_format_.reset();
@@ -132,6 +155,14 @@ void MemoryEditor::SetSelText(const std::string& text) {
        static_cast<int>(normal.size()));
 }
 
+std::string MemoryEditor::TextRange(int start, int length) const {
+  const long long size = static_cast<long long>(doc_.Size());
+  const long long from = std::clamp<long long>(start, 0, size);
+  const long long to = std::clamp<long long>(static_cast<long long>(start) + length, from, size);
+  return spin::ToUtf8(std::u32string_view(doc_.Chars())
+                          .substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
+}
+
 void MemoryEditor::SelectAll() { SetSelection(0, static_cast<int>(doc_.Size()), true); }
 
 void MemoryEditor::CutToClipboard() {
@@ -171,10 +202,14 @@ int MemoryEditor::LineStart(int index) const {
   return static_cast<int>(pos);
 }
 
+// Walks only to the line asked for: the panel's handlers read line 0 of a
+// long article at every change.
 std::string MemoryEditor::Line(int index) const {
-  if (index < 0 || index >= LineCount()) return "";
   const std::u32string& s = doc_.Chars();
+  if (index < 0 || s.empty()) return "";
   const auto start = static_cast<std::size_t>(LineStart(index));
+  // Every line starts before the text's end (a final break starts none).
+  if (start >= s.size()) return "";
   const std::size_t br = s.find(U"\r\n", start);
   return spin::ToUtf8(std::u32string_view(s).substr(
       start, br == std::u32string::npos ? std::u32string::npos : br - start));
@@ -226,8 +261,13 @@ CharFormat MemoryEditor::SelFormat() const {
 
 void MemoryEditor::ChangeSelFormat(const std::function<void(CharFormat&)>& change) {
   if (sel_length_ > 0) {
+    // Nothing to do when no format of the document changes (taking away a
+    // highlight that no character has): not even a pass over the range.
+    if (!doc_.ChangesAny(change)) return;
+    const RichText before = Before(sel_start_, sel_length_);
     doc_.ChangeFormat(static_cast<std::size_t>(sel_start_), static_cast<std::size_t>(sel_length_),
                       change);
+    Reported(sel_start_, before, sel_length_);
   } else {
     CharFormat f = SelFormat();
     change(f);
@@ -299,8 +339,20 @@ void MemoryEditor::ScrollLines(int lines) {
   ClampScroll();
 }
 
+// Counts breaks only as far as the first visible line: an edit of a long
+// article scrolled to its top costs nothing here.
 void MemoryEditor::ClampScroll() {
-  first_visible_ = std::clamp(first_visible_, 0, LineFromChar(static_cast<int>(doc_.Size())));
+  if (first_visible_ <= 0) {
+    first_visible_ = 0;
+    return;
+  }
+  const std::u32string& s = doc_.Chars();
+  int line = 0;
+  for (std::size_t at = s.find(U"\r\n"); at != std::u32string::npos && line < first_visible_;
+       at = s.find(U"\r\n", at + 2)) {
+    ++line;
+  }
+  first_visible_ = line;
 }
 
 // ---- Storage and display
@@ -309,7 +361,9 @@ void MemoryEditor::SaveToStream(std::ostream& out) const { out << WriteRtf(doc_)
 
 void MemoryEditor::LoadFromStream(std::istream& in) {
   const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const RichText before = Before(0, static_cast<int>(doc_.Size()));
   doc_ = ReadRtf(content, EmptyControlFormat());
+  Reported(0, before, static_cast<int>(doc_.Size()));
   sel_start_ = 0;
   sel_length_ = 0;
   typing_format_.reset();

@@ -37,6 +37,8 @@ class MemoryEditor : public RichEditor {
 
   // The contract.
   std::string Text() const override { return doc_.Text(); }
+  int TextLength() const override { return static_cast<int>(doc_.Size()); }
+  std::string TextRange(int start, int length) const override;
   void SetText(const std::string& text) override;
   void Clear() override { SetText(""); }
 
@@ -91,6 +93,20 @@ class MemoryEditor : public RichEditor {
   void SetFocus() override { focus_->Give(this); }
   bool Focused() const override { return focus_->Owner() == this; }
 
+  // ---- Beside the contract: reports of what changed, for a view that
+  // redraws only that and an undo history that keeps only that. Raised after
+  // every change of the document, of its text or its formats, before the
+  // contract's events: `before.Size()` characters from `start` were replaced
+  // by `inserted` ones (as many for a change of formats); `before` holds the
+  // replaced characters with their formats.
+  std::function<void(int start, const RichText& before, int inserted)> OnDocumentChange;
+  // Puts `piece` in place of `length` characters from `start`, formats and
+  // all, without asking about protection and without the contract's events
+  // (OnDocumentChange is raised); the selection becomes (0, 0).
+  void Restore(int start, int length, const RichText& piece);
+  // The contract's events of a load, raised once after a series of Restore calls.
+  void RaiseRestored() { Notify(true, true); }
+
   // Inspection for tests.
   const RichText& Document() const { return doc_; }
   bool RedrawSuspended() const { return redraw_suspended_ > 0; }
@@ -127,6 +143,9 @@ class MemoryEditor : public RichEditor {
   int LineStart(int index) const;
   void ClampScroll();
   void Notify(bool text_changed, bool selection_changed);
+  // The document's characters start .. start + length, when someone listens for changes.
+  RichText Before(int start, int length) const;
+  void Reported(int start, const RichText& before, int inserted);
 
   FocusDomain own_focus_;
   FocusDomain* focus_;

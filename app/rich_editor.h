@@ -148,6 +148,11 @@ class RichEditor {
 
   // ---- Text
   virtual std::string Text() const = 0;
+  // The number of positions of the text.
+  virtual int TextLength() const = 0;
+  // The characters start .. start + length that lie in the text, as UTF-8:
+  // a handler that needs the text around the caret reads only that.
+  virtual std::string TextRange(int start, int length) const = 0;
   // Replaces the whole content; the selection becomes (0, 0).
   virtual void SetText(const std::string& text) = 0;
   virtual void Clear() = 0;

@@ -103,6 +103,17 @@ TEST_P(RichEditorConformance, PositionsCountCharactersOfEveryScript) {
   }
   ed().SelectAll();
   EXPECT_EQ(ed().SelLength(), 13);
+  EXPECT_EQ(ed().TextLength(), 13);
+  struct Range {
+    int start, length;
+    std::string text;
+  } ranges[] = {
+      {3, 3, " \U0001F600e"}, {7, 2, "\r\n"}, {11, 9, "\u0645\u0631"}, {-2, 4, "\u041F\u0440"},
+      {13, 1, ""}, {20, 1, ""}, {2, -1, ""},
+  };
+  for (const auto& r : ranges) {
+    EXPECT_EQ(ed().TextRange(r.start, r.length), r.text) << r.start << "," << r.length;
+  }
   EXPECT_EQ(ed().LineFromChar(9), 1);
   EXPECT_EQ(ed().Line(1), "\u4E2D \u0645\u0631");
   // Replacing an astral character by a Cyrillic one moves the text after it by none.

@@ -66,6 +66,7 @@ std::uint32_t RichText::Intern(const CharFormat& format) {
     if (formats_[it->second] == format) return it->second;
   }
   formats_.push_back(format);
+  uses_.push_back(0);
   const auto id = static_cast<std::uint32_t>(formats_.size() - 1);
   ids_by_hash_.emplace(hash, id);
   return id;
@@ -76,20 +77,38 @@ void RichText::Replace(std::size_t start, std::size_t length, std::u32string_vie
   assert(start <= text_.size() && length <= text_.size() - start);
   text_.replace(start, length, text);
   const std::uint32_t id = text.empty() ? 0 : Intern(format);
+  Forget(start, length);
+  if (!text.empty()) uses_[id] += text.size();
   ids_.erase(ids_.begin() + static_cast<std::ptrdiff_t>(start),
              ids_.begin() + static_cast<std::ptrdiff_t>(start + length));
   ids_.insert(ids_.begin() + static_cast<std::ptrdiff_t>(start), text.size(), id);
   if (text_.empty()) {
     formats_.clear();
+    uses_.clear();
     ids_by_hash_.clear();
   }
+}
+
+void RichText::Forget(std::size_t start, std::size_t length) {
+  for (std::size_t i = start; i < start + length; ++i) --uses_[ids_[i]];
 }
 
 void RichText::Clear() {
   text_.clear();
   ids_.clear();
   formats_.clear();
+  uses_.clear();
   ids_by_hash_.clear();
+}
+
+bool RichText::ChangesAny(const std::function<void(CharFormat&)>& change) const {
+  for (std::size_t id = 0; id < formats_.size(); ++id) {
+    if (uses_[id] == 0) continue;
+    CharFormat f = formats_[id];
+    change(f);
+    if (!(f == formats_[id])) return true;
+  }
+  return false;
 }
 
 void RichText::ChangeFormat(std::size_t start, std::size_t length,
@@ -106,15 +125,50 @@ void RichText::ChangeFormat(std::size_t start, std::size_t length,
       mapped[old] = Intern(f);
     }
     ids_[i] = static_cast<std::uint32_t>(mapped[old]);
+    --uses_[old];
+    ++uses_[ids_[i]];
   }
 }
 
-std::vector<RichText::Run> RichText::Runs() const {
+void RichText::Replace(std::size_t start, std::size_t length, const RichText& piece) {
+  assert(start <= text_.size() && length <= text_.size() - start);
+  // One move of the tail, whatever the number of formats in the piece.
+  std::vector<std::uint32_t> ids(piece.ids_.size());
+  std::vector<std::int64_t> mapped(piece.formats_.size(), -1);
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const std::uint32_t theirs = piece.ids_[i];
+    if (mapped[theirs] < 0) mapped[theirs] = Intern(piece.formats_[theirs]);
+    ids[i] = static_cast<std::uint32_t>(mapped[theirs]);
+    ++uses_[ids[i]];
+  }
+  Forget(start, length);
+  text_.replace(start, length, piece.text_);
+  ids_.erase(ids_.begin() + static_cast<std::ptrdiff_t>(start),
+             ids_.begin() + static_cast<std::ptrdiff_t>(start + length));
+  ids_.insert(ids_.begin() + static_cast<std::ptrdiff_t>(start), ids.begin(), ids.end());
+  if (text_.empty()) {
+    formats_.clear();
+    uses_.clear();
+    ids_by_hash_.clear();
+  }
+}
+
+RichText RichText::Slice(std::size_t start, std::size_t length) const {
+  assert(start <= text_.size() && length <= text_.size() - start);
+  RichText piece;
+  for (const Run& run : Runs(start, start + length)) {
+    piece.Append(std::u32string_view(text_).substr(run.start, run.length), *run.format);
+  }
+  return piece;
+}
+
+std::vector<RichText::Run> RichText::Runs(std::size_t start, std::size_t end) const {
+  assert(start <= end && end <= ids_.size());
   std::vector<Run> runs;
-  std::size_t i = 0;
-  while (i < ids_.size()) {
+  std::size_t i = start;
+  while (i < end) {
     std::size_t j = i + 1;
-    while (j < ids_.size() && ids_[j] == ids_[i]) ++j;
+    while (j < end && ids_[j] == ids_[i]) ++j;
     runs.push_back({i, j - i, &formats_[ids_[i]]});
     i = j;
   }

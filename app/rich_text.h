@@ -50,24 +50,36 @@ class RichText {
   }
   // UTF-8 text.
   void Append(const std::string& text, const CharFormat& format);
+  // Replaces `length` characters from `start` by `piece`, formats and all.
+  void Replace(std::size_t start, std::size_t length, const RichText& piece);
+  // The characters start .. start + length with their formats.
+  RichText Slice(std::size_t start, std::size_t length) const;
   void Clear();
 
+  // Whether `change` alters the format of any character of the document
+  // (one call per distinct format, not per character).
+  bool ChangesAny(const std::function<void(CharFormat&)>& change) const;
   // Calls `change` on the format of every character of start .. start + length.
   void ChangeFormat(std::size_t start, std::size_t length,
                     const std::function<void(CharFormat&)>& change);
 
   // The maximal runs of equal formats, in order.
-  std::vector<Run> Runs() const;
+  std::vector<Run> Runs() const { return Runs(0, text_.size()); }
+  // The same for the characters start .. end (end exclusive).
+  std::vector<Run> Runs(std::size_t start, std::size_t end) const;
 
   // Same characters and the same format on every character.
   bool operator==(const RichText& other) const;
 
  private:
   std::uint32_t Intern(const CharFormat& format);
+  // Counts the characters start .. start + length out of their formats' uses.
+  void Forget(std::size_t start, std::size_t length);
 
   std::u32string text_;
   std::vector<std::uint32_t> ids_;      // one per character of text_
   std::vector<CharFormat> formats_;     // interned formats, by id
+  std::vector<std::size_t> uses_;       // characters in each format, by id
   std::unordered_multimap<std::size_t, std::uint32_t> ids_by_hash_;
 };
 

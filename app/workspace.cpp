@@ -366,7 +366,7 @@ void Workspace::ArticleContentChanged() {
   // An emptied article starts new typing black and unformatted again.
   // The reset raises this event again (some editors report clearing an
   // empty text as a change); the guard keeps it from recursing.
-  if (resetting_empty_article_ || !default_format_set_ || !article_.Text().empty()) return;
+  if (resetting_empty_article_ || !default_format_set_ || article_.TextLength() != 0) return;
   resetting_empty_article_ = true;
   struct Done {
     bool& flag;

@@ -6,29 +6,64 @@
 // selection change the press causes fills it again. A press that does not
 // move the caret raises no selection change, so the release fills the panel
 // then: the filling always comes after the clearing.
+#include <algorithm>
 #include <string>
 
 #include "app/workspace.h"
 #include "spin/caret_scan.h"
+#include "spin/char_set.h"
 #include "spin/utf8.h"
 
 namespace app {
+namespace {
+
+// The word under the caret, read from the text around it, so that a caret
+// move costs the same in any length of article. The scan stops at the
+// nearest delimiter on each side, so a window that holds a delimiter before
+// the caret and one after the character at the caret (or reaches the text's
+// ends there) gives what the whole text gives; a wider window is read until
+// it does.
+std::string WordUnderCaret(const RichEditor& article, int caret, TargetSpan& span) {
+  const int size = article.TextLength();
+  auto delimiterIn = [](std::u32string_view chars) {
+    return std::any_of(chars.begin(), chars.end(),
+                       [](char32_t c) { return spin::CaretWordDelims.Contains(c); });
+  };
+  for (long long reach = 256;; reach *= 8) {
+    const int from = static_cast<int>(std::max<long long>(0, caret - reach));
+    const int to = static_cast<int>(std::min<long long>(size, caret + reach));
+    const std::string window = article.TextRange(from, to - from);
+    const std::u32string chars = spin::ToUtf32(window);
+    const std::size_t at = static_cast<std::size_t>(std::clamp(caret - from, 0, to - from));
+    const std::u32string_view all = chars;
+    const bool before = from == 0 || delimiterIn(all.substr(0, at));
+    const bool after = to == size || (at + 1 < all.size() && delimiterIn(all.substr(at + 1)));
+    if (before && after) {
+      TargetSpan local = span;
+      std::string word = spin::WordAt(window, caret - from, local);
+      span = {local.start + from, local.end + from};
+      return word;
+    }
+  }
+}
+
+}  // namespace
 
 void Workspace::ArticleSelectionChanged() {
   // 1.
   if (flags_.busy) return;
-  const std::string text = article_.Text();
-  if (text.empty()) return;
+  if (article_.TextLength() == 0) return;
   // 2. A real selection is taken as it is and leaves the target alone.
   const int caret = article_.SelStart();
   const bool selected = article_.SelLength() > 0;
-  std::string taken = selected ? article_.SelText() : spin::WordAt(text, caret, target_);
+  std::string taken = selected ? article_.SelText() : WordUnderCaret(article_, caret, target_);
   // 3. Sentence or clause; not while an arrow key moves the caret word-wise.
   const bool ctrl = platform_.IsKeyDown(keys::kControl);
   const bool alt = platform_.IsKeyDown(keys::kMenu);
   if (((ctrl && view_.ctrl_sentence) || (alt && view_.alt_clause)) &&
       !platform_.IsKeyDown(keys::kRight) && !platform_.IsKeyDown(keys::kLeft)) {
-    taken = selected ? article_.SelText() : spin::SentenceAt(text, caret, alt, target_);
+    taken = selected ? article_.SelText()
+                     : spin::SentenceAt(article_.Text(), caret, alt, target_);
   }
   // 4. The panel's change handling applies nothing for this filling, also
   //    when the article lacks the focus (a project loaded or restored by the

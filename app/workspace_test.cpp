@@ -7,7 +7,9 @@
 #include <algorithm>
 
 #include "app/testing/workspace_fixture.h"
+#include "spin/caret_scan.h"
 #include "spin/marker_set.h"
+#include "spin/utf8.h"
 
 namespace app {
 namespace {
@@ -322,6 +324,26 @@ TEST_F(WorkspaceTest, TypingKeysSetTheTypingFlagUntilReleased) {
   article.OnKeyUp(up, 0);
   EXPECT_FALSE(ws->Flags().typing);
   EXPECT_FALSE(ws->Flags().busy);
+}
+
+// The caret handling reads only the text around the caret; what it takes is
+// what a scan of the whole article takes, also where a word runs longer than
+// what it reads first, at the ends and beside line breaks.
+TEST_F(WorkspaceTest, WordUnderTheCaretIsThatOfTheWholeArticle) {
+  StartAndShow();
+  const std::string longWord(3000, 'w');
+  const std::string text = "  start " + std::string(600, 'a') + " \u00E9t\u00E9 \U0001F600x\r\n\r\n" +
+                           longWord + "\r\n<one~two> mid " + longWord + " end.";
+  article.SetText(text);
+  const int size = static_cast<int>(spin::CharCount(text));
+  for (int caret : {0, 1, 2, 3, 8, 300, 608, 609, 611, 613, 614, 617, 619, 620, 1500, 3619,
+                    3621, 3622, 3627, 3632, 5000, size - 4, size - 1, size}) {
+    spin::TargetSpan whole;
+    const std::string expected = spin::WordAt(text, caret, whole);
+    article.SetSelStart(caret);
+    EXPECT_EQ(variations.Text(), expected) << caret;
+    EXPECT_EQ(ws->Target(), whole) << caret;
+  }
 }
 
 }  // namespace

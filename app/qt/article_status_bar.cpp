@@ -96,7 +96,7 @@ void ArticleStatusBar::underlineProblems() {
     mark.format = underline;
     selections.append(mark);
   }
-  view->setExtraSelections(selections);
+  article_.setMarks(selections);
 }
 
 void ArticleStatusBar::goToNextProblem() {

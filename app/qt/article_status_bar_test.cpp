@@ -106,5 +106,22 @@ TEST_F(ArticleStatusBarTest, UnderlinesProblemsAndGoesFromOneToTheNext) {
   }
 }
 
+// Typing elsewhere keeps the underlines in place, on their markers, while
+// the writer types on: nothing blinks until the pause.
+TEST_F(ArticleStatusBarTest, UnderlinesStayOnTheirMarkersWhileTheWriterTypes) {
+  editor_.SetText("text a> here\r\nmore");
+  pause();
+  ASSERT_EQ(editor_.view()->extraSelections().size(), 1);
+  editor_.SetSelStart(0);
+  editor_.view()->setFocus();
+  QTest::keyClicks(editor_.view(), QStringLiteral("new "));
+  QTest::keyClick(editor_.view(), Qt::Key_Return);
+  editor_.flush();
+  const QList<QTextEdit::ExtraSelection> marks = editor_.view()->extraSelections();
+  ASSERT_EQ(marks.size(), 1);
+  EXPECT_EQ(marks[0].cursor.selectedText(), QStringLiteral(">"));
+  EXPECT_EQ(marks[0].cursor.selectionStart(), 11);
+}
+
 }  // namespace
 }  // namespace brakvel::qt

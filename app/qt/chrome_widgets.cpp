@@ -54,6 +54,8 @@ WindowButtons::WindowButtons(QWidget* parent) : QLabel(parent) {
   setCursor(Qt::PointingHandCursor);
 }
 
+void WindowButtons::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
 void WindowButtons::mouseReleaseEvent(QMouseEvent* event) {
   const chrome::WindowButton zone = chrome::windowButtonAt(event->position().toPoint().x());
   if (zone != chrome::WindowButton::None) emit released(zone);

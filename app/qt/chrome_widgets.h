@@ -53,6 +53,10 @@ class WindowButtons : public QLabel {
   void released(chrome::WindowButton zone);
 
  protected:
+  // Takes the press: passed on, it would reach the window, which starts a
+  // move with it, and a window manager would then swallow the release (and
+  // the next press) as the end of that move.
+  void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 };
 

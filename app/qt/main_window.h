@@ -59,7 +59,7 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   QtRichEditor& variationPanel() { return *variations_; }
   QtRichEditor& resultView() { return *result_; }
   ArticleStatusBar& articleStatus() { return *articleStatus_; }
-  bool isMaximisedToWorkArea() const { return maximised_; }
+  bool isMaximisedToWorkArea() const { return isMaximized() || maximisedByHand_; }
 
   // ---- Page bar
   void showEditPage() { workspace_->ShowEditPage(); }
@@ -85,6 +85,7 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -129,7 +130,9 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   QWidget* windowButtons_ = nullptr;
   ResizeGrip* resizeGrip_ = nullptr;
   QWidget* searchPanel_ = nullptr;
-  bool maximised_ = false;
+  // Time a window manager has to carry out a maximise request.
+  static constexpr int kWindowManagerGraceMs = 300;
+  bool maximisedByHand_ = false;  // no window manager did it
   QRect normalGeometry_;
   bool shownOnce_ = false;
   bool dragging_ = false;

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QWindow>
 
 #include "app/qt/chrome.h"
@@ -285,7 +286,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::mousePressEvent(QMouseEvent* event) {
   // A bare part of the window moves it, as a title bar would.
-  if (event->button() != Qt::LeftButton || maximised_) return;
+  if (event->button() != Qt::LeftButton || isMaximisedToWorkArea()) return;
   if (QWindow* w = windowHandle(); w && w->startSystemMove()) return;
   dragging_ = true;
   dragOffset_ = event->globalPosition().toPoint() - pos();
@@ -296,7 +297,7 @@ void MainWindow::mouseMoveEvent(QMouseEvent* event) {
     move(event->globalPosition().toPoint() - dragOffset_);
     return;
   }
-  if (maximised_) return;
+  if (isMaximisedToWorkArea()) return;
   const QPoint p = event->position().toPoint();
   setCursor(chrome::inResizeCorner(p.x(), p.y(), width(), height()) ? Qt::SizeFDiagCursor
                                                                      : Qt::ArrowCursor);
@@ -331,20 +332,39 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::minimise() { showMinimized(); }
 
+// The window state belongs to the window manager where there is one: it
+// maximises into the work area, keeps the normal geometry and gives it back,
+// and snaps or tiles as it offers. Where nothing carries the request out (a
+// display without a window manager), the window fills the work area itself
+// and goes back to its normal geometry when restored.
 void MainWindow::toggleMaximised() {
-  if (maximised_ || isMinimized()) {
-    maximised_ = false;
-    resizeGrip_->setLocked(false);
+  if (isMaximisedToWorkArea() || isMinimized()) {
     showNormal();
-    if (normalGeometry_.isValid()) setGeometry(normalGeometry_);
+    if (maximisedByHand_) {
+      maximisedByHand_ = false;
+      resizeGrip_->setLocked(false);
+      setGeometry(normalGeometry_);
+    }
     return;
   }
   normalGeometry_ = geometry();
-  maximised_ = true;
-  resizeGrip_->setLocked(true);  // no resizing from the corner while maximised
-  // The screen's work area leaves the taskbar (or panels) uncovered.
-  QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-  setGeometry(s->availableGeometry());
+  showMaximized();
+  QTimer::singleShot(kWindowManagerGraceMs, this, [this] {
+    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect area = s->availableGeometry();
+    if (!isMaximized() || frameGeometry().intersected(area) == area) return;
+    setGeometry(area);  // which ends the maximised state for Qt
+    maximisedByHand_ = true;
+    resizeGrip_->setLocked(true);
+  });
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // No resizing from the corner while maximised.
+  if (event->type() == QEvent::WindowStateChange && resizeGrip_) {
+    resizeGrip_->setLocked(isMaximisedToWorkArea());
+  }
 }
 
 }  // namespace brakvel::qt

@@ -758,23 +758,32 @@ TEST_F(MainWindowTest, WindowButtonsMinimiseMaximiseIntoTheWorkAreaAndRestore) {
     EXPECT_EQ(w.geometry(), normal) << x;
     EXPECT_TRUE(w.isVisible());
   }
-  QTest::mouseClick(buttons, Qt::LeftButton, {}, QPoint(30, 7));
-  EXPECT_TRUE(w.isMaximisedToWorkArea());
-  // The work area, as far as the window's minimum size lets it.
-  const QRect area = w.screen()->availableGeometry();
-  EXPECT_EQ(w.geometry().topLeft(), area.topLeft());
-  EXPECT_EQ(w.height(), area.height());
-  EXPECT_EQ(w.width(), std::max(area.width(), w.minimumWidth()));
-  // The resize grip does nothing while the window is maximised.
+  // Twice over: the window manager (here the platform) keeps the normal
+  // geometry, and every press maximises or restores, never moves.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    QTest::mouseClick(buttons, Qt::LeftButton, {}, QPoint(30, 7));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.isMaximisedToWorkArea());
+    // The work area (a window manager may keep the window's minimum width
+    // on a screen narrower than that).
+    const QRect area = w.screen()->availableGeometry();
+    EXPECT_EQ(w.geometry().topLeft(), area.topLeft());
+    EXPECT_EQ(w.height(), area.height());
+    EXPECT_TRUE(w.width() == area.width() || w.width() == w.minimumWidth()) << w.width();
+    // The resize grip does nothing while the window is maximised.
+    QWidget* grip = child(QStringLiteral("resizeGrip"));
+    const QRect maximised = w.geometry();
+    QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(grip, QPoint(-40, -30));
+    QTest::mouseRelease(grip, Qt::LeftButton, {}, QPoint(-40, -30));
+    EXPECT_EQ(w.geometry(), maximised);
+    QTest::mouseClick(buttons, Qt::LeftButton, {}, QPoint(30, 7));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.isMaximisedToWorkArea());
+    EXPECT_EQ(w.geometry(), normal);
+  }
   QWidget* grip = child(QStringLiteral("resizeGrip"));
-  const QRect maximised = w.geometry();
-  QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(5, 5));
-  QTest::mouseMove(grip, QPoint(-40, -30));
-  QTest::mouseRelease(grip, Qt::LeftButton, {}, QPoint(-40, -30));
-  EXPECT_EQ(w.geometry(), maximised);
-  QTest::mouseClick(buttons, Qt::LeftButton, {}, QPoint(30, 7));
-  EXPECT_FALSE(w.isMaximisedToWorkArea());
-  EXPECT_EQ(w.geometry(), normal);
   // In the normal state it resizes from the bottom-right corner.
   EXPECT_EQ(grip->geometry().bottomRight(), w.rect().bottomRight());
   QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(5, 5));

@@ -56,6 +56,9 @@ QtRichEditor::QtRichEditor(QWidget* parent) : view_(new EditorView(*this, parent
     scheduleFlush();
     if (!muteSelection_ && OnSelectionChange) OnSelectionChange();
   };
+  model_.OnDocumentChange = [this](int start, const app::RichText& before, int inserted) {
+    documentChanged(start, before, inserted);
+  };
   model_.OnProtectChange = [this](int start, int end) {
     return OnProtectChange ? OnProtectChange(start, end) : false;
   };
@@ -66,6 +69,7 @@ QtRichEditor::QtRichEditor(QWidget* parent) : view_(new EditorView(*this, parent
   // behind the editor's back, the model is drawn again.
   QObject::connect(view_->document(), &QTextDocument::contentsChanged, view_, [this] {
     if (syncing_) return;
+    renderAll_ = true;
     textDirty_ = true;
     scheduleFlush();
   });
@@ -83,6 +87,28 @@ QtRichEditor::~QtRichEditor() {
 }
 
 // ---- Drawing the model into the view
+
+// Every change of the model: the position index follows it, the view learns
+// the range to patch, and the undo history keeps what it replaced.
+void QtRichEditor::documentChanged(int start, const app::RichText& before, int inserted) {
+  const int removed = static_cast<int>(before.Size());
+  index_.Replace(model_.Document().Chars(), static_cast<std::size_t>(start),
+                 static_cast<std::size_t>(removed), static_cast<std::size_t>(inserted));
+  const int oldSize = model_.TextLength() - inserted + removed;
+  const int tail = oldSize - (start + removed);
+  patchStart_ = patchPending_ ? std::min(patchStart_, start) : start;
+  patchTail_ = patchPending_ ? std::min(patchTail_, tail) : tail;
+  patchPending_ = true;
+  textDirty_ = true;
+  scheduleFlush();
+  if (replaying_) {
+    replaying_->changes.push_back({start, before, inserted});
+    return;
+  }
+  if (!undoEnabled_) return;
+  if (!undo_.empty()) undo_.back().changes.push_back({start, before, inserted});
+  if (!redo_.empty()) redo_.back().changes.push_back({start, before, inserted});
+}
 
 void QtRichEditor::changed() {
   textDirty_ = true;
@@ -130,8 +156,27 @@ void QtRichEditor::showSelection() {
     c.setPosition(end);
   }
   view_->setTextCursor(c);
-  view_->setExtraSelections(behind);
+  behind_ = behind;
+  showExtras();
   syncing_ = false;
+}
+
+// Setting the extra selections repaints them all: only when there are some
+// to show or to take away.
+void QtRichEditor::showExtras() {
+  if (!extrasShown_ && marks_.isEmpty() && behind_.isEmpty()) return;
+  view_->setExtraSelections(marks_ + behind_);
+  extrasShown_ = !marks_.isEmpty() || !behind_.isEmpty();
+}
+
+void QtRichEditor::setMarks(const QList<QTextEdit::ExtraSelection>& marks) {
+  marks_ = marks;
+  if (!view_) return;
+  if (textDirty_) {
+    flush();  // the marks' places are those of the model: draw it first
+  } else {
+    showExtras();
+  }
 }
 
 void QtRichEditor::focusChanged() {
@@ -140,7 +185,59 @@ void QtRichEditor::focusChanged() {
 }
 
 void QtRichEditor::render() {
+  if (renderAll_) {
+    renderAll();
+  } else if (patchPending_) {
+    renderPatch();
+  }
+  renderAll_ = false;
+  patchPending_ = false;
+}
+
+namespace {
+
+// The model's characters start .. end, with their formats, typed at `c`; the
+// CR of each line break is left out (its LF is the paragraph separator).
+void insertRuns(QTextCursor& c, const app::RichText& doc, std::size_t start, std::size_t end) {
+  const std::u32string& text = doc.Chars();
+  std::u32string piece;
+  for (const app::RichText::Run& run : doc.Runs(start, end)) {
+    piece.clear();
+    for (std::size_t i = run.start; i < run.start + run.length; ++i) {
+      if (text[i] != '\r') piece.push_back(text[i]);
+    }
+    c.insertText(QString::fromUcs4(piece.data(), static_cast<qsizetype>(piece.size())),
+                 toQt(*run.format));
+  }
+}
+
+}  // namespace
+
+// The view's characters outside the changed range are the model's already:
+// one cursor edit replaces the rest, so Qt lays out only those paragraphs.
+void QtRichEditor::renderPatch() {
   syncing_ = true;
+  QTextDocument* d = view_->document();
+  const int scroll = view_->verticalScrollBar()->value();
+  const int end = model_.TextLength() - patchTail_;
+  const int viewStart = index_.ViewPosition(patchStart_);
+  const int viewTail = index_.ViewSize() - index_.ViewPosition(end);
+  const int viewEnd = d->characterCount() - 1 - viewTail;
+  QTextCursor c(d);
+  c.beginEditBlock();
+  c.setPosition(viewStart);
+  c.setPosition(viewEnd, QTextCursor::KeepAnchor);
+  c.removeSelectedText();
+  insertRuns(c, model_.Document(), static_cast<std::size_t>(patchStart_),
+             static_cast<std::size_t>(end));
+  c.endEditBlock();
+  view_->verticalScrollBar()->setValue(scroll);
+  syncing_ = false;
+}
+
+void QtRichEditor::renderAll() {
+  syncing_ = true;
+  index_.Reset(model_.Document().Chars());
   const app::RichText& doc = model_.Document();
   QTextDocument* d = view_->document();
   const int scroll = view_->verticalScrollBar()->value();
@@ -151,60 +248,25 @@ void QtRichEditor::render() {
   QTextCursor c(d);
   c.beginEditBlock();
   c.setCharFormat(toQt(model_.DefaultFormat()));
-  const std::u32string& text = doc.Chars();
-  for (const app::RichText::Run& run : doc.Runs()) {
-    std::u32string piece;
-    piece.reserve(run.length);
-    for (std::size_t i = run.start; i < run.start + run.length; ++i) {
-      if (text[i] != '\r') piece.push_back(text[i]);
-    }
-    c.insertText(QString::fromUcs4(piece.data(), static_cast<qsizetype>(piece.size())),
-                 toQt(*run.format));
-  }
+  insertRuns(c, doc, 0, doc.Size());
   c.endEditBlock();
   view_->verticalScrollBar()->setValue(scroll);
   syncing_ = false;
 }
 
-namespace {
-
-// The UTF-16 units a model character takes in the view: none for the CR of a
-// line break (its LF is the paragraph separator), two beyond the Basic
-// Multilingual Plane.
-int ViewUnits(char32_t c) { return c == '\r' ? 0 : c >= 0x10000 ? 2 : 1; }
-
-}  // namespace
-
 int QtRichEditor::viewPosition(int modelPosition) const {
-  const std::u32string& text = model_.Document().Chars();
-  const int end = std::clamp(modelPosition, 0, static_cast<int>(text.size()));
-  int units = 0;
-  for (int i = 0; i < end; ++i) units += ViewUnits(text[static_cast<std::size_t>(i)]);
-  return units;
+  return index_.ViewPosition(modelPosition);
 }
 
 std::vector<int> QtRichEditor::viewPositions(const std::vector<int>& modelPositions) const {
-  const std::u32string& text = model_.Document().Chars();
   std::vector<int> positions;
   positions.reserve(modelPositions.size());
-  int done = 0;
-  int units = 0;  // view units before `done`
-  for (int modelPosition : modelPositions) {
-    const int end = std::clamp(modelPosition, done, static_cast<int>(text.size()));
-    for (int i = done; i < end; ++i) units += ViewUnits(text[static_cast<std::size_t>(i)]);
-    done = end;
-    positions.push_back(units);
-  }
+  for (int p : modelPositions) positions.push_back(index_.ViewPosition(p));
   return positions;
 }
 
-// A view position inside a surrogate pair moves after the character.
 int QtRichEditor::modelPosition(int viewPosition) const {
-  const std::u32string& text = model_.Document().Chars();
-  int units = 0;
-  std::size_t i = 0;
-  while (i < text.size() && units < viewPosition) units += ViewUnits(text[i++]);
-  return static_cast<int>(i);
+  return index_.ModelPosition(viewPosition);
 }
 
 // ---- Program edits: the model changes, the view follows
@@ -282,6 +344,7 @@ void QtRichEditor::SetSelHighlight(app::Color color) {
 }
 void QtRichEditor::SetDefaultFormat(const app::CharFormat& format) {
   model_.SetDefaultFormat(format);
+  renderAll_ = true;  // the document's default font changes
   changed();
 }
 void QtRichEditor::LoadFromStream(std::istream& in) {
@@ -377,13 +440,12 @@ void QtRichEditor::pushUndo(bool typing) {
   if (!undoEnabled_) return;
   if (typing && typingRun_) return;
   typingRun_ = typing;
-  undo_.push_back(current());
-  if (undo_.size() > kUndoDepth) undo_.erase(undo_.begin());
   redo_.clear();  // a new edit ends the way forward
-}
-
-QtRichEditor::Snapshot QtRichEditor::current() const {
-  return {model_.SaveToString(), SelStart(), SelLength(), {}, {}};
+  Step step;
+  step.start = SelStart();
+  step.length = SelLength();
+  undo_.push_back(std::move(step));
+  if (undo_.size() > kUndoDepth) undo_.erase(undo_.begin());
 }
 
 void QtRichEditor::BeginUndoStep(std::function<void()> undone, std::function<void()> redone) {
@@ -420,9 +482,9 @@ void QtRichEditor::userDelete(bool forward) {
     muteSelection_ = true;
     model_.Select(from, length);
     muteSelection_ = false;
-    const std::string before = model_.Text();
+    const int before = model_.TextLength();
     ClearSelection();
-    if (model_.Text() == before) {
+    if (model_.TextLength() == before) {
       // Refused (protected text): the caret stays where it was.
       muteSelection_ = true;
       model_.Select(caret, 0);
@@ -448,32 +510,41 @@ void QtRichEditor::userCut() {
   CutToClipboard();
 }
 
-// Undo and redo are one move between the two histories: the newest snapshot
-// of `from` is shown, and the state it replaces goes onto `to` with the same
-// callbacks, so the opposite move can bring it back.
-QtRichEditor::Snapshot QtRichEditor::stepHistory(std::vector<Snapshot>& from,
-                                                 std::vector<Snapshot>& to) {
-  Snapshot s = std::move(from.back());
+// Undo and redo are one move between the two histories: the newest step of
+// `from` is gone back over, change by change from the newest, and the
+// changes that makes are recorded as the opposite step, which goes onto `to`
+// with the same callbacks and the selection of now.
+QtRichEditor::Step QtRichEditor::stepHistory(std::vector<Step>& from, std::vector<Step>& to) {
+  Step s = std::move(from.back());
   from.pop_back();
   typingRun_ = false;
-  Snapshot now = current();
-  now.undone = s.undone;
-  now.redone = s.redone;
-  to.push_back(std::move(now));
-  LoadFromString(s.rtf);
+  Step opposite;
+  opposite.start = SelStart();
+  opposite.length = SelLength();
+  opposite.undone = s.undone;
+  opposite.redone = s.redone;
+  replaying_ = &opposite;
+  for (auto change = s.changes.rbegin(); change != s.changes.rend(); ++change) {
+    model_.Restore(change->start, change->inserted, change->before);
+  }
+  replaying_ = nullptr;
+  opposite.changes.shrink_to_fit();
+  to.push_back(std::move(opposite));
+  // Changes the handlers make from here on belong to the newest steps.
+  model_.RaiseRestored();
   Select(s.start, s.length);
   return s;
 }
 
 void QtRichEditor::userUndo() {
   if (!undoEnabled_ || undo_.empty()) return;
-  const Snapshot s = stepHistory(undo_, redo_);
+  const Step s = stepHistory(undo_, redo_);
   if (s.undone) s.undone();
 }
 
 void QtRichEditor::userRedo() {
   if (!undoEnabled_ || redo_.empty()) return;
-  const Snapshot s = stepHistory(redo_, undo_);
+  const Step s = stepHistory(redo_, undo_);
   if (s.redone) s.redone();
 }
 

@@ -10,17 +10,26 @@
 // paste, cut, undo) are turned into contract edits, so protection, typing
 // formats and events behave exactly as for program edits.
 //
+// The model reports the range each change touched; the view is patched in
+// that range only (the union of the ranges since the last drawing, in one
+// cursor edit), and the undo history keeps the replaced characters of each
+// change, not copies of the document, so an edit costs the same in an
+// article of any length.
+//
 // Positions: the model counts characters (code points) and a line break as
 // CR LF (two); the view counts UTF-16 units (two for a character beyond the
 // Basic Multilingual Plane) and a line break as one paragraph separator.
-// viewPosition/modelPosition map between them, so no position the contract
-// hands out ever falls inside a surrogate pair.
+// viewPosition/modelPosition map between them through an index of the
+// characters that differ (app::ViewPositionIndex), so no position the
+// contract hands out ever falls inside a surrogate pair.
 //
 // The editor creates its view as a child of `parent`; Qt owns the widget.
 // Destroy the editor before the widget or together with the window.
 #pragma once
 
+#include <QList>
 #include <QPointer>
+#include <QTextEdit>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +37,8 @@
 
 #include "app/memory_editor.h"
 #include "app/rich_editor.h"
+#include "app/rich_text.h"
+#include "app/view_position_index.h"
 #include "app/qt/editor_view.h"
 
 namespace brakvel::qt {
@@ -45,9 +56,16 @@ class QtRichEditor : public app::RichEditor {
   void redo() { userRedo(); }
   // Draws pending changes into the view now.
   void flush();
+  // Marks drawn over the text beside the selection (the status line's
+  // underlines); their cursors follow the view's edits.
+  void setMarks(const QList<QTextEdit::ExtraSelection>& marks);
 
   // ---- The contract
   std::string Text() const override { return model_.Text(); }
+  int TextLength() const override { return model_.TextLength(); }
+  std::string TextRange(int start, int length) const override {
+    return model_.TextRange(start, length);
+  }
   void SetText(const std::string& text) override;
   void Clear() override;
   int SelStart() const override { return model_.SelStart(); }
@@ -121,36 +139,61 @@ class QtRichEditor : public app::RichEditor {
   void viewSelectionChanged();
   void focusChanged();
   void showSelection();
+  void showExtras();
 
   void changed();
   void scheduleFlush();
   void render();
+  void renderAll();
+  void renderPatch();
+  void documentChanged(int start, const app::RichText& before, int inserted);
   void pushUndo(bool typing);
 
-  // A state to go back (or forward) to; `undone` and `redone` are the
-  // callers' hooks of a program step (BeginUndoStep).
-  struct Snapshot {
-    std::string rtf;
+  // One change of the document as the model reported it: `inserted`
+  // characters from `start` replaced `before`.
+  struct Change {
     int start;
-    int length;
+    app::RichText before;
+    int inserted;
+  };
+  // A step to go back (or forward) over: the changes made since the state
+  // it returns to, and the selection of that state; `undone` and `redone`
+  // are the callers' hooks of a program step (BeginUndoStep).
+  struct Step {
+    std::vector<Change> changes;
+    int start = 0;
+    int length = 0;
     std::function<void()> undone;
     std::function<void()> redone;
   };
-  Snapshot current() const;
-  Snapshot stepHistory(std::vector<Snapshot>& from, std::vector<Snapshot>& to);
+  Step stepHistory(std::vector<Step>& from, std::vector<Step>& to);
 
   app::MemoryEditor model_;
+  app::ViewPositionIndex index_;  // of the model's text
   QPointer<EditorView> view_;
   bool textDirty_ = true;
   bool selectionDirty_ = true;
+  // What the view lacks: everything, or the model's characters between the
+  // first `patchStart_` and the last `patchTail_`, which it shows already.
+  bool renderAll_ = true;
+  bool patchPending_ = false;
+  int patchStart_ = 0;
+  int patchTail_ = 0;
+  QList<QTextEdit::ExtraSelection> marks_;
+  QList<QTextEdit::ExtraSelection> behind_;  // the selection drawn behind the text
+  bool extrasShown_ = false;  // the view shows marks or a selection behind the text
   bool flushQueued_ = false;
   bool syncing_ = false;      // the view is being updated from the model
   bool muteSelection_ = false;
   int suspended_ = 0;
   bool undoEnabled_ = false;
   bool typingRun_ = false;    // the last undo step was typing; extend it
-  std::vector<Snapshot> undo_;
-  std::vector<Snapshot> redo_;
+  // Changes go onto the newest step of both histories (a new step empties
+  // the redo history), so each step always leads back from the current
+  // text; while a step is being gone over, its opposite is recorded here.
+  std::vector<Step> undo_;
+  std::vector<Step> redo_;
+  Step* replaying_ = nullptr;
 };
 
 }  // namespace brakvel::qt

@@ -216,3 +216,123 @@ TEST_F(QtEditorInput, KeysTheContractCannotExpressLeaveTheTextAlone) {
 
 }  // namespace
 }  // namespace brakvel::qt
+
+namespace brakvel::qt {
+namespace {
+
+// What the view shows, character by character: text and the visible formats.
+std::vector<std::string> shown(QTextEdit* view) {
+  std::vector<std::string> out;
+  QTextCursor c(view->document());
+  const QString text = view->toPlainText();
+  for (int i = 0; i < text.size(); ++i) {
+    c.setPosition(i + 1);
+    const QTextCharFormat f = c.charFormat();
+    out.push_back(QString(text[i]).toStdString() + " " + f.foreground().color().name().toStdString() +
+                  " " + f.background().color().name().toStdString() + " " +
+                  std::to_string(f.fontWeight()) + std::to_string(f.fontItalic()) +
+                  std::to_string(f.fontUnderline()) + " " + std::to_string(f.fontPointSize()));
+  }
+  return out;
+}
+
+// Edits of every kind, patched into the view one burst at a time, leave it
+// showing what a fresh drawing of the same document shows.
+TEST_F(QtEditorInput, PatchedViewShowsWhatAFreshDrawingShows) {
+  editor_->setUndoEnabled(true);
+  editor_->SetText("first line\r\nsecond \U0001F600 line\r\n\r\nthird");
+  editor_->flush();
+  unsigned seed = 7;
+  auto next = [&](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % n);
+  };
+  const char* pieces[] = {"x", "\r\n", "\U0001F601", "\u0416\u0436", "", "ab\r\ncd"};
+  for (int round = 0; round < 60; ++round) {
+    for (int burst = next(3) + 1; burst > 0; --burst) {
+      const int size = editor_->TextLength();
+      editor_->Select(next(static_cast<unsigned>(size) + 1), next(4));
+      switch (next(5)) {
+        case 0: editor_->SetSelText(pieces[next(6)]); break;
+        case 1: editor_->SetSelColor(app::Rgb(next(256), 0, 200)); break;
+        case 2: editor_->SetSelBold(next(2) == 1); break;
+        case 3: editor_->SetSelHighlight(next(2) ? app::Rgb(0, 255, 0) : app::kNoHighlight); break;
+        default:
+          editor_->flush();
+          key(next(2) ? Qt::Key_Backspace : Qt::Key_Delete);
+          break;
+      }
+    }
+    if (round % 10 == 9) key(Qt::Key_Z, Qt::ControlModifier);
+    editor_->flush();
+    auto fresh = shownEditor();
+    fresh->LoadFromString(editor_->SaveToString());
+    fresh->flush();
+    ASSERT_EQ(shown(view()), shown(fresh->view())) << "round " << round;
+    const int end = editor_->TextLength();
+    EXPECT_EQ(editor_->viewPosition(end), view()->document()->characterCount() - 1);
+  }
+}
+
+// Undo and redo go over user and program steps exactly, in both directions,
+// also when the program changes the text between an undo and a redo.
+TEST_F(QtEditorInput, UndoAndRedoWalkTheHistoryExactly) {
+  editor_->setUndoEnabled(true);
+  app::TestClipboard clip;
+  editor_->SetClipboard(&clip);
+  editor_->SetText("one two three");
+  std::vector<std::string> states{editor_->SaveToString()};
+  auto step = [&](const std::function<void()>& edit) {
+    edit();
+    editor_->flush();
+    states.push_back(editor_->SaveToString());
+  };
+  step([&] {
+    editor_->Select(3, 0);
+    editor_->flush();
+    type(QStringLiteral(" and"));
+  });
+  step([&] { key(Qt::Key_Backspace); });
+  step([&] {
+    editor_->BeginUndoStep(nullptr, nullptr);  // a program step: several edits, one undo
+    editor_->Select(0, 3);
+    editor_->SetSelBold(true);
+    editor_->Select(4, 3);
+    editor_->SetSelText("<an~a>");
+  });
+  step([&] {
+    clip.SetText("pasted\r\n");
+    editor_->Select(0, 0);
+    editor_->flush();
+    key(Qt::Key_V, Qt::ControlModifier);
+  });
+  step([&] {
+    editor_->BeginUndoStep(nullptr, nullptr);
+    editor_->SetText("all new");
+  });
+  for (std::size_t i = states.size() - 1; i > 0; --i) {
+    editor_->undo();
+    ASSERT_EQ(editor_->SaveToString(), states[i - 1]) << "undo to " << i - 1;
+  }
+  for (std::size_t i = 1; i < states.size(); ++i) {
+    editor_->redo();
+    ASSERT_EQ(editor_->SaveToString(), states[i]) << "redo to " << i;
+  }
+  // The program edits after an undo: the redo still brings the undone state
+  // back, and an undo after it returns to the program's text.
+  editor_->undo();
+  editor_->undo();
+  editor_->Select(0, 0);
+  editor_->SetSelText("program ");
+  const std::string programs = editor_->SaveToString();
+  editor_->redo();
+  EXPECT_EQ(editor_->SaveToString(), states[states.size() - 2]);
+  editor_->undo();
+  EXPECT_EQ(editor_->SaveToString(), programs);
+  editor_->undo();
+  EXPECT_EQ(editor_->SaveToString(), states[states.size() - 4]);
+  editor_->SetClipboard(nullptr);
+}
+
+}  // namespace
+}  // namespace brakvel::qt

@@ -1,87 +1,187 @@
-// Typing into the article editor with the status line under it against the
-// editor alone, in one run, on articles of 1,000 and 10,000 words (a group
-// every ten words, a group left open every thousand); and what the status
-// line does once the writer pauses (reading the article again, underlining
-// its problems). Runs on the offscreen platform.
+// The desktop program's window, driven offscreen as a writer drives it, on
+// articles of 10 KB, 100 KB and 1 MB in paragraphs of ordinary length (about
+// 600 characters, a variation group every twenty words): a typed character,
+// a caret move with its thesaurus lookup, "Apply to all" and "Rewrite
+// article"; and the status line's work once the writer pauses. Each
+// benchmark reports the wall time and the CPU time of the user-interface
+// thread (the process's one busy thread) per action.
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
-//   ninja -C build-bench typing_bench && build-bench/bench/qt/typing_bench
+//   ninja -C build-bench typing_bench default_tdb && build-bench/bench/qt/typing_bench
+//
+// The thesaurus is the one the build generates beside the program
+// (BRAKVEL_THESAURUS_DIR); without it lookups find nothing and the caret
+// benchmark measures the rest.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
-#include <QVBoxLayout>
 #include <memory>
 #include <string>
 
 #include "app/qt/article_status_bar.h"
 #include "app/qt/editor_view.h"
+#include "app/qt/main_window.h"
 #include "app/qt/qt_rich_editor.h"
-#include "spin/marker_set.h"
+#include "app/talc_thesaurus.h"
 
 namespace {
 
-std::string MakeArticle(int words) {
+// `bytes` of English prose in paragraphs of about 600 characters, a group
+// every twenty words; "happy" comes back now and then for "Apply to all".
+std::string MakeArticle(std::size_t bytes) {
+  static const char* const kWords[] = {
+      "the",   "writer", "walks",  "along", "a",     "quiet",  "road",   "and",
+      "finds", "happy",  "people", "who",   "speak", "about",  "simple", "things",
+      "like",  "bread",  "rain",   "small", "dogs",  "bright", "houses", "today"};
   std::string s;
-  for (int i = 0; i < words; ++i) {
-    if (i > 0) s += (i % 100 == 0) ? "\r\n" : " ";
-    if (i % 1000 == 500) {
-      s += "<open~never closed";
-    } else if (i % 10 == 9) {
-      s += "<word~term~<phrase~saying>>";
+  std::size_t word = 0;
+  std::size_t paragraph = 0;
+  while (s.size() < bytes) {
+    if (word % 20 == 19) {
+      s += "<quick~fast~rapid>";
     } else {
-      s += "text";
+      s += kWords[(word * 7 + word / 24) % 24];
+    }
+    ++word;
+    paragraph += 1;
+    if (paragraph == 100) {
+      s += ".\r\n";
+      paragraph = 0;
+    } else {
+      s += ' ';
     }
   }
   return s;
 }
 
-// The article editor in a window, with the status line under it or not.
-struct Editor {
-  QWidget window;
-  brakvel::qt::QtRichEditor editor;
-  brakvel::qt::ArticleStatusBar* bar = nullptr;
+// The real window over the generated thesaurus, the article in place and the
+// caret in its middle, focus in the article.
+class Window {
+ public:
+  explicit Window(std::size_t bytes) : article_(MakeArticle(bytes)) {
+    const QString built = QStringLiteral(BRAKVEL_THESAURUS_DIR "/default.tdb");
+    if (QFile::exists(built)) QFile::link(built, dir_.filePath(QStringLiteral("default.tdb")));
+    app::WorkspaceFolders folders;
+    folders.program = dir_.path().toStdString();
+    folders.data = dir_.filePath(QStringLiteral("data")).toStdString();
+    folders.launch = dir_.path().toStdString();
+    window_ = std::make_unique<brakvel::qt::MainWindow>(folders,
+                                                        std::make_unique<app::TalcThesaurus>());
+    window_->resize(1100, 750);
+    window_->show();
+    window_->activateWindow();
+    QTest::qWaitForWindowExposed(window_.get());
+    reset();
+  }
 
-  Editor(int words, bool withStatus) {
-    spin::CurrentMarkers() = spin::MarkerStyle(0);
-    auto* column = new QVBoxLayout(&window);
-    column->addWidget(editor.view());
-    if (withStatus) {
-      bar = new brakvel::qt::ArticleStatusBar(editor, &window);
-      column->addWidget(bar);
-    }
-    window.resize(900, 600);
-    window.show();
-    editor.SetText(MakeArticle(words));
-    QCoreApplication::processEvents();
-    if (bar) bar->refresh();
-    editor.SetSelStart(static_cast<int>(editor.Text().size()));
-    editor.view()->setFocus();
+  brakvel::qt::QtRichEditor& article() { return window_->articleEditor(); }
+  brakvel::qt::MainWindow& window() { return *window_; }
+
+  // The article as first given, the caret in its middle, everything drawn.
+  void reset() {
+    article().SetText(article_);
+    article().view()->setFocus();
+    article().SetSelStart(static_cast<int>(article_.size() / 2));
+    settle();
+  }
+  // Every queued drawing and timer that is due, done.
+  void settle() {
+    article().flush();
     QCoreApplication::processEvents();
   }
+  std::size_t size() const { return article_.size(); }
+
+ private:
+  QTemporaryDir dir_;
+  std::string article_;
+  std::unique_ptr<brakvel::qt::MainWindow> window_;
 };
 
-// One key typed and drawn. The status line's pause never passes here, as
-// while a writer types on.
-void BM_Typing(benchmark::State& state) {
-  Editor e(static_cast<int>(state.range(0)), state.range(1) != 0);
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(10 << 10)->Arg(100 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+}
+
+// One key typed into the middle of the article, drawn; the status line's
+// pause never passes, as while a writer types on.
+void BM_TypeCharacter(benchmark::State& state) {
+  Window w(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
-    QTest::keyClick(e.editor.view(), Qt::Key_X);
+    QTest::keyClick(w.article().view(), Qt::Key_X);
     QCoreApplication::processEvents();
   }
-  state.SetLabel(state.range(1) ? "with status line" : "editor alone");
+  w.window().repaint();
 }
-BENCHMARK(BM_Typing)
-    ->ArgsProduct({{1000, 10000}, {0, 1}})
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime();
+BENCHMARK(BM_TypeCharacter)->Apply(Sizes);
 
-// The work after a pause: the article read again, the line and the underlines set.
-void BM_StatusAfterPause(benchmark::State& state) {
-  Editor e(static_cast<int>(state.range(0)), true);
-  for (auto _ : state) e.bar->refresh();
+// Backspace in the middle of the article.
+void BM_DeleteCharacter(benchmark::State& state) {
+  Window w(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    QTest::keyClick(w.article().view(), Qt::Key_Backspace);
+    QCoreApplication::processEvents();
+  }
 }
-BENCHMARK(BM_StatusAfterPause)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DeleteCharacter)->Apply(Sizes);
+
+// The caret moved one character by the arrow key: the word under it goes
+// into the variation panel and is looked up in the thesaurus.
+void BM_CaretMoveWithLookup(benchmark::State& state) {
+  Window w(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    QTest::keyClick(w.article().view(), Qt::Key_Right);
+    QCoreApplication::processEvents();
+  }
+}
+BENCHMARK(BM_CaretMoveWithLookup)->Apply(Sizes);
+
+// "Apply to all": the group the writer built on one "happy" put in place of
+// every other one (about one in 24 words).
+void BM_ApplyToAll(benchmark::State& state) {
+  Window w(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.reset();
+    const int at = static_cast<int>(w.article().Text().find("happy"));
+    w.article().SetSelStart(at + 2);
+    w.settle();
+    auto& panel = w.window().variationPanel();
+    panel.SetFocus();
+    panel.SetSelStart(static_cast<int>(panel.Text().size()));
+    QTest::keyClick(panel.view(), Qt::Key_Return);
+    QTest::keyClicks(panel.view(), QStringLiteral("glad"));
+    w.settle();
+    state.ResumeTiming();
+    w.window().workspace().ApplyToAll();
+    w.settle();
+  }
+}
+BENCHMARK(BM_ApplyToAll)->Apply(Sizes)->Iterations(3);
+
+// "Rewrite article": one fresh copy into the result view.
+void BM_RewriteArticle(benchmark::State& state) {
+  Window w(static_cast<std::size_t>(state.range(0)));
+  w.window().showRewritePage();
+  for (auto _ : state) {
+    w.window().rewriteArticle();
+    w.settle();
+  }
+}
+BENCHMARK(BM_RewriteArticle)->Apply(Sizes);
+
+// The status line's work after a pause: the article read again, the line and
+// the underlines set.
+void BM_StatusAfterPause(benchmark::State& state) {
+  Window w(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    w.window().articleStatus().refresh();
+    w.settle();
+  }
+}
+BENCHMARK(BM_StatusAfterPause)->Apply(Sizes);
 
 }  // namespace
 

@@ -1,0 +1,47 @@
+// ViewPositionIndex: maps the editor contract's positions to those of a view
+// that counts UTF-16 units and shows a line break as one paragraph separator,
+// and back, without walking the text from its start.
+//
+// A character takes one view unit, except the CR of a line break (none: its
+// LF is the separator) and a character beyond the Basic Multilingual Plane
+// (two). The index keeps only those exceptions, in text order, with the
+// running difference between view and model positions after each, so a
+// mapping is a binary search and an edit costs its own length plus one pass
+// over the exceptions behind it (a few per paragraph of ordinary text).
+// A value; the owner keeps it in step with the text it indexes.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+class ViewPositionIndex {
+ public:
+  // Indexes `text` afresh.
+  void Reset(std::u32string_view text);
+  // After `removed` characters from `start` were replaced by `inserted` ones;
+  // `text` is the text after the change.
+  void Replace(std::u32string_view text, std::size_t start, std::size_t removed,
+               std::size_t inserted);
+
+  // The view position of model position `position` (clamped to the text).
+  int ViewPosition(int position) const;
+  // The first model position whose view position is `viewPosition` or more
+  // (a view position inside a surrogate pair lands after the character);
+  // the text's end beyond it.
+  int ModelPosition(int viewPosition) const;
+  int Size() const { return size_; }
+  int ViewSize() const { return ViewPosition(size_); }
+
+ private:
+  void Scan(std::u32string_view text, std::size_t from, std::size_t to,
+            std::vector<int>& into) const;
+
+  std::vector<int> at_;     // model positions of the exceptions
+  std::vector<int> shift_;  // view minus model position after exception i
+  int size_ = 0;
+};
+
+}  // namespace app
