@@ -12,6 +12,7 @@
 // The thesaurus is the one the build generates beside the program
 // (BRAKVEL_THESAURUS_DIR); without it lookups find nothing and the caret
 // benchmark measures the rest.
+#include <cstdio>
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -74,7 +75,7 @@ class Window {
     window_->resize(1100, 750);
     window_->show();
     window_->activateWindow();
-    QTest::qWaitForWindowExposed(window_.get());
+    if (!QTest::qWaitForWindowExposed(window_.get())) std::fprintf(stderr, "the window was never exposed\n");
     reset();
   }
 
