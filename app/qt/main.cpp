@@ -1,7 +1,9 @@
 // Entry of the desktop program. Two options serve the screenshot script:
 // --page opens a page after start-up ("edit", "rewrite", "options" or
-// "about"), and --rewrite runs "Rewrite article" once. --help and --version
-// are answered before any window (or display) is needed.
+// "about"), and --rewrite runs "Rewrite article" once; a third serves the
+// start-up benchmark: --quit-after-first-paint ends the program once its
+// window has been painted. --help and --version are answered before any
+// window (or display) is needed.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTimer>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "app/qt/chrome.h"
+#include "app/qt/first_paint.h"
 #include "app/qt/login_dialog.h"
 #include "app/qt/main_window.h"
 #include "app/qt/program_help.h"
@@ -33,7 +36,11 @@ int main(int argc, char** argv) {
   const QCommandLineOption rewrite(QStringLiteral("rewrite"),
                                    QStringLiteral("Rewrite the article once after start-up."));
   parser.addOption(rewrite);
+  const QCommandLineOption quitAfterPaint(QStringLiteral("quit-after-first-paint"),
+                                          QStringLiteral("Quit once the window is painted."));
+  parser.addOption(quitAfterPaint);
   parser.process(app);
+  if (parser.isSet(quitAfterPaint)) brakvel::qt::quitAfterFirstPaint(app);
 
   // Encrypted thesauri ask for their password in the "Database Login" dialog.
   talcdb::SetLoginHandler(brakvel::qt::showLoginDialog);

@@ -12,7 +12,6 @@
 // The thesaurus is the one the build generates beside the program
 // (BRAKVEL_THESAURUS_DIR); without it lookups find nothing and the caret
 // benchmark measures the rest.
-#include <cstdio>
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -20,6 +19,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 #include <memory>
 #include <string>
 
