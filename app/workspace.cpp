@@ -40,7 +40,7 @@ bool FolderWritable(const fs::path& folder) {
 
 }  // namespace
 
-Workspace::Workspace(WorkspaceEditors editors, Platform& platform, ThesaurusAccess& thesaurus,
+Workspace::Workspace(WorkspaceEditors editors, Platform& platform, thesaurus::ThesaurusAccess& thesaurus,
                      WorkspaceFolders folders)
     : article_(editors.article),
       synonyms_(editors.synonyms),

@@ -48,7 +48,7 @@
 #include "app/platform.h"
 #include "app/rewritten_copies.h"
 #include "app/rich_editor.h"
-#include "app/thesaurus_access.h"
+#include "thesaurus/thesaurus_access.h"
 #include "spin/caret_scan.h"
 
 namespace app {
@@ -128,7 +128,7 @@ class Workspace {
   static constexpr const char* kProductPageUrl = "https://brakvel.example/article-rewriter";
   static constexpr const char* kDemoVideoUrl = "https://brakvel.example/article-rewriter/demo";
 
-  Workspace(WorkspaceEditors editors, Platform& platform, ThesaurusAccess& thesaurus,
+  Workspace(WorkspaceEditors editors, Platform& platform, thesaurus::ThesaurusAccess& thesaurus,
             WorkspaceFolders folders);
   ~Workspace();
   Workspace(const Workspace&) = delete;
@@ -299,7 +299,7 @@ class Workspace {
   RichEditor& variations_;
   RichEditor& result_;
   Platform& platform_;
-  ThesaurusAccess& thesaurus_;
+  thesaurus::ThesaurusAccess& thesaurus_;
   WorkspaceFolders folders_;
   EditorClipboard clipboard_;
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/highlight.h"
-#include "app/thesaurus_auto_spin.h"
+#include "thesaurus/thesaurus_auto_spin.h"
 #include "app/workspace.h"
 #include "spin/marker_set.h"
 #include "spin/utf8.h"
@@ -33,7 +33,7 @@ void Workspace::AutoSpin() {
     spin::AutoSpinResult result;
     try {
       // Every lookup happens before the article is touched.
-      result = AutoSpinWithThesaurus(text, thesaurus_, options);
+      result = thesaurus::AutoSpinWithThesaurus(text, thesaurus_, options);
     } catch (const std::exception& e) {
       ShowMessage(std::string("Auto-spin could not read the thesaurus: ") + e.what());
       return;

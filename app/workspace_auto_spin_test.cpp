@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/talc_thesaurus.h"
+#include "thesaurus/talc_thesaurus.h"
 #include "app/testing/workspace_fixture.h"
 #include "spin/marker_set.h"
 #include "talcdb/dataset/dataset_test_files.h"
@@ -20,7 +20,7 @@ constexpr Color kRed = Rgb(255, 0, 0);
 
 class AutoSpinTest : public WorkspaceTest {
  protected:
-  TalcThesaurus talc;
+  thesaurus::TalcThesaurus talc;
 
   void SetUp() override {
     WriteThesaurus((program / "default.tdb").string(),

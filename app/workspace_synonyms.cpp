@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/thesaurus_lookup.h"
+#include "thesaurus/thesaurus_lookup.h"
 #include "app/workspace.h"
 #include "spin/caret_scan.h"
 #include "spin/char_set.h"
@@ -29,8 +29,8 @@ void Workspace::ShowSynonyms(const std::string& word) {
   // A closed thesaurus (none at start, or a failed switch) leaves the view
   // as it was.
   if (!thesaurus_.IsOpen()) return;
-  SynonymLookup found;
-  LookupSynonyms(thesaurus_, word, view_.show_nearest, found);
+  thesaurus::SynonymLookup found;
+  thesaurus::LookupSynonyms(thesaurus_, word, view_.show_nearest, found);
   synonym_list_ = std::move(found.synonyms);
   headword_ = std::move(found.headword);
   ShowSynonymView();
@@ -38,7 +38,7 @@ void Workspace::ShowSynonyms(const std::string& word) {
 
 void Workspace::ShowSynonymView() {
   synonyms_.Clear();
-  synonyms_.SetText(FormatSynonyms(synonym_list_, view_.show_as_list, UserOrderIgnoringCase));
+  synonyms_.SetText(thesaurus::FormatSynonyms(synonym_list_, view_.show_as_list, UserOrderIgnoringCase));
   if (!synonym_list_.empty()) ShowHeadword();
 }
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/talc_thesaurus.h"
+#include "thesaurus/talc_thesaurus.h"
 #include "app/testing/workspace_fixture.h"
 #include "talcdb/dataset/dataset_test_files.h"
 
@@ -20,7 +20,7 @@ using talcdb::testing::WriteThesaurus;
 
 class SynonymsTest : public WorkspaceTest {
  protected:
-  TalcThesaurus talc;
+  thesaurus::TalcThesaurus talc;
 
   void SetUp() override {
     WriteThesaurus((program / "default.tdb").string(),

@@ -15,7 +15,7 @@
 #include "app/qt/login_dialog.h"
 #include "app/qt/main_window.h"
 #include "app/qt/program_help.h"
-#include "app/talc_thesaurus.h"
+#include "thesaurus/talc_thesaurus.h"
 #include "talcdb/dataset/platform.h"
 
 int main(int argc, char** argv) {
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   // Encrypted thesauri ask for their password in the "Database Login" dialog.
   talcdb::SetLoginHandler(brakvel::qt::showLoginDialog);
   brakvel::qt::MainWindow window(brakvel::qt::MainWindow::defaultFolders(),
-                                 std::make_unique<app::TalcThesaurus>());
+                                 std::make_unique<thesaurus::TalcThesaurus>());
   window.show();
   const QString name = parser.value(page);
   const bool rewriteOnce = parser.isSet(rewrite);

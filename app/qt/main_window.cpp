@@ -91,7 +91,7 @@ app::WorkspaceFolders MainWindow::defaultFolders() {
 }
 
 MainWindow::MainWindow(app::WorkspaceFolders folders,
-                       std::unique_ptr<app::ThesaurusAccess> thesaurus)
+                       std::unique_ptr<thesaurus::ThesaurusAccess> thesaurus)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("TForm1"));
   setWindowTitle(QStringLiteral("Brakvel Article Rewriter"));
@@ -123,7 +123,7 @@ MainWindow::MainWindow(app::WorkspaceFolders folders,
   for (QtRichEditor* e : {article_.get(), synonyms_.get(), variations_.get(), result_.get()}) {
     e->SetClipboard(platform_.get());
   }
-  thesaurus_ = thesaurus ? std::move(thesaurus) : std::make_unique<app::NoThesaurus>();
+  thesaurus_ = thesaurus ? std::move(thesaurus) : std::make_unique<thesaurus::NoThesaurus>();
 
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(4, 4, 4, 4);

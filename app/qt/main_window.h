@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "app/qt/desktop_platform.h"
-#include "app/thesaurus_access.h"
+#include "thesaurus/thesaurus_access.h"
 #include "app/workspace.h"
 
 class QCheckBox;
@@ -39,7 +39,7 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
  public:
   // Folders default to those of the running program.
   explicit MainWindow(app::WorkspaceFolders folders = defaultFolders(),
-                      std::unique_ptr<app::ThesaurusAccess> thesaurus = nullptr);
+                      std::unique_ptr<thesaurus::ThesaurusAccess> thesaurus = nullptr);
   ~MainWindow() override;
 
   static app::WorkspaceFolders defaultFolders();
@@ -123,7 +123,7 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   std::unique_ptr<QtRichEditor> result_;
   SavePrompt* prompt_ = nullptr;
   std::unique_ptr<DesktopPlatform> platform_;
-  std::unique_ptr<app::ThesaurusAccess> thesaurus_;
+  std::unique_ptr<thesaurus::ThesaurusAccess> thesaurus_;
   std::unique_ptr<app::Workspace> workspace_;
 
   // Chrome

@@ -12,7 +12,7 @@
 #include "app/qt/labels.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_rich_editor.h"
-#include "app/talc_thesaurus.h"
+#include "thesaurus/talc_thesaurus.h"
 #include "talcdb/dataset/dataset_test_files.h"
 
 namespace brakvel::qt {
@@ -31,7 +31,7 @@ class AutoSpinWindowTest : public ::testing::Test {
     folders.program = dir_.path().toStdString();
     folders.data = dir_.filePath(QStringLiteral("data")).toStdString();
     folders.launch = dir_.path().toStdString();
-    window_ = std::make_unique<MainWindow>(folders, std::make_unique<app::TalcThesaurus>());
+    window_ = std::make_unique<MainWindow>(folders, std::make_unique<thesaurus::TalcThesaurus>());
     window_->show();
     window_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));

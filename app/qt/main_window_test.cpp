@@ -24,7 +24,7 @@
 
 #include "app/memory_editor.h"
 #include "app/qt/article_status_bar.h"
-#include "app/talc_thesaurus.h"
+#include "thesaurus/talc_thesaurus.h"
 #include "app/qt/chrome_widgets.h"
 #include "app/qt/labels.h"
 #include "app/qt/qt_rich_editor.h"
@@ -589,7 +589,7 @@ TEST_F(MainWindowTest, AMissingDefaultThesaurusIsSaidOnce) {
   folders.program = dir_.path().toStdString();  // holds no default.tdb
   folders.data = path(QStringLiteral("data")).toStdString();
   folders.launch = path(QStringLiteral("launch")).toStdString();
-  window_ = std::make_unique<MainWindow>(folders, std::make_unique<app::TalcThesaurus>());
+  window_ = std::make_unique<MainWindow>(folders, std::make_unique<thesaurus::TalcThesaurus>());
   window_->show();
   QCoreApplication::processEvents();
   auto* status = child<QLabel>(QStringLiteral("statusLine"));

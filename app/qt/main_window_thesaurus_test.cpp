@@ -14,7 +14,7 @@
 
 #include "app/qt/main_window.h"
 #include "app/qt/qt_rich_editor.h"
-#include "app/talc_thesaurus.h"
+#include "thesaurus/talc_thesaurus.h"
 
 namespace brakvel::qt {
 namespace {
@@ -32,7 +32,7 @@ class ThesaurusWindowTest : public ::testing::Test {
     folders.program = dir_.path().toStdString();
     folders.data = dir_.filePath(QStringLiteral("data")).toStdString();
     folders.launch = dir_.path().toStdString();
-    window_ = std::make_unique<MainWindow>(folders, std::make_unique<app::TalcThesaurus>());
+    window_ = std::make_unique<MainWindow>(folders, std::make_unique<thesaurus::TalcThesaurus>());
     window_->show();
     window_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));

@@ -17,7 +17,7 @@
 namespace app::testing {
 
 // Opens only files that exist; records each open in the platform's log.
-class RecordingThesaurus : public ThesaurusAccess {
+class RecordingThesaurus : public thesaurus::ThesaurusAccess {
  public:
   explicit RecordingThesaurus(std::vector<std::string>& log) : log_(log) {}
   void Open(const std::string& path, const std::string& table) override {

@@ -27,7 +27,7 @@
 #include "app/qt/editor_view.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_rich_editor.h"
-#include "app/talc_thesaurus.h"
+#include "thesaurus/talc_thesaurus.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ class Window {
     folders.data = dir_.filePath(QStringLiteral("data")).toStdString();
     folders.launch = dir_.path().toStdString();
     window_ = std::make_unique<brakvel::qt::MainWindow>(folders,
-                                                        std::make_unique<app::TalcThesaurus>());
+                                                        std::make_unique<thesaurus::TalcThesaurus>());
     window_->resize(1100, 750);
     window_->show();
     window_->activateWindow();

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "app/thesaurus_lookup.h"
+#include "thesaurus/thesaurus_lookup.h"
 #include "talcdb/dataset/talc_table.h"
 
 namespace {
@@ -32,7 +32,7 @@ std::string gDb;
 std::string gOnly;
 std::filesystem::path gDir = std::filesystem::temp_directory_path();
 
-class SqliteThesaurus : public app::ThesaurusAccess {
+class SqliteThesaurus : public thesaurus::ThesaurusAccess {
  public:
   explicit SqliteThesaurus(bool = false) {}
   void Open(const std::string& path, const std::string&) override {
@@ -64,7 +64,7 @@ class SqliteThesaurus : public app::ThesaurusAccess {
   std::string current_;
 };
 
-class TableThesaurus : public app::ThesaurusAccess {
+class TableThesaurus : public thesaurus::ThesaurusAccess {
  public:
   explicit TableThesaurus(bool exclusive = false) { table_.SetExclusive(exclusive); }
   void Open(const std::string& path, const std::string& table) override {
@@ -149,16 +149,16 @@ void Lookups(benchmark::State& state, bool sqlite, bool exclusive = false) {
   std::size_t found = 0;
   for (auto _ : state) {
     TThesaurus thesaurus(exclusive);
-    app::SynonymLookup lookup;
+    thesaurus::SynonymLookup lookup;
     const auto start = Clock::now();
     thesaurus.Open(path, "table");
-    app::LookupSynonyms(thesaurus, data.words.front(), true, lookup);
+    thesaurus::LookupSynonyms(thesaurus, data.words.front(), true, lookup);
     openMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     perLookup.clear();
     found = 0;
     for (const std::string& w : data.words) {
       const auto t0 = Clock::now();
-      found += app::LookupSynonyms(thesaurus, w, true, lookup) ? 1 : 0;
+      found += thesaurus::LookupSynonyms(thesaurus, w, true, lookup) ? 1 : 0;
       perLookup.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
     }
     thesaurus.Close();

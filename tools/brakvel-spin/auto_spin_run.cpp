@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "app/talc_thesaurus.h"
-#include "app/thesaurus_auto_spin.h"
-#include "app/thesaurus_lookup.h"
+#include "thesaurus/talc_thesaurus.h"
+#include "thesaurus/thesaurus_auto_spin.h"
+#include "thesaurus/thesaurus_lookup.h"
 #include "tools/brakvel-spin/copy_files.h"
 
 namespace spin_tool {
@@ -14,7 +14,7 @@ namespace {
 std::vector<std::string> ProtectedPhrases(const std::vector<std::string>& files) {
   std::vector<std::string> phrases;
   for (const std::string& file : files) {
-    for (std::string& line : app::SplitMemoLines(ReadArticle(file))) {
+    for (std::string& line : thesaurus::SplitMemoLines(ReadArticle(file))) {
       if (!line.empty()) phrases.push_back(std::move(line));
     }
   }
@@ -29,9 +29,9 @@ int PrintAutoSpun(const SpinOptions& options, const std::string& article) {
   autoOptions.maxSynonyms = options.maxSynonyms;
   autoOptions.protectedPhrases = ProtectedPhrases(options.protectFiles);
 
-  app::TalcThesaurus thesaurus;
+  thesaurus::TalcThesaurus thesaurus;
   thesaurus.Open(*options.autoThesaurus, "table");
-  const spin::AutoSpinResult result = app::AutoSpinWithThesaurus(article, thesaurus, autoOptions);
+  const spin::AutoSpinResult result = thesaurus::AutoSpinWithThesaurus(article, thesaurus, autoOptions);
   if (std::fwrite(result.text.data(), 1, result.text.size(), stdout) != result.text.size() ||
       std::fflush(stdout) != 0) {
     throw IoError("cannot write to standard output");

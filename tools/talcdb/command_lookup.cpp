@@ -9,10 +9,10 @@
 #include <chrono>
 #include <fstream>
 
-#include "app/thesaurus_lookup.h"
+#include "thesaurus/thesaurus_lookup.h"
 #include "talcdb/filter/collation.h"
 #include "tools/talcdb/commands.h"
-#include "app/talc_thesaurus.h"
+#include "thesaurus/talc_thesaurus.h"
 #include "tools/talcdb/tool_error.h"
 #include "tools/talcdb/tool_table.h"
 #include "talcdb/storage/table_lock_scope.h"
@@ -38,10 +38,10 @@ int RunLookup(const TArguments& args, std::ostream& out) {
   }
   const bool nearest = HasFlag(args, "--nearest");
   TToolLogin login(args);
-  app::TalcThesaurus thesaurus;
+  thesaurus::TalcThesaurus thesaurus;
   thesaurus.Table().SetExclusive(HasFlag(args, "--exclusive"));
   thesaurus.Open(args.positional[0], "table");
-  app::SynonymLookup lookup;
+  thesaurus::SynonymLookup lookup;
   // Synonyms come as UTF-8 and are sorted by the file's collation.
   const TCollation& collation =
       CollationFor(thesaurus.Table().TextCollation().Name(), TTextEncoding::kUtf8);
@@ -50,13 +50,13 @@ int RunLookup(const TArguments& args, std::ostream& out) {
   };
 
   if (!batch) {
-    if (!app::LookupSynonyms(thesaurus, args.positional[1], nearest, lookup)) return 1;
-    out << app::HeadwordLine(lookup) << '\n';
+    if (!thesaurus::LookupSynonyms(thesaurus, args.positional[1], nearest, lookup)) return 1;
+    out << thesaurus::HeadwordLine(lookup) << '\n';
     if (HasFlag(args, "--list")) {
-      app::FormatSynonyms(lookup.synonyms, true, CaseInsensitiveOrder);
+      thesaurus::FormatSynonyms(lookup.synonyms, true, CaseInsensitiveOrder);
       for (const std::string& s : lookup.synonyms) out << s << '\n';
     } else {
-      out << app::FormatSynonyms(lookup.synonyms, false, CaseInsensitiveOrder) << '\n';
+      out << thesaurus::FormatSynonyms(lookup.synonyms, false, CaseInsensitiveOrder) << '\n';
     }
     return 0;
   }
@@ -72,9 +72,9 @@ int RunLookup(const TArguments& args, std::ostream& out) {
       renewAt = std::chrono::steady_clock::now() + kBatchLockMilliseconds;
     }
     if (!word.empty() && word.back() == '\r') word.pop_back();
-    app::LookupSynonyms(thesaurus, word, nearest, lookup);
-    out << word << '\t' << app::HeadwordLine(lookup) << '\t'
-        << app::FormatSynonyms(lookup.synonyms, false, CaseInsensitiveOrder) << '\n';
+    thesaurus::LookupSynonyms(thesaurus, word, nearest, lookup);
+    out << word << '\t' << thesaurus::HeadwordLine(lookup) << '\t'
+        << thesaurus::FormatSynonyms(lookup.synonyms, false, CaseInsensitiveOrder) << '\n';
   }
   return 0;
 }

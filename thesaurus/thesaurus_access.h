@@ -1,17 +1,17 @@
-// The workspace's access to the thesaurus table.
+// Access to a thesaurus table, as the workspace and the tools hold it.
 //
-// The workspace holds one thesaurus: it binds it to a file and a table name,
+// A holder keeps one thesaurus: it binds it to a file and a table name,
 // opens it, searches a headword in the field "words" and reads the memo
 // "synonyms" of the record found. This interface is that seam; the database
 // engine's table implements it. While no thesaurus is open every search
 // finds nothing: a missing "default.tdb" is a supported state, not an error.
 //
-// The workspace owns neither the object behind this interface nor the file.
+// A holder owns neither the object behind this interface nor the file.
 #pragma once
 
 #include <string>
 
-namespace app {
+namespace thesaurus {
 
 class ThesaurusAccess {
  public:
@@ -45,4 +45,4 @@ class NoThesaurus : public ThesaurusAccess {
   std::string Synonyms() override { return {}; }
 };
 
-}  // namespace app
+}  // namespace thesaurus

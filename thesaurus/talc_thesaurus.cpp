@@ -1,8 +1,8 @@
-#include "app/talc_thesaurus.h"
+#include "thesaurus/talc_thesaurus.h"
 
 #include "talcdb/format/text_encoding.h"
 
-namespace app {
+namespace thesaurus {
 
 namespace {
 
@@ -32,4 +32,4 @@ std::string TalcThesaurus::Synonyms() {
                               table_.TextCollation().Encoding());
 }
 
-}  // namespace app
+}  // namespace thesaurus

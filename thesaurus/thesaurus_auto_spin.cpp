@@ -1,9 +1,9 @@
-#include "app/thesaurus_auto_spin.h"
+#include "thesaurus/thesaurus_auto_spin.h"
 
-#include "app/thesaurus_lookup.h"
+#include "thesaurus/thesaurus_lookup.h"
 #include "spin/stop_words.h"
 
-namespace app {
+namespace thesaurus {
 
 std::string CollationLanguage(const std::string& collation) {
   if (collation.empty() || collation == "root") return "en";
@@ -22,4 +22,4 @@ spin::AutoSpinResult AutoSpinWithThesaurus(std::string_view article, ThesaurusAc
   });
 }
 
-}  // namespace app
+}  // namespace thesaurus

@@ -1,4 +1,4 @@
-#include "app/thesaurus_lookup.h"
+#include "thesaurus/thesaurus_lookup.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "spin/utf8.h"
 #include "spin/variation.h"
 
-namespace app {
+namespace thesaurus {
 
 namespace {
 
@@ -89,4 +89,4 @@ std::string HeadwordLine(const SynonymLookup& lookup) {
   return h.substr(first, last - first);
 }
 
-}  // namespace app
+}  // namespace thesaurus

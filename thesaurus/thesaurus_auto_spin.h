@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/thesaurus_access.h"
+#include "thesaurus/thesaurus_access.h"
 #include "spin/auto_spin.h"
 
-namespace app {
+namespace thesaurus {
 
 // The ISO 639-1 language of a collation name: "en" of "en_US", "de-DE" or
 // "fr"; a legacy file ("root") or an unknown one is English.
@@ -22,4 +22,4 @@ std::string CollationLanguage(const std::string& collation);
 spin::AutoSpinResult AutoSpinWithThesaurus(std::string_view article, ThesaurusAccess& thesaurus,
                                            spin::AutoSpinOptions options);
 
-}  // namespace app
+}  // namespace thesaurus

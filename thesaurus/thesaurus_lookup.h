@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/thesaurus_access.h"
+#include "thesaurus/thesaurus_access.h"
 
-namespace app {
+namespace thesaurus {
 
 struct SynonymLookup {
   std::vector<std::string> synonyms;  // one entry per memo line
@@ -48,4 +48,4 @@ std::string HeadwordLine(const SynonymLookup& lookup);
 // last line without adding an empty one.
 std::vector<std::string> SplitMemoLines(std::string_view memo);
 
-}  // namespace app
+}  // namespace thesaurus

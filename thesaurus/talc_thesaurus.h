@@ -1,4 +1,4 @@
-// TalcThesaurus: the workspace's thesaurus (ThesaurusAccess) over the
+// TalcThesaurus: a thesaurus (ThesaurusAccess) over the
 // database engine's table component.
 //
 // It owns one TTalcTable. Open binds the table to a thesaurus file and a
@@ -15,10 +15,10 @@
 
 #include <string>
 
-#include "app/thesaurus_access.h"
+#include "thesaurus/thesaurus_access.h"
 #include "talcdb/dataset/talc_table.h"
 
-namespace app {
+namespace thesaurus {
 
 class TalcThesaurus : public ThesaurusAccess {
  public:
@@ -39,4 +39,4 @@ class TalcThesaurus : public ThesaurusAccess {
   talcdb::TTalcTable table_;
 };
 
-}  // namespace app
+}  // namespace thesaurus

@@ -1,13 +1,13 @@
 // The thesaurus lookup over an in-memory thesaurus: the lower-case retry,
 // the nearest word, capitals, the headword and the view's text.
-#include "app/thesaurus_lookup.h"
+#include "thesaurus/thesaurus_lookup.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <strings.h>
 
-namespace app {
+namespace thesaurus {
 namespace {
 
 class MapThesaurus : public ThesaurusAccess {
@@ -120,4 +120,4 @@ TEST(ThesaurusLookup, FormatSortsWithoutCaseAndKeepsDuplicates) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace thesaurus
