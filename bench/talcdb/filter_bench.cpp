@@ -2,7 +2,10 @@
 // SQLite on the same rows: a LIKE on the headword and a range comparison.
 // Both sides produce the matching records as text lines. The last two
 // benchmarks leave the opening out: the filter on a table already open
-// against the query on a connection already open.
+// against the query on a connection already open. SQLite runs in its
+// fastest settings for a read (memory-mapped I/O, an exclusive lock); the
+// table runs shared, as the program opens it (a lock per pass and per
+// record read), and exclusively (`talcdb filter --exclusive`: no lock).
 //
 //   talcdb_filter_bench [--dat=/usr/share/mythes/th_en_US_v2.dat]
 #include <benchmark/benchmark.h>
@@ -55,12 +58,15 @@ const std::string& SqliteFile() {
   return path;
 }
 
+// Arguments: the query; 1 to open the file exclusively.
 void BM_TalcdbFilter(benchmark::State& state) {
   const TQuery& q = kQueries[state.range(0)];
-  state.SetLabel(q.filter);
+  const bool exclusive = state.range(1) != 0;
+  state.SetLabel(std::string(exclusive ? "exclusive: " : "shared: ") + q.filter);
   talcdb::tool::TArguments args;
   args.command = "filter";
   args.positional = {bench::ThesaurusFile(), "table", q.filter};
+  if (exclusive) args.flags.push_back("--exclusive");
   std::size_t lines = 0;
   for (auto _ : state) {
     TLineCounter counter;
@@ -75,12 +81,13 @@ void BM_SqliteFilter(benchmark::State& state) {
   const TQuery& q = kQueries[state.range(0)];
   state.SetLabel(q.where);
   const std::string sql = std::string("SELECT words, synonyms FROM t WHERE ") + q.where;
+  const std::string& file = SqliteFile();  // made before the timing
   std::size_t lines = 0;
   for (auto _ : state) {
     TLineCounter counter;
     std::ostream out(&counter);
     sqlite3* db = nullptr;
-    sqlite3_open_v2(SqliteFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     bench::Exec(db, "PRAGMA mmap_size=268435456; PRAGMA locking_mode=EXCLUSIVE;");
     sqlite3_stmt* select = nullptr;
     sqlite3_prepare_v2(db, sql.c_str(), -1, &select, nullptr);
@@ -103,11 +110,14 @@ void BM_SqliteFilter(benchmark::State& state) {
 }
 
 // The filter alone: on a table (a connection) already open, setting the
-// filter and reading the records it accepts, field by field.
+// filter and reading the records it accepts, field by field. Arguments as
+// for BM_TalcdbFilter.
 void BM_TalcdbFilterOpenTable(benchmark::State& state) {
   const TQuery& q = kQueries[state.range(0)];
-  state.SetLabel(q.filter);
+  const bool exclusive = state.range(1) != 0;
+  state.SetLabel(std::string(exclusive ? "exclusive: " : "shared: ") + q.filter);
   talcdb::TTalcTable table;
+  table.SetExclusive(exclusive);
   table.SetDatabaseName(bench::ThesaurusFile());
   table.SetTableName("table");
   table.Open();
@@ -152,9 +162,16 @@ void BM_SqliteFilterOpenConnection(benchmark::State& state) {
   state.counters["records"] = static_cast<double>(rows);
 }
 
-BENCHMARK(BM_TalcdbFilter)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TalcdbFilter)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(BM_SqliteFilter)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_TalcdbFilterOpenTable)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_TalcdbFilterOpenTable)
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 BENCHMARK(BM_SqliteFilterOpenConnection)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

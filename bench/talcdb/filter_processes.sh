@@ -2,8 +2,9 @@
 # The range filter as whole processes: `talcdb filter` on a thesaurus file
 # against the sqlite3 command-line program on the same rows (made once from
 # `talcdb dump`, with an index on the words), in SQLite's fastest settings
-# for a read (memory-mapped I/O, exclusive locking). Runs alternate; prints
-# the median wall time of each and their ratio.
+# for a read (memory-mapped I/O, exclusive locking); `talcdb filter` runs
+# shared (as the program opens files) and --exclusive (no lock). Runs
+# alternate; prints the median wall time of each and the ratios to sqlite3.
 #
 #   bench/talcdb/filter_processes.sh TALCDB FILE.tdb [RUNS] [EXPR]
 set -eu
@@ -26,19 +27,23 @@ theirs=$(sqlite3 "$work/t.sqlite" "SELECT count(*) FROM t WHERE $expr;")
 echo "records: talcdb $ours lines, sqlite3 $theirs rows of $(sqlite3 "$work/t.sqlite" "SELECT count(*) FROM t;")"
 now() { date +%s%N; }
 : > "$work/talcdb.ns"
+: > "$work/exclusive.ns"
 : > "$work/sqlite.ns"
 i=0
 while [ $i -lt "$runs" ]; do
   t0=$(now); "$talcdb" filter "$file" table "$expr" > /dev/null; t1=$(now)
   echo $((t1 - t0)) >> "$work/talcdb.ns"
+  t0=$(now); "$talcdb" filter "$file" table "$expr" --exclusive > /dev/null; t1=$(now)
+  echo $((t1 - t0)) >> "$work/exclusive.ns"
   t0=$(now); sqlite3 "$work/t.sqlite" "$query" > /dev/null; t1=$(now)
   echo $((t1 - t0)) >> "$work/sqlite.ns"
   i=$((i + 1))
 done
 median() { sort -n "$1" | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 a=$(median "$work/talcdb.ns")
+e=$(median "$work/exclusive.ns")
 b=$(median "$work/sqlite.ns")
-awk -v a="$a" -v b="$b" -v n="$runs" 'BEGIN {
-  printf "talcdb filter  %8.2f ms (median of %d)\n", a / 1e6, n
-  printf "sqlite3        %8.2f ms\n", b / 1e6
-  printf "ratio          %8.2f\n", a / b }'
+awk -v a="$a" -v e="$e" -v b="$b" -v n="$runs" 'BEGIN {
+  printf "talcdb filter              %8.2f ms (median of %d)  ratio %5.2f\n", a / 1e6, n, a / b
+  printf "talcdb filter --exclusive  %8.2f ms                ratio %5.2f\n", e / 1e6, e / b
+  printf "sqlite3                    %8.2f ms\n", b / 1e6 }'

@@ -28,7 +28,8 @@ bool TTalcTable::FilterCandidates(TFilterCandidates& candidates) {
       *tableStorage_, stored, (FilterOptions() & foCaseInsensitive) != 0);
   if (!range) return false;
   const TEntryList& order = tableStorage_->OrderList(range->index + 1);
-  const TEntryList& list = RecordList();
+  // Read without RecordList(), which would copy a list shared with the storage.
+  const TEntryList& list = *recordList_;
   const bool listCurrent = !rangeActive_ && listReloads_ == tableStorage_->Reloads();
   // The cursor list is that very order, as copied and kept since: the
   // range's positions are its own.
@@ -78,8 +79,11 @@ void TTalcTable::ActivateFilter() {
     candidates.to = count;
     FilterCandidates(candidates);
     filterRecordsRead_ = 0;
+    // Read only: the list may be shared with the storage, and is copied only
+    // if the filter leaves out a record.
+    const TEntryList& list = *recordList_;
     const auto evaluate = [&](int i) {
-      const TListEntry entry = RecordList()[static_cast<std::size_t>(i)];
+      const TListEntry entry = list[static_cast<std::size_t>(i)];
       SetCurrentRecord(i);
       LoadRecordData(FilterBuffer(), i);
       ++filterRecordsRead_;
@@ -92,12 +96,12 @@ void TTalcTable::ActivateFilter() {
       for (const int i : candidates.positions) evaluate(i);
     } else {
       for (int i = candidates.from; i < candidates.to; ++i) {
-        const auto slot = static_cast<std::size_t>(RecordList()[static_cast<std::size_t>(i)].slot);
+        const auto slot = static_cast<std::size_t>(list[static_cast<std::size_t>(i)].slot);
         if (!candidates.bySlot || (slot < candidates.wanted.size() && candidates.wanted[slot]))
           evaluate(i);
       }
     }
-    if (accepted.size() != RecordList().size()) RecordList() = std::move(accepted);
+    if (accepted.size() != list.size()) recordList_ = std::make_shared<TEntryList>(std::move(accepted));
     pass.reset();
   } catch (...) {
     pass.reset();

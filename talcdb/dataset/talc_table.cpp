@@ -205,9 +205,9 @@ void TTalcTable::BindFieldBuffers(TFieldBuffers& buffers, TRecordBuffer buffer) 
 
 void TTalcTable::LoadRecordData(TRecordBuffer buffer, int position) {
   if (position < 0 || position >= CountRecords()) return;
-  TFieldBuffers buffers;
-  BindFieldBuffers(buffers, buffer);
-  tableStorage_->ReadRecord(buffers, *recordList_, position);
+  // Bound afresh for each record, into items kept from the last one.
+  BindFieldBuffers(readBuffers_, buffer);
+  tableStorage_->ReadRecord(readBuffers_, *recordList_, position);
 }
 
 // ---- Searching ----------------------------------------------------------------------

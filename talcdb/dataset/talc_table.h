@@ -180,6 +180,7 @@ class TTalcTable : public TTDEDataSet {
   bool rangeActive_ = false;
   int rangeFieldCount_ = 0;
   int filterRecordsRead_ = 0;
+  TFieldBuffers readBuffers_;  // LoadRecordData's, reused from record to record
   TMasterDataLink masterLink_;
 };
 

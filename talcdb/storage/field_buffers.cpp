@@ -85,8 +85,10 @@ std::string TFieldBufferItem::ValueAsText() const {
 }
 
 TFieldBufferItem& TFieldBuffers::Add(void* place, std::uint8_t fieldType, std::int32_t size) {
-  items_.push_back(std::make_unique<TFieldBufferItem>(place, fieldType, size));
-  return *items_.back();
+  if (count_ == items_.size()) items_.push_back(std::make_unique<TFieldBufferItem>());
+  TFieldBufferItem& item = *items_[count_++];
+  item = TFieldBufferItem(place, fieldType, size);
+  return item;
 }
 
 void NormaliseTexts(TFieldBuffers& buffers, TTextEncoding encoding) {

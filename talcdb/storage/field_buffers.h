@@ -4,7 +4,9 @@
 // points at memory that belongs to a dataset's record buffer: for a non-blob
 // field the field's value bytes (in the stored encoding), for a blob field
 // the TOptimBlobStream that the record buffer holds. Items own nothing;
-// TFieldBuffers owns its items. Not thread-safe.
+// TFieldBuffers owns its items, and keeps them across Clear for the next
+// binding, so that a reader bound once per record allocates nothing. An
+// item stays where it is until the TFieldBuffers goes. Not thread-safe.
 #pragma once
 
 #include <cstdint>
@@ -50,17 +52,22 @@ class TFieldBuffers {
   TFieldBuffers(const TFieldBuffers&) = delete;
   TFieldBuffers& operator=(const TFieldBuffers&) = delete;
 
-  int Count() const { return static_cast<int>(items_.size()); }
-  TFieldBufferItem& Item(int index) { return *items_.at(static_cast<std::size_t>(index)); }
-  const TFieldBufferItem& Item(int index) const {
-    return *items_.at(static_cast<std::size_t>(index));
-  }
+  int Count() const { return static_cast<int>(count_); }
+  TFieldBufferItem& Item(int index) { return *items_.at(Checked(index)); }
+  const TFieldBufferItem& Item(int index) const { return *items_.at(Checked(index)); }
   // Appends an active item. For a blob type place is the TOptimBlobStream.
   TFieldBufferItem& Add(void* place, std::uint8_t fieldType, std::int32_t size);
-  void Clear() { items_.clear(); }
+  void Clear() { count_ = 0; }
 
  private:
+  // index as a position of items_, one past them when not below Count.
+  std::size_t Checked(int index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < count_ ? static_cast<std::size_t>(index)
+                                                                  : items_.size();
+  }
+
   std::vector<std::unique_ptr<TFieldBufferItem>> items_;
+  std::size_t count_ = 0;  // items in use; those past it wait to be reused
 };
 
 // Before an append: every text value keeps at most Size - 1 bytes, cut at a

@@ -1,10 +1,13 @@
 // talcdb filter FILE TABLE EXPR [--ci] [--no-partial] [--index NAME]: the
 // records that the filter expression accepts, read through the table
 // component with Filter and Filtered set, one line each as `dump` prints
-// them, in slot order or in the order of an index.
+// them, in slot order or in the order of an index. The filter pass and the
+// printing hold the file lock as one batch (letting waiting writers in now
+// and then); --exclusive opens the file for this process alone: no lock.
 #include <string>
 
 #include "talcdb/dataset/definitions.h"
+#include "tools/talcdb/batch_lock.h"
 #include "tools/talcdb/commands.h"
 #include "tools/talcdb/tool_table.h"
 #include "tools/talcdb/value_text.h"
@@ -14,7 +17,7 @@ namespace talcdb::tool {
 int RunFilter(const TArguments& args, std::ostream& out) {
   ExpectPositional(args, 3, 3,
                    "filter FILE TABLE EXPR [--ci] [--no-partial] [--index NAME] "
-                   "[--password-file F]");
+                   "[--exclusive] [--password-file F]");
   TToolLogin login(args);
   TTalcTable table;
   // The database name is set first: setting it clears the index name.
@@ -25,11 +28,16 @@ int RunFilter(const TArguments& args, std::ostream& out) {
   if (HasFlag(args, "--ci")) options |= foCaseInsensitive;
   if (HasFlag(args, "--no-partial")) options |= foNoPartialCompare;
   table.SetFilterOptions(options);
+  table.SetExclusive(HasFlag(args, "--exclusive"));
   table.Open();
+  TBatchLock lock(*table.TableStorage());
   // The expression's texts are in the encoding of the file, known once open.
   table.SetFilter(StoredForm(table, args.positional[2], "filter"));
   table.SetFiltered(true);
-  for (table.First(); !table.Eof(); table.Next()) out << RecordLine(table) << '\n';
+  for (table.First(); !table.Eof(); table.Next()) {
+    lock.Tick();
+    out << RecordLine(table) << '\n';
+  }
   return 0;
 }
 

@@ -6,7 +6,6 @@
 // TAB synonyms joined by " , ". The batch holds the file lock across its
 // lookups and every kBatchLockMilliseconds lets in writers that wait.
 // --exclusive opens the file for this process alone: no lock at all.
-#include <chrono>
 #include <fstream>
 
 #include "thesaurus/thesaurus_lookup.h"
@@ -15,17 +14,9 @@
 #include "thesaurus/talc_thesaurus.h"
 #include "tools/talcdb/tool_error.h"
 #include "tools/talcdb/tool_table.h"
-#include "talcdb/storage/table_lock_scope.h"
+#include "tools/talcdb/batch_lock.h"
 
 namespace talcdb::tool {
-
-namespace {
-
-// How long a waiting writer may wait for a batch at most; well within the
-// 2 s that lock waits last by default.
-constexpr auto kBatchLockMilliseconds = std::chrono::milliseconds(20);
-
-}  // namespace
 
 int RunLookup(const TArguments& args, std::ostream& out) {
   const bool batch = !args.batch.empty();
@@ -64,13 +55,9 @@ int RunLookup(const TArguments& args, std::ostream& out) {
   std::ifstream words(args.batch, std::ios::binary);
   if (!words) throw TToolError("cannot read the word list '" + args.batch + "'");
   std::string word;
-  TTableLockScope lock(*thesaurus.Table().TableStorage());
-  auto renewAt = std::chrono::steady_clock::now() + kBatchLockMilliseconds;
+  TBatchLock lock(*thesaurus.Table().TableStorage());
   while (std::getline(words, word)) {
-    if (std::chrono::steady_clock::now() >= renewAt) {
-      lock.Renew();
-      renewAt = std::chrono::steady_clock::now() + kBatchLockMilliseconds;
-    }
+    lock.Tick();
     if (!word.empty() && word.back() == '\r') word.pop_back();
     thesaurus::LookupSynonyms(thesaurus, word, nearest, lookup);
     out << word << '\t' << thesaurus::HeadwordLine(lookup) << '\t'

@@ -62,11 +62,13 @@ const std::vector<TCommandHelp>& CommandHelps() {
        "  process alone (it fails while another has it open), which spares the\n"
        "  lock of each lookup. Exit status 1 when nothing is found.\n"},
       {"filter", "print the records that a filter expression accepts",
-       "filter FILE TABLE EXPR [--ci] [--no-partial] [--index NAME] [--password-file F]",
+       "filter FILE TABLE EXPR [--ci] [--no-partial] [--index NAME] [--exclusive] "
+       "[--password-file F]",
        "Prints the records that the filter expression EXPR accepts\n"
        "  (docs/filter.md), e.g. \"born >= '1995-01-01' AND name = 'A*'\". --ci\n"
        "  compares texts without regard to case; --no-partial makes a trailing *\n"
-       "  an ordinary character.\n"},
+       "  an ordinary character. --exclusive opens the file for this process\n"
+       "  alone (it fails while another has it open), which spares the lock.\n"},
       {"delete", "delete records by field values or filter expression",
        "delete FILE TABLE FIELDS VALUES [--password-file F]\n"
        "delete FILE TABLE --where EXPR [--password-file F]",

@@ -40,11 +40,17 @@ TEST_F(SelectToolTest, FilterTakesIsoDatesAsDumpWritesThem) {
        "bob\t1995-01-01\toslo\nCid\t2001-12-31\tRome\n"},
       {"born = '5/1/1990'", "Ann\t1990-05-01\tOslo\n"},  // the fixed month/day/year form
       {"born = '1990-05-01' OR city = 'Riga'", "Ann\t1990-05-01\tOslo\nAnn\t2003-07-04\tRiga\n"},
+      // A range of the index on name; the records come in slot order still.
+      {"name >= 'B' AND name < 'D' AND born < '2002-1-1'",
+       "bob\t1995-01-01\toslo\nCid\t2001-12-31\tRome\n"},
   };
-  for (const Case& c : cases) {
-    const TRun r = Run("filter " + db_ + " people \"" + c.expression + "\"");
-    EXPECT_EQ(r.status, 0) << c.expression << "\n" << r.err;
-    EXPECT_EQ(r.out, c.out) << c.expression;
+  // Shared (one lock for the pass and the printing) and exclusive (none).
+  for (const std::string mode : {"", " --exclusive"}) {
+    for (const Case& c : cases) {
+      const TRun r = Run("filter " + db_ + " people \"" + c.expression + "\"" + mode);
+      EXPECT_EQ(r.status, 0) << c.expression << mode << "\n" << r.err;
+      EXPECT_EQ(r.out, c.out) << c.expression << mode;
+    }
   }
   // A date that does not exist is no date literal.
   EXPECT_EQ(Run("filter " + db_ + " people \"born > '1995-02-30'\"").status, 1);
