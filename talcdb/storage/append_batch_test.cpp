@@ -137,6 +137,10 @@ TResult AppendAll(const TShape& shape, bool batched, int duplicateAt = -1) {
   result.bytes = db.Bytes();
   TOpened reread(result.bytes, shape.processed);
   EXPECT_TRUE(CheckDatabase(reread.File()).problems.empty()) << shape.name;
+  // The orders kept in memory are the file's, after a failure too.
+  for (int list = 0; list <= 2; ++list)
+    EXPECT_TRUE(db.Table().OrderList(list) == reread.Table().OrderList(list))
+        << shape.name << " list " << list;
   return result;
 }
 
@@ -176,6 +180,29 @@ TEST(AppendBatch, AKeyThatIsNotUniqueKeepsTheRecordsBeforeIt) {
     EXPECT_EQ(single.appended, static_cast<std::size_t>(at)) << shape.name;
     EXPECT_TRUE(batch.bytes == single.bytes) << shape.name;
   }
+}
+
+TEST(AppendBatch, AnOrderListReadDuringTheBatchHoldsItsRecordsSoFar) {
+  const TShape shape{"read while appending", 300, 200, true, false, false};
+  TOpened db(BaseBytes(shape), false);
+  auto rows = BatchRows(shape);
+  std::size_t next = 0;
+  std::size_t appended = 0;
+  db.Table().AppendRecords(
+      [&]() -> TFieldBuffers* {
+        // Every other record, the word order is read (as a listener of the
+        // source might): it holds the base and the records appended so far.
+        if (next % 2 == 1) {
+          const TEntryList& order = db.Table().OrderList(1);
+          EXPECT_EQ(order.size(), static_cast<std::size_t>(shape.base) + next);
+        }
+        return next < rows.size() ? &rows[next++]->Buffers() : nullptr;
+      },
+      true, appended);
+  EXPECT_EQ(appended, rows.size());
+  TOpened reread(db.Bytes(), false);
+  EXPECT_TRUE(db.Table().OrderList(1) == reread.Table().OrderList(1));
+  EXPECT_EQ(reread.Table().OrderList(1).size(), static_cast<std::size_t>(shape.base + shape.batch));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "talcdb/filter/compare.h"
 #include "talcdb/format/field_type.h"
+#include "talcdb/storage/append_batch.h"
 #include "talcdb/storage/table_io.h"
 
 namespace talcdb {
@@ -222,6 +223,11 @@ TSearchResult TTalcTableIO::SearchIndex(const TFieldBuffers& buffers, const TEnt
 }
 
 TSearchResult TTalcTableIO::Search(const TKeyProbe& probe, const TEntryList& list) {
+  return SearchIn(probe, list);
+}
+
+template <typename TList>
+TSearchResult TTalcTableIO::SearchIn(const TKeyProbe& probe, const TList& list) {
   TSearchResult result;
   int low = 0;
   int high = static_cast<int>(list.size()) - 1;
@@ -284,16 +290,24 @@ int TTalcTableIO::InsertPosition(const TFieldBuffers& buffers, int index) {
 }
 
 int TTalcTableIO::InsertPosition(TKeyProbe& probe) {
-  const TEntryList& list = orderLists_.Get(static_cast<std::size_t>(probe.index) + 1);
+  if (batch_ != nullptr && !batch_->order.empty())
+    return InsertPositionIn(probe, batch_->order[static_cast<std::size_t>(probe.index)]);
+  return InsertPositionIn(probe, orderLists_.Get(static_cast<std::size_t>(probe.index) + 1));
+}
+
+template <typename TList>
+int TTalcTableIO::InsertPositionIn(TKeyProbe& probe, const TList& list) {
   // A key after the last entry is where the search would end as well (it
   // goes right at every probe); records that arrive in index order, as in a
   // bulk load, are placed with one comparison. Each record is placed once,
   // so the texts are compared as they are: sort keys would cost more to
   // make than they save here.
   if (!list.empty() && CompareKey(probe, list.back()) > 0) return static_cast<int>(list.size());
-  const TSearchResult r = Search(probe, list);
+  const TSearchResult r = SearchIn(probe, list);
   if (r.code == -2) return 0;
   return r.code == -1 ? r.position : r.position + 1;
 }
+
+template TSearchResult TTalcTableIO::SearchIn(const TKeyProbe&, const TChunkedEntryList&);
 
 }  // namespace talcdb
