@@ -119,7 +119,9 @@ void TTalcTableIO::KeepKeys(std::int32_t slot, const std::uint8_t* image, bool d
     for (const int field : def.FieldIndexes) plain = plain && (decoded || !FieldEncrypted(field));
     if (!plain) continue;
     TKeyCache& cache = keyCaches_[static_cast<std::size_t>(i)];
-    cache.Begin(false);
+    // A record of a batch is not in the file yet: its sort keys could not
+    // be read back when a probe asks for them.
+    cache.Begin(batch_ != nullptr);
     for (const int field : def.FieldIndexes) {
       const TTalcFieldDef& fieldDef = fieldDefs_.Items(field);
       if (IsBlobType(fieldDef.FieldType)) {
@@ -299,10 +301,14 @@ template <typename TList>
 int TTalcTableIO::InsertPositionIn(TKeyProbe& probe, const TList& list) {
   // A key after the last entry is where the search would end as well (it
   // goes right at every probe); records that arrive in index order, as in a
-  // bulk load, are placed with one comparison. Each record is placed once,
-  // so the texts are compared as they are: sort keys would cost more to
-  // make than they save here.
+  // bulk load, are placed with one comparison. Outside a batch each record
+  // is placed once, so the texts are compared as they are: sort keys would
+  // cost more to make than they save there.
   if (!list.empty() && CompareKey(probe, list.back()) > 0) return static_cast<int>(list.size());
+  // In a batch, every record of it keeps its sort keys (KeepKeys), so the
+  // many records placed among others are placed by sort keys, most probes
+  // deciding on the heads kept beside the slots.
+  if (batch_ != nullptr && !probe.partial) AddSortKeys(probe);
   const TSearchResult r = SearchIn(probe, list);
   if (r.code == -2) return 0;
   return r.code == -1 ? r.position : r.position + 1;
