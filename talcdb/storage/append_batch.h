@@ -29,6 +29,8 @@
 #include <map>
 #include <vector>
 
+#include "talcdb/storage/chunked_entry_list.h"
+
 namespace talcdb {
 
 struct TAppendBatch {
@@ -37,6 +39,9 @@ struct TAppendBatch {
   std::vector<std::uint8_t> tail;
   std::map<std::int64_t, std::vector<std::uint8_t>> staged;
   std::map<std::int64_t, std::vector<std::uint8_t>> links;
+  // The indexes' order lists while the batch places its records (empty when
+  // they stay in the table's flat lists).
+  std::vector<TChunkedEntryList> order;
 
   std::int64_t End() const { return start + static_cast<std::int64_t>(tail.size()); }
   bool Empty() const { return tail.empty() && staged.empty() && links.empty(); }

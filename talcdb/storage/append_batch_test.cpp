@@ -76,7 +76,13 @@ std::string BaseBytes(const TShape& shape) {
   TIndexEntry byWord{"byword", static_cast<std::uint8_t>(shape.unique ? 1 << layout::kTiPrimaryBit : 0),
                      {0}, 0, 0};
   TIndexEntry byN{"byn", 0, {1}, 0, 0};
-  TOpened db(testing::NewDatabaseBytes({{"table", kFields, {byWord, byN}}}, options),
+  // Words that differ in case alone are equal here: where a record goes
+  // among equal keys must not change either.
+  TIndexEntry anyCase{"anycase",
+                      static_cast<std::uint8_t>(1 << layout::kTiCaseInsensitiveBit |
+                                                1 << layout::kTiDescendingBit),
+                      {0}, 0, 0};
+  TOpened db(testing::NewDatabaseBytes({{"table", kFields, {byWord, byN, anyCase}}}, options),
              shape.processed);
   for (int k = 0; k < shape.base; ++k) {
     TTestRecord r(kFields);
@@ -97,6 +103,7 @@ std::vector<std::unique_ptr<TTestRecord>> BatchRows(const TShape& shape) {
     const int between = k * (shape.base + 1) / shape.batch;  // after base record `between`
     std::string word = Word(3 * between + 1) + "-" + std::to_string(k);
     if (k % 5 == 0) word = "a" + word;  // at the head
+    if (!shape.unique && k % 3 == 0) word = k % 2 == 0 ? "Same" : "sAME";  // equal in any case
     auto r = std::make_unique<TTestRecord>(kFields);
     r->SetText(0, word).SetInt(1, k % 4).SetBlob(2, std::string(static_cast<std::size_t>(k % 90), 'b'));
     rows.push_back(std::move(r));
@@ -137,6 +144,10 @@ TResult AppendAll(const TShape& shape, bool batched, int duplicateAt = -1) {
   result.bytes = db.Bytes();
   TOpened reread(result.bytes, shape.processed);
   EXPECT_TRUE(CheckDatabase(reread.File()).problems.empty()) << shape.name;
+  // The orders kept in memory are the file's, after a failure too.
+  for (int list = 0; list <= 3; ++list)
+    EXPECT_TRUE(db.Table().OrderList(list) == reread.Table().OrderList(list))
+        << shape.name << " list " << list;
   return result;
 }
 
@@ -176,6 +187,29 @@ TEST(AppendBatch, AKeyThatIsNotUniqueKeepsTheRecordsBeforeIt) {
     EXPECT_EQ(single.appended, static_cast<std::size_t>(at)) << shape.name;
     EXPECT_TRUE(batch.bytes == single.bytes) << shape.name;
   }
+}
+
+TEST(AppendBatch, AnOrderListReadDuringTheBatchHoldsItsRecordsSoFar) {
+  const TShape shape{"read while appending", 300, 200, true, false, false};
+  TOpened db(BaseBytes(shape), false);
+  auto rows = BatchRows(shape);
+  std::size_t next = 0;
+  std::size_t appended = 0;
+  db.Table().AppendRecords(
+      [&]() -> TFieldBuffers* {
+        // Every other record, the word order is read (as a listener of the
+        // source might): it holds the base and the records appended so far.
+        if (next % 2 == 1) {
+          const TEntryList& order = db.Table().OrderList(1);
+          EXPECT_EQ(order.size(), static_cast<std::size_t>(shape.base) + next);
+        }
+        return next < rows.size() ? &rows[next++]->Buffers() : nullptr;
+      },
+      true, appended);
+  EXPECT_EQ(appended, rows.size());
+  TOpened reread(db.Bytes(), false);
+  EXPECT_TRUE(db.Table().OrderList(1) == reread.Table().OrderList(1));
+  EXPECT_EQ(reread.Table().OrderList(1).size(), static_cast<std::size_t>(shape.base + shape.batch));
 }
 
 }  // namespace

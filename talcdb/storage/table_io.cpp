@@ -227,6 +227,7 @@ void TTalcTableIO::Unload() {
 
 const TEntryList& TTalcTableIO::OrderList(int listNumber) {
   CheckLoaded();
+  SettleBatchOrder();
   const auto n = static_cast<std::size_t>(listNumber);
   if (n >= orderLists_.size()) throw std::out_of_range("order list " + std::to_string(listNumber));
   if (!orderLists_.Built(n)) orderLists_[n];  // builds it

@@ -199,8 +199,13 @@ class TTalcTableIO {
   // the cache has none, or none with sort keys when they are asked for.
   const TKeyCache::TEntry& CachedKeys(int index, std::int32_t slot, bool sortKeys);
   TSearchResult Search(const TKeyProbe& probe, const TEntryList& list);
+  // The same search over any list that reads entries by position.
+  template <typename TList>
+  TSearchResult SearchIn(const TKeyProbe& probe, const TList& list);
   TSearchResult SearchBound(const TKeyProbe& probe, const TEntryList& list, bool first);
   int InsertPosition(TKeyProbe& probe);
+  template <typename TList>
+  int InsertPositionIn(TKeyProbe& probe, const TList& list);
   // The record of slot was just written from image (the stored bytes of
   // its fields): its key values are kept from there instead of being read
   // back at its first probe.
@@ -220,13 +225,22 @@ class TTalcTableIO {
   struct TNewLink {
     bool linked = false;  // false: the index has no tab to link into
     int position = 0;
+    std::int32_t before = 0;  // the slot at position - 1, when position > 0
     std::int32_t next = layout::kEndOfChain;
   };
   void RelinkRecord(TFieldBuffers& buffers, int position, const TMoveNotification& notify,
                     std::vector<std::uint8_t>& image, std::int64_t imageOffset);
-  // Links slot behind the live record at position - 1 of list (or at the
-  // head): one write. The slot's own item must already hold its successor.
-  void PublishLink(int index, const TEntryList& list, int position, std::int32_t slot);
+  // Links slot behind the live record `before` at position - 1 of index's
+  // order (or at the head, position 0): one write. The slot's own item must
+  // already hold its successor.
+  void PublishLink(int index, int position, std::int32_t before, std::int32_t slot);
+  // In a batch, the order lists of the indexes are kept in chunks while
+  // its records are placed (TAppendBatch::order); these read and change
+  // index i's list wherever it is kept.
+  std::int32_t IndexOrderSlot(int index, int position);
+  void IndexOrderInsert(int index, int position, const TListEntry& entry);
+  // Hands a batch's chunked lists back to the order lists.
+  void SettleBatchOrder();
   // A failed write leaves the lists unlike the file: the next operation reloads.
   void MarkStale() { seenChanges_ = ~std::uint64_t{0}; }
 

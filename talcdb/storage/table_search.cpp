@@ -7,6 +7,7 @@
 
 #include "talcdb/filter/compare.h"
 #include "talcdb/format/field_type.h"
+#include "talcdb/storage/append_batch.h"
 #include "talcdb/storage/table_io.h"
 
 namespace talcdb {
@@ -118,7 +119,9 @@ void TTalcTableIO::KeepKeys(std::int32_t slot, const std::uint8_t* image, bool d
     for (const int field : def.FieldIndexes) plain = plain && (decoded || !FieldEncrypted(field));
     if (!plain) continue;
     TKeyCache& cache = keyCaches_[static_cast<std::size_t>(i)];
-    cache.Begin(false);
+    // A record of a batch is not in the file yet: its sort keys could not
+    // be read back when a probe asks for them.
+    cache.Begin(batch_ != nullptr);
     for (const int field : def.FieldIndexes) {
       const TTalcFieldDef& fieldDef = fieldDefs_.Items(field);
       if (IsBlobType(fieldDef.FieldType)) {
@@ -222,6 +225,11 @@ TSearchResult TTalcTableIO::SearchIndex(const TFieldBuffers& buffers, const TEnt
 }
 
 TSearchResult TTalcTableIO::Search(const TKeyProbe& probe, const TEntryList& list) {
+  return SearchIn(probe, list);
+}
+
+template <typename TList>
+TSearchResult TTalcTableIO::SearchIn(const TKeyProbe& probe, const TList& list) {
   TSearchResult result;
   int low = 0;
   int high = static_cast<int>(list.size()) - 1;
@@ -284,16 +292,28 @@ int TTalcTableIO::InsertPosition(const TFieldBuffers& buffers, int index) {
 }
 
 int TTalcTableIO::InsertPosition(TKeyProbe& probe) {
-  const TEntryList& list = orderLists_.Get(static_cast<std::size_t>(probe.index) + 1);
+  if (batch_ != nullptr && !batch_->order.empty())
+    return InsertPositionIn(probe, batch_->order[static_cast<std::size_t>(probe.index)]);
+  return InsertPositionIn(probe, orderLists_.Get(static_cast<std::size_t>(probe.index) + 1));
+}
+
+template <typename TList>
+int TTalcTableIO::InsertPositionIn(TKeyProbe& probe, const TList& list) {
   // A key after the last entry is where the search would end as well (it
   // goes right at every probe); records that arrive in index order, as in a
-  // bulk load, are placed with one comparison. Each record is placed once,
-  // so the texts are compared as they are: sort keys would cost more to
-  // make than they save here.
+  // bulk load, are placed with one comparison. Outside a batch each record
+  // is placed once, so the texts are compared as they are: sort keys would
+  // cost more to make than they save there.
   if (!list.empty() && CompareKey(probe, list.back()) > 0) return static_cast<int>(list.size());
-  const TSearchResult r = Search(probe, list);
+  // In a batch, every record of it keeps its sort keys (KeepKeys), so the
+  // many records placed among others are placed by sort keys, most probes
+  // deciding on the heads kept beside the slots.
+  if (batch_ != nullptr && !probe.partial) AddSortKeys(probe);
+  const TSearchResult r = SearchIn(probe, list);
   if (r.code == -2) return 0;
   return r.code == -1 ? r.position : r.position + 1;
 }
+
+template TSearchResult TTalcTableIO::SearchIn(const TKeyProbe&, const TChunkedEntryList&);
 
 }  // namespace talcdb

@@ -89,10 +89,13 @@ void TTalcTableIO::CheckUnique(const TFieldBuffers& buffers, int changedPosition
   for (int i = 0; i < indexDefs_.Count(); ++i) {
     const TTalcIndexDef& def = indexDefs_.Items(i);
     if (!def.Has(tiPrimary) && !def.Has(tiUnique)) continue;
-    const TEntryList& list = orderLists_[static_cast<std::size_t>(i) + 1];
     // One search per write: the texts are compared as they are, sort keys
     // would cost more to make than they save.
-    const TSearchResult r = Search(PrepareProbe(buffers, false, 0, i, false), list);
+    const TKeyProbe& probe = PrepareProbe(buffers, false, 0, i, false);
+    const TSearchResult r =
+        batch_ != nullptr && !batch_->order.empty()
+            ? SearchIn(probe, batch_->order[static_cast<std::size_t>(i)])
+            : Search(probe, orderLists_[static_cast<std::size_t>(i) + 1]);
     if (r.code != 0) continue;
     if (changedPosition >= 0 && SlotOrderPosition(i + 1, r.position) == changedPosition) continue;
     std::string values;
@@ -163,8 +166,7 @@ void TTalcTableIO::WriteBlob(TFieldBufferItem& item, int field, std::uint8_t* lo
 
 // ---- Index chains ---------------------------------------------------------
 
-void TTalcTableIO::PublishLink(int index, const TEntryList& list, int position,
-                               std::int32_t slot) {
+void TTalcTableIO::PublishLink(int index, int position, std::int32_t before, std::int32_t slot) {
   std::uint8_t bytes[4];
   PutInt32(bytes, slot);
   if (position == 0) {
@@ -172,7 +174,7 @@ void TTalcTableIO::PublishLink(int index, const TEntryList& list, int position,
     PutBytes(HeaderOffset() + kTblIndexes + std::int64_t{index} * kIndexEntrySize + kIdxHead,
              bytes, 4, true);
   } else {
-    const std::int32_t q = list[static_cast<std::size_t>(position) - 1].slot;
+    const std::int32_t q = before;
     // In a batch, the item of a record of the batch is not followed yet.
     PutBytes(IndexTabItemOffset(indexTabBlocks_[static_cast<std::size_t>(index)], q) + 4, bytes, 4,
              batch_ == nullptr || q < batch_->firstSlot);
@@ -216,13 +218,13 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
                   TabBlockCount(slot);
     if (!link.linked) continue;
     link.position = InsertPosition(buffers, i);
-    const TEntryList& list = orderLists_[static_cast<std::size_t>(i) + 1];
+    if (link.position > 0) link.before = IndexOrderSlot(i, link.position - 1);
     if (slot == 0)
       link.next = kEndOfChain;
     else if (link.position == 0)
       link.next = header_.IndexHead(i);
     else
-      link.next = ReadIndexItem(i, list[static_cast<std::size_t>(link.position) - 1].slot).next;
+      link.next = ReadIndexItem(i, link.before).next;
   }
 
   // The new bytes, in the order they lie at the end of the file: the new
@@ -365,7 +367,7 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
     if (slot > 0) {
       for (int i = 0; i < indexCount; ++i) {
         const TNewLink& link = links[static_cast<std::size_t>(i)];
-        if (link.linked) PublishLink(i, orderLists_[static_cast<std::size_t>(i) + 1], link.position, slot);
+        if (link.linked) PublishLink(i, link.position, link.before, slot);
       }
     }
   } catch (...) {
@@ -381,13 +383,37 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
     const TNewLink& link = links[static_cast<std::size_t>(i)];
     if (!link.linked) continue;
     if (notify) notify(i, link.position, entry);
-    TEntryList& list = orderLists_[static_cast<std::size_t>(i) + 1];
-    list.insert(list.begin() + link.position, entry);
+    IndexOrderInsert(i, link.position, entry);
   }
   if (flush) file_.Flush();
 }
 
 // ---- Batched appends ------------------------------------------------------
+
+std::int32_t TTalcTableIO::IndexOrderSlot(int index, int position) {
+  const auto at = static_cast<std::size_t>(position);
+  if (batch_ != nullptr && !batch_->order.empty())
+    return batch_->order[static_cast<std::size_t>(index)][at].slot;
+  return orderLists_[static_cast<std::size_t>(index) + 1][at].slot;
+}
+
+void TTalcTableIO::IndexOrderInsert(int index, int position, const TListEntry& entry) {
+  if (batch_ != nullptr && !batch_->order.empty()) {
+    batch_->order[static_cast<std::size_t>(index)].insert(static_cast<std::size_t>(position), entry);
+    return;
+  }
+  TEntryList& list = orderLists_[static_cast<std::size_t>(index) + 1];
+  list.insert(list.begin() + position, entry);
+}
+
+void TTalcTableIO::SettleBatchOrder() {
+  if (batch_ == nullptr || batch_->order.empty()) return;
+  std::vector<TChunkedEntryList> order = std::move(batch_->order);
+  batch_->order.clear();
+  // Lists that a failed write marked stale are built again from the file.
+  if (seenChanges_ == ~std::uint64_t{0}) return;
+  for (std::size_t i = 0; i < order.size(); ++i) order[i].Flatten(orderLists_[i + 1]);
+}
 
 bool TTalcTableIO::BatchPossible() const {
   // Blobs read back one by one write at once; a blob key is read from the
@@ -459,6 +485,13 @@ void TTalcTableIO::AppendRecords(const TRecordSource& source, bool flush, std::s
   batch.start = file_.FileSize();
   batch.firstSlot = header_.RecordTotal();
   batch_ = &batch;
+  // Without a listener that follows every place, the records are placed in
+  // chunked lists; anything that reads an order list meanwhile (OrderList)
+  // settles them first.
+  if (!notify) {
+    for (int i = 0; i < indexDefs_.Count(); ++i)
+      batch.order.emplace_back(orderLists_[static_cast<std::size_t>(i) + 1]);
+  }
   std::size_t committed = 0;
   try {
     while (TFieldBuffers* record = source()) {
@@ -473,6 +506,7 @@ void TTalcTableIO::AppendRecords(const TRecordSource& source, bool flush, std::s
     }
     CommitBatch(batch);
   } catch (...) {
+    SettleBatchOrder();
     batch_ = nullptr;
     // A failure before an append's first write (a key not unique, a value
     // that cannot be stored) leaves the records before it whole in the
@@ -487,6 +521,7 @@ void TTalcTableIO::AppendRecords(const TRecordSource& source, bool flush, std::s
     }
     throw;
   }
+  SettleBatchOrder();
   batch_ = nullptr;
   if (flush) file_.Flush();
 }
@@ -612,7 +647,7 @@ void TTalcTableIO::RelinkRecord(TFieldBuffers& buffers, int position,
     else
       next = ReadIndexItem(i, list[static_cast<std::size_t>(m.to) - 1].slot).next;
     WriteIndexItem(i, {slot, next});
-    PublishLink(i, list, m.to, slot);
+    PublishLink(i, m.to, m.to > 0 ? list[static_cast<std::size_t>(m.to) - 1].slot : 0, slot);
     list.insert(list.begin() + m.to, e);
     if (notify) notify(i, m.from, m.from < m.to ? m.to + 1 : m.to);
   }
