@@ -12,6 +12,7 @@
 #include "app/qt/labels.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_rich_editor.h"
+#include "app/qt/testing/test_window.h"
 #include "thesaurus/talc_thesaurus.h"
 #include "talcdb/dataset/dataset_test_files.h"
 
@@ -27,15 +28,9 @@ class AutoSpinWindowTest : public ::testing::Test {
                                      {"walk", "stroll\r\nramble"},
                                      {"garden", "yard"},
                                      {"the", "this"}});
-    app::WorkspaceFolders folders;
-    folders.program = dir_.path().toStdString();
-    folders.data = dir_.filePath(QStringLiteral("data")).toStdString();
-    folders.launch = dir_.path().toStdString();
+    const app::WorkspaceFolders folders = gui_test::FoldersIn(dir_);
     window_ = std::make_unique<MainWindow>(folders, std::make_unique<thesaurus::TalcThesaurus>());
-    window_->show();
-    window_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-    QCoreApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(gui_test::ShowAndActivate(*window_));
   }
   void TearDown() override { window_.reset(); }
 
@@ -47,12 +42,7 @@ class AutoSpinWindowTest : public ::testing::Test {
     QCoreApplication::processEvents();
     article().flush();
   }
-  QColor foreground(int position) {
-    article().flush();
-    QTextCursor c(article().view()->document());
-    c.setPosition(article().viewPosition(position) + 1);
-    return c.charFormat().foreground().color();
-  }
+  QColor foreground(int position) { return gui_test::ForegroundAt(article(), position); }
 
   QTemporaryDir dir_;
   std::unique_ptr<MainWindow> window_;

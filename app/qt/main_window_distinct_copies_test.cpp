@@ -17,6 +17,7 @@
 
 #include "app/qt/main_window.h"
 #include "app/qt/qt_rich_editor.h"
+#include "app/qt/testing/test_window.h"
 #include "app/qt/sel_button.h"
 #include "spin/copy_difference.h"
 
@@ -34,16 +35,10 @@ class DistinctCopiesWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    app::WorkspaceFolders folders;
-    folders.program = dir_.path().toStdString();
-    folders.data = dir_.filePath(QStringLiteral("data")).toStdString();
-    folders.launch = dir_.path().toStdString();
+    const app::WorkspaceFolders folders = gui_test::FoldersIn(dir_);
     window_ = std::make_unique<MainWindow>(folders);
     window_->platform().folderDialog = [this] { return folder_; };
-    window_->show();
-    window_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-    QCoreApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(gui_test::ShowAndActivate(*window_));
   }
   void TearDown() override { window_.reset(); }
 

@@ -14,6 +14,7 @@
 
 #include "app/qt/main_window.h"
 #include "app/qt/qt_rich_editor.h"
+#include "app/qt/testing/test_window.h"
 #include "thesaurus/talc_thesaurus.h"
 
 namespace brakvel::qt {
@@ -28,15 +29,9 @@ class ThesaurusWindowTest : public ::testing::Test {
     const QString built = QDir(QCoreApplication::applicationDirPath()).filePath("default.tdb");
     ASSERT_TRUE(QFile::exists(built)) << "build the thesauri first";
     ASSERT_TRUE(QFile::link(built, dir_.filePath(QStringLiteral("default.tdb"))));
-    app::WorkspaceFolders folders;
-    folders.program = dir_.path().toStdString();
-    folders.data = dir_.filePath(QStringLiteral("data")).toStdString();
-    folders.launch = dir_.path().toStdString();
+    const app::WorkspaceFolders folders = gui_test::FoldersIn(dir_);
     window_ = std::make_unique<MainWindow>(folders, std::make_unique<thesaurus::TalcThesaurus>());
-    window_->show();
-    window_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-    QCoreApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(gui_test::ShowAndActivate(*window_));
   }
   void TearDown() override { window_.reset(); }
 

@@ -14,6 +14,7 @@
 #include "app/qt/labels.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_rich_editor.h"
+#include "app/qt/testing/test_window.h"
 
 namespace brakvel::qt {
 namespace {
@@ -22,18 +23,12 @@ class VariationWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    app::WorkspaceFolders folders;
-    folders.program = dir_.path().toStdString();
-    folders.data = dir_.filePath(QStringLiteral("data")).toStdString();
-    folders.launch = dir_.path().toStdString();
+    const app::WorkspaceFolders folders = gui_test::FoldersIn(dir_);
     window_ = std::make_unique<MainWindow>(folders);
     window_->platform().fileDialog = [this](const app::FileDialogOptions&, bool) {
       return fileAnswer_;
     };
-    window_->show();
-    window_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-    QCoreApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(gui_test::ShowAndActivate(*window_));
   }
   void TearDown() override { window_.reset(); }
 
@@ -69,12 +64,7 @@ class VariationWindowTest : public ::testing::Test {
     }
     QCoreApplication::processEvents();
   }
-  QColor foreground(int position) {
-    article().flush();
-    QTextCursor c(article().view()->document());
-    c.setPosition(article().viewPosition(position) + 1);
-    return c.charFormat().foreground().color();
-  }
+  QColor foreground(int position) { return gui_test::ForegroundAt(article(), position); }
 
   QTemporaryDir dir_;
   std::unique_ptr<MainWindow> window_;

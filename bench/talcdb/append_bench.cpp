@@ -37,19 +37,25 @@ const std::vector<bench::TRow>& Rows(bool shuffled) {
   return shuffled ? shuffledRows : bench::ThesaurusRows();
 }
 
-void BM_TalcdbAppend(benchmark::State& state) {
-  const auto& rows = Rows((state.range(0) & 1) != 0);
-  const bool batched = (state.range(0) & 2) != 0;
+// A new, empty file with the thesaurus table: words indexed, synonyms a memo.
+std::string NewThesaurusFile() {
   const std::string path = (bench::ScratchDir() / "append.tdb").string();
   talcdb::TDatabaseDesign design;
   design.tables.push_back({"table",
                            {{"words", talcdb::ftString, 128, false},
                             {"synonyms", talcdb::ftMemo, 0, false}},
                            {{"index", 0, {0}, 0, 0}}});
+  std::filesystem::remove(path);
+  talcdb::CreateDatabaseFile(path, design);
+  return path;
+}
+
+void BM_TalcdbAppend(benchmark::State& state) {
+  const auto& rows = Rows((state.range(0) & 1) != 0);
+  const bool batched = (state.range(0) & 2) != 0;
   for (auto _ : state) {
     state.PauseTiming();
-    std::filesystem::remove(path);
-    talcdb::CreateDatabaseFile(path, design);
+    const std::string path = NewThesaurusFile();
     state.ResumeTiming();
     talcdb::TTalcTable table;
     table.SetDatabaseName(path);
@@ -76,16 +82,9 @@ void BM_TalcdbAppend(benchmark::State& state) {
 // `talcdb import` appends them: one hold of the lock, a few writes.
 void BM_TalcdbAppendRecords(benchmark::State& state) {
   const auto& rows = Rows(state.range(0) != 0);
-  const std::string path = (bench::ScratchDir() / "append.tdb").string();
-  talcdb::TDatabaseDesign design;
-  design.tables.push_back({"table",
-                           {{"words", talcdb::ftString, 128, false},
-                            {"synonyms", talcdb::ftMemo, 0, false}},
-                           {{"index", 0, {0}, 0, 0}}});
   for (auto _ : state) {
     state.PauseTiming();
-    std::filesystem::remove(path);
-    talcdb::CreateDatabaseFile(path, design);
+    const std::string path = NewThesaurusFile();
     state.ResumeTiming();
     talcdb::TTalcTable table;
     table.SetDatabaseName(path);
