@@ -9,7 +9,10 @@ namespace {
 
 // Thousands separated by commas: "2,000".
 std::string Grouped(std::string digits) {
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
+  for (std::size_t at = digits.size(); at > 3;) {
+    at -= 3;
+    digits.insert(at, 1, ',');
+  }
   return digits;
 }
 

@@ -212,7 +212,7 @@ TEST_F(ToolTest, NewFilesNeverWriteThroughAPlantedTemporaryName) {
   const std::string victim = Write("victim", "keep me");
   const std::string schema = Write("schema", kSchema);
   const std::string dat = Write("th.dat", "UTF-8\nfast|1\n(adj)|quick\n");
-  for (const std::string& command : {"create", "import-mythes"}) {
+  for (const std::string command : {"create", "import-mythes"}) {
     const std::string db = Path(command + ".tdb");
     fs::create_symlink(victim, db + ".tmp");
     const TRun r = Run(command + " " + db + " " + (command == "create" ? schema : dat));
