@@ -84,21 +84,21 @@ void THash_MD4::Transform(const std::uint8_t* block) {
   for (int i = 0; i < 16; ++i) x[i] = LoadLE32(block + 4 * i);
   std::uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
 
-#define MD4_STEP(f, a, b, c, d, k, s, add) a = Rol32(a + f(b, c, d) + x[k] + (add), s)
-#define MD4_R1(k)                        \
-  MD4_STEP(F, a, b, c, d, k, 3, 0);      \
-  MD4_STEP(F, d, a, b, c, k + 1, 7, 0);  \
-  MD4_STEP(F, c, d, a, b, k + 2, 11, 0); \
-  MD4_STEP(F, b, c, d, a, k + 3, 19, 0)
+#define MD4_STEP(f, a, b, c, d, k, s, add) (a) = Rol32((a) + f((b), (c), (d)) + x[k] + (add), (s))
+#define MD4_R1(k)                          \
+  MD4_STEP(F, a, b, c, d, k, 3, 0);        \
+  MD4_STEP(F, d, a, b, c, (k) + 1, 7, 0);  \
+  MD4_STEP(F, c, d, a, b, (k) + 2, 11, 0); \
+  MD4_STEP(F, b, c, d, a, (k) + 3, 19, 0)
   MD4_R1(0);
   MD4_R1(4);
   MD4_R1(8);
   MD4_R1(12);
-#define MD4_R2(k)                                \
-  MD4_STEP(G, a, b, c, d, k, 3, 0x5A827999);     \
-  MD4_STEP(G, d, a, b, c, k + 4, 5, 0x5A827999); \
-  MD4_STEP(G, c, d, a, b, k + 8, 9, 0x5A827999); \
-  MD4_STEP(G, b, c, d, a, k + 12, 13, 0x5A827999)
+#define MD4_R2(k)                                  \
+  MD4_STEP(G, a, b, c, d, k, 3, 0x5A827999);       \
+  MD4_STEP(G, d, a, b, c, (k) + 4, 5, 0x5A827999); \
+  MD4_STEP(G, c, d, a, b, (k) + 8, 9, 0x5A827999); \
+  MD4_STEP(G, b, c, d, a, (k) + 12, 13, 0x5A827999)
   MD4_R2(0);
   MD4_R2(1);
   MD4_R2(2);

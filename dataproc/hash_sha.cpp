@@ -20,15 +20,15 @@ void THash_SHA::Transform(const std::uint8_t* block) {
 #define SHA_W(i)        \
   ((i) < 16 ? w[(i)&15] \
             : (w[(i)&15] = w[((i)-3) & 15] ^ w[((i)-8) & 15] ^ w[((i)-14) & 15] ^ w[(i)&15]))
-#define SHA_STEP(f, k, a, b, c, d, e, i)   \
-  e += Rol32(a, 5) + (f) + (k) + SHA_W(i); \
-  b = Rol32(b, 30)
-#define SHA_FIVE(F, k, i)                        \
-  SHA_STEP(F(b, c, d), k, a, b, c, d, e, i);     \
-  SHA_STEP(F(a, b, c), k, e, a, b, c, d, i + 1); \
-  SHA_STEP(F(e, a, b), k, d, e, a, b, c, i + 2); \
-  SHA_STEP(F(d, e, a), k, c, d, e, a, b, i + 3); \
-  SHA_STEP(F(c, d, e), k, b, c, d, e, a, i + 4)
+#define SHA_STEP(f, k, a, b, c, d, e, i)       \
+  (e) += Rol32((a), 5) + (f) + (k) + SHA_W(i); \
+  (b) = Rol32((b), 30)
+#define SHA_FIVE(F, k, i)                          \
+  SHA_STEP(F(b, c, d), k, a, b, c, d, e, i);       \
+  SHA_STEP(F(a, b, c), k, e, a, b, c, d, (i) + 1); \
+  SHA_STEP(F(e, a, b), k, d, e, a, b, c, (i) + 2); \
+  SHA_STEP(F(d, e, a), k, c, d, e, a, b, (i) + 3); \
+  SHA_STEP(F(c, d, e), k, b, c, d, e, a, (i) + 4)
 #define SHA_CH(x, y, z) ((z) ^ ((x) & ((y) ^ (z))))
 #define SHA_PARITY(x, y, z) ((x) ^ (y) ^ (z))
 #define SHA_MAJ(x, y, z) (((x) & (y)) | ((z) & ((x) | (y))))
