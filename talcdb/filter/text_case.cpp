@@ -2,9 +2,12 @@
 
 #include <unicode/uchar.h>
 
-#include "talcdb/format/text_encoding.h"
+#include "text/text_encoding.h"
 
 namespace talcdb {
+
+using text::AppendUtf8;
+using text::kInvalidByteBase;
 
 char32_t UpperCharacter(char32_t c, TTextEncoding encoding) {
   if (encoding == TTextEncoding::kWindows1252 || c >= kInvalidByteBase)

@@ -1,4 +1,4 @@
-// The two encodings a database file's texts can be in, and the conversions
+// The two encodings a stored text can be in (a database file names one), and the conversions
 // and cuts that depend on them.
 //
 // Windows-1252 is one byte a character. UTF-8 is read strictly (no overlong
@@ -12,9 +12,11 @@
 #include <string>
 #include <string_view>
 
-#include "talcdb/format/extension_record.h"
+#include <cstdint>
 
-namespace talcdb {
+namespace text {
+
+enum class TTextEncoding : std::uint8_t { kWindows1252 = 0, kUtf8 = 1 };
 
 // Windows-1252 byte to its Unicode code point (undefined bytes map to
 // themselves, as the Windows conversion does).
@@ -55,4 +57,4 @@ std::string StoredToUtf8(std::string_view text, TTextEncoding encoding);
 // UTF-8 text in the file's encoding; false when the file cannot hold it.
 bool Utf8ToStored(std::string_view text, TTextEncoding encoding, std::string& out);
 
-}  // namespace talcdb
+}  // namespace text

@@ -1,6 +1,6 @@
-#include "talcdb/format/text_encoding.h"
+#include "text/text_encoding.h"
 
-namespace talcdb {
+namespace text {
 
 namespace {
 
@@ -179,4 +179,4 @@ bool Utf8ToStored(std::string_view text, TTextEncoding encoding, std::string& ou
   return true;
 }
 
-}  // namespace talcdb
+}  // namespace text

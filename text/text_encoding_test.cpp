@@ -1,10 +1,10 @@
 // The two text encodings: characters read, counted and cut, invalid UTF-8
 // taken byte by byte, and conversions between Windows-1252 and UTF-8.
-#include "talcdb/format/text_encoding.h"
+#include "text/text_encoding.h"
 
 #include <gtest/gtest.h>
 
-namespace talcdb {
+namespace text {
 namespace {
 
 constexpr TTextEncoding kUtf8 = TTextEncoding::kUtf8;
@@ -69,4 +69,4 @@ TEST(TextEncoding, ConvertsBetweenTheEncodings) {
 }
 
 }  // namespace
-}  // namespace talcdb
+}  // namespace text
