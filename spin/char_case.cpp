@@ -3,7 +3,7 @@
 #include <unicode/uchar.h>
 
 #include "spin/ansi_case.h"
-#include "spin/windows_1252.h"
+#include "text/windows_1252.h"
 
 namespace spin {
 namespace {
@@ -11,9 +11,9 @@ namespace {
 // The code page's own mapping, when `c` is one of its characters.
 template <typename Map>
 bool MapInCodePage(char32_t c, Map map, char32_t& out) {
-  const std::optional<unsigned char> b = UnicodeToCp1252(c);
+  const std::optional<unsigned char> b = text::UnicodeToCp1252(c);
   if (!b) return false;
-  out = Cp1252ToUnicode(static_cast<unsigned char>(map(static_cast<char>(*b))));
+  out = text::Cp1252ToUnicode(static_cast<unsigned char>(map(static_cast<char>(*b))));
   return true;
 }
 

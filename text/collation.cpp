@@ -8,6 +8,8 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "text/windows_1252.h"
+
 namespace text {
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text/windows_1252.h"
+
 namespace text {
 namespace {
 

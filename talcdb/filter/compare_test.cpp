@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "talcdb/format/file_collation.h"
+#include "text/windows_1252.h"
 
 namespace talcdb {
 namespace {

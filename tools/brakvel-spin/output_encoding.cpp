@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "spin/utf8.h"
-#include "spin/windows_1252.h"
+#include "text/windows_1252.h"
 
 namespace spin_tool {
 
@@ -26,7 +26,7 @@ bool ParseOutputEncoding(std::string_view name, OutputEncoding& encoding) {
 void CheckEncodable(std::string_view article, OutputEncoding encoding) {
   if (encoding == OutputEncoding::kUtf8) return;
   std::size_t bad = 0;
-  spin::Utf8ToCp1252(article, bad);
+  text::Utf8ToCp1252(article, bad);
   if (bad == std::string_view::npos) return;
   // CR LF, a lone CR and a lone LF each end a line.
   int line = 1;
@@ -52,7 +52,7 @@ void CheckEncodable(std::string_view article, OutputEncoding encoding) {
 std::string Encode(std::string_view text, OutputEncoding encoding) {
   if (encoding == OutputEncoding::kUtf8) return std::string(text);
   std::size_t bad = 0;
-  return spin::Utf8ToCp1252(text, bad);
+  return ::text::Utf8ToCp1252(text, bad);
 }
 
 }  // namespace spin_tool

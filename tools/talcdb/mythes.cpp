@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include "text/text_encoding.h"
+#include "text/windows_1252.h"
 #include "tools/talcdb/tool_error.h"
 
 namespace talcdb::tool {
