@@ -10,10 +10,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-
-#include <cstdint>
 
 namespace text {
 
@@ -33,8 +32,7 @@ char32_t NextCharacter(std::string_view text, std::size_t& pos, TTextEncoding en
 void DecodeToUtf16(std::string_view text, TTextEncoding encoding, std::u16string& out);
 
 // Bytes of text's first `characters` characters (all of it when shorter).
-std::size_t CharacterPrefix(std::string_view text, std::size_t characters,
-                            TTextEncoding encoding);
+std::size_t CharacterPrefix(std::string_view text, std::size_t characters, TTextEncoding encoding);
 
 std::size_t CharacterCount(std::string_view text, TTextEncoding encoding);
 

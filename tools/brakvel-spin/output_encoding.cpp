@@ -1,18 +1,15 @@
 #include "tools/brakvel-spin/output_encoding.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 #include "spin/utf8.h"
+#include "text/ascii_case.h"
 #include "text/windows_1252.h"
 
 namespace spin_tool {
 
 bool ParseOutputEncoding(std::string_view name, OutputEncoding& encoding) {
-  std::string lower(name);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string lower = text::AsciiLowerText(name);
   if (lower == "utf-8") {
     encoding = OutputEncoding::kUtf8;
   } else if (lower == "windows-1252") {
