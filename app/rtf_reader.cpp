@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "spin/utf8.h"
-#include "spin/windows_1252.h"
+#include "text/windows_1252.h"
 
 namespace app {
 namespace {
@@ -33,13 +33,13 @@ class CodePage {
   }
 
   char32_t Decode(unsigned char b) const {
-    if (b < 0x80 || !converter_) return spin::Cp1252ToUnicode(b);
+    if (b < 0x80 || !converter_) return text::Cp1252ToUnicode(b);
     UErrorCode status = U_ZERO_ERROR;
     UChar out[2];
     const char in = static_cast<char>(b);
     ucnv_reset(converter_.get());
     const int32_t n = ucnv_toUChars(converter_.get(), out, 2, &in, 1, &status);
-    if (U_FAILURE(status) || n != 1) return spin::Cp1252ToUnicode(b);
+    if (U_FAILURE(status) || n != 1) return text::Cp1252ToUnicode(b);
     return out[0];
   }
 
@@ -470,7 +470,7 @@ RichText ReadRtf(const std::string& rtf, const CharFormat& fallback) {
   if (!LooksLikeRtf(rtf)) {
     // Plain text: UTF-8 when it is, else Windows-1252.
     RichText plain;
-    plain.Append(NormalizeLineBreaks(spin::TextFromFileBytes(rtf)), fallback);
+    plain.Append(NormalizeLineBreaks(text::TextFromFileBytes(rtf)), fallback);
     return plain;
   }
   return Reader(rtf, fallback).Read();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "spin/utf8.h"
-#include "spin/windows_1252.h"
+#include "text/windows_1252.h"
 
 namespace app {
 namespace {
@@ -24,7 +24,7 @@ void AppendHexByte(std::string& out, unsigned char b) {
 // fallback (N a signed UTF-16 unit; two of them beyond the Basic Multilingual
 // Plane).
 void AppendWide(std::string& out, char32_t c) {
-  if (const std::optional<unsigned char> b = spin::UnicodeToCp1252(c)) {
+  if (const std::optional<unsigned char> b = text::UnicodeToCp1252(c)) {
     AppendHexByte(out, *b);
     return;
   }

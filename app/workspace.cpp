@@ -15,7 +15,7 @@
 #include "app/marker_style.h"
 #include "spin/marker_set.h"
 #include "spin/random.h"
-#include "spin/windows_1252.h"
+#include "text/windows_1252.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -111,7 +111,7 @@ void Workspace::Start() {
     // 1. "text.txt" of the launch folder into the result view.
     fs::path text_file = folders_.launch / kTextFileName;
     if (fs::is_regular_file(text_file)) {
-      result_.SetText(spin::TextFromFileBytes(ReadWholeFile(text_file)));
+      result_.SetText(text::TextFromFileBytes(ReadWholeFile(text_file)));
     }
     // 2. Files of the program folder.
     ChooseAutoSavePath();

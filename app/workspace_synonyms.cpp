@@ -10,7 +10,7 @@
 #include "spin/caret_scan.h"
 #include "spin/char_set.h"
 #include "spin/utf8.h"
-#include "talcdb/filter/collation.h"
+#include "text/collation.h"
 
 namespace app {
 
@@ -20,7 +20,7 @@ constexpr const char* kSwitchedTable = "Table";
 
 // The user's order without regard to case: the database engine's collation.
 int UserOrderIgnoringCase(std::string_view a, std::string_view b) {
-  return talcdb::Collation().Compare(a, b, true);
+  return text::Collation().Compare(a, b, true);
 }
 
 }  // namespace

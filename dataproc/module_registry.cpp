@@ -1,22 +1,11 @@
 #include "dataproc/module_registry.h"
 
 #include "dataproc/standard_modules.h"
+#include "text/ascii_case.h"
 
 namespace dataproc {
 
-namespace {
-
-char FoldAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-}  // namespace
-
-bool SameModuleName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  }
-  return true;
-}
+bool SameModuleName(std::string_view a, std::string_view b) { return text::AsciiEqualNoCase(a, b); }
 
 TModuleRegistry<TCompressAlgo>& CompressModules() {
   static TModuleRegistry<TCompressAlgo> registry = [] {

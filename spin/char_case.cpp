@@ -3,7 +3,8 @@
 #include <unicode/uchar.h>
 
 #include "spin/ansi_case.h"
-#include "spin/windows_1252.h"
+#include "text/ascii_case.h"
+#include "text/windows_1252.h"
 
 namespace spin {
 namespace {
@@ -11,30 +12,30 @@ namespace {
 // The code page's own mapping, when `c` is one of its characters.
 template <typename Map>
 bool MapInCodePage(char32_t c, Map map, char32_t& out) {
-  const std::optional<unsigned char> b = UnicodeToCp1252(c);
+  const std::optional<unsigned char> b = text::UnicodeToCp1252(c);
   if (!b) return false;
-  out = Cp1252ToUnicode(static_cast<unsigned char>(map(static_cast<char>(*b))));
+  out = text::Cp1252ToUnicode(static_cast<unsigned char>(map(static_cast<char>(*b))));
   return true;
 }
 
 }  // namespace
 
 char32_t UpperCase(char32_t c) {
-  if (c < 0x80) return c >= 'a' && c <= 'z' ? c - 0x20 : c;
+  if (c < 0x80) return text::AsciiUpper(c);
   char32_t out;
   if (MapInCodePage(c, AnsiUpper, out)) return out;
   return static_cast<char32_t>(u_toupper(static_cast<UChar32>(c)));
 }
 
 char32_t LowerCase(char32_t c) {
-  if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + 0x20 : c;
+  if (c < 0x80) return text::AsciiLower(c);
   char32_t out;
   if (MapInCodePage(c, AnsiLower, out)) return out;
   return static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
 }
 
 char32_t FoldCase(char32_t c) {
-  if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + 0x20 : c;
+  if (c < 0x80) return text::AsciiLower(c);
   // Within the code page, two letters are equal when their capitals are.
   char32_t out;
   if (MapInCodePage(c, AnsiUpper, out))

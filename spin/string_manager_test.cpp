@@ -8,7 +8,7 @@
 
 #include "spin/ansi_case.h"
 #include "spin/char_case.h"
-#include "spin/windows_1252.h"
+#include "text/windows_1252.h"
 
 namespace spin {
 namespace {
@@ -38,12 +38,12 @@ TEST(CaseTables, ConvertTheLettersOfTheCodePage) {
 TEST(UnicodeCase, AgreesWithTheCodePageOnItsCharacters) {
   for (int b = 0; b < 256; ++b) {
     SCOPED_TRACE(b);
-    const char32_t c = Cp1252ToUnicode(static_cast<unsigned char>(b));
-    EXPECT_EQ(sm.UpperChar(c), Cp1252ToUnicode(static_cast<unsigned char>(AnsiUpper(char(b)))));
-    EXPECT_EQ(sm.LowerChar(c), Cp1252ToUnicode(static_cast<unsigned char>(AnsiLower(char(b)))));
+    const char32_t c = text::Cp1252ToUnicode(static_cast<unsigned char>(b));
+    EXPECT_EQ(sm.UpperChar(c), text::Cp1252ToUnicode(static_cast<unsigned char>(AnsiUpper(char(b)))));
+    EXPECT_EQ(sm.LowerChar(c), text::Cp1252ToUnicode(static_cast<unsigned char>(AnsiLower(char(b)))));
     EXPECT_EQ(IsUpperCase(c), IsAnsiUpper(char(b)));
     for (int other = 0; other < 256; ++other) {
-      const char32_t d = Cp1252ToUnicode(static_cast<unsigned char>(other));
+      const char32_t d = text::Cp1252ToUnicode(static_cast<unsigned char>(other));
       if ((FoldCase(c) == FoldCase(d)) != UpperCaseEqual(char(b), char(other))) {
         ADD_FAILURE() << "folding " << b << " and " << other;
       }

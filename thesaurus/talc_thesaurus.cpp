@@ -1,6 +1,6 @@
 #include "thesaurus/talc_thesaurus.h"
 
-#include "talcdb/format/text_encoding.h"
+#include "text/text_encoding.h"
 
 namespace thesaurus {
 
@@ -22,13 +22,13 @@ bool TalcThesaurus::FindByValues(const std::string& word) {
   if (!table_.Active()) return false;
   // A word the file's encoding cannot hold is in no record of it.
   std::string stored;
-  if (!talcdb::Utf8ToStored(word, table_.TextCollation().Encoding(), stored)) return false;
+  if (!text::Utf8ToStored(word, table_.TextCollation().Encoding(), stored)) return false;
   return table_.FindByValues(kWordsField, stored);
 }
 
 std::string TalcThesaurus::Synonyms() {
   if (!table_.Active()) return {};
-  return talcdb::StoredToUtf8(table_.FieldByName(kSynonymsField).AsString(),
+  return text::StoredToUtf8(table_.FieldByName(kSynonymsField).AsString(),
                               table_.TextCollation().Encoding());
 }
 

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "spin/windows_1252.h"
+#include "text/windows_1252.h"
 
 namespace brakvel::qt {
 
@@ -125,7 +125,7 @@ bool showLoginDialog(const std::string& databaseName, std::string& password) {
   // encrypted before the program knew Unicode still open; others are UTF-8.
   const std::string typed = dialog.password().toStdString();
   std::size_t bad = 0;
-  password = spin::Utf8ToCp1252(typed, bad);
+  password = text::Utf8ToCp1252(typed, bad);
   if (bad != std::string::npos) password = typed;
   return true;
 }

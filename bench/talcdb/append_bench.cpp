@@ -21,7 +21,7 @@
 #include "bench/talcdb/bench_thesaurus.h"
 #include "talcdb/dataset/talc_database.h"
 #include "talcdb/format/database_builder.h"
-#include "talcdb/format/text_encoding.h"
+#include "text/text_encoding.h"
 #include "tools/talcdb/record_buffer.h"
 
 namespace {
@@ -98,9 +98,9 @@ void BM_TalcdbAppendRecords(benchmark::State& state) {
     std::size_t next = 0;
     const auto source = [&]() -> talcdb::TFieldBuffers* {
       if (next == kRecords || next == rows.size()) return nullptr;
-      talcdb::Utf8ToStored(rows[next].word, encoding, stored);
+      text::Utf8ToStored(rows[next].word, encoding, stored);
       record.Set(0, std::vector<std::uint8_t>(stored.begin(), stored.end()));
-      talcdb::Utf8ToStored(rows[next].synonyms, encoding, stored);
+      text::Utf8ToStored(rows[next].synonyms, encoding, stored);
       record.Set(1, std::vector<std::uint8_t>(stored.begin(), stored.end()));
       ++next;
       return &record.Buffers();

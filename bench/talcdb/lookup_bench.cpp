@@ -21,8 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "thesaurus/thesaurus_lookup.h"
 #include "talcdb/dataset/talc_table.h"
+#include "text/ascii_case.h"
+#include "thesaurus/thesaurus_lookup.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ const Data& TheData() {
         case 0: d.words.push_back(w); break;
         case 1: {
           std::string capital = w;
-          if (!capital.empty() && capital[0] >= 'a' && capital[0] <= 'z') capital[0] -= 32;
+          if (!capital.empty()) capital[0] = text::AsciiUpper(capital[0]);
           d.words.push_back(capital);
           break;
         }

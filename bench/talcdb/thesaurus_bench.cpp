@@ -29,6 +29,7 @@
 #include "talcdb/storage/field_buffers.h"
 #include "talcdb/storage/optim_blob_stream.h"
 #include "talcdb/storage/table_io.h"
+#include "text/windows_1252.h"
 
 namespace {
 
@@ -45,45 +46,6 @@ struct TEntry {
   std::string synonyms;  // CR LF between lines
 };
 
-// UTF-8 to Windows-1252; false when a character has no place in it.
-bool ToCp1252(const std::string& in, std::string& out) {
-  static const char16_t kHigh[32] = {
-      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-  out.clear();
-  for (std::size_t i = 0; i < in.size();) {
-    const auto c = static_cast<unsigned char>(in[i]);
-    char32_t cp;
-    int n;
-    if (c < 0x80) {
-      cp = c;
-      n = 1;
-    } else if ((c >> 5) == 6) {
-      cp = c & 0x1F;
-      n = 2;
-    } else if ((c >> 4) == 14) {
-      cp = c & 0x0F;
-      n = 3;
-    } else if ((c >> 3) == 30) {
-      cp = c & 0x07;
-      n = 4;
-    } else
-      return false;
-    if (i + n > in.size()) return false;
-    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(in[i + k]) & 0x3F);
-    i += n;
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-      out += static_cast<char>(cp);
-      continue;
-    }
-    const char16_t* hit = std::find(kHigh, kHigh + 32, static_cast<char16_t>(cp));
-    if (cp > 0xFFFF || hit == kHigh + 32) return false;
-    out += static_cast<char>(0x80 + (hit - kHigh));
-  }
-  return true;
-}
-
 std::vector<TEntry> LoadThesaurus() {
   std::ifstream in(gDatPath);
   std::string line;
@@ -94,7 +56,7 @@ std::vector<TEntry> LoadThesaurus() {
     const auto bar = line.find('|');
     if (bar == std::string::npos) continue;
     const int senses = std::atoi(line.c_str() + bar + 1);
-    const bool ok = ToCp1252(line.substr(0, bar), word);
+    const bool ok = text::Utf8ToCp1252(line.substr(0, bar), word);
     TEntry entry{word, {}};
     std::unordered_set<std::string> seen;
     for (int s = 0; s < senses && std::getline(in, line); ++s) {
@@ -108,7 +70,7 @@ std::vector<TEntry> LoadThesaurus() {
             term.find("(antonym)") != std::string::npos)
           continue;
         if (auto p = term.find(" (similar term)"); p != std::string::npos) term.resize(p);
-        if (!ToCp1252(term, synonym) || !seen.insert(synonym).second) continue;
+        if (!text::Utf8ToCp1252(term, synonym) || !seen.insert(synonym).second) continue;
         if (!entry.synonyms.empty()) entry.synonyms += "\r\n";
         entry.synonyms += synonym;
       }

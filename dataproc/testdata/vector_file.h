@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "text/ascii_case.h"
+
 namespace dataproc::testing {
 
 inline std::string VectorPath(const std::string& name) {
@@ -65,10 +67,6 @@ inline std::string ToHex(const std::string& bytes) {
   return out;
 }
 
-inline std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
+inline std::string Lower(const std::string& s) { return text::AsciiLowerText(s); }
 
 }  // namespace dataproc::testing

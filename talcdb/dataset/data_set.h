@@ -27,7 +27,7 @@
 #include "talcdb/dataset/definitions.h"
 #include "talcdb/dataset/field.h"
 #include "talcdb/dataset/variant.h"
-#include "talcdb/filter/collation.h"
+#include "talcdb/format/file_collation.h"
 
 namespace dataproc {
 class TStream;

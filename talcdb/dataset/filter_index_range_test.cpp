@@ -8,7 +8,7 @@
 
 #include "talcdb/dataset/dataset_test_files.h"
 #include "talcdb/dataset/talc_table.h"
-#include "talcdb/format/text_encoding.h"
+#include "text/text_encoding.h"
 
 namespace talcdb {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "talcdb/filter/collation.h"
+#include "talcdb/format/file_collation.h"
 
 namespace talcdb {
 

@@ -5,7 +5,7 @@
 // (the stored encoding before encryption). A view shorter than its type's
 // width reads as if padded with zero bytes, so a damaged or short value never
 // makes the comparison read past its end. Texts are compared with the
-// collation of the file they come from (talcdb/filter/collation.h), which
+// collation of the file they come from (text/collation.h), which
 // also says how they are encoded; a partial comparison counts characters.
 #pragma once
 
@@ -14,7 +14,7 @@
 #include <optional>
 #include <string_view>
 
-#include "talcdb/filter/collation.h"
+#include "talcdb/format/file_collation.h"
 #include "talcdb/format/field_type.h"
 
 namespace talcdb {

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "talcdb/filter/collation.h"
+#include "talcdb/format/file_collation.h"
+#include "text/windows_1252.h"
 
 namespace talcdb {
 namespace {
@@ -193,10 +194,10 @@ TEST(Collation, Utf8Texts) {
 }
 
 TEST(Collation, Windows1252HighBytes) {
-  EXPECT_EQ(Cp1252ToUnicode(0x80), u'\u20AC');
-  EXPECT_EQ(Cp1252ToUnicode(0x9F), u'\u0178');
-  EXPECT_EQ(Cp1252ToUnicode(0x81), u'\u0081');
-  EXPECT_EQ(Cp1252ToUnicode(0xE9), u'\u00E9');
+  EXPECT_EQ(text::Cp1252ToUnicode(0x80), u'\u20AC');
+  EXPECT_EQ(text::Cp1252ToUnicode(0x9F), u'\u0178');
+  EXPECT_EQ(text::Cp1252ToUnicode(0x81), u'\u0081');
+  EXPECT_EQ(text::Cp1252ToUnicode(0xE9), u'\u00E9');
   // Upper and lower forms of letters that live in 0x80..0x9F match case-insensitively.
   EXPECT_TRUE(Collation().SameText("\x8A\x8C", "\x9A\x9C"));
   // Long texts (past the stack buffer) compare as well.

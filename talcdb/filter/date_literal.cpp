@@ -1,7 +1,8 @@
 #include "talcdb/filter/date_literal.h"
 
-#include <cctype>
 #include <string>
+
+#include "text/ascii_case.h"
 
 namespace talcdb {
 
@@ -132,12 +133,7 @@ class TLiteralScanner {
  private:
   bool StartsWithNoCase(const std::string& word) const {
     if (text_.size() - pos < word.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-      unsigned char a = static_cast<unsigned char>(text_[pos + i]);
-      unsigned char b = static_cast<unsigned char>(word[i]);
-      if (std::toupper(a) != std::toupper(b)) return false;
-    }
-    return true;
+    return text::AsciiEqualNoCase(text_.substr(pos, word.size()), word);
   }
 
   std::string_view text_;

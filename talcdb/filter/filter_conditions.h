@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "talcdb/filter/collation.h"
+#include "talcdb/format/file_collation.h"
 #include "talcdb/filter/expr_node.h"
 #include "talcdb/filter/filter_parser.h"
 

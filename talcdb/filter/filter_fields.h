@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "talcdb/filter/collation.h"
+#include "talcdb/format/file_collation.h"
 #include "talcdb/format/field_type.h"
 
 namespace talcdb {

@@ -12,6 +12,7 @@
 #include "talcdb/filter/expr_value.h"
 #include "talcdb/filter/filter_errors.h"
 #include "talcdb/format/messages.h"
+#include "text/ascii_case.h"
 
 namespace talcdb {
 
@@ -19,17 +20,7 @@ namespace {
 
 [[noreturn]] void RaiseMismatch() { throw dataproc::EDatabaseError(kMsgTypeMismatch); }
 
-bool SameWord(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]);
-    unsigned char y = static_cast<unsigned char>(b[i]);
-    if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
+bool SameWord(std::string_view a, std::string_view b) { return text::AsciiEqualNoCase(a, b); }
 
 struct TFunctionName {
   const char* name;

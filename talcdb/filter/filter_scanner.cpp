@@ -1,10 +1,9 @@
 // Scanning of filter texts into tokens.
-#include <cstring>
-
 #include "dataproc/database_error.h"
 #include "talcdb/filter/filter_errors.h"
 #include "talcdb/filter/filter_parser.h"
 #include "talcdb/format/messages.h"
+#include "text/ascii_case.h"
 
 namespace talcdb {
 
@@ -19,15 +18,7 @@ bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
   throw dataproc::EDatabaseError(FormatMessage(kMsgInvalidFilterChar, character));
 }
 
-bool SameWord(std::string_view a, const char* b) {
-  if (a.size() != std::strlen(b)) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(a[i]);
-    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
-    if (c != static_cast<unsigned char>(b[i])) return false;
-  }
-  return true;
-}
+bool SameWord(std::string_view a, const char* b) { return text::AsciiEqualNoCase(a, b); }
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "talcdb/filter/text_case.h"
-#include "talcdb/format/text_encoding.h"
+#include "text/text_encoding.h"
 
 namespace talcdb {
 

@@ -2,13 +2,17 @@
 
 #include <unicode/uchar.h>
 
-#include "talcdb/format/text_encoding.h"
+#include "text/ascii_case.h"
+#include "text/text_encoding.h"
 
 namespace talcdb {
 
+using text::AppendUtf8;
+using text::kInvalidByteBase;
+
 char32_t UpperCharacter(char32_t c, TTextEncoding encoding) {
   if (encoding == TTextEncoding::kWindows1252 || c >= kInvalidByteBase)
-    return c >= 'a' && c <= 'z' ? c - 32 : c;
+    return ::text::AsciiUpper(c);
   return static_cast<char32_t>(u_toupper(static_cast<UChar32>(c)));
 }
 
@@ -32,16 +36,10 @@ std::string UpperFirstCharacter(std::string_view utf8) {
 }
 
 std::string ChangeCase(std::string_view text, bool upper, TTextEncoding encoding) {
+  if (encoding == TTextEncoding::kWindows1252)
+    return upper ? ::text::AsciiUpperText(text) : ::text::AsciiLowerText(text);
   std::string out;
   out.reserve(text.size());
-  if (encoding == TTextEncoding::kWindows1252) {
-    for (char c : text) {
-      if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-      if (!upper && c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-      out += c;
-    }
-    return out;
-  }
   for (std::size_t pos = 0; pos < text.size();) {
     const char32_t c = NextCharacter(text, pos, encoding);
     if (c >= kInvalidByteBase) {

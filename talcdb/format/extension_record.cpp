@@ -5,6 +5,7 @@
 
 #include "dataproc/hash_checksum.h"
 #include "talcdb/format/bytes.h"
+#include "text/ascii_case.h"
 
 namespace talcdb {
 
@@ -21,7 +22,7 @@ std::string Folded(const std::string& name) {
   std::string out;
   for (const char c : name) {
     if (c == '-' || c == '_') continue;
-    out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    out += text::AsciiLower(c);
   }
   return out;
 }

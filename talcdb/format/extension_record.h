@@ -20,10 +20,11 @@
 #include <string>
 
 #include "talcdb/format/layout.h"
+#include "text/text_encoding.h"
 
 namespace talcdb {
 
-enum class TTextEncoding : std::uint8_t { kWindows1252 = 0, kUtf8 = 1 };
+using text::TTextEncoding;
 
 // "UTF-8" or "Windows-1252".
 const char* TextEncodingName(TTextEncoding encoding);

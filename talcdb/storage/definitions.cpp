@@ -1,6 +1,6 @@
 #include "talcdb/storage/definitions.h"
 
-#include "talcdb/filter/collation.h"
+#include "talcdb/format/file_collation.h"
 
 namespace talcdb {
 

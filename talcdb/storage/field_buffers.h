@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "talcdb/filter/compare.h"
-#include "talcdb/format/text_encoding.h"
+#include "text/text_encoding.h"
 
 namespace talcdb {
 

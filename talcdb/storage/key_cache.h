@@ -36,7 +36,7 @@
 #include <string_view>
 #include <vector>
 
-#include "talcdb/filter/collation.h"
+#include "talcdb/format/file_collation.h"
 
 namespace talcdb {
 

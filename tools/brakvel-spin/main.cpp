@@ -15,7 +15,7 @@
 #include "spin/random.h"
 #include "spin/rewrite.h"
 #include "tools/brakvel-spin/article_report.h"
-#include "spin/windows_1252.h"
+#include "text/windows_1252.h"
 #include "tools/brakvel-spin/auto_spin_run.h"
 #include "tools/brakvel-spin/copy_files.h"
 #include "tools/brakvel-spin/distinct_copies_run.h"
@@ -42,7 +42,7 @@ int Report(const spin_tool::SpinOptions& options, const std::string& article) {
 
 int Run(const spin_tool::SpinOptions& options) {
   // UTF-8 when the bytes are, else Windows-1252; copies keep every character.
-  const std::string article = spin::TextFromFileBytes(spin_tool::ReadArticle(options.input));
+  const std::string article = text::TextFromFileBytes(spin_tool::ReadArticle(options.input));
   if (options.check || options.stats) return Report(options, article);
   if (options.autoThesaurus) return spin_tool::PrintAutoSpun(options, article);
   spin_tool::CheckEncodable(article, options.encoding);

@@ -1,18 +1,15 @@
 #include "tools/brakvel-spin/output_encoding.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 #include "spin/utf8.h"
-#include "spin/windows_1252.h"
+#include "text/ascii_case.h"
+#include "text/windows_1252.h"
 
 namespace spin_tool {
 
 bool ParseOutputEncoding(std::string_view name, OutputEncoding& encoding) {
-  std::string lower(name);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string lower = text::AsciiLowerText(name);
   if (lower == "utf-8") {
     encoding = OutputEncoding::kUtf8;
   } else if (lower == "windows-1252") {
@@ -26,7 +23,7 @@ bool ParseOutputEncoding(std::string_view name, OutputEncoding& encoding) {
 void CheckEncodable(std::string_view article, OutputEncoding encoding) {
   if (encoding == OutputEncoding::kUtf8) return;
   std::size_t bad = 0;
-  spin::Utf8ToCp1252(article, bad);
+  text::Utf8ToCp1252(article, bad);
   if (bad == std::string_view::npos) return;
   // CR LF, a lone CR and a lone LF each end a line.
   int line = 1;
@@ -52,7 +49,7 @@ void CheckEncodable(std::string_view article, OutputEncoding encoding) {
 std::string Encode(std::string_view text, OutputEncoding encoding) {
   if (encoding == OutputEncoding::kUtf8) return std::string(text);
   std::size_t bad = 0;
-  return spin::Utf8ToCp1252(text, bad);
+  return ::text::Utf8ToCp1252(text, bad);
 }
 
 }  // namespace spin_tool

@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "thesaurus/thesaurus_lookup.h"
-#include "talcdb/filter/collation.h"
+#include "talcdb/format/file_collation.h"
 #include "tools/talcdb/commands.h"
 #include "thesaurus/talc_thesaurus.h"
 #include "tools/talcdb/tool_error.h"

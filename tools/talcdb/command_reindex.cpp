@@ -6,7 +6,7 @@
 // The record says "order changing" while the chains are rewritten and
 // "complete" with the collator's version once they all are, so a reindex
 // cut short leaves a file whose order is checked again when it is loaded.
-#include "talcdb/filter/collation.h"
+#include "talcdb/format/file_collation.h"
 #include "talcdb/storage/file_lock_guard.h"
 #include "tools/talcdb/commands.h"
 #include "tools/talcdb/tool_database.h"

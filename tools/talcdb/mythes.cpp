@@ -12,7 +12,8 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "talcdb/format/text_encoding.h"
+#include "text/text_encoding.h"
+#include "text/windows_1252.h"
 #include "tools/talcdb/tool_error.h"
 
 namespace talcdb::tool {
@@ -192,7 +193,7 @@ TThesaurus ReadMythes(const std::string& path, TTextEncoding target) {
         if (!word || word->empty()) continue;
         if (target == TTextEncoding::kUtf8) {
           synonym.assign(*word);
-        } else if (!Utf8ToCp1252(*word, synonym)) {
+        } else if (!text::Utf8ToCp1252(*word, synonym)) {
           result.droppedSynonyms += keep ? 1 : 0;
           continue;
         }

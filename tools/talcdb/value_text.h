@@ -17,8 +17,9 @@
 #include <string_view>
 #include <vector>
 
+#include "talcdb/format/extension_record.h"
 #include "talcdb/format/table_header.h"
-#include "talcdb/format/text_encoding.h"
+#include "text/text_encoding.h"
 
 namespace talcdb::tool {
 

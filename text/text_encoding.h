@@ -1,5 +1,6 @@
-// The two encodings a database file's texts can be in, and the conversions
-// and cuts that depend on them.
+// The two encodings a stored text can be in (a database file names one),
+// and the conversions and cuts that depend on them; the code page's own
+// table is windows_1252.h.
 //
 // Windows-1252 is one byte a character. UTF-8 is read strictly (no overlong
 // forms, no surrogates, nothing above U+10FFFF); a byte that does not start
@@ -9,16 +10,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "talcdb/format/extension_record.h"
+namespace text {
 
-namespace talcdb {
-
-// Windows-1252 byte to its Unicode code point (undefined bytes map to
-// themselves, as the Windows conversion does).
-char32_t Cp1252ToUnicode(unsigned char c);
+enum class TTextEncoding : std::uint8_t { kWindows1252 = 0, kUtf8 = 1 };
 
 // The code point a byte that is not valid UTF-8 stands for while texts are
 // compared: one of 256 code points of the last private-use plane, so such
@@ -34,8 +32,7 @@ char32_t NextCharacter(std::string_view text, std::size_t& pos, TTextEncoding en
 void DecodeToUtf16(std::string_view text, TTextEncoding encoding, std::u16string& out);
 
 // Bytes of text's first `characters` characters (all of it when shorter).
-std::size_t CharacterPrefix(std::string_view text, std::size_t characters,
-                            TTextEncoding encoding);
+std::size_t CharacterPrefix(std::string_view text, std::size_t characters, TTextEncoding encoding);
 
 std::size_t CharacterCount(std::string_view text, TTextEncoding encoding);
 
@@ -45,14 +42,10 @@ std::size_t CutAtCharacter(std::string_view text, std::size_t maxBytes, TTextEnc
 
 bool IsValidUtf8(std::string_view text);
 void AppendUtf8(char32_t c, std::string& out);
-std::string Cp1252ToUtf8(std::string_view text);
-// False (out unspecified) when text is not valid UTF-8 or holds a character
-// Windows-1252 does not have.
-bool Utf8ToCp1252(std::string_view text, std::string& out);
 
 // A file's stored text as UTF-8 (Windows-1252 converted; UTF-8 as it is).
 std::string StoredToUtf8(std::string_view text, TTextEncoding encoding);
 // UTF-8 text in the file's encoding; false when the file cannot hold it.
 bool Utf8ToStored(std::string_view text, TTextEncoding encoding, std::string& out);
 
-}  // namespace talcdb
+}  // namespace text

@@ -1,4 +1,4 @@
-#include "talcdb/filter/collation.h"
+#include "text/collation.h"
 
 #include <unicode/uchar.h>
 #include <unicode/ucol.h>
@@ -8,7 +8,9 @@
 #include <mutex>
 #include <stdexcept>
 
-namespace talcdb {
+#include "text/windows_1252.h"
+
+namespace text {
 
 namespace {
 
@@ -188,4 +190,4 @@ const TCollation& Collation() {
   return root;
 }
 
-}  // namespace talcdb
+}  // namespace text

@@ -20,10 +20,9 @@
 #include <string_view>
 #include <vector>
 
-#include "talcdb/format/extension_record.h"
-#include "talcdb/format/text_encoding.h"
+#include "text/text_encoding.h"
 
-namespace talcdb {
+namespace text {
 
 class TCollation {
  public:
@@ -50,7 +49,7 @@ class TCollation {
   }
   // Bytes of the first `characters` characters of text.
   std::size_t CharacterPrefix(std::string_view text, std::size_t characters) const {
-    return talcdb::CharacterPrefix(text, characters, encoding_);
+    return ::text::CharacterPrefix(text, characters, encoding_);
   }
   bool SameText(std::string_view a, std::string_view b) const { return Compare(a, b, true) == 0; }
 
@@ -88,13 +87,9 @@ class TCollation {
 
 // The collation of a name and an encoding, made at its first use and kept.
 const TCollation& CollationFor(std::string_view name, TTextEncoding encoding);
-// The collation a file's extension record (or its legacy form) names.
-inline const TCollation& CollationFor(const TExtensionRecord& form) {
-  return CollationFor(form.collation, form.encoding);
-}
 
 // The root collation of Windows-1252 texts: the order of legacy files, and
 // of names of tables, fields and indexes.
 const TCollation& Collation();
 
-}  // namespace talcdb
+}  // namespace text

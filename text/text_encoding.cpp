@@ -1,14 +1,10 @@
-#include "talcdb/format/text_encoding.h"
+#include "text/text_encoding.h"
 
-namespace talcdb {
+#include "text/windows_1252.h"
+
+namespace text {
 
 namespace {
-
-// Code points of bytes 0x80..0x9F; the rest of Windows-1252 equals Latin-1.
-constexpr char16_t kHighControls[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 constexpr char32_t kNoCharacter = 0xFFFFFFFF;
 
@@ -44,11 +40,6 @@ char32_t DecodeUtf8(std::string_view text, std::size_t pos, std::size_t& length)
 }
 
 }  // namespace
-
-char32_t Cp1252ToUnicode(unsigned char c) {
-  if (c >= 0x80 && c <= 0x9F) return kHighControls[c - 0x80];
-  return c;
-}
 
 char32_t NextCharacter(std::string_view text, std::size_t& pos, TTextEncoding encoding) {
   const auto b = static_cast<unsigned char>(text[pos]);
@@ -142,33 +133,6 @@ void AppendUtf8(char32_t c, std::string& out) {
   }
 }
 
-std::string Cp1252ToUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) AppendUtf8(Cp1252ToUnicode(static_cast<unsigned char>(c)), out);
-  return out;
-}
-
-bool Utf8ToCp1252(std::string_view text, std::string& out) {
-  out.clear();
-  for (std::size_t pos = 0; pos < text.size();) {
-    std::size_t length = 1;
-    const char32_t c = DecodeUtf8(text, pos, length);
-    if (c == kNoCharacter) return false;
-    pos += length;
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-      out += static_cast<char>(c);
-      continue;
-    }
-    int found = -1;
-    for (int b = 0x80; b <= 0x9F && found < 0; ++b)
-      if (kHighControls[b - 0x80] == c) found = b;
-    if (found < 0) return false;
-    out += static_cast<char>(found);
-  }
-  return true;
-}
-
 std::string StoredToUtf8(std::string_view text, TTextEncoding encoding) {
   return encoding == TTextEncoding::kUtf8 ? std::string(text) : Cp1252ToUtf8(text);
 }
@@ -179,4 +143,4 @@ bool Utf8ToStored(std::string_view text, TTextEncoding encoding, std::string& ou
   return true;
 }
 
-}  // namespace talcdb
+}  // namespace text

@@ -1,10 +1,13 @@
-// Windows-1252, the code page of the program's older files: projects with
-// \'xx escapes, plain-text articles that are not UTF-8, and the copies
-// `brakvel-spin --encoding windows-1252` writes for users who ask for them.
+// Windows-1252, the legacy code page: projects with \'xx escapes, plain-text
+// articles that are not UTF-8, database files without the extension record,
+// and the copies `brakvel-spin --encoding windows-1252` writes for users who
+// ask for them. The one table of the code page, both ways.
 //
 // The five bytes the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90,
 // 0x9D) read as the C1 control characters of the same value, so every byte
-// string decodes, and encodes back to the same bytes.
+// string decodes, and encodes back to the same bytes. UTF-8 is read strictly
+// (text_encoding.h): a byte that is not valid UTF-8 has no place in the code
+// page, as a character beyond it has none.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-namespace spin {
+namespace text {
 
 char32_t Cp1252ToUnicode(unsigned char b);
 // The byte of `c` in the code page, or nothing when it has none.
@@ -25,9 +28,12 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // hold and reports its byte offset in `bad_at` (the result is then empty);
 // `bad_at` is npos on success.
 std::string Utf8ToCp1252(std::string_view text, std::size_t& bad_at);
+// The same conversion into `out`; false (out unspecified) when the text has
+// a character the code page cannot hold.
+bool Utf8ToCp1252(std::string_view text, std::string& out);
 
 // The text of a plain-text file: UTF-8 when the bytes are valid UTF-8 (a
 // leading byte-order mark dropped), else Windows-1252.
 std::string TextFromFileBytes(std::string_view bytes);
 
-}  // namespace spin
+}  // namespace text

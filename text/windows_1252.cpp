@@ -1,8 +1,8 @@
-#include "spin/windows_1252.h"
+#include "text/windows_1252.h"
 
-#include "spin/utf8.h"
+#include "text/text_encoding.h"
 
-namespace spin {
+namespace text {
 namespace {
 
 // Code points of bytes 0x80..0x9F; the rest of the code page equals Latin-1.
@@ -30,7 +30,7 @@ std::optional<unsigned char> UnicodeToCp1252(char32_t c) {
 std::string Cp1252ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (char b : bytes) AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(b)));
+  for (char b : bytes) AppendUtf8(Cp1252ToUnicode(static_cast<unsigned char>(b)), out);
   return out;
 }
 
@@ -40,7 +40,9 @@ std::string Utf8ToCp1252(std::string_view text, std::size_t& bad_at) {
   bad_at = std::string_view::npos;
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t at = i;
-    const std::optional<unsigned char> b = UnicodeToCp1252(DecodeUtf8(text, i));
+    // A byte that is not valid UTF-8 reads as a code point past the code page.
+    const std::optional<unsigned char> b =
+        UnicodeToCp1252(NextCharacter(text, i, TTextEncoding::kUtf8));
     if (!b) {
       bad_at = at;
       return {};
@@ -48,6 +50,12 @@ std::string Utf8ToCp1252(std::string_view text, std::size_t& bad_at) {
     out += static_cast<char>(*b);
   }
   return out;
+}
+
+bool Utf8ToCp1252(std::string_view text, std::string& out) {
+  std::size_t bad_at = 0;
+  out = Utf8ToCp1252(text, bad_at);
+  return bad_at == std::string_view::npos;
 }
 
 std::string TextFromFileBytes(std::string_view bytes) {
@@ -60,4 +68,4 @@ std::string TextFromFileBytes(std::string_view bytes) {
   return Cp1252ToUtf8(bytes);
 }
 
-}  // namespace spin
+}  // namespace text

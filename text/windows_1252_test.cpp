@@ -1,12 +1,12 @@
-#include "spin/windows_1252.h"
+#include "text/windows_1252.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "spin/utf8.h"
+#include "text/text_encoding.h"
 
-namespace spin {
+namespace text {
 namespace {
 
 TEST(Windows1252, EveryByteRoundTripsThroughUtf8) {
@@ -14,7 +14,7 @@ TEST(Windows1252, EveryByteRoundTripsThroughUtf8) {
   for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
   const std::string utf8 = Cp1252ToUtf8(all);
   EXPECT_TRUE(IsValidUtf8(utf8));
-  EXPECT_EQ(CharCount(utf8), 256u);
+  EXPECT_EQ(CharacterCount(utf8, TTextEncoding::kUtf8), 256u);
   std::size_t bad = 0;
   EXPECT_EQ(Utf8ToCp1252(utf8, bad), all);
   EXPECT_EQ(bad, std::string::npos);
@@ -27,6 +27,12 @@ TEST(Windows1252, ReportsTheFirstCharacterItCannotHold) {
   EXPECT_EQ(bad, 6u);  // the byte offset of the Cyrillic letter
   EXPECT_EQ(Utf8ToCp1252("\U0001F600", bad), "");
   EXPECT_EQ(bad, 0u);
+  EXPECT_EQ(Utf8ToCp1252("ab\xE9", bad), "");  // a byte that is not UTF-8 has no place either
+  EXPECT_EQ(bad, 2u);
+  std::string out;
+  EXPECT_FALSE(Utf8ToCp1252("ab\xE9", out));
+  EXPECT_TRUE(Utf8ToCp1252("\u20AC\u0081", out));
+  EXPECT_EQ(out, "\x80\x81");
 }
 
 TEST(TextFromFileBytes, ReadsUtf8WhenValidElseTheCodePage) {
@@ -48,20 +54,5 @@ TEST(TextFromFileBytes, ReadsUtf8WhenValidElseTheCodePage) {
   }
 }
 
-TEST(Utf8, DecodesEncodesAndCounts) {
-  const std::u32string chars = U"a\u00E9\u0416\u4E2D\U0001F600e\u0301";
-  const std::string utf8 = ToUtf8(chars);
-  EXPECT_EQ(utf8.size(), 1u + 2 + 2 + 3 + 4 + 1 + 2);
-  EXPECT_EQ(ToUtf32(utf8), chars);
-  EXPECT_EQ(CharCount(utf8), chars.size());
-  EXPECT_EQ(ByteOffsetOfChar(utf8, 4), 8u);
-  EXPECT_EQ(ByteOffsetOfChar(utf8, 99), utf8.size());
-  EXPECT_EQ(PreviousCharStart(utf8, 12), 8u);
-  // Bad bytes read as U+FFFD one by one, never past the end.
-  EXPECT_EQ(ToUtf32("\xF0\x9F\x98"), U"\uFFFD\uFFFD\uFFFD");
-  EXPECT_EQ(ToUtf32("\xC0\xAF"), U"\uFFFD\uFFFD");  // overlong '/'
-  EXPECT_FALSE(IsValidUtf8("\xF4\x90\x80\x80"));    // past U+10FFFF
-}
-
 }  // namespace
-}  // namespace spin
+}  // namespace text
