@@ -247,6 +247,8 @@ TEST(ValueCodec, DataSetDaysConvertBothWays) {
   EXPECT_EQ(ms, 64800000);
   StoreDays(ftTime, 0.5 + 0.4 / 86400000, &ms);
   EXPECT_EQ(ms, 43200000);
+  StoreDays(ftTime, 0.5 - 0.4 / 86400000, &ms);
+  EXPECT_EQ(ms, 43200000);
   EXPECT_EQ(static_cast<double>(MillisecondsOf(View(Native<std::int32_t>(2)), ftDate)),
             2.0 * 86400000);
 }
