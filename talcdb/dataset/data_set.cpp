@@ -9,6 +9,7 @@
 #include "talcdb/dataset/db_error.h"
 #include "talcdb/dataset/messages.h"
 #include "talcdb/dataset/platform.h"
+#include "talcdb/format/value_codec.h"
 #include "talcdb/storage/definitions.h"
 
 namespace talcdb {
@@ -110,8 +111,10 @@ void TDataSet::CheckActive() {
 void TDataSet::CheckBrowseMode() {
   CheckActive();
   DataEvent(deCheckBrowseMode, 0);
-  if (state_ == dsEdit || state_ == dsInsert) PostChanges();
-  else if (state_ == dsSetKey) SetState(dsBrowse);
+  if (state_ == dsEdit || state_ == dsInsert)
+    PostChanges();
+  else if (state_ == dsSetKey)
+    SetState(dsBrowse);
 }
 
 // ---- Navigation ------------------------------------------------------------
@@ -247,8 +250,7 @@ bool TDataSet::Locate(const std::string& keyFields, const TVariantArray& keyValu
   return FindByValues(keyFields, keyValues, options);
 }
 
-TVariantArray TDataSet::ReadByValues(const std::string& keyFields,
-                                     const TVariantArray& keyValues,
+TVariantArray TDataSet::ReadByValues(const std::string& keyFields, const TVariantArray& keyValues,
                                      const std::string& resultFields) {
   CheckActive();
   return ReadByValuesHook(keyFields, keyValues, resultFields);
@@ -297,8 +299,7 @@ std::vector<TField*> TDataSet::GetFieldList(const std::string& names) {
   return list;
 }
 
-TField& TDataSet::AddCalculatedField(const std::string& name, TFieldType type,
-                                     std::int32_t size) {
+TField& TDataSet::AddCalculatedField(const std::string& name, TFieldType type, std::int32_t size) {
   CheckInactive();
   fields_.push_back(std::make_unique<TField>(*this, name, type, size, fkCalculated, 0));
   return *fields_.back();
@@ -309,15 +310,15 @@ void TDataSet::CreateFields() {
   std::vector<std::unique_ptr<TField>> created;
   for (int i = 0; i < fieldDefs_.Count(); ++i) {
     const TFieldDef& def = fieldDefs_.Items(i);
-    if (def.DataType == ftMemo || def.DataType == ftFmtMemo || def.DataType == ftOraClob)
+    if (IsMemoType(def.DataType))
       created.push_back(std::make_unique<TMemoField>(*this, def.Name, def.DataType, def.Size,
                                                      fkData, def.FieldNo));
     else if (IsBlobType(def.DataType))
       created.push_back(std::make_unique<TBlobField>(*this, def.Name, def.DataType, def.Size,
                                                      fkData, def.FieldNo));
     else
-      created.push_back(std::make_unique<TField>(*this, def.Name, def.DataType, def.Size,
-                                                 fkData, def.FieldNo));
+      created.push_back(
+          std::make_unique<TField>(*this, def.Name, def.DataType, def.Size, fkData, def.FieldNo));
   }
   // Stored fields first, in table order; calculated fields after them.
   for (auto& f : fields_) created.push_back(std::move(f));
@@ -378,8 +379,7 @@ void TDataSet::SetFieldData(TField& field, const void* source, bool nativeFormat
   WriteFieldData(field, raw);
 }
 
-void TDataSet::ConvertFieldData(const TField& field, const void* source, void* destination,
-                                bool) {
+void TDataSet::ConvertFieldData(const TField& field, const void* source, void* destination, bool) {
   std::memcpy(destination, source, static_cast<std::size_t>(field.DataSize()));
 }
 
@@ -391,9 +391,7 @@ std::unique_ptr<dataproc::TStream> TDataSet::CreateBlobStream(TField& field,
 
 // ---- Events and data sources ---------------------------------------------------
 
-void TDataSet::ReportError(const std::exception& error) {
-  HandleApplicationError(error);
-}
+void TDataSet::ReportError(const std::exception& error) { HandleApplicationError(error); }
 
 void TDataSet::DataEvent(TDataEvent event, std::intptr_t info) {
   for (TDataSource* source : std::vector<TDataSource*>(dataSources_))

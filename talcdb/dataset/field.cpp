@@ -8,27 +8,20 @@
 #include "talcdb/dataset/data_set.h"
 #include "talcdb/dataset/db_error.h"
 #include "talcdb/dataset/messages.h"
+#include "talcdb/format/date_text.h"
 #include "talcdb/format/messages.h"
-#include "talcdb/storage/date_text.h"
+#include "talcdb/format/value_codec.h"
 
 namespace talcdb {
 
 namespace {
 
-constexpr std::int64_t kDayZero = 693594;  // 1899-12-30
-constexpr double kMsPerDay = 86400000.0;
+constexpr std::int64_t kDayZero = kDayOf18991230;
+constexpr auto kMsPerDay = static_cast<double>(kMillisecondsPerDay);
 
-bool IsDateType(TFieldType t) { return t == ftDate || t == ftTime || t == ftDateTime; }
-
-template <typename T>
-T Load(const std::vector<std::uint8_t>& b) {
-  T v;
-  std::memcpy(&v, b.data(), sizeof v);
-  return v;
-}
-template <typename T>
-void Store(std::vector<std::uint8_t>& b, T v) {
-  std::memcpy(b.data(), &v, sizeof v);
+bool IsDateType(TFieldType t) {
+  const TValueKind k = ValueKindOf(t);
+  return k == TValueKind::kDate || k == TValueKind::kTime || k == TValueKind::kDateTime;
 }
 
 bool ToNumber(const TVariant& value, double& out) {
@@ -47,7 +40,11 @@ bool ToNumber(const TVariant& value, double& out) {
 
 TField::TField(TDataSet& dataSet, std::string name, TFieldType type, std::int32_t size,
                TFieldKind kind, int fieldNo)
-    : dataSet_(dataSet), name_(std::move(name)), type_(type), size_(size), kind_(kind),
+    : dataSet_(dataSet),
+      name_(std::move(name)),
+      type_(type),
+      size_(size),
+      kind_(kind),
       fieldNo_(fieldNo) {}
 
 std::int32_t TField::DataSize() const {
@@ -66,26 +63,15 @@ bool TField::IsNull() const {
 TVariant TField::Value() const {
   std::vector<std::uint8_t> b(static_cast<std::size_t>(std::max(DataSize(), 8)) + 1, 0);
   if (!dataSet_.GetFieldData(*this, b.data())) return {};
-  switch (type_) {
-    case ftString:
-    case ftFixedChar:
-    case ftWideString:
-    case ftGuid:
-      return std::string(reinterpret_cast<const char*>(b.data()),
-                         strnlen(reinterpret_cast<const char*>(b.data()), b.size()));
-    case ftSmallint:
-      return std::int64_t{Load<std::int16_t>(b)};
-    case ftWord:
-      return std::int64_t{Load<std::uint16_t>(b)};
-    case ftBoolean:
-      return Load<std::int16_t>(b) != 0;
-    case ftInteger:
-    case ftAutoInc:
-      return std::int64_t{Load<std::int32_t>(b)};
-    case ftLargeint:
-      return Load<std::int64_t>(b);
+  const TValueView v{b.data(), b.size()};
+  if (ValueLayoutOf(type_) == TValueLayout::kText) return std::string(TextOfValue(v));
+  switch (ValueKindOf(type_)) {
+    case TValueKind::kInteger:
+      return ReadInteger(v, type_);
+    case TValueKind::kBoolean:
+      return ReadBoolean(v);
     default:
-      return Load<double>(b);  // float, currency and the date types
+      return ReadFloat64(v);  // float, currency and the date types
   }
 }
 
@@ -95,7 +81,7 @@ void TField::SetValue(const TVariant& value) {
     return;
   }
   std::vector<std::uint8_t> b(static_cast<std::size_t>(std::max(DataSize(), 8)), 0);
-  if (IsTextType(type_) || type_ == ftWideString || type_ == ftGuid) {
+  if (ValueLayoutOf(type_) == TValueLayout::kText) {
     const std::string text = VarToStr(value);
     // Texts are cut to the field's size, at a character boundary of the
     // file's encoding, and always end with a zero byte.
@@ -116,14 +102,16 @@ void TField::SetValue(const TVariant& value) {
     message.replace(message.find("%s", first + text.size()), 2, name_);
     DatabaseError(message);
   }
-  switch (type_) {
-    case ftSmallint: Store(b, static_cast<std::int16_t>(std::llround(number))); break;
-    case ftWord: Store(b, static_cast<std::uint16_t>(std::llround(number))); break;
-    case ftBoolean: Store(b, static_cast<std::int16_t>(number != 0 ? 1 : 0)); break;
-    case ftInteger:
-    case ftAutoInc: Store(b, static_cast<std::int32_t>(std::llround(number))); break;
-    case ftLargeint: Store(b, static_cast<std::int64_t>(std::llround(number))); break;
-    default: Store(b, number); break;
+  switch (ValueKindOf(type_)) {
+    case TValueKind::kInteger:
+      WriteInteger(type_, std::llround(number), b.data());
+      break;
+    case TValueKind::kBoolean:
+      WriteBoolean(number != 0, b.data());
+      break;
+    default:
+      WriteFloat64(number, b.data());
+      break;
   }
   dataSet_.SetFieldData(*this, b.data());
 }
@@ -134,10 +122,12 @@ std::string TField::AsString() const {
   const double days = std::get<double>(v);
   const double ms = std::round((days + kDayZero) * kMsPerDay);
   std::optional<std::string> text;
-  if (type_ == ftDate) text = DateText(static_cast<std::int64_t>(std::floor(days)) + kDayZero);
+  if (type_ == ftDate)
+    text = DateText(static_cast<std::int64_t>(std::floor(days)) + kDayZero);
   else if (type_ == ftTime)
     text = TimeText(static_cast<std::int64_t>(std::round((days - std::floor(days)) * kMsPerDay)));
-  else text = DateTimeText(ms);
+  else
+    text = DateTimeText(ms);
   return text.value_or("");
 }
 

@@ -7,15 +7,15 @@
 
 #include "talcdb/dataset/dataset_test_files.h"
 #include "talcdb/dataset/talc_table.h"
-#include "talcdb/storage/date_text.h"
+#include "talcdb/format/date_text.h"
 
 namespace talcdb {
 namespace {
 
 const std::vector<TFieldEntry> kFields = {
-    {"d", ftDate, 0, false},     {"t", ftTime, 0, false},      {"dt", ftDateTime, 0, false},
-    {"i", ftInteger, 0, false},  {"s", ftSmallint, 0, false},  {"w", ftWord, 0, false},
-    {"b", ftBoolean, 0, false},  {"f", ftFloat, 0, false},     {"l", ftLargeint, 0, false},
+    {"d", ftDate, 0, false},     {"t", ftTime, 0, false},     {"dt", ftDateTime, 0, false},
+    {"i", ftInteger, 0, false},  {"s", ftSmallint, 0, false}, {"w", ftWord, 0, false},
+    {"b", ftBoolean, 0, false},  {"f", ftFloat, 0, false},    {"l", ftLargeint, 0, false},
     {"name", ftString, 8, false}};
 
 template <typename T>
@@ -81,7 +81,8 @@ TEST(FieldValues, StoredValuesReadThroughTheFieldObjects) {
     double dateDays;
     const char* ints;  // i s w b f l as text
   } const expected[] = {
-      {"zero", "1899-12-30", "00:00:00", "1899-12-30 00:00:00", 0, "-7 -2 65535 True 2.5 1099511627776"},
+      {"zero", "1899-12-30", "00:00:00", "1899-12-30 00:00:00", 0,
+       "-7 -2 65535 True 2.5 1099511627776"},
       {"y2k", "2000-01-01", "12:34:56", "2000-01-01 12:34:56", 36526, "42 300 7 False -0.25 -3"},
       {"damaged", "1899-12-30", "00:00:00", "1899-12-30 00:00:00", 0, "0 0 0 True 0 0"},
   };

@@ -13,15 +13,11 @@ namespace {
 // Stored types whose index order is the order the filter compares in.
 bool OrderedAsFiltered(int type) {
   if (IsTextType(type)) return true;
-  switch (type) {
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftAutoInc:
-    case ftLargeint:
-    case ftBoolean:
-    case ftDate:
-    case ftTime:
+  switch (ValueKindOf(type)) {
+    case TValueKind::kInteger:
+    case TValueKind::kBoolean:
+    case TValueKind::kDate:
+    case TValueKind::kTime:
       return true;
     default:
       return false;
@@ -44,8 +40,7 @@ class TBound {
     TCompareOptions options;
     options.caseInsensitive = caseInsensitive_;
     options.noPartialCompare = true;
-    return CompareMixedValues(value_, CompareClass(type_),
-                              TValueView{constant.value.data(), constant.value.size()},
+    return CompareMixedValues(value_, CompareClass(type_), ValueOf(constant),
                               CompareClass(constant.dataType), options, -1,
                               storage_->TextCollation())
         .value_or(0);
@@ -76,8 +71,8 @@ class TBound {
 bool Comparable(TFieldType fieldType, const TExprNode& constant) {
   const std::uint8_t zero[16] = {};
   return CompareMixedValues(TValueView{zero, sizeof zero}, CompareClass(fieldType),
-                            TValueView{constant.value.data(), constant.value.size()},
-                            CompareClass(constant.dataType), TCompareOptions{}, -1, Collation())
+                            ValueOf(constant), CompareClass(constant.dataType), TCompareOptions{},
+                            -1, Collation())
       .has_value();
 }
 
@@ -104,9 +99,8 @@ bool RangeOf(TTalcTableIO& storage, int index, const std::vector<TFieldCondition
   auto apply = [&](auto&& holds, bool lower) {
     used = true;
     const bool runFirst = lower == descending;  // the run where it holds comes first
-    const auto at = std::partition_point(list.begin(), list.end(), [&](const TListEntry& e) {
-      return holds(e) == runFirst;
-    });
+    const auto at = std::partition_point(list.begin(), list.end(),
+                                         [&](const TListEntry& e) { return holds(e) == runFirst; });
     const int position = static_cast<int>(at - list.begin());
     if (runFirst)
       end = std::min(end, position);

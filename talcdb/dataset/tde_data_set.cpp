@@ -7,17 +7,18 @@
 #include "talcdb/dataset/db_error.h"
 #include "talcdb/dataset/talc_database.h"
 #include "talcdb/dataset/talc_session.h"
+#include "talcdb/format/date_text.h"
 #include "talcdb/format/file_io.h"
 #include "talcdb/format/messages.h"
-#include "talcdb/storage/date_text.h"
+#include "talcdb/format/value_codec.h"
 #include "talcdb/storage/optim_blob_stream.h"
 
 namespace talcdb {
 
 namespace {
 
-constexpr std::int64_t kDayZero = 693594;  // 1899-12-30, date-time zero
-constexpr double kMsPerDay = 86400000.0;
+constexpr std::int64_t kDayZero = kDayOf18991230;  // date-time zero
+constexpr auto kMsPerDay = static_cast<double>(kMillisecondsPerDay);
 constexpr int kBlobSlot = sizeof(TOptimBlobStream*);
 
 bool HasBlobSlot(const TField& field) { return !field.Calculated() && field.IsBlob(); }
@@ -166,14 +167,20 @@ void TTDEDataSet::ClearRecordBuffer(TRecordBuffer buffer) {
 
 TRecordBuffer TTDEDataSet::ActiveRecordBuffer() {
   switch (State()) {
-    case dsBrowse: return ActiveBuffer();
+    case dsBrowse:
+      return ActiveBuffer();
     case dsEdit:
     case dsInsert:
-    case dsNewValue: return RawActiveBuffer();
-    case dsSetKey: return keyBuffer_;
-    case dsCalcFields: return CalcBuffer();
-    case dsFilter: return filterBuffer_;
-    default: return nullptr;
+    case dsNewValue:
+      return RawActiveBuffer();
+    case dsSetKey:
+      return keyBuffer_;
+    case dsCalcFields:
+      return CalcBuffer();
+    case dsFilter:
+      return filterBuffer_;
+    default:
+      return nullptr;
   }
 }
 
@@ -212,7 +219,7 @@ void TTDEDataSet::WriteFieldData(TField& field, const void* source) {
 }
 
 std::unique_ptr<dataproc::TStream> TTDEDataSet::OpenBlobStream(TField& field,
-                                                              TBlobStreamOpenMode mode) {
+                                                               TBlobStreamOpenMode mode) {
   return std::make_unique<TTalcBlobStream>(*this, field.FieldNo(),
                                            static_cast<TBlobStreamMode>(mode));
 }
@@ -232,37 +239,18 @@ void TTDEDataSet::FieldDataChanged(int fieldNo) {
 void TTDEDataSet::ConvertFieldData(const TField& field, const void* source, void* destination,
                                    bool toBuffer) {
   const TFieldType type = field.DataType();
-  if (type != ftDate && type != ftTime && type != ftDateTime) {
+  const TValueKind kind = ValueKindOf(type);
+  if (kind != TValueKind::kDate && kind != TValueKind::kTime && kind != TValueKind::kDateTime) {
     TDataSet::ConvertFieldData(field, source, destination, toBuffer);
     return;
   }
   if (toBuffer) {
-    double value = 0;
-    std::memcpy(&value, source, sizeof value);
-    const double ms = std::round((value + kDayZero) * kMsPerDay);
-    const auto day = static_cast<std::int32_t>(std::floor(ms / kMsPerDay));
-    const auto time = static_cast<std::int32_t>(ms - day * kMsPerDay);
-    if (type == ftDate) std::memcpy(destination, &day, 4);
-    else if (type == ftTime) std::memcpy(destination, &time, 4);
-    else std::memcpy(destination, &ms, 8);
+    double days = 0;
+    std::memcpy(&days, source, sizeof days);
+    StoreDays(type, days, destination);
     return;
   }
-  double days = 0;
-  std::int32_t stored = 0;
-  if (type == ftDate) {
-    std::memcpy(&stored, source, 4);
-    days = stored < 1 ? 0.0 : static_cast<double>(stored - kDayZero);
-  } else if (type == ftTime) {
-    std::memcpy(&stored, source, 4);
-    days = stored < 0 ? 0.0 : stored / kMsPerDay;
-  } else {
-    double ms = 0;
-    std::memcpy(&ms, source, 8);
-    ms = std::round(ms);
-    const double day = std::floor(ms / kMsPerDay);
-    const double time = ms - day * kMsPerDay;
-    days = (!std::isfinite(ms) || day < 1) ? 0.0 : (day - kDayZero) + time / kMsPerDay;
-  }
+  const double days = DaysOfStoredDate(type, TValueView{source, 8});
   std::memcpy(destination, &days, sizeof days);
 }
 

@@ -8,78 +8,11 @@ namespace talcdb {
 
 namespace {
 
-// Types whose value is a zero-ended 8-bit text.
-bool IsTextValueType(int type) {
-  return type == ftString || type == ftFixedChar || type == ftWideString || type == ftGuid;
-}
-
-enum class TKind { kText, kInteger, kFloat, kBoolean, kDate, kTime, kDateTime, kBytes, kNone };
-
-TKind KindOf(TFieldType type) {
-  switch (type) {
-    case ftString:
-    case ftFixedChar:
-    case ftWideString:
-    case ftGuid:
-    case ftMemo:
-    case ftFmtMemo:
-    case ftOraClob:
-      return TKind::kText;
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftAutoInc:
-    case ftLargeint:
-      return TKind::kInteger;
-    case ftFloat:
-    case ftCurrency:
-      return TKind::kFloat;
-    case ftBoolean:
-      return TKind::kBoolean;
-    case ftDate:
-      return TKind::kDate;
-    case ftTime:
-      return TKind::kTime;
-    case ftDateTime:
-      return TKind::kDateTime;
-    default:
-      return IsBlobType(type) ? TKind::kBytes : TKind::kNone;
-  }
-}
-
-// Little-endian bytes of a fixed width, zero-padded when the view is short.
-template <typename T>
-T Read(TValueView v) {
-  unsigned char bytes[sizeof(T)] = {};
-  // A null value is an empty view with no data pointer; memcpy must not get it.
-  if (v.size > 0) std::memcpy(bytes, v.data, v.size < sizeof(T) ? v.size : sizeof(T));
-  T value;
-  std::memcpy(&value, bytes, sizeof(T));
-  return value;
-}
-
-std::int64_t IntegerOf(TValueView v, TFieldType type) {
-  switch (type) {
-    case ftSmallint:
-      return Read<std::int16_t>(v);
-    case ftWord:
-      return Read<std::uint16_t>(v);
-    case ftLargeint:
-      return Read<std::int64_t>(v);
-    default:
-      return Read<std::int32_t>(v);
-  }
-}
+using TKind = TValueKind;
 
 long double NumberOf(TValueView v, TFieldType type) {
-  if (KindOf(type) == TKind::kFloat) return Read<double>(v);
-  return static_cast<long double>(IntegerOf(v, type));
-}
-
-// Milliseconds of a date or date-time value.
-long double MillisecondsOf(TValueView v, TFieldType type) {
-  if (type == ftDate) return static_cast<long double>(Read<std::int32_t>(v)) * 86400000.0L;
-  return Read<double>(v);
+  if (ValueKindOf(type) == TKind::kFloat) return ReadFloat64(v);
+  return static_cast<long double>(ReadInteger(v, type));
 }
 
 template <typename T>
@@ -96,18 +29,11 @@ int CompareBytes(TValueView a, TValueView b) {
 
 }  // namespace
 
-std::string_view TextOfValue(TValueView value) {
-  if (value.data == nullptr) return {};
-  const char* p = static_cast<const char*>(value.data);
-  const void* zero = std::memchr(p, 0, value.size);
-  return std::string_view(p, zero ? static_cast<const char*>(zero) - p : value.size);
-}
-
 std::optional<int> CompareMixedValues(TValueView left, TFieldType leftType, TValueView right,
                                       TFieldType rightType, TCompareOptions options,
                                       int compareLength, const TCollation& collation) {
-  TKind lk = KindOf(leftType);
-  TKind rk = KindOf(rightType);
+  TKind lk = ValueKindOf(leftType);
+  TKind rk = ValueKindOf(rightType);
   if (lk == TKind::kNone || rk == TKind::kNone) return std::nullopt;
 
   if (lk == TKind::kText && rk == TKind::kText) {
@@ -124,15 +50,13 @@ std::optional<int> CompareMixedValues(TValueView left, TFieldType leftType, TVal
   bool rNumeric = rk == TKind::kInteger || rk == TKind::kFloat;
   if (lNumeric && rNumeric) {
     if (lk == TKind::kInteger && rk == TKind::kInteger)
-      return Sign(IntegerOf(left, leftType), IntegerOf(right, rightType));
+      return Sign(ReadInteger(left, leftType), ReadInteger(right, rightType));
     return Sign(NumberOf(left, leftType), NumberOf(right, rightType));
   }
   if (lk == TKind::kBoolean && rk == TKind::kBoolean)
-    return Sign(Read<std::uint16_t>(left) != 0, Read<std::uint16_t>(right) != 0);
-  if (lk == TKind::kDate && rk == TKind::kDate)
-    return Sign(Read<std::int32_t>(left), Read<std::int32_t>(right));
-  if (lk == TKind::kTime && rk == TKind::kTime)
-    return Sign(Read<std::int32_t>(left), Read<std::int32_t>(right));
+    return Sign(ReadBoolean(left), ReadBoolean(right));
+  if ((lk == TKind::kDate && rk == TKind::kDate) || (lk == TKind::kTime && rk == TKind::kTime))
+    return Sign(ReadInteger(left, leftType), ReadInteger(right, rightType));
   bool lDay = lk == TKind::kDate || lk == TKind::kDateTime;
   bool rDay = rk == TKind::kDate || rk == TKind::kDateTime;
   if (lDay && rDay) return Sign(MillisecondsOf(left, leftType), MillisecondsOf(right, rightType));
@@ -146,7 +70,7 @@ int CompareValues(TValueView key, TValueView stored, bool partial, bool caseInse
   options.caseInsensitive = caseInsensitive;
   options.noPartialCompare = !partial;
   int length = -1;
-  if (partial && IsTextValueType(type)) {
+  if (partial && ValueLayoutOf(type) == TValueLayout::kText) {
     const std::string_view text = TextOfValue(key);
     length = static_cast<int>(CharacterCount(text, collation.Encoding()));
   }

@@ -1,10 +1,9 @@
 // CompareValues: the comparison of two field values that decides every
 // ordering and match of the engine (index order, searches, seeks, filters).
 //
-// A value is a view of its bytes in the record-buffer encoding of its type
-// (the stored encoding before encryption). A view shorter than its type's
-// width reads as if padded with zero bytes, so a damaged or short value never
-// makes the comparison read past its end. Texts are compared with the
+// A value is a view of its bytes in the record-buffer encoding of its type,
+// read through the value codec (talcdb/format/value_codec.h), so a damaged
+// or short value never makes the comparison read past its end. Texts are compared with the
 // collation of the file they come from (text/collation.h), which
 // also says how they are encoded; a partial comparison counts characters.
 #pragma once
@@ -16,13 +15,9 @@
 
 #include "talcdb/format/file_collation.h"
 #include "talcdb/format/field_type.h"
+#include "talcdb/format/value_codec.h"
 
 namespace talcdb {
-
-struct TValueView {
-  const void* data = nullptr;
-  std::size_t size = 0;
-};
 
 // Filter options of a comparison.
 struct TCompareOptions {
@@ -44,8 +39,5 @@ int CompareValues(TValueView key, TValueView stored, bool partial, bool caseInse
 std::optional<int> CompareMixedValues(TValueView left, TFieldType leftType, TValueView right,
                                       TFieldType rightType, TCompareOptions options,
                                       int compareLength, const TCollation& collation);
-
-// The text of a text value: the bytes before the first zero byte.
-std::string_view TextOfValue(TValueView value);
 
 }  // namespace talcdb

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -16,31 +15,35 @@ inline bool IsIntegerClass(TFieldType t) {
   return t == ftSmallint || t == ftInteger || t == ftWord || t == ftAutoInc;
 }
 inline bool IsNumericType(TFieldType t) {
-  return IsIntegerClass(t) || t == ftLargeint || t == ftFloat || t == ftCurrency;
+  const TValueKind k = ValueKindOf(t);
+  return k == TValueKind::kInteger || k == TValueKind::kFloat;
 }
+// Texts and every blob type.
 inline bool IsStringLikeType(TFieldType t) {
-  return t == ftString || t == ftFixedChar || t == ftWideString || t == ftGuid ||
-         (t >= ftBlob && t <= ftTypedBinary) || t == ftOraBlob || t == ftOraClob;
+  const TValueLayout l = ValueLayoutOf(t);
+  return l == TValueLayout::kText || l == TValueLayout::kBlob;
 }
-inline bool IsDateTimeType(TFieldType t) { return t == ftDate || t == ftTime || t == ftDateTime; }
+inline bool IsDateTimeType(TFieldType t) {
+  const TValueKind k = ValueKindOf(t);
+  return k == TValueKind::kDate || k == TValueKind::kTime || k == TValueKind::kDateTime;
+}
 
 // The type a value compares as: texts as texts whatever string-like type
 // holds them (a blob field's value is its content as text).
 inline TFieldType CompareClass(TFieldType t) { return IsStringLikeType(t) ? ftString : t; }
 
-template <typename T>
-T ReadValue(const std::string& v) {
-  unsigned char bytes[sizeof(T)] = {};
-  std::memcpy(bytes, v.data(), v.size() < sizeof(T) ? v.size() : sizeof(T));
-  T result;
-  std::memcpy(&result, bytes, sizeof(T));
-  return result;
-}
+// A node's value as the value codec reads it (talcdb/format/value_codec.h).
+inline TValueView ValueOf(const TExprNode& n) { return {n.value.data(), n.value.size()}; }
+inline double FloatValue(const TExprNode& n) { return ReadFloat64(ValueOf(n)); }
 
-template <typename T>
-void WriteValue(std::string& v, T value) {
-  v.resize(sizeof(T));
-  std::memcpy(v.data(), &value, sizeof(T));
+// Replaces a node's value by the value of an integer or float layout.
+inline void SetInteger(TExprNode& n, TFieldType type, std::int64_t v) {
+  n.value.resize(LayoutWidth(ValueLayoutOf(type)));
+  WriteInteger(type, v, n.value.data());
+}
+inline void SetFloat(TExprNode& n, double v) {
+  n.value.resize(sizeof v);
+  WriteFloat64(v, n.value.data());
 }
 
 // A double truncated to a 64-bit integer; 0 when it has no such value
@@ -50,35 +53,34 @@ inline std::int64_t TruncatedInteger(double d) {
   return static_cast<std::int64_t>(d);
 }
 
-// Integer types read as a 64-bit integer; the rest as 0.
+// Integer, date and time values as a 64-bit integer, floats and date-times
+// truncated; the rest as 0.
 inline std::int64_t IntegerValue(const TExprNode& n) {
-  switch (n.dataType) {
-    case ftSmallint: return ReadValue<std::int16_t>(n.value);
-    case ftWord: return ReadValue<std::uint16_t>(n.value);
-    case ftInteger:
-    case ftAutoInc:
-    case ftDate:
-    case ftTime: return ReadValue<std::int32_t>(n.value);
-    case ftLargeint: return ReadValue<std::int64_t>(n.value);
-    case ftFloat:
-    case ftCurrency:
-    case ftDateTime: return TruncatedInteger(ReadValue<double>(n.value));
-    default: return 0;
+  switch (ValueKindOf(n.dataType)) {
+    case TValueKind::kInteger:
+    case TValueKind::kDate:
+    case TValueKind::kTime:
+      return ReadInteger(ValueOf(n), n.dataType);
+    case TValueKind::kFloat:
+    case TValueKind::kDateTime:
+      return TruncatedInteger(FloatValue(n));
+    default:
+      return 0;
   }
 }
 
 inline double NumberValue(const TExprNode& n) {
-  if (n.dataType == ftFloat || n.dataType == ftCurrency || n.dataType == ftDateTime)
-    return ReadValue<double>(n.value);
+  if (ValueLayoutOf(n.dataType) == TValueLayout::kFloat64) return FloatValue(n);
   return static_cast<double>(IntegerValue(n));
 }
 
-inline bool BooleanValue(const TExprNode& n) { return ReadValue<std::uint16_t>(n.value) != 0; }
+inline bool BooleanValue(const TExprNode& n) { return ReadBoolean(ValueOf(n)); }
 
-inline std::string_view TextValue(const TExprNode& n) {
-  return TextOfValue(TValueView{n.value.data(), n.value.size()});
+inline std::string_view TextValue(const TExprNode& n) { return TextOfValue(ValueOf(n)); }
+
+inline void SetBoolean(TExprNode& n, bool b) {
+  n.value.resize(2);
+  WriteBoolean(b, n.value.data());
 }
-
-inline void SetBoolean(TExprNode& n, bool b) { WriteValue<std::uint16_t>(n.value, b ? 1 : 0); }
 
 }  // namespace talcdb

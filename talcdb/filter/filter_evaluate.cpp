@@ -13,23 +13,19 @@ namespace talcdb {
 namespace {
 
 double MillisecondsOf(const TExprNode& n) {
-  switch (n.dataType) {
-    case ftDate: return static_cast<double>(IntegerValue(n)) * kMillisecondsPerDay;
-    case ftTime: return static_cast<double>(IntegerValue(n));
-    default: return ReadValue<double>(n.value);
-  }
+  return static_cast<double>(talcdb::MillisecondsOf(ValueOf(n), n.dataType));
 }
 
 // Whole days of a number, its fraction dropped toward zero.
 std::int64_t WholeOf(const TExprNode& n) {
   if (n.dataType == ftFloat || n.dataType == ftCurrency) {
-    return TruncatedInteger(ReadValue<double>(n.value));
+    return TruncatedInteger(FloatValue(n));
   }
   return IntegerValue(n);
 }
 
 void SetInt32(TExprNode& n, std::int64_t v) {
-  WriteValue<std::int32_t>(n.value, static_cast<std::int32_t>(static_cast<std::uint32_t>(v)));
+  SetInteger(n, ftInteger, static_cast<std::int32_t>(static_cast<std::uint32_t>(v)));
 }
 
 void SetNumber(TExprNode& n, TExprOperator op, const TExprNode& l, const TExprNode& r) {
@@ -38,28 +34,35 @@ void SetNumber(TExprNode& n, TExprOperator op, const TExprNode& l, const TExprNo
     case ftAutoInc: {
       std::uint32_t a = static_cast<std::uint32_t>(IntegerValue(l));
       std::uint32_t b = static_cast<std::uint32_t>(IntegerValue(r));
-      std::uint32_t v = op == TExprOperator::kAdd ? a + b : op == TExprOperator::kSub ? a - b : a * b;
-      WriteValue<std::int32_t>(n.value, static_cast<std::int32_t>(v));
+      std::uint32_t v = op == TExprOperator::kAdd   ? a + b
+                        : op == TExprOperator::kSub ? a - b
+                                                    : a * b;
+      SetInteger(n, ftInteger, static_cast<std::int32_t>(v));
       return;
     }
     case ftLargeint: {
       std::uint64_t a = static_cast<std::uint64_t>(IntegerValue(l));
       std::uint64_t b = static_cast<std::uint64_t>(IntegerValue(r));
-      std::uint64_t v = op == TExprOperator::kAdd ? a + b : op == TExprOperator::kSub ? a - b : a * b;
-      WriteValue<std::int64_t>(n.value, static_cast<std::int64_t>(v));
+      std::uint64_t v = op == TExprOperator::kAdd   ? a + b
+                        : op == TExprOperator::kSub ? a - b
+                                                    : a * b;
+      SetInteger(n, ftLargeint, static_cast<std::int64_t>(v));
       return;
     }
     default: {
       double a = NumberValue(l), b = NumberValue(r);
       double v = 0;
-      if (op == TExprOperator::kAdd) v = a + b;
-      else if (op == TExprOperator::kSub) v = a - b;
-      else if (op == TExprOperator::kMul) v = a * b;
+      if (op == TExprOperator::kAdd)
+        v = a + b;
+      else if (op == TExprOperator::kSub)
+        v = a - b;
+      else if (op == TExprOperator::kMul)
+        v = a * b;
       else {
         if (b == 0) throw EZeroDivide();
         v = a / b;
       }
-      WriteValue<double>(n.value, v);
+      SetFloat(n, v);
       return;
     }
   }
@@ -74,12 +77,14 @@ void Add(TExprNode& n, const TExprNode& l, const TExprNode& r) {
   }
   switch (l.dataType) {
     case ftDate:
-    case ftTime: SetInt32(n, IntegerValue(l) + WholeOf(r)); return;
-    case ftDateTime:
-      WriteValue<double>(n.value, ReadValue<double>(l.value) +
-                                      static_cast<double>(WholeOf(r)) * kMillisecondsPerDay);
+    case ftTime:
+      SetInt32(n, IntegerValue(l) + WholeOf(r));
       return;
-    default: SetNumber(n, TExprOperator::kAdd, l, r);
+    case ftDateTime:
+      SetFloat(n, FloatValue(l) + static_cast<double>(WholeOf(r)) * kMillisecondsPerDay);
+      return;
+    default:
+      SetNumber(n, TExprOperator::kAdd, l, r);
   }
 }
 
@@ -95,12 +100,12 @@ void SubtractDates(TExprNode& n, const TExprNode& l, const TExprNode& r) {
   }
   double v;
   if (l.dataType == ftDateTime && rNumber)
-    v = ReadValue<double>(l.value) - static_cast<double>(WholeOf(r)) * kMillisecondsPerDay;
+    v = FloatValue(l) - static_cast<double>(WholeOf(r)) * kMillisecondsPerDay;
   else if (rNumber)
     v = MillisecondsOf(l) - NumberValue(r);
   else
     v = MillisecondsOf(l) - MillisecondsOf(r);
-  WriteValue<double>(n.value, v);
+  SetFloat(n, v);
 }
 
 std::string_view TrimText(std::string_view s, bool left, bool right) {
@@ -120,10 +125,17 @@ bool TExprParserBase::Evaluate(TFilterOptions options) {
 
 void TExprParserBase::EvaluateNode(TExprNode& node) {
   switch (node.kind) {
-    case TExprKind::kConstant: return;
-    case TExprKind::kField: FieldValueOf(node); return;
-    case TExprKind::kFunction: EvaluateFunction(node); return;
-    case TExprKind::kOperator: EvaluateOperator(node); return;
+    case TExprKind::kConstant:
+      return;
+    case TExprKind::kField:
+      FieldValueOf(node);
+      return;
+    case TExprKind::kFunction:
+      EvaluateFunction(node);
+      return;
+    case TExprKind::kOperator:
+      EvaluateOperator(node);
+      return;
   }
 }
 
@@ -145,13 +157,20 @@ bool TExprParserBase::Compare(TExprOperator op, const TExprNode& left,
       length, collation);
   if (!c) return false;  // values without an order (a time and a date) match nothing
   switch (op) {
-    case TExprOperator::kEQ: return *c == 0;
-    case TExprOperator::kNE: return *c != 0;
-    case TExprOperator::kLT: return *c < 0;
-    case TExprOperator::kGT: return *c > 0;
-    case TExprOperator::kGE: return *c >= 0;
-    case TExprOperator::kLE: return *c <= 0;
-    default: return false;
+    case TExprOperator::kEQ:
+      return *c == 0;
+    case TExprOperator::kNE:
+      return *c != 0;
+    case TExprOperator::kLT:
+      return *c < 0;
+    case TExprOperator::kGT:
+      return *c > 0;
+    case TExprOperator::kGE:
+      return *c >= 0;
+    case TExprOperator::kLE:
+      return *c <= 0;
+    default:
+      return false;
   }
 }
 
@@ -159,7 +178,9 @@ void TExprParserBase::EvaluateOperator(TExprNode& node) {
   TExprNode& l = *node.left;
   EvaluateNode(l);
   switch (node.op) {
-    case TExprOperator::kNot: SetBoolean(node, !BooleanValue(l)); return;
+    case TExprOperator::kNot:
+      SetBoolean(node, !BooleanValue(l));
+      return;
     case TExprOperator::kAnd:
       if (BooleanValue(l)) {
         EvaluateNode(*node.right);
@@ -198,14 +219,22 @@ void TExprParserBase::EvaluateOperator(TExprNode& node) {
       SetBoolean(node, LikeMatch(TextValue(l), TextValue(r), options_.caseInsensitive,
                                  TextCollation().Encoding()));
       return;
-    case TExprOperator::kAdd: Add(node, l, r); return;
+    case TExprOperator::kAdd:
+      Add(node, l, r);
+      return;
     case TExprOperator::kSub:
-      if (IsDateTimeType(l.dataType) || IsDateTimeType(r.dataType)) SubtractDates(node, l, r);
-      else SetNumber(node, TExprOperator::kSub, l, r);
+      if (IsDateTimeType(l.dataType) || IsDateTimeType(r.dataType))
+        SubtractDates(node, l, r);
+      else
+        SetNumber(node, TExprOperator::kSub, l, r);
       return;
     case TExprOperator::kMul:
-    case TExprOperator::kDiv: SetNumber(node, node.op, l, r); return;
-    default: SetBoolean(node, Compare(node.op, l, r)); return;
+    case TExprOperator::kDiv:
+      SetNumber(node, node.op, l, r);
+      return;
+    default:
+      SetBoolean(node, Compare(node.op, l, r));
+      return;
   }
 }
 
@@ -214,8 +243,8 @@ void TExprParserBase::EvaluateFunction(TExprNode& node) {
   switch (node.function) {
     case TExprFunction::kUpper:
     case TExprFunction::kLower: {
-      node.value = ChangeCase(TextValue(*node.arguments[0]),
-                              node.function == TExprFunction::kUpper, TextCollation().Encoding());
+      node.value = ChangeCase(TextValue(*node.arguments[0]), node.function == TExprFunction::kUpper,
+                              TextCollation().Encoding());
       return;
     }
     case TExprFunction::kTrim:
@@ -238,7 +267,8 @@ void TExprParserBase::EvaluateFunction(TExprNode& node) {
       const TCollation& collation = TextCollation();
       const std::size_t from = collation.CharacterPrefix(s, static_cast<std::size_t>(start - 1));
       s = s.substr(from);
-      node.value.assign(s.substr(0, collation.CharacterPrefix(s, static_cast<std::size_t>(length))));
+      node.value.assign(
+          s.substr(0, collation.CharacterPrefix(s, static_cast<std::size_t>(length))));
       return;
     }
     case TExprFunction::kYear:
@@ -247,8 +277,7 @@ void TExprParserBase::EvaluateFunction(TExprNode& node) {
       const TExprNode& a = *node.arguments[0];
       std::int64_t day = a.dataType == ftDate
                              ? IntegerValue(a)
-                             : TruncatedInteger(
-                                   std::floor(ReadValue<double>(a.value) / kMillisecondsPerDay));
+                             : TruncatedInteger(std::floor(FloatValue(a) / kMillisecondsPerDay));
       // Days outside the calendar's years give 0 rather than a made-up date.
       if (day < 1 || day > DayNumberFromDate({9999, 12, 31})) return SetInt32(node, 0);
       TCivilDate civil = DateFromDayNumber(day);

@@ -28,12 +28,18 @@ struct TFunctionName {
 };
 
 constexpr TFunctionName kFunctions[] = {
-    {"UPPER", TExprFunction::kUpper},     {"LOWER", TExprFunction::kLower},
-    {"SUBSTRING", TExprFunction::kSubstring}, {"TRIM", TExprFunction::kTrim},
-    {"TRIMLEFT", TExprFunction::kTrimLeft}, {"TRIMRIGHT", TExprFunction::kTrimRight},
-    {"YEAR", TExprFunction::kYear},       {"MONTH", TExprFunction::kMonth},
-    {"DAY", TExprFunction::kDay},         {"HOUR", TExprFunction::kHour},
-    {"MINUTE", TExprFunction::kMinute},   {"SECOND", TExprFunction::kSecond},
+    {"UPPER", TExprFunction::kUpper},
+    {"LOWER", TExprFunction::kLower},
+    {"SUBSTRING", TExprFunction::kSubstring},
+    {"TRIM", TExprFunction::kTrim},
+    {"TRIMLEFT", TExprFunction::kTrimLeft},
+    {"TRIMRIGHT", TExprFunction::kTrimRight},
+    {"YEAR", TExprFunction::kYear},
+    {"MONTH", TExprFunction::kMonth},
+    {"DAY", TExprFunction::kDay},
+    {"HOUR", TExprFunction::kHour},
+    {"MINUTE", TExprFunction::kMinute},
+    {"SECOND", TExprFunction::kSecond},
     {"GETDATE", TExprFunction::kGetDate},
 };
 
@@ -46,13 +52,19 @@ TExprFunction FunctionOf(std::string_view name) {
 // ftSmallint < ftWord < ftInteger = ftAutoInc < ftLargeint < ftFloat < ftCurrency
 int Rank(TFieldType t) {
   switch (t) {
-    case ftSmallint: return 0;
-    case ftWord: return 1;
+    case ftSmallint:
+      return 0;
+    case ftWord:
+      return 1;
     case ftInteger:
-    case ftAutoInc: return 2;
-    case ftLargeint: return 3;
-    case ftFloat: return 4;
-    default: return 5;  // ftCurrency
+    case ftAutoInc:
+      return 2;
+    case ftLargeint:
+      return 3;
+    case ftFloat:
+      return 4;
+    default:
+      return 5;  // ftCurrency
   }
 }
 
@@ -81,7 +93,7 @@ bool ReadFloat(std::string_view text, char separator, double& value) {
   if (!trimmed.empty() && trimmed.back() == '.' && trimmed.size() > 1 &&
       trimmed[trimmed.size() - 2] >= '0' && trimmed[trimmed.size() - 2] <= '9')
     trimmed.pop_back();
-  if (trimmed.empty() || trimmed[0] == '.' ) {
+  if (trimmed.empty() || trimmed[0] == '.') {
     if (trimmed.size() < 2 || trimmed[1] < '0' || trimmed[1] > '9') return false;
   }
   auto [end, ec] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value,
@@ -203,15 +215,32 @@ TExprNode* TFilterParser::ParseComparison() {
   TExprNode* left = ParseSum();
   TExprOperator op = TExprOperator::kNone;
   switch (token_) {
-    case TTokenType::kEQ: op = TExprOperator::kEQ; break;
-    case TTokenType::kNE: op = TExprOperator::kNE; break;
-    case TTokenType::kGT: op = TExprOperator::kGT; break;
-    case TTokenType::kLT: op = TExprOperator::kLT; break;
-    case TTokenType::kGE: op = TExprOperator::kGE; break;
-    case TTokenType::kLE: op = TExprOperator::kLE; break;
-    case TTokenType::kLike: op = TExprOperator::kLike; break;
-    case TTokenType::kIn: NextToken(); return ParseInList(left);
-    default: return left;
+    case TTokenType::kEQ:
+      op = TExprOperator::kEQ;
+      break;
+    case TTokenType::kNE:
+      op = TExprOperator::kNE;
+      break;
+    case TTokenType::kGT:
+      op = TExprOperator::kGT;
+      break;
+    case TTokenType::kLT:
+      op = TExprOperator::kLT;
+      break;
+    case TTokenType::kGE:
+      op = TExprOperator::kGE;
+      break;
+    case TTokenType::kLE:
+      op = TExprOperator::kLE;
+      break;
+    case TTokenType::kLike:
+      op = TExprOperator::kLike;
+      break;
+    case TTokenType::kIn:
+      NextToken();
+      return ParseInList(left);
+    default:
+      return left;
   }
   NextToken();
   TExprNode* right = ParseSum();
@@ -349,14 +378,14 @@ TExprNode* TFilterParser::NumberConstant(const std::string& text) {
   auto [end, ec] = std::from_chars(first, last, integer);
   if (ec == std::errc() && end == last) {
     node->dataType = ftInteger;
-    WriteValue<std::int32_t>(node->value, integer);
+    SetInteger(*node, ftInteger, integer);
     return node;
   }
   double number = 0;
   if (!ReadFloat(text, locale_.decimalSeparator, number))
     throw EConvertError(FormatMessage(kMsgInvalidFloat, text));
   node->dataType = ftFloat;
-  WriteValue<double>(node->value, number);
+  SetFloat(*node, number);
   return node;
 }
 
@@ -398,19 +427,11 @@ bool TFilterParser::IsDateTimeConstant(const TExprNode* node) const {
 
 void TFilterParser::ConvertConstant(TExprNode* node, TFieldType type) {
   double ms = *ReadDateTimeLiteral(TextValue(*node), locale_, CurrentYear());
-  std::int64_t day = static_cast<std::int64_t>(std::floor(ms / kMillisecondsPerDay));
   node->isStringLiteral = false;
   node->CompareLength = -1;
   node->dataType = type;
-  if (type == ftDate) {
-    WriteValue<std::int32_t>(node->value, static_cast<std::int32_t>(day));
-  } else if (type == ftTime) {
-    WriteValue<std::int32_t>(node->value,
-                             static_cast<std::int32_t>(ms - static_cast<double>(day) *
-                                                                kMillisecondsPerDay));
-  } else {
-    WriteValue<double>(node->value, ms);
-  }
+  node->value.resize(LayoutWidth(ValueLayoutOf(type)));
+  StoreMilliseconds(type, ms, node->value.data());
 }
 
 void TFilterParser::CheckComparison(TExprOperator op, TExprNode* left, TExprNode* right) {
@@ -483,7 +504,7 @@ void TFilterParser::CheckFunction(TExprNode* node) {
       if (!args.empty()) RaiseMismatch();
       node->kind = TExprKind::kConstant;
       node->dataType = ftDateTime;
-      WriteValue<double>(node->value, clock_());
+      SetFloat(*node, clock_());
       return;
     case TExprFunction::kNone:
       break;

@@ -2,74 +2,35 @@
 
 #include <strings.h>
 
-#include "talcdb/format/layout.h"
+#include "talcdb/format/value_codec.h"
 
 namespace talcdb {
 
 namespace {
 
 constexpr const char* kTypeNames[] = {
-    "Unknown",   "String",     "Smallint",   "Integer",    "Word",     "Boolean",
-    "Float",     "Currency",   "BCD",        "Date",       "Time",     "DateTime",
-    "Bytes",     "VarBytes",   "AutoInc",    "Blob",       "Memo",     "Graphic",
-    "FmtMemo",   "ParadoxOle", "DBaseOle",   "TypedBinary", "Cursor",  "FixedChar",
-    "WideString", "Largeint",  "ADT",        "Array",      "Reference", "DataSet",
-    "OraBlob",   "OraClob",    "Variant",    "Interface",  "IDispatch", "Guid",
-    "TimeStamp", "FMTBcd",
+    "Unknown",     "String",    "Smallint",  "Integer",    "Word",     "Boolean",    "Float",
+    "Currency",    "BCD",       "Date",      "Time",       "DateTime", "Bytes",      "VarBytes",
+    "AutoInc",     "Blob",      "Memo",      "Graphic",    "FmtMemo",  "ParadoxOle", "DBaseOle",
+    "TypedBinary", "Cursor",    "FixedChar", "WideString", "Largeint", "ADT",        "Array",
+    "Reference",   "DataSet",   "OraBlob",   "OraClob",    "Variant",  "Interface",  "IDispatch",
+    "Guid",        "TimeStamp", "FMTBcd",
 };
 constexpr int kTypeCount = sizeof(kTypeNames) / sizeof(kTypeNames[0]);
 static_assert(kTypeCount == ftFMTBcd + 1);
 
 }  // namespace
 
-bool IsBlobType(int type) {
-  return (type >= ftBlob && type <= ftTypedBinary) || type == ftOraBlob || type == ftOraClob;
-}
+bool IsBlobType(int type) { return ValueLayoutOf(type) == TValueLayout::kBlob; }
 
-bool IsTextType(int type) { return type == ftString || type == ftFixedChar; }
+bool IsTextType(int type) { return ValueCodecOf(type).width == kDeclaredPlusOne; }
 
-bool IsStorableType(int type) {
-  switch (type) {
-    case ftString:
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftBoolean:
-    case ftFloat:
-    case ftCurrency:
-    case ftDate:
-    case ftTime:
-    case ftDateTime:
-    case ftAutoInc:
-    case ftFixedChar:
-    case ftLargeint:
-      return true;
-    default:
-      return IsBlobType(type);
-  }
-}
+bool IsStorableType(int type) { return ValueCodecOf(type).width != 0; }
 
 std::int64_t StoredWidth(int type, std::int32_t declaredSize) {
-  if (IsTextType(type)) return declaredSize < 0 ? -1 : std::int64_t{declaredSize} + 1;
-  if (IsBlobType(type)) return layout::kBlobLocatorSize;
-  switch (type) {
-    case ftSmallint:
-    case ftWord:
-    case ftBoolean:
-      return 2;
-    case ftInteger:
-    case ftDate:
-    case ftTime:
-    case ftAutoInc:
-      return 4;
-    case ftFloat:
-    case ftCurrency:
-    case ftDateTime:
-    case ftLargeint:
-      return 8;
-    default:
-      return -1;
-  }
+  const std::int8_t width = ValueCodecOf(type).width;
+  if (width == kDeclaredPlusOne) return declaredSize < 0 ? -1 : std::int64_t{declaredSize} + 1;
+  return width == 0 ? -1 : width;
 }
 
 const char* FieldTypeName(int type) {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "talcdb/format/date_text.h"
 #include "talcdb/format/field_type.h"
-#include "talcdb/storage/date_text.h"
 #include "talcdb/storage/optim_blob_stream.h"
 
 namespace talcdb {
@@ -44,7 +44,8 @@ TEST(ValueAsText, EveryType) {
   EXPECT_EQ(TFieldBufferItem(text, ftString, 11).ValueAsText(), "hello");
   EXPECT_EQ(TextOf<std::int16_t>(ftBoolean, 2), "True");
   EXPECT_EQ(TextOf<std::int16_t>(ftBoolean, 0), "False");
-  EXPECT_EQ(TextOf<std::int16_t>(ftBoolean, 0x100), "True");  // the whole word counts, not its low byte
+  EXPECT_EQ(TextOf<std::int16_t>(ftBoolean, 0x100),
+            "True");  // the whole word counts, not its low byte
   EXPECT_EQ(TextOf<std::uint16_t>(ftWord, 0xFFFF), "65535");
   EXPECT_EQ(TextOf<std::int16_t>(ftSmallint, -7), "-7");
   EXPECT_EQ(TextOf<std::int32_t>(ftAutoInc, 42), "42");

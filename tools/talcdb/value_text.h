@@ -27,9 +27,6 @@ std::string Escape(std::string_view text);
 // Raises TToolError on a backslash that starts no known escape.
 std::string Unescape(std::string_view text);
 
-// Memo types hold text; the other blob types hold bytes.
-bool IsMemoType(int type);
-
 // The text of a stored value: width bytes for a plain field, the blob's
 // bytes for a blob field. Not escaped.
 std::string FormatValue(const TFieldEntry& field, const std::uint8_t* bytes, std::size_t size,
