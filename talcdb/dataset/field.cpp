@@ -47,7 +47,11 @@ bool ToNumber(const TVariant& value, double& out) {
 
 TField::TField(TDataSet& dataSet, std::string name, TFieldType type, std::int32_t size,
                TFieldKind kind, int fieldNo)
-    : dataSet_(dataSet), name_(std::move(name)), type_(type), size_(size), kind_(kind),
+    : dataSet_(dataSet),
+      name_(std::move(name)),
+      type_(type),
+      size_(size),
+      kind_(kind),
       fieldNo_(fieldNo) {}
 
 std::int32_t TField::DataSize() const {
@@ -107,23 +111,29 @@ void TField::SetValue(const TVariant& value) {
   }
   double number = 0;
   if (!ToNumber(value, number)) {
-    // The value, then the field's name: each replaces its own %s, so a value
-    // that holds "%s" stays as it is.
-    std::string message = kMsgInvalidValue;
-    const std::string text = VarToStr(value);
-    const std::size_t first = message.find("%s");
-    message.replace(first, 2, text);
-    message.replace(message.find("%s", first + text.size()), 2, name_);
-    DatabaseError(message);
+    // The value, then the field's name; a value that holds "{}" stays as it is.
+    DatabaseError(fmt::format(kMsgInvalidValue, VarToStr(value), name_));
   }
   switch (type_) {
-    case ftSmallint: Store(b, static_cast<std::int16_t>(std::llround(number))); break;
-    case ftWord: Store(b, static_cast<std::uint16_t>(std::llround(number))); break;
-    case ftBoolean: Store(b, static_cast<std::int16_t>(number != 0 ? 1 : 0)); break;
+    case ftSmallint:
+      Store(b, static_cast<std::int16_t>(std::llround(number)));
+      break;
+    case ftWord:
+      Store(b, static_cast<std::uint16_t>(std::llround(number)));
+      break;
+    case ftBoolean:
+      Store(b, static_cast<std::int16_t>(number != 0 ? 1 : 0));
+      break;
     case ftInteger:
-    case ftAutoInc: Store(b, static_cast<std::int32_t>(std::llround(number))); break;
-    case ftLargeint: Store(b, static_cast<std::int64_t>(std::llround(number))); break;
-    default: Store(b, number); break;
+    case ftAutoInc:
+      Store(b, static_cast<std::int32_t>(std::llround(number)));
+      break;
+    case ftLargeint:
+      Store(b, static_cast<std::int64_t>(std::llround(number)));
+      break;
+    default:
+      Store(b, number);
+      break;
   }
   dataSet_.SetFieldData(*this, b.data());
 }
@@ -134,10 +144,12 @@ std::string TField::AsString() const {
   const double days = std::get<double>(v);
   const double ms = std::round((days + kDayZero) * kMsPerDay);
   std::optional<std::string> text;
-  if (type_ == ftDate) text = DateText(static_cast<std::int64_t>(std::floor(days)) + kDayZero);
+  if (type_ == ftDate)
+    text = DateText(static_cast<std::int64_t>(std::floor(days)) + kDayZero);
   else if (type_ == ftTime)
     text = TimeText(static_cast<std::int64_t>(std::round((days - std::floor(days)) * kMsPerDay)));
-  else text = DateTimeText(ms);
+  else
+    text = DateTimeText(ms);
   return text.value_or("");
 }
 

@@ -37,12 +37,18 @@ struct TFunctionName {
 };
 
 constexpr TFunctionName kFunctions[] = {
-    {"UPPER", TExprFunction::kUpper},     {"LOWER", TExprFunction::kLower},
-    {"SUBSTRING", TExprFunction::kSubstring}, {"TRIM", TExprFunction::kTrim},
-    {"TRIMLEFT", TExprFunction::kTrimLeft}, {"TRIMRIGHT", TExprFunction::kTrimRight},
-    {"YEAR", TExprFunction::kYear},       {"MONTH", TExprFunction::kMonth},
-    {"DAY", TExprFunction::kDay},         {"HOUR", TExprFunction::kHour},
-    {"MINUTE", TExprFunction::kMinute},   {"SECOND", TExprFunction::kSecond},
+    {"UPPER", TExprFunction::kUpper},
+    {"LOWER", TExprFunction::kLower},
+    {"SUBSTRING", TExprFunction::kSubstring},
+    {"TRIM", TExprFunction::kTrim},
+    {"TRIMLEFT", TExprFunction::kTrimLeft},
+    {"TRIMRIGHT", TExprFunction::kTrimRight},
+    {"YEAR", TExprFunction::kYear},
+    {"MONTH", TExprFunction::kMonth},
+    {"DAY", TExprFunction::kDay},
+    {"HOUR", TExprFunction::kHour},
+    {"MINUTE", TExprFunction::kMinute},
+    {"SECOND", TExprFunction::kSecond},
     {"GETDATE", TExprFunction::kGetDate},
 };
 
@@ -55,13 +61,19 @@ TExprFunction FunctionOf(std::string_view name) {
 // ftSmallint < ftWord < ftInteger = ftAutoInc < ftLargeint < ftFloat < ftCurrency
 int Rank(TFieldType t) {
   switch (t) {
-    case ftSmallint: return 0;
-    case ftWord: return 1;
+    case ftSmallint:
+      return 0;
+    case ftWord:
+      return 1;
     case ftInteger:
-    case ftAutoInc: return 2;
-    case ftLargeint: return 3;
-    case ftFloat: return 4;
-    default: return 5;  // ftCurrency
+    case ftAutoInc:
+      return 2;
+    case ftLargeint:
+      return 3;
+    case ftFloat:
+      return 4;
+    default:
+      return 5;  // ftCurrency
   }
 }
 
@@ -90,7 +102,7 @@ bool ReadFloat(std::string_view text, char separator, double& value) {
   if (!trimmed.empty() && trimmed.back() == '.' && trimmed.size() > 1 &&
       trimmed[trimmed.size() - 2] >= '0' && trimmed[trimmed.size() - 2] <= '9')
     trimmed.pop_back();
-  if (trimmed.empty() || trimmed[0] == '.' ) {
+  if (trimmed.empty() || trimmed[0] == '.') {
     if (trimmed.size() < 2 || trimmed[1] < '0' || trimmed[1] > '9') return false;
   }
   auto [end, ec] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value,
@@ -212,15 +224,32 @@ TExprNode* TFilterParser::ParseComparison() {
   TExprNode* left = ParseSum();
   TExprOperator op = TExprOperator::kNone;
   switch (token_) {
-    case TTokenType::kEQ: op = TExprOperator::kEQ; break;
-    case TTokenType::kNE: op = TExprOperator::kNE; break;
-    case TTokenType::kGT: op = TExprOperator::kGT; break;
-    case TTokenType::kLT: op = TExprOperator::kLT; break;
-    case TTokenType::kGE: op = TExprOperator::kGE; break;
-    case TTokenType::kLE: op = TExprOperator::kLE; break;
-    case TTokenType::kLike: op = TExprOperator::kLike; break;
-    case TTokenType::kIn: NextToken(); return ParseInList(left);
-    default: return left;
+    case TTokenType::kEQ:
+      op = TExprOperator::kEQ;
+      break;
+    case TTokenType::kNE:
+      op = TExprOperator::kNE;
+      break;
+    case TTokenType::kGT:
+      op = TExprOperator::kGT;
+      break;
+    case TTokenType::kLT:
+      op = TExprOperator::kLT;
+      break;
+    case TTokenType::kGE:
+      op = TExprOperator::kGE;
+      break;
+    case TTokenType::kLE:
+      op = TExprOperator::kLE;
+      break;
+    case TTokenType::kLike:
+      op = TExprOperator::kLike;
+      break;
+    case TTokenType::kIn:
+      NextToken();
+      return ParseInList(left);
+    default:
+      return left;
   }
   NextToken();
   TExprNode* right = ParseSum();
@@ -236,7 +265,7 @@ TExprNode* TFilterParser::ParseComparison() {
 
 TExprNode* TFilterParser::ParseInList(TExprNode* left) {
   if (token_ != TTokenType::kLParen)
-    throw dataproc::EDatabaseError(FormatMessage(kMsgLParenExpected, TokenShown()));
+    throw dataproc::EDatabaseError(fmt::format(kMsgLParenExpected, TokenShown()));
   NextToken();
   if (token_ == TTokenType::kRParen) throw dataproc::EDatabaseError(kMsgEmptyInList);
   ++nesting_;
@@ -252,7 +281,7 @@ TExprNode* TFilterParser::ParseInList(TExprNode* left) {
     if (token_ == TTokenType::kComma) {
       NextToken();
       if (token_ == TTokenType::kEnd)
-        throw dataproc::EDatabaseError(FormatMessage(kMsgRParenExpected, TokenShown()));
+        throw dataproc::EDatabaseError(fmt::format(kMsgRParenExpected, TokenShown()));
       continue;
     }
     if (token_ == TTokenType::kRParen) {
@@ -260,7 +289,7 @@ TExprNode* TFilterParser::ParseInList(TExprNode* left) {
       NextToken();
       return node;
     }
-    throw dataproc::EDatabaseError(FormatMessage(kMsgRParenOrCommaExpected, TokenShown()));
+    throw dataproc::EDatabaseError(fmt::format(kMsgRParenOrCommaExpected, TokenShown()));
   }
 }
 
@@ -311,7 +340,7 @@ TExprNode* TFilterParser::ParsePrimary() {
         return node;
       }
       int index = fields_.FilterFieldIndex(name);
-      if (index < 0) throw dataproc::EDatabaseError(FormatMessage(kMsgFilterFieldNotFound, name));
+      if (index < 0) throw dataproc::EDatabaseError(fmt::format(kMsgFieldNotFound, name));
       TExprNode* node = nodes_.Add(TExprKind::kField);
       node->name = name;
       node->fieldIndex = index;
@@ -341,12 +370,12 @@ TExprNode* TFilterParser::ParsePrimary() {
       TExprNode* node = ParseExpression();
       --nesting_;
       if (token_ != TTokenType::kRParen)
-        throw dataproc::EDatabaseError(FormatMessage(kMsgRParenExpected, TokenShown()));
+        throw dataproc::EDatabaseError(fmt::format(kMsgRParenExpected, TokenShown()));
       NextToken();
       return node;
     }
     default:
-      throw dataproc::EDatabaseError(FormatMessage(kMsgExpressionExpected, TokenShown()));
+      throw dataproc::EDatabaseError(fmt::format(kMsgExpressionExpected, TokenShown()));
   }
 }
 
@@ -363,7 +392,7 @@ TExprNode* TFilterParser::NumberConstant(const std::string& text) {
   }
   double number = 0;
   if (!ReadFloat(text, locale_.decimalSeparator, number))
-    throw EConvertError(FormatMessage(kMsgInvalidFloat, text));
+    throw EConvertError(fmt::format(kMsgInvalidFloat, text));
   node->dataType = ftFloat;
   WriteValue<double>(node->value, number);
   return node;
@@ -391,7 +420,7 @@ TExprNode* TFilterParser::ParseFunction(const std::string& name) {
         NextToken();
         break;
       }
-      throw dataproc::EDatabaseError(FormatMessage(kMsgRParenOrCommaExpected, TokenShown()));
+      throw dataproc::EDatabaseError(fmt::format(kMsgRParenOrCommaExpected, TokenShown()));
     }
   }
   --nesting_;
@@ -414,9 +443,8 @@ void TFilterParser::ConvertConstant(TExprNode* node, TFieldType type) {
   if (type == ftDate) {
     WriteValue<std::int32_t>(node->value, static_cast<std::int32_t>(day));
   } else if (type == ftTime) {
-    WriteValue<std::int32_t>(node->value,
-                             static_cast<std::int32_t>(ms - static_cast<double>(day) *
-                                                                kMillisecondsPerDay));
+    WriteValue<std::int32_t>(node->value, static_cast<std::int32_t>(ms - static_cast<double>(day) *
+                                                                             kMillisecondsPerDay));
   } else {
     WriteValue<double>(node->value, ms);
   }
