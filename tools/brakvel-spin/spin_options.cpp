@@ -25,52 +25,21 @@ std::optional<T> ParseNumber(std::string_view text) {
   return value;
 }
 
-// The command line as CLI11 reads it: which options were given, their texts
-// and the other words. What the texts mean, and every message, is ours.
-class SpinCommandLine {
- public:
-  SpinCommandLine() {
-    tool_cli::PrepareApp(app_);
-    app_.add_flag("--help,-h");
-    for (const char* flag : kValueless) app_.add_flag(flag);
-    for (const char* name : {"--style", "--seed", "--count", "--out", "--prefix", "--encoding",
-                             "--min-difference", "--auto", "--max-synonyms"}) {
-      app_.add_option(name);
-    }
-    app_.add_option("--protect", protectFiles_)
-        ->expected(1)
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    app_.add_option("FILE", words_);
-  }
-
-  void Parse(const std::vector<std::string>& args) {
-    const std::string error =
-        tool_cli::Parse(app_, args, {std::begin(kValueless), std::end(kValueless)});
-    if (!error.empty()) throw UsageError(error);
-    // The FILE words take every other word, so what is left is unknown options.
-    const std::vector<std::string> unknown = app_.remaining();
-    if (!unknown.empty()) throw UsageError(fmt::format(tool_cli::kMsgUnknownOption, unknown[0]));
-  }
-
-  bool Given(const char* name) const { return app_.count(name) > 0; }
-  std::string Text(const char* name) const { return app_.get_option(name)->as<std::string>(); }
-  const std::vector<std::string>& Words() const { return words_; }
-  const std::vector<std::string>& ProtectFiles() const { return protectFiles_; }
-
- private:
-  // The flags; --help takes any value, as it always did.
-  static constexpr const char* kValueless[] = {"--version", "--force", "--report",
-                                               "--spans",   "--check", "--stats"};
-  CLI::App app_;
-  std::vector<std::string> words_;
-  std::vector<std::string> protectFiles_;
-};
+// The flags; --help takes any value, as it always did.
+constexpr const char* kFlags[] = {"--version", "--force", "--report",
+                                  "--spans",   "--check", "--stats"};
+constexpr const char* kOptions[] = {"--style",        "--seed",     "--count", "--out",
+                                    "--prefix",       "--encoding", "--auto",  "--min-difference",
+                                    "--max-synonyms", "--protect"};
 
 }  // namespace
 
 SpinOptions ParseSpinOptions(const std::vector<std::string>& args) {
-  SpinCommandLine line;
-  line.Parse(args);
+  tool_cli::TCommandLine line;
+  line.AddFlag("--help", false);
+  for (const char* flag : kFlags) line.AddFlag(flag);
+  for (const char* option : kOptions) line.AddOption(option);
+  if (const std::string error = line.Parse(args); !error.empty()) throw UsageError(error);
   auto given = [&line](const char* name) { return line.Given(name); };
 
   SpinOptions options;
@@ -81,15 +50,18 @@ SpinOptions ParseSpinOptions(const std::vector<std::string>& args) {
   options.spans = given("--spans");
   options.check = given("--check");
   options.stats = given("--stats");
+  bool inputGiven = false;
   for (const std::string& word : line.Words()) {
-    if (word.size() > 1 && word[0] == '-')
+    if (word.size() > 1 && word[0] == '-') {
       throw UsageError(fmt::format(tool_cli::kMsgUnknownOption, word));
+    }
+    if (inputGiven) throw UsageError(fmt::format(kMsgOneArticle, word));
+    options.input = word;
+    inputGiven = true;
   }
-  if (line.Words().size() > 1) throw UsageError(fmt::format(kMsgOneArticle, line.Words()[1]));
-  if (!line.Words().empty()) options.input = line.Words()[0];
 
   if (given("--style")) {
-    const std::string text = line.Text("--style");
+    const std::string text = line.Value("--style");
     auto style = ParseNumber<int>(text);
     if (!style || *style >= spin::kMarkerStyleCount) {
       throw UsageError(fmt::format(kMsgStyleRange, spin::kMarkerStyleCount - 1, text));
@@ -97,30 +69,30 @@ SpinOptions ParseSpinOptions(const std::vector<std::string>& args) {
     options.style = *style;
   }
   if (given("--seed")) {
-    const std::string text = line.Text("--seed");
+    const std::string text = line.Value("--seed");
     auto seed = ParseNumber<std::uint64_t>(text);
     if (!seed) throw UsageError(fmt::format(kMsgSeedNumber, text));
     options.seed = *seed;
   }
   if (given("--count")) {
-    const std::string text = line.Text("--count");
+    const std::string text = line.Value("--count");
     auto count = ParseNumber<int>(text);
     if (!count) throw UsageError(fmt::format(kMsgCountNumber, text));
     options.count = *count;
   }
   if (given("--out")) {
-    options.outDir = line.Text("--out");
+    options.outDir = line.Value("--out");
     if (options.outDir->empty()) throw UsageError(kMsgOutFolder);
   }
-  if (given("--prefix")) options.prefix = line.Text("--prefix");
+  if (given("--prefix")) options.prefix = line.Value("--prefix");
   if (given("--encoding")) {
-    const std::string text = line.Text("--encoding");
+    const std::string text = line.Value("--encoding");
     if (!ParseOutputEncoding(text, options.encoding)) {
       throw UsageError(fmt::format(kMsgEncodingName, text));
     }
   }
   if (given("--min-difference")) {
-    const std::string text = line.Text("--min-difference");
+    const std::string text = line.Value("--min-difference");
     double d = -1;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), d);
     if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.') ||
@@ -131,16 +103,16 @@ SpinOptions ParseSpinOptions(const std::vector<std::string>& args) {
     options.minDifferenceText = text;
   }
   if (given("--auto")) {
-    options.autoThesaurus = line.Text("--auto");
+    options.autoThesaurus = line.Value("--auto");
     if (options.autoThesaurus->empty()) throw UsageError(kMsgAutoThesaurus);
   }
   if (given("--max-synonyms")) {
-    const std::string text = line.Text("--max-synonyms");
+    const std::string text = line.Value("--max-synonyms");
     auto k = ParseNumber<int>(text);
     if (!k || *k < 1) throw UsageError(fmt::format(kMsgSynonymCount, text));
     options.maxSynonyms = *k;
   }
-  for (const std::string& file : line.ProtectFiles()) {
+  for (const std::string& file : line.Values("--protect")) {
     if (file.empty() || file == "-") throw UsageError(kMsgProtectFile);
     options.protectFiles.push_back(file);
   }

@@ -2,35 +2,57 @@
 
 #include <fmt/format.h>
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 
 #include "tools/command_line/usage_messages.h"
 
 namespace tool_cli {
 
-void PrepareApp(CLI::App& app) {
-  app.set_help_flag();
-  app.allow_extras();
-  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+TCommandLine::TCommandLine() : app_(std::make_unique<CLI::App>()) {
+  app_->set_help_flag();  // the tools answer --help themselves
+  app_->allow_extras();   // and name what they do not know in their own words
+  // Every value is kept; Value() takes the last, as a repeated option always did.
+  app_->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }
 
-std::string Parse(CLI::App& app, std::vector<std::string> args,
-                  const std::vector<const char*>& flags) {
+TCommandLine::~TCommandLine() = default;
+
+void TCommandLine::AddFlag(const std::string& name, bool refusesValue) {
+  app_->add_flag(name);
+  if (refusesValue) refusingFlags_.push_back(name);
+}
+
+void TCommandLine::AddOption(const std::string& name) { app_->add_option(name); }
+
+std::string TCommandLine::Parse(std::vector<std::string> args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a.size() > 3 && a.rfind("--", 0) == 0 && a.find('=') == a.size() - 1) {
-      const CLI::Option* option = app.get_option_no_throw(a.substr(0, a.size() - 1));
-      if (option != nullptr && option->get_items_expected_max() > 0) {
-        args[i].pop_back();
-        args.insert(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::string());
-        ++i;
+    std::string& a = args[i];
+    // CLI11 would read "-hx" as -h and -x; to us it is a word of its own.
+    if (a == "-h" && app_->get_option_no_throw("--help") != nullptr) a = "--help";
+    if (a.size() <= 2 || a.rfind("--", 0) != 0) continue;
+    const std::size_t equals = a.find('=');
+    const std::string name = a.substr(0, equals);
+    const CLI::Option* option = app_->get_option_no_throw(name);
+    if (option == nullptr) continue;
+    if (option->get_items_expected_max() == 0) {
+      if (equals != std::string::npos &&
+          std::find(refusingFlags_.begin(), refusingFlags_.end(), name) != refusingFlags_.end()) {
+        return fmt::format(kMsgUnknownOption, a);
       }
+    } else if (equals == std::string::npos) {
+      ++i;  // the next word is the value, whatever it looks like
+    } else if (equals + 1 == a.size()) {
+      // CLI11 reads "--prefix=" as --prefix waiting for the next word.
+      a.pop_back();
+      args.insert(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::string());
+      ++i;
     }
   }
   const std::string last = args.empty() ? std::string() : args.back();
   std::reverse(args.begin(), args.end());  // CLI11 takes the words from the back
   try {
-    app.parse(args);
+    app_->parse(args);
   } catch (const CLI::ArgumentMismatch&) {
     // Values are taken whatever they look like, so only an option that ends
     // the line can miss its value.
@@ -38,12 +60,20 @@ std::string Parse(CLI::App& app, std::vector<std::string> args,
   } catch (const CLI::ParseError& e) {
     return e.what();
   }
-  for (const char* flag : flags) {
-    for (const std::string& result : app.get_option(flag)->results()) {
-      if (result != "true") return fmt::format(kMsgUnknownOption, flag + ("=" + result));
-    }
-  }
   return {};
 }
+
+bool TCommandLine::Given(const std::string& name) const { return app_->count(name) > 0; }
+
+std::vector<std::string> TCommandLine::Values(const std::string& name) const {
+  return app_->get_option(name)->results();
+}
+
+std::string TCommandLine::Value(const std::string& name) const {
+  const std::vector<std::string>& results = app_->get_option(name)->results();
+  return results.empty() ? std::string() : results.back();
+}
+
+std::vector<std::string> TCommandLine::Words() const { return app_->remaining(); }
 
 }  // namespace tool_cli

@@ -1,27 +1,56 @@
-// Reading a tool's command line with CLI11 under the tools' own rules.
+// TCommandLine: a tool's command line, read with CLI11 under the tools' own
+// rules, the same for every tool.
 //
 // CLI11 splits the words: an option's value follows after a blank or after
-// "=", "-h" and the other flags take none. Where its rules differ from ours,
-// ours hold: "--prefix=" gives --prefix an empty value (CLI11 would take the
-// next word), a flag given a value ("--spans=yes") is an unknown option, and
-// the messages are ours, not CLI11's. The app is made with allow_extras(), so
-// that the words it does not know come back in their order.
+// "=", and is the next word whatever it looks like; flags take none. Where
+// its rules differ from ours, ours hold: "--prefix=" gives --prefix an empty
+// value (CLI11 would take the next word), "-h" is --help only when it stands
+// alone ("-hx" is a word of its own, not -h and -x), a flag that refuses a
+// value and is given one ("--spans=yes") is an unknown option, and the
+// messages are ours, not CLI11's. Only this file's source includes CLI11, so
+// its static objects are made once and the tools compile without it.
 #pragma once
 
-#include <CLI/CLI.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
+namespace CLI {
+class App;
+}
+
 namespace tool_cli {
 
-// An app that answers no --help of its own (the tools have theirs), takes
-// the last of an option given twice and keeps the words it does not know.
-void PrepareApp(CLI::App& app);
+class TCommandLine {
+ public:
+  TCommandLine();
+  ~TCommandLine();
+  TCommandLine(const TCommandLine&) = delete;
+  TCommandLine& operator=(const TCommandLine&) = delete;
 
-// Parses args (without the program name). Returns the message for a wrong
-// line in our words ("--style needs a value", "unknown option '--spans=yes'"),
-// or an empty text. flags are the flags that take no value.
-std::string Parse(CLI::App& app, std::vector<std::string> args,
-                  const std::vector<const char*>& flags);
+  // "--name"; "-h" alone stands for "--help". A flag that refuses a value
+  // makes "--name=..." an unknown option; one that does not ignores it.
+  void AddFlag(const std::string& name, bool refusesValue = true);
+  // "--name VALUE" or "--name=VALUE".
+  void AddOption(const std::string& name);
+
+  // Reads args (without the program name). Returns the message for a wrong
+  // line in our words ("--style needs a value", "unknown option
+  // '--spans=yes'"), or an empty text.
+  std::string Parse(std::vector<std::string> args);
+
+  bool Given(const std::string& name) const;
+  // The option's values, one each time it was given, in order.
+  std::vector<std::string> Values(const std::string& name) const;
+  // The last of them; empty when it was not given.
+  std::string Value(const std::string& name) const;
+  // The words that belong to no option, in order: the positional words and
+  // unknown options ("--colour", "--").
+  std::vector<std::string> Words() const;
+
+ private:
+  std::unique_ptr<CLI::App> app_;
+  std::vector<std::string> refusingFlags_;
+};
 
 }  // namespace tool_cli

@@ -17,33 +17,34 @@ constexpr const char* kFlags[] = {"--ci",         "--partial",   "--nearest", "-
 }  // namespace
 
 TArguments ParseArguments(int argc, const char* const* argv) {
-  TArguments args;
-  CLI::App app;
-  tool_cli::PrepareApp(app);
-  for (const char* flag : kFlags) app.add_flag(flag == std::string("--help") ? "--help,-h" : flag);
-  app.add_option("--password-file", args.passwordFile);
-  app.add_option("--index", args.index);
-  app.add_option("--where", args.where);
-  app.add_option("--batch", args.batch);
-  app.add_option("--collation", args.collation);
-  const std::string error = tool_cli::Parse(app, std::vector<std::string>(argv + 1, argv + argc),
-                                            {std::begin(kFlags), std::end(kFlags)});
+  tool_cli::TCommandLine line;
+  for (const char* flag : kFlags) line.AddFlag(flag);
+  for (const char* option : {"--password-file", "--index", "--where", "--batch", "--collation"}) {
+    line.AddOption(option);
+  }
+  const std::string error = line.Parse(std::vector<std::string>(argv + 1, argv + argc));
   if (!error.empty()) throw TToolError(error);
 
-  args.whereGiven = app.count("--where") > 0;
+  TArguments args;
+  args.passwordFile = line.Value("--password-file");
+  args.index = line.Value("--index");
+  args.where = line.Value("--where");
+  args.batch = line.Value("--batch");
+  args.collation = line.Value("--collation");
+  args.whereGiven = line.Given("--where");
   // An empty filter accepts every record: too easy a way to change them all.
   if (args.whereGiven && args.where.find_first_not_of(" \t") == std::string::npos) {
     throw TToolError("--where needs a filter expression");
   }
-  // The command and its positional arguments are the words CLI11 left.
-  for (const std::string& word : app.remaining()) {
+  // The command and its positional arguments are the words of no option.
+  for (const std::string& word : line.Words()) {
     if (word.size() > 1 && word[0] == '-' && word[1] == '-') {
       throw TToolError(fmt::format(tool_cli::kMsgUnknownOption, word));
     }
     (args.command.empty() ? args.command : args.positional.emplace_back()) = word;
   }
   for (const char* flag : kFlags) {
-    if (app.count(flag) > 0) args.flags.push_back(flag);
+    if (line.Given(flag)) args.flags.push_back(flag);
   }
   return args;
 }
