@@ -19,21 +19,36 @@ TCommandLine::TCommandLine() : app_(std::make_unique<CLI::App>()) {
 TCommandLine::~TCommandLine() = default;
 
 void TCommandLine::AddFlag(const std::string& name, bool refusesValue) {
-  app_->add_flag(name);
+  options_.emplace_back(name, app_->add_flag(name));
   if (refusesValue) refusingFlags_.push_back(name);
 }
 
-void TCommandLine::AddOption(const std::string& name) { app_->add_option(name); }
+void TCommandLine::AddOption(const std::string& name) {
+  options_.emplace_back(name, app_->add_option(name));
+}
+
+const CLI::Option* TCommandLine::Added(const std::string& name) const {
+  for (const auto& [added, option] : options_) {
+    if (added == name) return option;
+  }
+  return nullptr;
+}
+
+const CLI::Option& TCommandLine::Find(const std::string& name) const {
+  const CLI::Option* option = Added(name);
+  if (option == nullptr) throw CLI::OptionNotFound(name);  // a fault of the tool
+  return *option;
+}
 
 std::string TCommandLine::Parse(std::vector<std::string> args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string& a = args[i];
     // CLI11 would read "-hx" as -h and -x; to us it is a word of its own.
-    if (a == "-h" && app_->get_option_no_throw("--help") != nullptr) a = "--help";
+    if (a == "-h" && Added("--help") != nullptr) a = "--help";
     if (a.size() <= 2 || a.rfind("--", 0) != 0) continue;
     const std::size_t equals = a.find('=');
     const std::string name = a.substr(0, equals);
-    const CLI::Option* option = app_->get_option_no_throw(name);
+    const CLI::Option* option = Added(name);
     if (option == nullptr) continue;
     if (option->get_items_expected_max() == 0) {
       if (equals != std::string::npos &&
@@ -63,14 +78,14 @@ std::string TCommandLine::Parse(std::vector<std::string> args) {
   return {};
 }
 
-bool TCommandLine::Given(const std::string& name) const { return app_->count(name) > 0; }
+bool TCommandLine::Given(const std::string& name) const { return Find(name).count() > 0; }
 
 std::vector<std::string> TCommandLine::Values(const std::string& name) const {
-  return app_->get_option(name)->results();
+  return Find(name).results();
 }
 
 std::string TCommandLine::Value(const std::string& name) const {
-  const std::vector<std::string>& results = app_->get_option(name)->results();
+  const std::vector<std::string>& results = Find(name).results();
   return results.empty() ? std::string() : results.back();
 }
 

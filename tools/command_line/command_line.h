@@ -13,11 +13,13 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace CLI {
 class App;
-}
+class Option;
+}  // namespace CLI
 
 namespace tool_cli {
 
@@ -49,7 +51,13 @@ class TCommandLine {
   std::vector<std::string> Words() const;
 
  private:
+  // An option added under the name, or null (CLI11's own search by name
+  // costs more); Find raises CLI::OptionNotFound for a name never added.
+  const CLI::Option* Added(const std::string& name) const;
+  const CLI::Option& Find(const std::string& name) const;
+
   std::unique_ptr<CLI::App> app_;
+  std::vector<std::pair<std::string, const CLI::Option*>> options_;
   std::vector<std::string> refusingFlags_;
 };
 
