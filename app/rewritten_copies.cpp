@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/atomic_file.h"
+#include "app/messages.h"
 #include "spin/line_breaks.h"
 
 namespace app {
@@ -28,7 +29,7 @@ int ParseCount(const std::string& text) {
   int value = 0;
   auto [end, ec] = std::from_chars(first, last, value);
   if (ec != std::errc() || end != last || first == last)
-    throw EConvertError("'" + text + "' is not a valid integer value");
+    throw EConvertError(fmt::format(kMsgNotAnInteger, text));
   return value;
 }
 
@@ -37,7 +38,7 @@ double ParseMinDifference(const std::string& text) {
   int percent = -1;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), percent);
   if (ec != std::errc() || end != text.data() + text.size() || percent < 0 || percent > 100)
-    throw EConvertError("'" + text + "' is not a percentage from 0 to 100");
+    throw EConvertError(fmt::format(kMsgNotAPercentage, text));
   return percent / 100.0;
 }
 

@@ -5,6 +5,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/messages.h"
+
 namespace app {
 
 std::ostream& operator<<(std::ostream& out, const CharFormat& f) {
@@ -26,19 +28,19 @@ void RichEditor::SaveToFile(const std::string& path) const {
   std::ostringstream out;
   SaveToStream(out);
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) throw EFileError("Cannot create file \"" + path + "\"");
+  if (!file) throw EFileError(fmt::format(kMsgCannotCreateFile, path));
   const std::string bytes = out.str();
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   file.close();
-  if (!file) throw EFileError("Cannot create file \"" + path + "\"");
+  if (!file) throw EFileError(fmt::format(kMsgCannotCreateFile, path));
 }
 
 void RichEditor::LoadFromFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) throw EFileError("Cannot open file \"" + path + "\"");
+  if (!file) throw EFileError(fmt::format(kMsgCannotOpenFile, path));
   std::ostringstream bytes;
   bytes << file.rdbuf();
-  if (file.bad()) throw EFileError("Cannot open file \"" + path + "\"");
+  if (file.bad()) throw EFileError(fmt::format(kMsgCannotOpenFile, path));
   LoadFromString(bytes.str());
 }
 

@@ -13,6 +13,7 @@
 
 #include "app/atomic_file.h"
 #include "app/marker_style.h"
+#include "app/messages.h"
 #include "spin/marker_set.h"
 #include "spin/random.h"
 #include "text/windows_1252.h"
@@ -40,8 +41,8 @@ bool FolderWritable(const fs::path& folder) {
 
 }  // namespace
 
-Workspace::Workspace(WorkspaceEditors editors, Platform& platform, thesaurus::ThesaurusAccess& thesaurus,
-                     WorkspaceFolders folders)
+Workspace::Workspace(WorkspaceEditors editors, Platform& platform,
+                     thesaurus::ThesaurusAccess& thesaurus, WorkspaceFolders folders)
     : article_(editors.article),
       synonyms_(editors.synonyms),
       variations_(editors.variations),
@@ -131,8 +132,7 @@ void Workspace::Start() {
     } catch (const std::exception& e) {
       thesaurus_.Close();
       // Said once here; the lookups of every caret move stay silent.
-      ShowMessage(std::string("No synonyms: the thesaurus \"") + kDefaultThesaurus +
-                  "\" could not be opened (" + e.what() + ").");
+      ShowMessage(fmt::format(kMsgThesaurusNotOpened, kDefaultThesaurus, e.what()));
     }
     // 4. Options start shown and are toggled once, so they end up hidden.
     flags_.typing = false;
@@ -188,8 +188,7 @@ void Workspace::ListThesauri() {
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
       std::string name = entry.path().filename().string();
-      if (name.size() <= ext.size() ||
-          name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
+      if (name.size() <= ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
         continue;
       std::error_code dir_ec;
       if (entry.is_directory(dir_ec)) continue;

@@ -48,8 +48,8 @@
 #include "app/platform.h"
 #include "app/rewritten_copies.h"
 #include "app/rich_editor.h"
-#include "thesaurus/thesaurus_access.h"
 #include "spin/caret_scan.h"
+#include "thesaurus/thesaurus_access.h"
 
 namespace app {
 
@@ -65,10 +65,10 @@ struct WorkspaceFolders {
 };
 
 struct WorkspaceEditors {
-  RichEditor& article;     // RichEdit1
-  RichEditor& synonyms;    // RichEdit2, read-only
-  RichEditor& variations;  // RichEdit4
-  RichEditor& result;      // RichEdit3
+  RichEditor& article;     // "articleEditor"
+  RichEditor& synonyms;    // "synonymView", read-only
+  RichEditor& variations;  // "variationsEditor"
+  RichEditor& result;      // "rewriteView"
 };
 
 enum class Page { kEdit, kRewrite, kAbout };
@@ -91,11 +91,11 @@ struct WorkspaceFlags {
 struct WorkspaceView {
   Page page = Page::kEdit;  // also the active page-bar label
   // Option panel: visible when flags.options_shown.
-  bool show_as_list = false;      // "show synonymes as a list"
-  bool show_nearest = false;      // "show nearest word"
-  bool show_selection = false;    // "show selection"
-  bool ctrl_sentence = true;      // "hold CTRL to select sentence"
-  bool alt_clause = true;         // "hold ALT   to select till comma"
+  bool show_as_list = false;          // "show synonymes as a list"
+  bool show_nearest = false;          // "show nearest word"
+  bool show_selection = false;        // "show selection"
+  bool ctrl_sentence = true;          // "hold CTRL to select sentence"
+  bool alt_clause = true;             // "hold ALT   to select till comma"
   std::vector<std::string> thesauri;  // names without ".tdb"
   int thesaurus_index = -1;
   int marker_style = 0;
@@ -135,10 +135,10 @@ class Workspace {
   Workspace& operator=(const Workspace&) = delete;
 
   // ---- Life cycle
-  void Start();   // the main window's start-up sequence
-  void Shown();   // first shown: restore temp.rew, focus the article
+  void Start();  // the main window's start-up sequence
+  void Shown();  // first shown: restore temp.rew, focus the article
   void OnTimer(TimerId id);
-  void Close();   // any way of closing: deletes temp.rew; idempotent
+  void Close();  // any way of closing: deletes temp.rew; idempotent
 
   // ---- Page bar and About links
   void ShowEditPage();
@@ -169,7 +169,7 @@ class Workspace {
   void ToggleSavePanel();  // the "Save rewritten articles" button
   void SaveLinkClicked();  // the link label of the save panel
   void SetNameBoxText(const std::string& text);
-  void SetCountBoxText(const std::string& text);  // cut to 3 characters
+  void SetCountBoxText(const std::string& text);       // cut to 3 characters
   void SetDifferenceBoxText(const std::string& text);  // cut to 3 characters
   // Whether the count and difference boxes accept a typed key: digits and Backspace.
   static bool CountBoxAcceptsKey(char key);
@@ -218,7 +218,7 @@ class Workspace {
   // how many words were wrapped, or why none was.
   void AutoSpin();
   static constexpr int kAutoSpinSynonyms = 3;
-  void PasteIntoVariationPanel();   // the variation panel's "Paste"
+  void PasteIntoVariationPanel();  // the variation panel's "Paste"
   // Looks word up and shows its synonyms (and headword) in the synonym view;
   // a closed thesaurus leaves the view as it was. Throws what the database
   // engine throws, ending the handler that called it.

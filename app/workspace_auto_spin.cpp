@@ -5,18 +5,19 @@
 #include <vector>
 
 #include "app/highlight.h"
-#include "thesaurus/thesaurus_auto_spin.h"
+#include "app/messages.h"
 #include "app/workspace.h"
 #include "spin/marker_set.h"
 #include "spin/utf8.h"
 #include "spin/variation.h"
+#include "thesaurus/thesaurus_auto_spin.h"
 
 namespace app {
 
 void Workspace::AutoSpin() {
   Handle([&] {
     if (!thesaurus_.IsOpen()) {
-      ShowMessage("Auto-spin needs a thesaurus, and none is open: choose one under Options.");
+      ShowMessage(kMsgAutoSpinNoThesaurus);
       return;
     }
     const std::string text = article_.Text();
@@ -35,12 +36,11 @@ void Workspace::AutoSpin() {
       // Every lookup happens before the article is touched.
       result = thesaurus::AutoSpinWithThesaurus(text, thesaurus_, options);
     } catch (const std::exception& e) {
-      ShowMessage(std::string("Auto-spin could not read the thesaurus: ") + e.what());
+      ShowMessage(fmt::format(kMsgAutoSpinUnreadable, e.what()));
       return;
     }
     if (result.edits.empty()) {
-      ShowMessage(selLength > 0 ? "Auto-spin found no word with synonyms in the selection."
-                                : "Auto-spin found no word with synonyms in the article.");
+      ShowMessage(selLength > 0 ? kMsgAutoSpinNoneInSelection : kMsgAutoSpinNoneInArticle);
       return;
     }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/mark_choices.h"
+#include "app/messages.h"
 #include "app/rewritten_copies.h"
 #include "app/workspace.h"
 #include "spin/group_markers.h"
@@ -123,7 +124,7 @@ void Workspace::SaveLinkClicked() {
       saved = SaveCopies(*folder, view_.name_box, count, ParseMinDifference(view_.difference_box));
     } catch (const std::exception& e) {
       // The panel stays open with its caption, so the writer can pick another folder.
-      ShowMessage("The rewritten articles were not saved into \"" + *folder + "\": " + e.what());
+      ShowMessage(fmt::format(kMsgCopiesNotSaved, *folder, e.what()));
       return;
     }
     // The status line keeps what the caption shows only for a moment, and

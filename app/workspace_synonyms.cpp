@@ -5,12 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "thesaurus/thesaurus_lookup.h"
+#include "app/messages.h"
 #include "app/workspace.h"
 #include "spin/caret_scan.h"
 #include "spin/char_set.h"
 #include "spin/utf8.h"
 #include "text/collation.h"
+#include "thesaurus/thesaurus_lookup.h"
 
 namespace app {
 
@@ -38,7 +39,8 @@ void Workspace::ShowSynonyms(const std::string& word) {
 
 void Workspace::ShowSynonymView() {
   synonyms_.Clear();
-  synonyms_.SetText(thesaurus::FormatSynonyms(synonym_list_, view_.show_as_list, UserOrderIgnoringCase));
+  synonyms_.SetText(
+      thesaurus::FormatSynonyms(synonym_list_, view_.show_as_list, UserOrderIgnoringCase));
   if (!synonym_list_.empty()) ShowHeadword();
 }
 
@@ -93,8 +95,7 @@ void Workspace::SelectThesaurus(int index) {
       OpenThesaurus(file.string());
       ShowMessage("");
     } catch (const std::exception& e) {
-      ShowMessage("No synonyms: the thesaurus \"" + file.filename().string() +
-                  "\" could not be opened (" + e.what() + ").");
+      ShowMessage(fmt::format(kMsgThesaurusNotOpened, file.filename().string(), e.what()));
       throw;
     }
     ShowSynonyms(variations_.Line(0));

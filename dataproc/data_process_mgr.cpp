@@ -9,8 +9,6 @@ namespace dataproc {
 
 namespace {
 
-constexpr char kGeneralError[] = "General error";
-
 std::string NotFound(const char* kind, const std::string& name) {
   return std::string(kind) + " algorithm module '" + name + "' not found";
 }
@@ -50,7 +48,7 @@ void TDataProcessMgr::DecodeStream(TStream* source, TStream* dest, std::int64_t 
 }
 
 TDataProcessAlgo& TDataProcessMgr::RequireAlgo() const {
-  if (!algo_) throw EDatabaseError(kGeneralError);
+  if (!algo_) throw EDatabaseError(kMsgGeneralError);
   return *algo_;
 }
 

@@ -9,6 +9,9 @@
 
 namespace dataproc {
 
+// What the engine reports when nothing more precise can be said.
+inline constexpr char kMsgGeneralError[] = "General error";
+
 class EDatabaseError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -57,7 +57,7 @@ constexpr int kButtonHeight = 25;
 LoginDialog::LoginDialog(const QString& databaseName, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
-  setObjectName(QStringLiteral("TalcDBLoginForm"));
+  setObjectName(QStringLiteral("loginDialog"));
   setWindowTitle(QStringLiteral("Database Login"));
   setFont(QApplication::font("QMessageBox"));  // the desktop's message font
   setLayoutDirection(QGuiApplication::layoutDirection());

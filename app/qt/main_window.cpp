@@ -83,17 +83,16 @@ app::WorkspaceFolders MainWindow::defaultFolders() {
   const QString installed = QCoreApplication::applicationDirPath() +
                             QStringLiteral("/../share/brakvel-rewriter/thesauri");
   f.thesauri.push_back(QDir::cleanPath(installed).toStdString());
-  f.thesauri.push_back(
-      (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-       QStringLiteral("/brakvel-rewriter/thesauri"))
-          .toStdString());
+  f.thesauri.push_back((QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                        QStringLiteral("/brakvel-rewriter/thesauri"))
+                           .toStdString());
   return f;
 }
 
 MainWindow::MainWindow(app::WorkspaceFolders folders,
                        std::unique_ptr<thesaurus::ThesaurusAccess> thesaurus)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
-  setObjectName(QStringLiteral("TForm1"));
+  setObjectName(QStringLiteral("mainWindow"));
   setWindowTitle(QStringLiteral("Brakvel Article Rewriter"));
   setWindowIcon(QIcon(QPixmap::fromImage(chrome::programIcon(64))));
   setMinimumSize(900, 600);
@@ -108,10 +107,10 @@ MainWindow::MainWindow(app::WorkspaceFolders folders,
   synonyms_ = std::make_unique<QtRichEditor>(this);
   variations_ = std::make_unique<QtRichEditor>(this);
   result_ = std::make_unique<QtRichEditor>(this);
-  styleEditor(*article_, QStringLiteral("RichEdit1"));
-  styleEditor(*synonyms_, QStringLiteral("RichEdit2"));
-  styleEditor(*result_, QStringLiteral("RichEdit3"));
-  styleEditor(*variations_, QStringLiteral("RichEdit4"));
+  styleEditor(*article_, QStringLiteral("articleEditor"));
+  styleEditor(*synonyms_, QStringLiteral("synonymView"));
+  styleEditor(*result_, QStringLiteral("rewriteView"));
+  styleEditor(*variations_, QStringLiteral("variationsEditor"));
   article_->setUndoEnabled(true);
   // The first start explains itself: a grey hint in the empty article, gone
   // as soon as it holds any text.
@@ -146,17 +145,17 @@ MainWindow::MainWindow(app::WorkspaceFolders folders,
   }
 
   workspace_ = std::make_unique<app::Workspace>(
-      app::WorkspaceEditors{*article_, *synonyms_, *variations_, *result_}, *platform_,
-      *thesaurus_, std::move(folders));
+      app::WorkspaceEditors{*article_, *synonyms_, *variations_, *result_}, *platform_, *thesaurus_,
+      std::move(folders));
   platform_->setWorkspace(workspace_.get());
   connectActions();
   createShortcuts();
   qApp->installEventFilter(this);
   workspace_->Start();
-  for (app::ViewPart part : {app::ViewPart::kPage, app::ViewPart::kOptions,
-                             app::ViewPart::kSavePanel, app::ViewPart::kSearch,
-                             app::ViewPart::kThesaurusList, app::ViewPart::kCheckBoxes,
-                             app::ViewPart::kMessage}) {
+  for (app::ViewPart part :
+       {app::ViewPart::kPage, app::ViewPart::kOptions, app::ViewPart::kSavePanel,
+        app::ViewPart::kSearch, app::ViewPart::kThesaurusList, app::ViewPart::kCheckBoxes,
+        app::ViewPart::kMessage}) {
     showView(part);
   }
   placeFloatingChrome();
@@ -204,7 +203,7 @@ QWidget* MainWindow::createSearchPanel() {
   auto* row = new QHBoxLayout(inner);
   row->setContentsMargins(4, 2, 4, 2);
   searchBox_ = new QLineEdit(inner);
-  searchBox_->setObjectName(QStringLiteral("FlatEdit3"));
+  searchBox_->setObjectName(QStringLiteral("searchBox"));
   searchBox_->setFrame(false);
   searchBox_->setFixedWidth(140);
   searchBox_->setFont(arial(12));
@@ -346,14 +345,13 @@ QWidget* MainWindow::createOptionPanel() {
   col->setSpacing(4);
   switchThesaurus_ = new LinkLabel(QStringLiteral("Switch Thesaurus"), LinkLabel::Kind::Command);
   thesaurusList_ = new QComboBox;
-  thesaurusList_->setObjectName(QStringLiteral("FlatComboBox1"));
+  thesaurusList_->setObjectName(QStringLiteral("thesaurusBox"));
   markersLabel_ = new QLabel(QStringLiteral("markers (tags)"));
   markersLabel_->setFont(arial(12, true));
   markerStyle_ = new QComboBox;
-  markerStyle_->setObjectName(QStringLiteral("FlatComboBox2"));
-  markerStyle_->addItems({QStringLiteral("< ~ >"), QStringLiteral("< - >"),
-                          QStringLiteral("{ | }"), QStringLiteral("[ | ]"),
-                          QStringLiteral("[ - ]")});
+  markerStyle_->setObjectName(QStringLiteral("markerStyleBox"));
+  markerStyle_->addItems({QStringLiteral("< ~ >"), QStringLiteral("< - >"), QStringLiteral("{ | }"),
+                          QStringLiteral("[ | ]"), QStringLiteral("[ - ]")});
   showAsList_ = optionBox(QStringLiteral("show synonymes as a list"), panel);
   showNearest_ = optionBox(QStringLiteral("show nearest word"), panel);
   showSelection_ = optionBox(QStringLiteral("show selection"), panel);
@@ -399,15 +397,15 @@ QWidget* MainWindow::createRewritePage() {
   }
 
   savePanel_ = new QWidget(rewritePanel_);
-  savePanel_->setObjectName(QStringLiteral("Panel10"));
+  savePanel_->setObjectName(QStringLiteral("savePanel"));
   auto* form = new QVBoxLayout(savePanel_);
   form->setContentsMargins(0, 10, 0, 0);
   auto* nameLabel = new QLabel(QStringLiteral("choose article name"), savePanel_);
   nameBox_ = new QLineEdit(savePanel_);
-  nameBox_->setObjectName(QStringLiteral("FlatEdit1"));
+  nameBox_->setObjectName(QStringLiteral("nameBox"));
   auto* countLabel = new QLabel(QStringLiteral("how many rewritten copies to save"), savePanel_);
   countBox_ = new QLineEdit(savePanel_);
-  countBox_->setObjectName(QStringLiteral("FlatEdit2"));
+  countBox_->setObjectName(QStringLiteral("countBox"));
   countBox_->setMaxLength(3);
   countBox_->setFixedWidth(50);
   // "differ by at least [  ] %" on one line.
@@ -446,14 +444,16 @@ QWidget* MainWindow::createAboutPage() {
   page->setObjectName(QStringLiteral("aboutPage"));
   auto* col = new QVBoxLayout(page);
   col->setContentsMargins(40, 40, 40, 40);
-  auto* title = new QLabel(QStringLiteral("Brakvel Article Rewriter (Version 1.2   Jun,2010)"), page);
+  auto* title =
+      new QLabel(QStringLiteral("Brakvel Article Rewriter (Version 1.2   Jun,2010)"), page);
   title->setFont(arial(18, true));
   auto* copyright = new QLabel(QString::fromUtf8(brakvel::kCopyright), page);
   copyright->setObjectName(QStringLiteral("copyrightLabel"));
   copyright->setFont(arial(10, false));
   auto* product = new LinkLabel(QString::fromLatin1(app::Workspace::kProductPageUrl),
                                 LinkLabel::Kind::Web, page);
-  auto* video = new LinkLabel(QStringLiteral("Watch demonstration video"), LinkLabel::Kind::Web, page);
+  auto* video =
+      new LinkLabel(QStringLiteral("Watch demonstration video"), LinkLabel::Kind::Web, page);
   product->setToolTip(QStringLiteral("Open the product page in the browser"));
   video->setToolTip(QStringLiteral("Open the demonstration video in the browser"));
   connect(product, &LinkLabel::clicked, this, [this] { workspace_->OpenProductPage(); });

@@ -17,8 +17,8 @@
 
 #include "app/qt/main_window.h"
 #include "app/qt/qt_rich_editor.h"
-#include "app/qt/testing/test_window.h"
 #include "app/qt/sel_button.h"
+#include "app/qt/testing/test_window.h"
 #include "spin/copy_difference.h"
 
 namespace brakvel::qt {
@@ -59,12 +59,12 @@ class DistinctCopiesWindowTest : public ::testing::Test {
     const QString folder = dir_.filePath(QStringLiteral("out%1").arg(++round));
     QDir().mkpath(folder);
     folder_ = folder;
-    QWidget* panel = child(QStringLiteral("Panel10"));
+    QWidget* panel = child(QStringLiteral("savePanel"));
     if (!panel->isVisible()) {
       QTest::mouseClick(child(QStringLiteral("Save rewritten articles")), Qt::LeftButton, {},
                         QPoint(5, 5));
     }
-    typeInto(child<QLineEdit>(QStringLiteral("FlatEdit2")), count);
+    typeInto(child<QLineEdit>(QStringLiteral("countBox")), count);
     typeInto(child<QLineEdit>(QStringLiteral("differenceBox")), percent);
     QTest::mouseClick(child<QLabel>(QStringLiteral("saveLink")), Qt::LeftButton);
     QCoreApplication::processEvents();
@@ -108,7 +108,7 @@ TEST_F(DistinctCopiesWindowTest, FiveCopiesDifferingByThirtyPercent) {
   EXPECT_EQ(caption(), line);
   EXPECT_EQ(statusLine(), line);
   EXPECT_TRUE(
-      QTest::qWaitFor([&] { return !child(QStringLiteral("Panel10"))->isVisible(); }, 3000));
+      QTest::qWaitFor([&] { return !child(QStringLiteral("savePanel"))->isVisible(); }, 3000));
 }
 
 TEST_F(DistinctCopiesWindowTest, AnImpossibleBoundSavesFewerAndSaysSo) {

@@ -24,12 +24,12 @@
 
 #include "app/memory_editor.h"
 #include "app/qt/article_status_bar.h"
-#include "thesaurus/talc_thesaurus.h"
 #include "app/qt/chrome_widgets.h"
 #include "app/qt/labels.h"
 #include "app/qt/qt_rich_editor.h"
 #include "app/qt/save_prompt.h"
 #include "app/qt/sel_button.h"
+#include "thesaurus/talc_thesaurus.h"
 
 namespace brakvel::qt {
 namespace {
@@ -111,9 +111,8 @@ class MainWindowTest : public ::testing::Test {
   static QColor background(QTextEdit* view, int position) {
     QTextCursor c(view->document());
     c.setPosition(position + 1);
-    return c.charFormat().background().style() == Qt::NoBrush
-               ? QColor()
-               : c.charFormat().background().color();
+    return c.charFormat().background().style() == Qt::NoBrush ? QColor()
+                                                              : c.charFormat().background().color();
   }
   static QColor foreground(QTextEdit* view, int position) {
     QTextCursor c(view->document());
@@ -129,12 +128,14 @@ class MainWindowTest : public ::testing::Test {
   int openDialogs_ = 0;
 };
 
-const QStringList kOptionControls = {
-    QStringLiteral("Switch Thesaurus"),   QStringLiteral("FlatComboBox1"),
-    QStringLiteral("FlatComboBox2"),      QStringLiteral("show synonymes as a list"),
-    QStringLiteral("show nearest word"),  QStringLiteral("show selection"),
-    QStringLiteral("hold CTRL to select sentence"),
-    QStringLiteral("hold ALT   to select till comma")};
+const QStringList kOptionControls = {QStringLiteral("Switch Thesaurus"),
+                                     QStringLiteral("thesaurusBox"),
+                                     QStringLiteral("markerStyleBox"),
+                                     QStringLiteral("show synonymes as a list"),
+                                     QStringLiteral("show nearest word"),
+                                     QStringLiteral("show selection"),
+                                     QStringLiteral("hold CTRL to select sentence"),
+                                     QStringLiteral("hold ALT   to select till comma")};
 
 TEST_F(MainWindowTest, StartsOnTheEditPageAndOptionsTogglesTheOptionPanel) {
   MainWindow& w = open();
@@ -205,7 +206,7 @@ TEST_F(MainWindowTest, SwitchingTheMarkerStyleRewritesTheMarkers) {
   MainWindow& w = open();
   typeIntoArticle(QStringLiteral("<big~large> dog - <old~aged>"));
   click(QStringLiteral("Options"));
-  auto* styles = child<QComboBox>(QStringLiteral("FlatComboBox2"));
+  auto* styles = child<QComboBox>(QStringLiteral("markerStyleBox"));
   ASSERT_EQ(styles->count(), 5);
   const struct {
     int index;
@@ -232,7 +233,7 @@ TEST_F(MainWindowTest, TheStatusLineFollowsTheMarkerStyle) {
   EXPECT_EQ(w.articleStatus().articleText(), QStringLiteral("no groups"));
   EXPECT_EQ(w.articleStatus().problemsText(), QString());
   click(QStringLiteral("Options"));
-  auto* styles = child<QComboBox>(QStringLiteral("FlatComboBox2"));
+  auto* styles = child<QComboBox>(QStringLiteral("markerStyleBox"));
   styles->setCurrentIndex(2);
   emit styles->activated(2);
   QTest::qWait(400);
@@ -249,7 +250,7 @@ TEST_F(MainWindowTest, AMarkerSwitchIsExactAndOneUndoStep) {
   const std::string article = "A well-known co-op <fast~quick> | <x-ray~a|b>.";
   typeIntoArticle(QString::fromStdString(article));
   click(QStringLiteral("Options"));
-  auto* styles = child<QComboBox>(QStringLiteral("FlatComboBox2"));
+  auto* styles = child<QComboBox>(QStringLiteral("markerStyleBox"));
   auto choose = [&](int index) {
     styles->setCurrentIndex(index);
     emit styles->activated(index);
@@ -323,13 +324,13 @@ TEST_F(MainWindowTest, CopyToClipboardAndSaveRewrittenArticles) {
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("first"));
   EXPECT_EQ(w.resultView().SelLength(), 5);
 
-  QWidget* panel = child(QStringLiteral("Panel10"));
+  QWidget* panel = child(QStringLiteral("savePanel"));
   EXPECT_FALSE(panel->isVisible());
   click(QStringLiteral("Save rewritten articles"));
   EXPECT_TRUE(panel->isVisible());
   auto* link = child<QLabel>(QStringLiteral("saveLink"));
   EXPECT_EQ(link->text(), QStringLiteral("Browse for folder and save"));
-  auto* count = child<QLineEdit>(QStringLiteral("FlatEdit2"));
+  auto* count = child<QLineEdit>(QStringLiteral("countBox"));
   EXPECT_EQ(count->text(), QStringLiteral("20"));
   count->setFocus();
   count->selectAll();
@@ -392,7 +393,7 @@ TEST_F(MainWindowTest, EveryCharacterSurvivesProjectsAndCopies) {
   EXPECT_NE(foreground(resultView(), 52), QColor(0, 0, 255));
 
   click(QStringLiteral("Save rewritten articles"));
-  auto* count = child<QLineEdit>(QStringLiteral("FlatEdit2"));
+  auto* count = child<QLineEdit>(QStringLiteral("countBox"));
   count->setFocus();
   count->selectAll();
   QTest::keyClicks(count, QStringLiteral("3"));
@@ -411,7 +412,7 @@ TEST_F(MainWindowTest, SearchHighlightsBothViewsAndFontSizeLabels) {
   MainWindow& w = open();
   typeIntoArticle(QStringLiteral("cat Cat category"));
   w.resultView().SetText("a cat");
-  auto* search = child<QLineEdit>(QStringLiteral("FlatEdit3"));
+  auto* search = child<QLineEdit>(QStringLiteral("searchBox"));
   search->setFocus();
   QTest::keyClicks(search, QStringLiteral("cat"));
   QCoreApplication::processEvents();
@@ -461,8 +462,8 @@ TEST_F(MainWindowTest, RedoBringsBackWhatUndoTookBack) {
     QKeyCombination key;
     const char* text;
   } steps[] = {
-      {Qt::CTRL | Qt::Key_Z, "one"},   {Qt::CTRL | Qt::Key_Z, ""},
-      {Qt::CTRL | Qt::Key_Y, "one"},   {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, "one two"},
+      {Qt::CTRL | Qt::Key_Z, "one"},     {Qt::CTRL | Qt::Key_Z, ""},
+      {Qt::CTRL | Qt::Key_Y, "one"},     {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, "one two"},
       {Qt::CTRL | Qt::Key_Y, "one two"},  // nothing more to redo
       {Qt::CTRL | Qt::Key_Z, "one"},
   };
@@ -479,7 +480,7 @@ TEST_F(MainWindowTest, RedoBringsBackWhatUndoTookBack) {
 TEST_F(MainWindowTest, F3AndShiftF3MoveThroughTheMatchesAndCountThem) {
   MainWindow& w = open();
   typeIntoArticle(QStringLiteral("cat, Cat and a cat"));
-  auto* search = child<QLineEdit>(QStringLiteral("FlatEdit3"));
+  auto* search = child<QLineEdit>(QStringLiteral("searchBox"));
   auto* count = child<QLabel>(QStringLiteral("searchCount"));
   search->setFocus();
   QTest::keyClicks(search, QStringLiteral("cat"));
@@ -531,10 +532,10 @@ TEST_F(MainWindowTest, CommandsHaveKeysShownInTooltips) {
   }
   EXPECT_EQ(w.resultView().Text(), "The quick fox.");
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("The quick fox."));
-  EXPECT_TRUE(child(QStringLiteral("Panel10"))->isVisible());
+  EXPECT_TRUE(child(QStringLiteral("savePanel"))->isVisible());
   click(QStringLiteral("Options"));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_3, Qt::ControlModifier);
-  EXPECT_FALSE(child(QStringLiteral("FlatComboBox2"))->isVisible());
+  EXPECT_FALSE(child(QStringLiteral("markerStyleBox"))->isVisible());
 
   // Every button, link and option of the window explains itself.
   QList<QWidget*> controls;
@@ -545,8 +546,8 @@ TEST_F(MainWindowTest, CommandsHaveKeysShownInTooltips) {
   ASSERT_GE(controls.size(), 20);
   for (QWidget* c : controls) {
     if (c->window() != &w) continue;  // the save prompt is a window of its own
-    EXPECT_FALSE(c->toolTip().isEmpty()) << c->objectName().toStdString() << " "
-                                         << c->metaObject()->className();
+    EXPECT_FALSE(c->toolTip().isEmpty())
+        << c->objectName().toStdString() << " " << c->metaObject()->className();
   }
 }
 
@@ -576,7 +577,7 @@ TEST_F(MainWindowTest, FailuresGetAShortPlainMessage) {
   EXPECT_EQ(w.windowTitle(), QStringLiteral("Brakvel Article Rewriter"));
   EXPECT_EQ(child<QLabel>(QStringLiteral("saveLink"))->text(),
             QStringLiteral("Browse for folder and save"));
-  EXPECT_TRUE(child(QStringLiteral("Panel10"))->isVisible());
+  EXPECT_TRUE(child(QStringLiteral("savePanel"))->isVisible());
   // A good folder afterwards saves, and the line says what was saved instead.
   folderAnswer_ = path(QStringLiteral("out"));
   QTest::mouseClick(child<QLabel>(QStringLiteral("saveLink")), Qt::LeftButton);
@@ -593,7 +594,8 @@ TEST_F(MainWindowTest, AMissingDefaultThesaurusIsSaidOnce) {
   window_->show();
   QCoreApplication::processEvents();
   auto* status = child<QLabel>(QStringLiteral("statusLine"));
-  EXPECT_TRUE(status->text().contains(QStringLiteral("default.tdb"))) << status->text().toStdString();
+  EXPECT_TRUE(status->text().contains(QStringLiteral("default.tdb")))
+      << status->text().toStdString();
   // Caret moves look up silently; the hint stays the one message.
   const QString hint = status->text();
   typeIntoArticle(QStringLiteral("big dog"));
@@ -624,7 +626,7 @@ TEST_F(MainWindowTest, ProjectsSaveOpenAndAskBeforeLosingChanges) {
   fileAnswer_ = path(QStringLiteral("colours.rew"));
   click(QStringLiteral("Open project"));
   ASSERT_EQ(w.articleEditor().Text(), "group colours");
-  auto* search = child<QLineEdit>(QStringLiteral("FlatEdit3"));
+  auto* search = child<QLineEdit>(QStringLiteral("searchBox"));
   search->setFocus();
   QTest::keyClicks(search, QStringLiteral("col"));  // highlighting is never saved
   w.articleEditor().flush();

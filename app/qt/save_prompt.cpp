@@ -10,7 +10,7 @@ namespace brakvel::qt {
 
 SavePrompt::SavePrompt(QWidget* mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint) {
-  setObjectName(QStringLiteral("TForm2"));
+  setObjectName(QStringLiteral("savePrompt"));
   setModal(true);
   setFixedSize(309, 104);
   QPalette pal = palette();

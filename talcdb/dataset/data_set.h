@@ -148,7 +148,7 @@ class TDataSet : public TComponent {
   int FieldCount() const { return static_cast<int>(fields_.size()); }
   TField& Fields(int index) { return *fields_.at(static_cast<std::size_t>(index)); }
   TField* FindField(const std::string& name);
-  // Raises "Field '%s' not found" with this dataset.
+  // Raises "Field '{}' not found" with this dataset.
   TField& FieldByName(const std::string& name);
   TField* FieldByNumber(int fieldNo);
   // The fields named in names (";"-separated), raising for an unknown one.
@@ -170,8 +170,8 @@ class TDataSet : public TComponent {
   void SetAutoCalcFields(bool on) { autoCalcFields_ = on; }
 
   TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforeScroll, AfterScroll,
-      BeforeRefresh, AfterRefresh, OnCalcFields, BeforePost, AfterPost, BeforeDelete,
-      AfterDelete, OnNewRecord;
+      BeforeRefresh, AfterRefresh, OnCalcFields, BeforePost, AfterPost, BeforeDelete, AfterDelete,
+      OnNewRecord;
   TFilterRecordEvent OnFilterRecord;
 
   // ---- Services the field objects and data sources use ----
@@ -258,7 +258,7 @@ class TDataSet : public TComponent {
   virtual bool IsStorageOpen() = 0;
   virtual bool IsBookmarkUsable() { return IsStorageOpen(); }
   virtual std::unique_ptr<dataproc::TStream> OpenBlobStream(TField& field,
-                                                           TBlobStreamOpenMode mode) = 0;
+                                                            TBlobStreamOpenMode mode) = 0;
   virtual bool ReadFieldData(const TField& field, void* destination) = 0;
   virtual bool FindByValuesHook(const std::string& keyFields, const TVariantArray& keyValues,
                                 std::uint8_t options);

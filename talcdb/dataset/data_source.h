@@ -71,7 +71,7 @@ class TDataLink {
 class TMasterDataLink : public TDataLink {
  public:
   const std::string& FieldNames() const { return fieldNames_; }
-  // Raises "Field '%s' not found" when the master is open and lacks a field;
+  // Raises "Field '{}' not found" when the master is open and lacks a field;
   // on an active link then tells the detail as a master change (or, with no
   // names, as a disable).
   void SetFieldNames(const std::string& names);

@@ -1,7 +1,6 @@
 #include "talcdb/dataset/db_error.h"
 
 #include "talcdb/dataset/component.h"
-#include "talcdb/format/messages.h"
 
 namespace talcdb {
 
@@ -14,9 +13,9 @@ void DatabaseError(const std::string& message, const TComponent* component) {
   throw dataproc::EDatabaseError(ComponentMessage(message, component));
 }
 
-void DatabaseErrorFmt(const char* pattern, const std::string& argument,
+void DatabaseErrorFmt(fmt::format_string<const std::string&> pattern, const std::string& argument,
                       const TComponent* component) {
-  DatabaseError(FormatMessage(pattern, argument), component);
+  DatabaseError(fmt::format(pattern, argument), component);
 }
 
 }  // namespace talcdb

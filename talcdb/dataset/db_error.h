@@ -5,6 +5,8 @@
 // abort: callers end the action without showing anything (a cancelled login).
 #pragma once
 
+#include <fmt/format.h>
+
 #include <exception>
 #include <string>
 
@@ -23,8 +25,10 @@ class EAbort : public std::exception {
 std::string ComponentMessage(const std::string& message, const TComponent* component);
 
 [[noreturn]] void DatabaseError(const std::string& message, const TComponent* component = nullptr);
-// The same with the one %s of pattern replaced by argument.
-[[noreturn]] void DatabaseErrorFmt(const char* pattern, const std::string& argument,
+// The same with the one {} of pattern replaced by argument; the pattern is
+// checked when it compiles.
+[[noreturn]] void DatabaseErrorFmt(fmt::format_string<const std::string&> pattern,
+                                   const std::string& argument,
                                    const TComponent* component = nullptr);
 
 }  // namespace talcdb

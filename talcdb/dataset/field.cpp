@@ -93,14 +93,8 @@ void TField::SetValue(const TVariant& value) {
   }
   double number = 0;
   if (!ToNumber(value, number)) {
-    // The value, then the field's name: each replaces its own %s, so a value
-    // that holds "%s" stays as it is.
-    std::string message = kMsgInvalidValue;
-    const std::string text = VarToStr(value);
-    const std::size_t first = message.find("%s");
-    message.replace(first, 2, text);
-    message.replace(message.find("%s", first + text.size()), 2, name_);
-    DatabaseError(message);
+    // The value, then the field's name; a value that holds "{}" stays as it is.
+    DatabaseError(fmt::format(kMsgInvalidValue, VarToStr(value), name_));
   }
   switch (ValueKindOf(type_)) {
     case TValueKind::kInteger:

@@ -58,7 +58,9 @@ class TTalcSession : public TComponent {
 
   TTalcDatabase* FindDatabase(const std::string& name) const;
   int DatabaseCount() const { return static_cast<int>(databases_.size()); }
-  TTalcDatabase* Databases(int index) const { return databases_.at(static_cast<std::size_t>(index)); }
+  TTalcDatabase* Databases(int index) const {
+    return databases_.at(static_cast<std::size_t>(index));
+  }
   void AddDatabase(TTalcDatabase* database);
   void RemoveDatabase(TTalcDatabase* database);
   // dataSet (may be null) gives the medium of a new temporary database.
@@ -100,7 +102,7 @@ class TTalcSessionList {
   TTalcSessionList& operator=(const TTalcSessionList&) = delete;
 
   TTalcSession* FindSession(const std::string& name);
-  // Raises "Invalid session name %s" when no session has the name.
+  // Raises "Invalid session name {}" when no session has the name.
   TTalcSession& SessionByName(const std::string& name);
   int Count();
   TTalcSession* Sessions(int index);

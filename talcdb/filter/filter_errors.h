@@ -1,4 +1,5 @@
-// The messages of the filter language, and the two platform errors it can
+// The message catalogue of the filter language ({fmt} patterns, {} where a
+// name goes), and the two platform errors it can
 // raise besides EDatabaseError: a number literal that is no number
 // (EConvertError) and a division by zero while evaluating (EZeroDivide).
 #pragma once
@@ -6,23 +7,24 @@
 #include <stdexcept>
 #include <string>
 
+#include "talcdb/format/messages.h"
+
 namespace talcdb {
 
-inline constexpr char kMsgInvalidFilterChar[] = "Invalid filter expression character: '%s'";
+inline constexpr char kMsgInvalidFilterChar[] = "Invalid filter expression character: '{}'";
 inline constexpr char kMsgUnterminatedString[] = "Unterminated string constant";
 inline constexpr char kMsgUnterminatedField[] = "Unterminated field name";
-inline constexpr char kMsgLParenExpected[] = "'(' expected but %s found";
-inline constexpr char kMsgRParenExpected[] = "')' expected but %s found";
-inline constexpr char kMsgRParenOrCommaExpected[] = "')' or ',' expected but %s found";
-inline constexpr char kMsgExpressionExpected[] = "Expression expected but %s found";
+inline constexpr char kMsgLParenExpected[] = "'(' expected but {} found";
+inline constexpr char kMsgRParenExpected[] = "')' expected but {} found";
+inline constexpr char kMsgRParenOrCommaExpected[] = "')' or ',' expected but {} found";
+inline constexpr char kMsgExpressionExpected[] = "Expression expected but {} found";
 inline constexpr char kMsgEmptyInList[] = "IN predicate list may not be empty";
 inline constexpr char kMsgFilterTerminated[] = "Filter expression incorrectly terminated";
 inline constexpr char kMsgTypeMismatch[] = "Type mismatch in expression";
 // Evaluation walks the tree recursively, so its depth is bounded.
 inline constexpr char kMsgFilterTooDeep[] = "Filter expression nested too deeply";
 inline constexpr int kMaxFilterDepth = 400;
-inline constexpr char kMsgFilterFieldNotFound[] = "Field '%s' not found";
-inline constexpr char kMsgInvalidFloat[] = "'%s' is not a valid floating point value";
+inline constexpr char kMsgInvalidFloat[] = "'{}' is not a valid floating point value";
 inline constexpr char kMsgZeroDivide[] = "Floating point division by zero";
 
 // A text that should have been a number.

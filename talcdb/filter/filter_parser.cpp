@@ -256,7 +256,7 @@ TExprNode* TFilterParser::ParseComparison() {
 
 TExprNode* TFilterParser::ParseInList(TExprNode* left) {
   if (token_ != TTokenType::kLParen)
-    throw dataproc::EDatabaseError(FormatMessage(kMsgLParenExpected, TokenShown()));
+    throw dataproc::EDatabaseError(fmt::format(kMsgLParenExpected, TokenShown()));
   NextToken();
   if (token_ == TTokenType::kRParen) throw dataproc::EDatabaseError(kMsgEmptyInList);
   ++nesting_;
@@ -272,7 +272,7 @@ TExprNode* TFilterParser::ParseInList(TExprNode* left) {
     if (token_ == TTokenType::kComma) {
       NextToken();
       if (token_ == TTokenType::kEnd)
-        throw dataproc::EDatabaseError(FormatMessage(kMsgRParenExpected, TokenShown()));
+        throw dataproc::EDatabaseError(fmt::format(kMsgRParenExpected, TokenShown()));
       continue;
     }
     if (token_ == TTokenType::kRParen) {
@@ -280,7 +280,7 @@ TExprNode* TFilterParser::ParseInList(TExprNode* left) {
       NextToken();
       return node;
     }
-    throw dataproc::EDatabaseError(FormatMessage(kMsgRParenOrCommaExpected, TokenShown()));
+    throw dataproc::EDatabaseError(fmt::format(kMsgRParenOrCommaExpected, TokenShown()));
   }
 }
 
@@ -331,7 +331,7 @@ TExprNode* TFilterParser::ParsePrimary() {
         return node;
       }
       int index = fields_.FilterFieldIndex(name);
-      if (index < 0) throw dataproc::EDatabaseError(FormatMessage(kMsgFilterFieldNotFound, name));
+      if (index < 0) throw dataproc::EDatabaseError(fmt::format(kMsgFieldNotFound, name));
       TExprNode* node = nodes_.Add(TExprKind::kField);
       node->name = name;
       node->fieldIndex = index;
@@ -361,12 +361,12 @@ TExprNode* TFilterParser::ParsePrimary() {
       TExprNode* node = ParseExpression();
       --nesting_;
       if (token_ != TTokenType::kRParen)
-        throw dataproc::EDatabaseError(FormatMessage(kMsgRParenExpected, TokenShown()));
+        throw dataproc::EDatabaseError(fmt::format(kMsgRParenExpected, TokenShown()));
       NextToken();
       return node;
     }
     default:
-      throw dataproc::EDatabaseError(FormatMessage(kMsgExpressionExpected, TokenShown()));
+      throw dataproc::EDatabaseError(fmt::format(kMsgExpressionExpected, TokenShown()));
   }
 }
 
@@ -383,7 +383,7 @@ TExprNode* TFilterParser::NumberConstant(const std::string& text) {
   }
   double number = 0;
   if (!ReadFloat(text, locale_.decimalSeparator, number))
-    throw EConvertError(FormatMessage(kMsgInvalidFloat, text));
+    throw EConvertError(fmt::format(kMsgInvalidFloat, text));
   node->dataType = ftFloat;
   SetFloat(*node, number);
   return node;
@@ -411,7 +411,7 @@ TExprNode* TFilterParser::ParseFunction(const std::string& name) {
         NextToken();
         break;
       }
-      throw dataproc::EDatabaseError(FormatMessage(kMsgRParenOrCommaExpected, TokenShown()));
+      throw dataproc::EDatabaseError(fmt::format(kMsgRParenOrCommaExpected, TokenShown()));
     }
   }
   --nesting_;

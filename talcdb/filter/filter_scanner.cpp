@@ -15,7 +15,7 @@ bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a'
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 [[noreturn]] void RaiseInvalidChar(std::string character) {
-  throw dataproc::EDatabaseError(FormatMessage(kMsgInvalidFilterChar, character));
+  throw dataproc::EDatabaseError(fmt::format(kMsgInvalidFilterChar, character));
 }
 
 bool SameWord(std::string_view a, const char* b) { return text::AsciiEqualNoCase(a, b); }
@@ -83,13 +83,20 @@ std::size_t TFilterParser::ScanToken(std::size_t pos) {
       token_ = TTokenType::kString;
       return p + 1;
     }
-    case '(': return single(TTokenType::kLParen, 1);
-    case ')': return single(TTokenType::kRParen, 1);
-    case '*': return single(TTokenType::kMul, 1);
-    case '+': return single(TTokenType::kPlus, 1);
-    case ',': return single(TTokenType::kComma, 1);
-    case '/': return single(TTokenType::kDiv, 1);
-    case '=': return single(TTokenType::kEQ, 1);
+    case '(':
+      return single(TTokenType::kLParen, 1);
+    case ')':
+      return single(TTokenType::kRParen, 1);
+    case '*':
+      return single(TTokenType::kMul, 1);
+    case '+':
+      return single(TTokenType::kPlus, 1);
+    case ',':
+      return single(TTokenType::kComma, 1);
+    case '/':
+      return single(TTokenType::kDiv, 1);
+    case '=':
+      return single(TTokenType::kEQ, 1);
     case '<':
       if (pos + 1 < s.size() && s[pos + 1] == '=') return single(TTokenType::kLE, 2);
       if (pos + 1 < s.size() && s[pos + 1] == '>') return single(TTokenType::kNE, 2);
@@ -141,13 +148,18 @@ std::size_t TFilterParser::ScanToken(std::size_t pos) {
     std::size_t p = pos + 1;
     while (p < s.size()) {
       unsigned char d = static_cast<unsigned char>(s[p]);
-      if (IsAsciiLetter(d) || IsDigit(d) || d == '_' || d == '.' || d == '[' || d == ']') ++p;
-      else break;
+      if (IsAsciiLetter(d) || IsDigit(d) || d == '_' || d == '.' || d == '[' || d == ']')
+        ++p;
+      else
+        break;
     }
     tokenText_ = s.substr(pos, p - pos);
-    if (SameWord(tokenText_, "LIKE")) token_ = TTokenType::kLike;
-    else if (SameWord(tokenText_, "IN")) token_ = TTokenType::kIn;
-    else token_ = TTokenType::kName;
+    if (SameWord(tokenText_, "LIKE"))
+      token_ = TTokenType::kLike;
+    else if (SameWord(tokenText_, "IN"))
+      token_ = TTokenType::kIn;
+    else
+      token_ = TTokenType::kName;
     return p;
   }
   RaiseInvalidChar(std::string(1, static_cast<char>(c)));

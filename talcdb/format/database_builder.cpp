@@ -36,14 +36,16 @@ void CheckTable(const TTableDesign& table) {
     CheckName(where + ": field", field.name);
     const std::string what = where + ": field '" + field.name + "'";
     if (!IsStorableType(field.type)) RaiseDatabaseError(what + " has a type that cannot be stored");
-    if (IsTextType(field.type) && field.size < 1) RaiseDatabaseError(what + " needs a size of 1 or more");
+    if (IsTextType(field.type) && field.size < 1)
+      RaiseDatabaseError(what + " needs a size of 1 or more");
     recordSize += StoredWidth(field.type, field.size);
   }
   if (recordSize > INT32_MAX) RaiseDatabaseError(where + " has records larger than 2 GB");
   for (const TIndexEntry& index : table.indexes) {
     CheckName(where + ": index", index.name);
     const std::string what = where + ": index '" + index.name + "'";
-    if (index.keyFields.size() > kMaxKeyFields) RaiseDatabaseError(what + " has more than 8 key fields");
+    if (index.keyFields.size() > kMaxKeyFields)
+      RaiseDatabaseError(what + " has more than 8 key fields");
     for (const std::int32_t key : index.keyFields) {
       if (key < 0 || static_cast<std::size_t>(key) >= table.fields.size()) {
         RaiseDatabaseError(what + " names a field that the table does not have");
@@ -125,7 +127,7 @@ void WriteNewDatabaseFile(const std::string& path,
   // A new name beside the target, never an existing file or link.
   std::string temporary = path + ".tmp.XXXXXX";
   const os::TOpenResult file = os::CreateUniqueFile(temporary, encrypted);
-  if (!file.ok) RaiseDatabaseError(FormatMessage(kMsgOsCannotOpen, path + ".tmp", file.error));
+  if (!file.ok) RaiseDatabaseError(fmt::format(kMsgOsCannotOpen, path + ".tmp", file.error));
   bool written = true;
   std::int64_t offset = 0;
   for (const auto& part : parts) {

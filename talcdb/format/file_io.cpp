@@ -1,8 +1,8 @@
 // Opening, closing, locking and flushing a database; the pipelines.
 #include "talcdb/format/file_io.h"
 
-#include <cassert>
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cstring>
 
@@ -32,9 +32,9 @@ TTalcDBFileIO::TTalcDBFileIO(TTalcDBFileIOOwner* database)
       compressMgr_(std::make_unique<dataproc::TCompressMgr>(
           this, Forward(database, TProgressKind::kCompress),
           Forward(database, TProgressKind::kUncompress))),
-      encryptMgr_(std::make_unique<dataproc::TEncryptMgr>(
-          this, Forward(database, TProgressKind::kEncrypt),
-          Forward(database, TProgressKind::kDecrypt))),
+      encryptMgr_(
+          std::make_unique<dataproc::TEncryptMgr>(this, Forward(database, TProgressKind::kEncrypt),
+                                                  Forward(database, TProgressKind::kDecrypt))),
       sleep_(os::SleepMilliseconds) {
   if (database_) {
     medium_ = database_->MediumType();
@@ -81,7 +81,7 @@ void TTalcDBFileIO::CheckHeader(const std::uint8_t* header, std::int64_t availab
 
 void TTalcDBFileIO::OpenDisk(const std::string& fileName, bool readOnly, bool exclusive) {
   if (!os::FileExists(fileName)) {
-    RaiseDatabaseError(FormatMessage(kMsgCannotOpenFile, fileName));
+    RaiseDatabaseError(fmt::format(kMsgCannotOpenFile, fileName));
   }
   {
     TTalcDBFileStream probe(fileName, false, false);
@@ -99,7 +99,7 @@ void TTalcDBFileIO::OpenDisk(const std::string& fileName, bool readOnly, bool ex
 
 void TTalcDBFileIO::OpenMemory(const std::string& fileName) {
   dataproc::TStream* stream = FindMemoryDatabase(fileName);
-  if (!stream) RaiseDatabaseError(FormatMessage(kMsgInvalidDatabaseName, fileName));
+  if (!stream) RaiseDatabaseError(fmt::format(kMsgInvalidDatabaseName, fileName));
   std::uint8_t header[layout::kFileHeaderSize] = {};
   stream->SetPosition(0);
   const std::int64_t n = stream->Read(header, layout::kFileHeaderSize);
@@ -134,7 +134,7 @@ void TTalcDBFileIO::ReadExtension() {
       hasExtension_ = true;
       return;
     case TExtensionParse::kNewer:
-      RaiseDatabaseError(FormatMessage(kMsgNewerTextRecord, fileName_));
+      RaiseDatabaseError(fmt::format(kMsgNewerTextRecord, fileName_));
     case TExtensionParse::kDamaged:
       Invalid();
   }
@@ -225,8 +225,8 @@ bool TTalcDBFileIO::Yield() {
   const std::int32_t retries = database_ ? database_->LockRetryCount() : 20;
   const std::int32_t wait = database_ ? database_->LockWaitTime() : 100;
   const std::int64_t longest = std::int64_t{retries == 0 ? 20 : retries} * std::max(wait, 1);
-  for (std::int64_t waited = 0;
-       waited < longest && fileStream_->LockedByOthers(kWaitOffset, 1); ++waited)
+  for (std::int64_t waited = 0; waited < longest && fileStream_->LockedByOthers(kWaitOffset, 1);
+       ++waited)
     sleep_(1);
   Lock();
   return true;
@@ -262,10 +262,10 @@ std::int64_t TTalcDBFileIO::ReadChangeCount() {
   std::uint8_t copy[layout::kChangeCountSize] = {};
   constexpr std::int64_t kEnd = layout::kChangeFileOffset + layout::kChangeCountSize;
   // Through the map when the file is known to hold the bytes: no system call.
-  const std::uint8_t* bytes =
-      knownSize_ >= kEnd ? map_.View(fileStream_->Handle(), layout::kChangeFileOffset,
-                                     layout::kChangeCountSize, knownSize_)
-                         : nullptr;
+  const std::uint8_t* bytes = knownSize_ >= kEnd
+                                  ? map_.View(fileStream_->Handle(), layout::kChangeFileOffset,
+                                              layout::kChangeCountSize, knownSize_)
+                                  : nullptr;
   if (bytes == nullptr) {
     if (os::ReadAt(fileStream_->Handle(), copy, layout::kChangeCountSize,
                    layout::kChangeFileOffset) != layout::kChangeCountSize)

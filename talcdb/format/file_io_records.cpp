@@ -62,7 +62,7 @@ void TTalcDBFileIO::WriteAt(const void* buffer, std::int64_t offset, std::int64_
   if (!IsOpen()) RaiseDatabaseError(kMsgGeneralError);
   assert(offset >= 0 && count >= 0);
   if (offset + count > kMaxFileSize) {
-    RaiseDatabaseError(FormatMessage(kMsgFileTooLarge, fileName_));
+    RaiseDatabaseError(fmt::format(kMsgFileTooLarge, fileName_));
   }
   if (count == 0) return;
   if (fileStream_) {
@@ -173,8 +173,7 @@ void TTalcDBFileIO::LoadIndexTab(const TTableHeader& header, int index, TInteger
           });
 }
 
-void TTalcDBFileIO::LoadIndexTabBlocks(const TTableHeader& header, int index,
-                                       TIntegerAry& blocks) {
+void TTalcDBFileIO::LoadIndexTabBlocks(const TTableHeader& header, int index, TIntegerAry& blocks) {
   if (!header.Problem(FileSize()).empty() || index < 0 || index >= header.IndexCount()) {
     Invalid();
   }
@@ -202,8 +201,7 @@ void TTalcDBFileIO::ReadFieldOfRecord(dataproc::TMemoryStream& target, std::int6
 }
 
 void TTalcDBFileIO::ReadFieldAt(dataproc::TMemoryStream& target, std::int64_t offset,
-                                bool compressed, bool encrypted, bool isBlob,
-                                std::int32_t width) {
+                                bool compressed, bool encrypted, bool isBlob, std::int32_t width) {
   if (width < 0) Invalid();
   if (!isBlob) {
     CheckInside(offset, width);  // before a buffer of a damaged width is made
@@ -235,8 +233,7 @@ void TTalcDBFileIO::ReadFieldAt(dataproc::TMemoryStream& target, std::int64_t of
 }
 
 void TTalcDBFileIO::WriteBlobData(const TBlobPlacement& place, dataproc::TMemoryStream& stored,
-                                  dataproc::TMemoryStream& plain, bool compressed,
-                                  bool encrypted) {
+                                  dataproc::TMemoryStream& plain, bool compressed, bool encrypted) {
   const TBlobLocator& at = place.locator;
   assert(stored.Size() == at.storedSize);
   WriteAt(stored.Memory(), at.offset, at.storedSize);
@@ -258,7 +255,7 @@ void TTalcDBFileIO::WriteBlobData(const TBlobPlacement& place, dataproc::TMemory
     }
     if (same) return;
     if (attempt == kBlobWriteAttempts) {
-      RaiseDatabaseError(FormatMessage(kMsgBlobVerifyFailed, fileName_));
+      RaiseDatabaseError(fmt::format(kMsgBlobVerifyFailed, fileName_));
     }
     EncodeBlob(plain, stored, compressed, encrypted);
     if (stored.Size() != at.storedSize) continue;  // cannot go where it was placed

@@ -14,7 +14,7 @@ namespace {
 TTalcDBFileStream::TTalcDBFileStream(const std::string& fileName, bool readWrite, bool exclusive)
     : readWrite_(readWrite) {
   const os::TOpenResult opened = os::OpenFile(fileName, readWrite, exclusive);
-  if (!opened.ok) RaiseDatabaseError(FormatMessage(kMsgOsCannotOpen, fileName, opened.error));
+  if (!opened.ok) RaiseDatabaseError(fmt::format(kMsgOsCannotOpen, fileName, opened.error));
   handle_ = opened.handle;
 }
 

@@ -1,27 +1,32 @@
-// The messages of the file layer, exactly as the engine reports them, and
-// the helpers that raise them as database errors. %s marks where a name goes.
+// The message catalogue of the file layer, exactly as the engine reports
+// them, and the helpers that raise them as database errors. The patterns are
+// {fmt} format strings: {} marks where a name goes, and fmt::format checks
+// each use against its pattern when it compiles.
 #pragma once
+
+#include <fmt/format.h>
 
 #include <string>
 
+#include "dataproc/database_error.h"
+
 namespace talcdb {
 
-inline constexpr char kMsgCannotOpenFile[] = "Cannot open file %s";
-inline constexpr char kMsgOsCannotOpen[] = "Cannot open file \"%s\". %s";
-inline constexpr char kMsgInvalidDatabase[] = "Database file '%s' is a invalid TalcDB";
+inline constexpr char kMsgCannotOpenFile[] = "Cannot open file {}";
+// The file's name and the system's reason.
+inline constexpr char kMsgOsCannotOpen[] = "Cannot open file \"{}\". {}";
+inline constexpr char kMsgInvalidDatabase[] = "Database file '{}' is a invalid TalcDB";
 inline constexpr char kMsgVersion100[] = "Version 1.00 is not compatible";
 inline constexpr char kMsgNewerTextRecord[] =
-    "Database file '%s' records its texts in a form this program does not know";
+    "Database file '{}' records its texts in a form this program does not know";
 inline constexpr char kMsgVersionTooHigh[] = "Version of database file is too High";
-inline constexpr char kMsgInvalidDatabaseName[] = "Invalid database name '%s'";
+inline constexpr char kMsgInvalidDatabaseName[] = "Invalid database name '{}'";
 inline constexpr char kMsgLockTimeOut[] = "Wait for unlock time out";
-inline constexpr char kMsgGeneralError[] = "General error";
-inline constexpr char kMsgFileTooLarge[] = "Database file '%s' cannot grow past 2 GB";
-inline constexpr char kMsgBlobVerifyFailed[] = "Blob data of database file '%s' cannot be verified";
-
-// The message with each %s replaced, in order, by the arguments.
-std::string FormatMessage(const char* pattern, const std::string& a = {},
-                          const std::string& b = {});
+using dataproc::kMsgGeneralError;
+inline constexpr char kMsgFileTooLarge[] = "Database file '{}' cannot grow past 2 GB";
+inline constexpr char kMsgBlobVerifyFailed[] = "Blob data of database file '{}' cannot be verified";
+// A field named by a filter, a data set or a key; every layer above reports it.
+inline constexpr char kMsgFieldNotFound[] = "Field '{}' not found";
 
 // Raise dataproc::EDatabaseError.
 [[noreturn]] void RaiseDatabaseError(const std::string& message);

@@ -54,7 +54,7 @@ void TTalcTableIO::Load() {
     int found = -1;
     for (std::size_t i = 0; i < names.size() && found < 0; ++i)
       if (SameName(names[i], tableName_)) found = static_cast<int>(i);
-    if (found < 0) RaiseDatabaseError(FormatMessage(kMsgTableNotFound, tableName_));
+    if (found < 0) RaiseDatabaseError(fmt::format(kMsgTableNotFound, tableName_));
     tableIndex_ = found;
 
     collation_ = &CollationFor(file_.TextForm());
@@ -121,8 +121,8 @@ void TTalcTableIO::BuildIndexList(int i) {
   indexTabBlocks_[static_cast<std::size_t>(i)].clear();
   outOfOrder_[static_cast<std::size_t>(i)] = false;
   if (header_.IndexFirstBlock(i) == 0) return;
-  const bool rewriting = file_.HasExtensionRecord() &&
-                         file_.TextForm().order == TExtensionRecord::TOrder::kChanging;
+  const bool rewriting =
+      file_.HasExtensionRecord() && file_.TextForm().order == TExtensionRecord::TOrder::kChanging;
   TIntegerAry& blocks = indexTabBlocks_[static_cast<std::size_t>(i)];
   file_.LoadIndexTabBlocks(header_, i, blocks);
   if (rewriting) {

@@ -92,10 +92,9 @@ void TTalcTableIO::CheckUnique(const TFieldBuffers& buffers, int changedPosition
     // One search per write: the texts are compared as they are, sort keys
     // would cost more to make than they save.
     const TKeyProbe& probe = PrepareProbe(buffers, false, 0, i, false);
-    const TSearchResult r =
-        batch_ != nullptr && !batch_->order.empty()
-            ? SearchIn(probe, batch_->order[static_cast<std::size_t>(i)])
-            : Search(probe, orderLists_[static_cast<std::size_t>(i) + 1]);
+    const TSearchResult r = batch_ != nullptr && !batch_->order.empty()
+                                ? SearchIn(probe, batch_->order[static_cast<std::size_t>(i)])
+                                : Search(probe, orderLists_[static_cast<std::size_t>(i) + 1]);
     if (r.code != 0) continue;
     if (changedPosition >= 0 && SlotOrderPosition(i + 1, r.position) == changedPosition) continue;
     std::string values;
@@ -104,7 +103,7 @@ void TTalcTableIO::CheckUnique(const TFieldBuffers& buffers, int changedPosition
       if (k > 0) values += ",";
       if (field < buffers.Count()) values += buffers.Item(field).ValueAsText();
     }
-    RaiseDatabaseError(FormatMessage(kMsgInvalidUnique, values));
+    RaiseDatabaseError(fmt::format(kMsgInvalidUnique, values));
   }
 }
 
@@ -155,7 +154,8 @@ void TTalcTableIO::WriteBlob(TFieldBufferItem& item, int field, std::uint8_t* lo
   if (areas != nullptr) {
     // The area follows the ones collected before it; the caller writes them.
     const auto storedBytes = static_cast<std::size_t>(storedSize);
-    const auto padding = static_cast<std::size_t>(place.padEnd - place.locator.offset) - storedBytes;
+    const auto padding =
+        static_cast<std::size_t>(place.padEnd - place.locator.offset) - storedBytes;
     areas->insert(areas->end(), stored.Memory(), stored.Memory() + storedBytes);
     areas->resize(areas->size() + padding, 0);
   } else {
@@ -171,8 +171,8 @@ void TTalcTableIO::PublishLink(int index, int position, std::int32_t before, std
   PutInt32(bytes, slot);
   if (position == 0) {
     header_.SetIndexHead(index, slot);
-    PutBytes(HeaderOffset() + kTblIndexes + std::int64_t{index} * kIndexEntrySize + kIdxHead,
-             bytes, 4, true);
+    PutBytes(HeaderOffset() + kTblIndexes + std::int64_t{index} * kIndexEntrySize + kIdxHead, bytes,
+             4, true);
   } else {
     const std::int32_t q = before;
     // In a batch, the item of a record of the batch is not followed yet.
@@ -233,7 +233,8 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
   // run, written at once.
   const std::int64_t fileEnd = batch_ != nullptr ? batch_->End() : file_.FileSize();
   const std::int64_t blockAt = fileEnd;
-  const auto dataOffset = static_cast<std::int32_t>(newBlock ? fileEnd + kRecordTabBlockSize : fileEnd);
+  const auto dataOffset =
+      static_cast<std::int32_t>(newBlock ? fileEnd + kRecordTabBlockSize : fileEnd);
   std::int64_t end = std::int64_t{dataOffset} + layout_.recordSize;
   const bool verify = file_.VerifyBlobs();
   std::vector<std::uint8_t>* areas = verify ? nullptr : &areas_;
@@ -256,15 +257,15 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
         f < buffers.Count() && buffers.Item(f).Active ? &buffers.Item(f) : nullptr;
     if (IsBlobType(def.FieldType)) {
       TFieldBufferItem none;
-      WriteBlob(item != nullptr && item->IsBlobType() ? *item : none, f, place, &end, areas,
-                false);
+      WriteBlob(item != nullptr && item->IsBlobType() ? *item : none, f, place, &end, areas, false);
     } else if (item != nullptr && item->Data != nullptr) {
       const auto width = static_cast<std::int32_t>(StoredWidth(def.FieldType, def.FieldSize));
       std::vector<std::uint8_t>& value = value_;
       value.assign(static_cast<std::size_t>(width), 0);
       std::memcpy(value.data(), item->Data, static_cast<std::size_t>(std::min(width, item->Size)));
       file_.EncodeValue(value.data(), place, FieldEncrypted(f), width);
-      if (decoded) std::memcpy(decoded->data() + (place - image.data()), value.data(), value.size());
+      if (decoded)
+        std::memcpy(decoded->data() + (place - image.data()), value.data(), value.size());
     }
   }
   std::vector<std::uint8_t>& run = run_;
@@ -293,7 +294,8 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
   try {
     // 1. New bytes where nothing points yet.
     if (verify) {
-      file_.WriteAt(run.data(), newBlock ? blockAt : dataOffset, static_cast<std::int64_t>(run.size()));
+      file_.WriteAt(run.data(), newBlock ? blockAt : dataOffset,
+                    static_cast<std::int64_t>(run.size()));
       if (!indexBlocks.empty())
         file_.WriteAt(indexBlocks.data(), end, static_cast<std::int64_t>(indexBlocks.size()));
     } else {
@@ -362,7 +364,8 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
     recordTab_.push_back({dataOffset, 0});
     for (int i = 0; i < indexCount; ++i)
       if (newIndexBlocks[static_cast<std::size_t>(i)] != 0)
-        indexTabBlocks_[static_cast<std::size_t>(i)].push_back(newIndexBlocks[static_cast<std::size_t>(i)]);
+        indexTabBlocks_[static_cast<std::size_t>(i)].push_back(
+            newIndexBlocks[static_cast<std::size_t>(i)]);
     // 4. The chains, one write each (the first record is linked already).
     if (slot > 0) {
       for (int i = 0; i < indexCount; ++i) {
@@ -399,7 +402,8 @@ std::int32_t TTalcTableIO::IndexOrderSlot(int index, int position) {
 
 void TTalcTableIO::IndexOrderInsert(int index, int position, const TListEntry& entry) {
   if (batch_ != nullptr && !batch_->order.empty()) {
-    batch_->order[static_cast<std::size_t>(index)].insert(static_cast<std::size_t>(position), entry);
+    batch_->order[static_cast<std::size_t>(index)].insert(static_cast<std::size_t>(position),
+                                                          entry);
     return;
   }
   TEntryList& list = orderLists_[static_cast<std::size_t>(index) + 1];
@@ -589,8 +593,8 @@ void TTalcTableIO::UpdateRecord(TFieldBuffers& buffers, int position, bool flush
 }
 
 void TTalcTableIO::RelinkRecord(TFieldBuffers& buffers, int position,
-                                const TMoveNotification& notify,
-                                std::vector<std::uint8_t>& image, std::int64_t imageOffset) {
+                                const TMoveNotification& notify, std::vector<std::uint8_t>& image,
+                                std::int64_t imageOffset) {
   const int indexCount = indexDefs_.Count();
   struct TMove {
     int from = -1;  // position in the order list before the change; -1: not in it
@@ -622,9 +626,8 @@ void TTalcTableIO::RelinkRecord(TFieldBuffers& buffers, int position,
     PutInt32(bytes, r.next);
     if (m.from == 0) {
       header_.SetIndexHead(i, r.next);
-      file_.WriteAt(bytes, HeaderOffset() + kTblIndexes + std::int64_t{i} * kIndexEntrySize +
-                               kIdxHead,
-                    4);
+      file_.WriteAt(bytes,
+                    HeaderOffset() + kTblIndexes + std::int64_t{i} * kIndexEntrySize + kIdxHead, 4);
     } else {
       const std::int32_t q = list[static_cast<std::size_t>(m.from) - 1].slot;
       file_.WriteAt(bytes, IndexTabItemOffset(indexTabBlocks_[static_cast<std::size_t>(i)], q) + 4,

@@ -6,6 +6,7 @@
 #include "thesaurus/thesaurus_auto_spin.h"
 #include "thesaurus/thesaurus_lookup.h"
 #include "tools/brakvel-spin/copy_files.h"
+#include "tools/brakvel-spin/messages.h"
 
 namespace spin_tool {
 
@@ -31,10 +32,11 @@ int PrintAutoSpun(const SpinOptions& options, const std::string& article) {
 
   thesaurus::TalcThesaurus thesaurus;
   thesaurus.Open(*options.autoThesaurus, "table");
-  const spin::AutoSpinResult result = thesaurus::AutoSpinWithThesaurus(article, thesaurus, autoOptions);
+  const spin::AutoSpinResult result =
+      thesaurus::AutoSpinWithThesaurus(article, thesaurus, autoOptions);
   if (std::fwrite(result.text.data(), 1, result.text.size(), stdout) != result.text.size() ||
       std::fflush(stdout) != 0) {
-    throw IoError("cannot write to standard output");
+    throw IoError(kMsgCannotWriteOutput);
   }
   return 0;
 }

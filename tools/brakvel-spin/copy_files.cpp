@@ -9,6 +9,8 @@
 #include <memory>
 #include <system_error>
 
+#include "tools/brakvel-spin/messages.h"
+
 namespace spin_tool {
 namespace {
 
@@ -28,14 +30,14 @@ std::string ReadArticle(const std::string& path) {
   std::FILE* file = stdin;
   if (!fromStdin) {
     owned.reset(std::fopen(path.c_str(), "rb"));
-    if (!owned) throw IoError("cannot read " + name + ": " + std::strerror(errno));
+    if (!owned) throw IoError(fmt::format(kMsgCannotRead, name, std::strerror(errno)));
     file = owned.get();
   }
   std::string text;
   char buffer[1 << 16];
   std::size_t got;
   while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-  if (std::ferror(file)) throw IoError("cannot read " + name + ": " + std::strerror(errno));
+  if (std::ferror(file)) throw IoError(fmt::format(kMsgCannotRead, name, std::strerror(errno)));
   return text;
 }
 
@@ -50,11 +52,11 @@ void WriteFileReplacing(const std::filesystem::path& path, std::string_view byte
   // overwritten.
   std::string temporary = path.string() + ".XXXXXX.part";
   const int fd = mkstemps(temporary.data(), 5);
-  if (fd < 0) throw IoError("cannot write " + Quoted(path) + ": " + std::strerror(errno));
+  if (fd < 0) throw IoError(fmt::format(kMsgCannotWrite, Quoted(path), std::strerror(errno)));
   auto fail = [&](int error) {
     close(fd);
     unlink(temporary.c_str());
-    throw IoError("cannot write " + Quoted(path) + ": " + std::strerror(error));
+    throw IoError(fmt::format(kMsgCannotWrite, Quoted(path), std::strerror(error)));
   };
   // mkstemps makes the file private; a copy gets a plain new file's rights.
   const mode_t mask = umask(0);
@@ -72,12 +74,12 @@ void WriteFileReplacing(const std::filesystem::path& path, std::string_view byte
   if (close(fd) != 0) {
     const int error = errno;
     unlink(temporary.c_str());
-    throw IoError("cannot write " + Quoted(path) + ": " + std::strerror(error));
+    throw IoError(fmt::format(kMsgCannotWrite, Quoted(path), std::strerror(error)));
   }
   if (std::rename(temporary.c_str(), path.c_str()) != 0) {
     const int error = errno;
     unlink(temporary.c_str());
-    throw IoError("cannot write " + Quoted(path) + ": " + std::strerror(error));
+    throw IoError(fmt::format(kMsgCannotWrite, Quoted(path), std::strerror(error)));
   }
 }
 

@@ -1,10 +1,7 @@
 #include "tools/brakvel-spin/distinct_copies_run.h"
 
-#include <filesystem>
-
-#include "tools/brakvel-spin/output_encoding.h"
-
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <vector>
 
@@ -14,6 +11,8 @@
 #include "spin/random.h"
 #include "spin/rewrite.h"
 #include "tools/brakvel-spin/copy_files.h"
+#include "tools/brakvel-spin/messages.h"
+#include "tools/brakvel-spin/output_encoding.h"
 
 namespace spin_tool {
 
@@ -37,7 +36,7 @@ std::string FormatReport(const spin::DistinctCopies& made) {
 
 void Print(std::FILE* stream, const std::string& text) {
   if (std::fwrite(text.data(), 1, text.size(), stream) != text.size() || std::fflush(stream) != 0) {
-    throw IoError("cannot write to standard output");
+    throw IoError(kMsgCannotWriteOutput);
   }
 }
 
@@ -65,8 +64,8 @@ int WriteDistinctCopies(const SpinOptions& options, const std::string& article) 
 
   if (options.report) Print(options.outDir ? stdout : stderr, FormatReport(made));
   if (made.copies.size() < static_cast<std::size_t>(options.count)) {
-    std::fprintf(stderr, "made %zu of %d copies differing by at least %s\n", made.copies.size(),
-                 options.count, options.minDifferenceText.c_str());
+    fmt::print(stderr, kMsgFewerDistinctCopies, made.copies.size(), options.count,
+               options.minDifferenceText);
     return 3;
   }
   return 0;

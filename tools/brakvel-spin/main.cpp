@@ -14,12 +14,13 @@
 #include "spin/marker_set.h"
 #include "spin/random.h"
 #include "spin/rewrite.h"
-#include "tools/brakvel-spin/article_report.h"
 #include "text/windows_1252.h"
+#include "tools/brakvel-spin/article_report.h"
 #include "tools/brakvel-spin/auto_spin_run.h"
 #include "tools/brakvel-spin/copy_files.h"
 #include "tools/brakvel-spin/distinct_copies_run.h"
 #include "tools/brakvel-spin/help_text.h"
+#include "tools/brakvel-spin/messages.h"
 #include "tools/brakvel-spin/output_folder.h"
 #include "tools/brakvel-spin/spin_options.h"
 
@@ -35,7 +36,7 @@ int Report(const spin_tool::SpinOptions& options, const std::string& article) {
       article, spin::MarkerStyle(options.style), options.check, options.stats);
   if (std::fwrite(report.text.data(), 1, report.text.size(), stdout) != report.text.size() ||
       std::fflush(stdout) != 0) {
-    throw spin_tool::IoError("cannot write to standard output");
+    throw spin_tool::IoError(spin_tool::kMsgCannotWriteOutput);
   }
   return report.problems ? 1 : 0;
 }
@@ -72,7 +73,7 @@ int Run(const spin_tool::SpinOptions& options) {
       std::printf("%s\n", path.c_str());
     }
     if (std::fflush(stdout) != 0) {
-      throw spin_tool::IoError("cannot write the list of copies to standard output");
+      throw spin_tool::IoError(spin_tool::kMsgCannotWriteList);
     }
     return 0;
   }
@@ -82,7 +83,7 @@ int Run(const spin_tool::SpinOptions& options) {
     const std::string copy = spin_tool::Encode(spin::RewriteArticle(article), options.encoding);
     if (std::fwrite(copy.data(), 1, copy.size(), stdout) != copy.size() ||
         std::fflush(stdout) != 0) {
-      throw spin_tool::IoError("cannot write the copy to standard output");
+      throw spin_tool::IoError(spin_tool::kMsgCannotWriteCopy);
     }
     if (options.spans) {
       for (const spin::ChoiceSpan& span : spin::ChoiceSpans()) {

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "tools/brakvel-spin/copy_files.h"
+#include "tools/brakvel-spin/messages.h"
 
 namespace spin_tool {
 
@@ -10,11 +11,11 @@ void PrepareOutputFolder(const std::filesystem::path& folder) {
   std::error_code error;
   if (std::filesystem::is_directory(folder, error)) return;
   if (std::filesystem::exists(std::filesystem::symlink_status(folder, error))) {
-    throw IoError("cannot write to '" + folder.string() + "': not a folder");
+    throw IoError(fmt::format(kMsgNotAFolder, folder.string()));
   }
   std::filesystem::create_directories(folder, error);
   if (error) {
-    throw IoError("cannot make the folder '" + folder.string() + "': " + error.message());
+    throw IoError(fmt::format(kMsgCannotMakeFolder, folder.string(), error.message()));
   }
 }
 
@@ -24,8 +25,7 @@ void RefuseExistingCopies(const std::filesystem::path& folder, const std::string
     const std::filesystem::path path = CopyPath(folder, prefix, i);
     std::error_code error;
     if (std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
-      throw IoError("'" + path.string() +
-                    "' already exists; nothing was written (--force replaces earlier copies)");
+      throw IoError(fmt::format(kMsgCopyExists, path.string()));
     }
   }
 }

@@ -8,8 +8,9 @@
 //   brakvel-spin --check|--stats [--style N] [FILE|-]
 //   brakvel-spin --help | --version
 //
-// ParseSpinOptions checks it completely before anything is read or written
-// and reports the first problem as a UsageError with a one-line message.
+// ParseSpinOptions reads it with CLI11 under the tools' rules
+// (tools/command_line), checks it completely before anything is read or
+// written and reports a problem as a UsageError with a one-line message.
 #pragma once
 
 #include <cstdint>

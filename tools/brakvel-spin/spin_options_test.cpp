@@ -119,5 +119,26 @@ TEST(SpinOptions, RejectsWrongCommandLines) {
   }
 }
 
+// Where a command-line library would read the words otherwise: each option
+// takes one word, an empty value after "=" is empty, flags take no value.
+TEST(SpinOptions, ReadsWordsByTheToolsRules) {
+  const SpinOptions protect = ParseSpinOptions({"--auto", "t", "--protect", "a", "b"});
+  EXPECT_EQ(protect.protectFiles, (std::vector<std::string>{"a"}));
+  EXPECT_EQ(protect.input, "b");
+  const SpinOptions prefix = ParseSpinOptions({"--prefix=", "--out", "d", "x"});
+  EXPECT_EQ(prefix.prefix, "");
+  EXPECT_EQ(prefix.input, "x");
+  EXPECT_EQ(ParseSpinOptions({"--prefix", "-h"}).prefix, "-h");
+  EXPECT_FALSE(ParseSpinOptions({"--prefix", "-h"}).help);
+  for (const Args& args : {Args{"--force="}, Args{"--spans=true"}, Args{"-hx"}, Args{"--"}}) {
+    try {
+      ParseSpinOptions(args);
+      ADD_FAILURE() << "accepted " << args[0];
+    } catch (const UsageError& e) {
+      EXPECT_EQ(e.what(), "unknown option '" + args[0] + "'");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace spin_tool

@@ -1,41 +1,50 @@
 #include "tools/talcdb/arguments.h"
 
+#include <fmt/format.h>
+
+#include "tools/command_line/command_line.h"
+#include "tools/command_line/usage_messages.h"
 #include "tools/talcdb/tool_error.h"
 
 namespace talcdb::tool {
 
+namespace {
+
+constexpr const char* kFlags[] = {"--ci",         "--partial",   "--nearest", "--list",
+                                  "--no-partial", "--repair",    "--legacy",  "--all",
+                                  "--header",     "--exclusive", "--help",    "--version"};
+
+}  // namespace
+
 TArguments ParseArguments(int argc, const char* const* argv) {
+  tool_cli::TCommandLine line;
+  for (const char* flag : kFlags) line.AddFlag(flag);
+  for (const char* option : {"--password-file", "--index", "--where", "--batch", "--collation"}) {
+    line.AddOption(option);
+  }
+  const std::string error = line.Parse(std::vector<std::string>(argv + 1, argv + argc));
+  if (!error.empty()) throw TToolError(error);
+
   TArguments args;
-  for (int i = 1; i < argc; ++i) {
-    const std::string word = argv[i];
-    if (word == "--password-file" || word == "--index" || word == "--batch" ||
-        word == "--collation" || word == "--where") {
-      if (i + 1 >= argc) throw TToolError(word + " needs a value");
-      (word == "--index"       ? args.index
-       : word == "--batch"     ? args.batch
-       : word == "--collation" ? args.collation
-       : word == "--where"     ? args.where
-                               : args.passwordFile) = argv[++i];
-      if (word == "--where") {
-        // An empty filter accepts every record: too easy a way to change them all.
-        if (args.where.find_first_not_of(" \t") == std::string::npos) {
-          throw TToolError("--where needs a filter expression");
-        }
-        args.whereGiven = true;
-      }
-    } else if (word == "--ci" || word == "--partial" || word == "--nearest" || word == "--list" ||
-               word == "--no-partial" || word == "--repair" || word == "--legacy" ||
-               word == "--all" || word == "--header" || word == "--exclusive" || word == "--help" || word == "--version") {
-      args.flags.push_back(word);
-    } else if (word == "-h") {
-      args.flags.push_back("--help");
-    } else if (word.size() > 1 && word[0] == '-' && word[1] == '-') {
-      throw TToolError("unknown option '" + word + "'");
-    } else if (args.command.empty()) {
-      args.command = word;
-    } else {
-      args.positional.push_back(word);
+  args.passwordFile = line.Value("--password-file");
+  args.index = line.Value("--index");
+  args.where = line.Value("--where");
+  args.batch = line.Value("--batch");
+  args.collation = line.Value("--collation");
+  args.whereGiven = line.Given("--where");
+  // An empty filter accepts every record: too easy a way to change them all.
+  if (args.whereGiven && args.where.find_first_not_of(" \t") == std::string::npos) {
+    throw TToolError("--where needs a filter expression");
+  }
+  // The command and its positional arguments are the words of no option.
+  for (const std::string& word : line.Words()) {
+    if (word.size() > 1 && word[0] == '-' && word[1] == '-') {
+      throw TToolError(fmt::format(tool_cli::kMsgUnknownOption, word));
     }
+    (args.command.empty() ? args.command : args.positional.emplace_back()) = word;
+  }
+  for (const char* flag : kFlags) {
+    if (line.Given(flag)) args.flags.push_back(flag);
   }
   return args;
 }

@@ -1,7 +1,7 @@
 // The command line of `talcdb`: a command, its positional arguments and the
 // options (--password-file FILE, --index NAME, --where EXPR, --batch
 // WORDLIST and flags such as --ci), which may stand anywhere after the
-// command.
+// command. CLI11 reads it under the tools' rules (tools/command_line).
 #pragma once
 
 #include <string>

@@ -23,7 +23,7 @@ std::vector<std::string> SplitValues(const std::string& values, std::size_t fiel
 
 class TRecordSelection {
  public:
-  // Raises "Field '%s' not found" for an unknown field and TToolError for a
+  // Raises "Field '{}' not found" for an unknown field and TToolError for a
   // count of values that differs from the fields' or a value no field takes.
   TRecordSelection(TTalcTable& table, const std::string& fields, const std::string& values,
                    std::uint8_t findOptions = 0);
@@ -36,8 +36,8 @@ class TRecordSelection {
  private:
   TTalcTable& table_;
   std::vector<TFieldEntry> entries_;
-  std::vector<int> fields_;          // 0-based field numbers
-  std::vector<std::string> wanted_;  // the values as `dump` would print them
+  std::vector<int> fields_;                      // 0-based field numbers
+  std::vector<std::string> wanted_;              // the values as `dump` would print them
   std::vector<std::vector<std::uint8_t>> keys_;  // the values as stored
   std::uint8_t findOptions_ = 0;
 };

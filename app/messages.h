@@ -1,0 +1,26 @@
+// The message catalogue of the workspace: what the page bar and the errors
+// of the editors and the save panel say. The patterns are {fmt} format
+// strings; {} stands for a name, a number or the reason of a failure.
+#pragma once
+
+#include <fmt/format.h>
+
+namespace app {
+
+inline constexpr char kMsgThesaurusNotOpened[] =
+    "No synonyms: the thesaurus \"{}\" could not be opened ({}).";
+inline constexpr char kMsgAutoSpinNoThesaurus[] =
+    "Auto-spin needs a thesaurus, and none is open: choose one under Options.";
+inline constexpr char kMsgAutoSpinUnreadable[] = "Auto-spin could not read the thesaurus: {}";
+inline constexpr char kMsgAutoSpinNoneInSelection[] =
+    "Auto-spin found no word with synonyms in the selection.";
+inline constexpr char kMsgAutoSpinNoneInArticle[] =
+    "Auto-spin found no word with synonyms in the article.";
+inline constexpr char kMsgCopiesNotSaved[] =
+    "The rewritten articles were not saved into \"{}\": {}";
+inline constexpr char kMsgNotAnInteger[] = "'{}' is not a valid integer value";
+inline constexpr char kMsgNotAPercentage[] = "'{}' is not a percentage from 0 to 100";
+inline constexpr char kMsgCannotCreateFile[] = "Cannot create file \"{}\"";
+inline constexpr char kMsgCannotOpenFile[] = "Cannot open file \"{}\"";
+
+}  // namespace app
