@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dataproc/scope_guard.h"
 #include "dataproc/stream.h"
 #include "talcdb/dataset/data_source.h"
 #include "talcdb/dataset/db_error.h"
@@ -39,7 +40,13 @@ void TDataSet::SetActive(bool value) {
 }
 
 void TDataSet::OpenDataSet() {
-  try {
+  {
+    // A failure on the way keeps nothing acquired.
+    dataproc::ScopeGuard releaseOnFailure([&] {
+      state_ = dsInactive;
+      FreeBuffers();
+      ReleaseCursor();
+    });
     AcquireCursor(false);
     activeBuffer_ = NewRecordBuffer();
     tempBuffer_ = NewRecordBuffer();
@@ -50,14 +57,7 @@ void TDataSet::OpenDataSet() {
     FetchActive(gmNext);
     bof_ = true;
     eof_ = !hasRecord_;
-  } catch (...) {
-    state_ = dsInactive;
-    FreeBuffers();
-    try {
-      ReleaseCursor();
-    } catch (...) {
-    }
-    throw;
+    releaseOnFailure.Dismiss();
   }
   DataEvent(deUpdateState, 0);
   RunAfterOpen();
@@ -73,10 +73,10 @@ void TDataSet::CloseDataSet_() {
 }
 
 void TDataSet::FreeBuffers() {
-  if (activeBuffer_ != nullptr) DisposeRecordBuffer(activeBuffer_);
-  if (tempBuffer_ != nullptr) DisposeRecordBuffer(tempBuffer_);
-  if (ownCalcBuffer_ != nullptr) DisposeRecordBuffer(ownCalcBuffer_);
-  activeBuffer_ = tempBuffer_ = ownCalcBuffer_ = calcBuffer_ = nullptr;
+  activeBuffer_ = RecordBuffer();
+  tempBuffer_ = RecordBuffer();
+  ownCalcBuffer_ = RecordBuffer();
+  calcBuffer_ = nullptr;
 }
 
 void TDataSet::AcquireCursor(bool) { OpenStorage(); }
@@ -110,8 +110,10 @@ void TDataSet::CheckActive() {
 void TDataSet::CheckBrowseMode() {
   CheckActive();
   DataEvent(deCheckBrowseMode, 0);
-  if (state_ == dsEdit || state_ == dsInsert) PostChanges();
-  else if (state_ == dsSetKey) SetState(dsBrowse);
+  if (state_ == dsEdit || state_ == dsInsert)
+    PostChanges();
+  else if (state_ == dsSetKey)
+    SetState(dsBrowse);
 }
 
 // ---- Navigation ------------------------------------------------------------
@@ -247,8 +249,7 @@ bool TDataSet::Locate(const std::string& keyFields, const TVariantArray& keyValu
   return FindByValues(keyFields, keyValues, options);
 }
 
-TVariantArray TDataSet::ReadByValues(const std::string& keyFields,
-                                     const TVariantArray& keyValues,
+TVariantArray TDataSet::ReadByValues(const std::string& keyFields, const TVariantArray& keyValues,
                                      const std::string& resultFields) {
   CheckActive();
   return ReadByValuesHook(keyFields, keyValues, resultFields);
@@ -297,8 +298,7 @@ std::vector<TField*> TDataSet::GetFieldList(const std::string& names) {
   return list;
 }
 
-TField& TDataSet::AddCalculatedField(const std::string& name, TFieldType type,
-                                     std::int32_t size) {
+TField& TDataSet::AddCalculatedField(const std::string& name, TFieldType type, std::int32_t size) {
   CheckInactive();
   fields_.push_back(std::make_unique<TField>(*this, name, type, size, fkCalculated, 0));
   return *fields_.back();
@@ -316,8 +316,8 @@ void TDataSet::CreateFields() {
       created.push_back(std::make_unique<TBlobField>(*this, def.Name, def.DataType, def.Size,
                                                      fkData, def.FieldNo));
     else
-      created.push_back(std::make_unique<TField>(*this, def.Name, def.DataType, def.Size,
-                                                 fkData, def.FieldNo));
+      created.push_back(
+          std::make_unique<TField>(*this, def.Name, def.DataType, def.Size, fkData, def.FieldNo));
   }
   // Stored fields first, in table order; calculated fields after them.
   for (auto& f : fields_) created.push_back(std::move(f));
@@ -337,20 +337,15 @@ void TDataSet::DestroyDefaultFields() {
   defaultFields_ = false;
 }
 
-void TDataSet::CalculateFields(TRecordBuffer buffer) {
+void TDataSet::CalculateFields(RecordBuffer& buffer) {
   if (calcFieldsSize_ == 0) return;
   const TDataSetState old = SetTempState(dsCalcFields);
-  TRecordBuffer saved = calcBuffer_;
-  calcBuffer_ = buffer;
-  struct Restore {
-    TDataSet& ds;
-    TDataSetState state;
-    TRecordBuffer saved;
-    ~Restore() {
-      ds.calcBuffer_ = saved;
-      ds.RestoreState(state);
-    }
-  } restore{*this, old, saved};
+  RecordBuffer* saved = calcBuffer_;
+  calcBuffer_ = &buffer;
+  dataproc::ScopeGuard restore([&] {
+    calcBuffer_ = saved;
+    RestoreState(old);
+  });
   for (auto& f : fields_)
     if (f->Calculated()) f->SetValue(TVariant{});
   if (autoCalcFields_ && OnCalcFields) OnCalcFields(*this);
@@ -378,8 +373,7 @@ void TDataSet::SetFieldData(TField& field, const void* source, bool nativeFormat
   WriteFieldData(field, raw);
 }
 
-void TDataSet::ConvertFieldData(const TField& field, const void* source, void* destination,
-                                bool) {
+void TDataSet::ConvertFieldData(const TField& field, const void* source, void* destination, bool) {
   std::memcpy(destination, source, static_cast<std::size_t>(field.DataSize()));
 }
 
@@ -391,9 +385,7 @@ std::unique_ptr<dataproc::TStream> TDataSet::CreateBlobStream(TField& field,
 
 // ---- Events and data sources ---------------------------------------------------
 
-void TDataSet::ReportError(const std::exception& error) {
-  HandleApplicationError(error);
-}
+void TDataSet::ReportError(const std::exception& error) { HandleApplicationError(error); }
 
 void TDataSet::DataEvent(TDataEvent event, std::intptr_t info) {
   for (TDataSource* source : std::vector<TDataSource*>(dataSources_))

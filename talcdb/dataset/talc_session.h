@@ -26,8 +26,8 @@
 namespace talcdb {
 
 class TTalcDatabase;
-class TTDBDataSet;
-class TTDEDataSet;
+class DatabaseBoundDataSet;
+class RecordBufferDataSet;
 
 class TTalcSession : public TComponent {
  public:
@@ -58,11 +58,13 @@ class TTalcSession : public TComponent {
 
   TTalcDatabase* FindDatabase(const std::string& name) const;
   int DatabaseCount() const { return static_cast<int>(databases_.size()); }
-  TTalcDatabase* Databases(int index) const { return databases_.at(static_cast<std::size_t>(index)); }
+  TTalcDatabase* Databases(int index) const {
+    return databases_.at(static_cast<std::size_t>(index));
+  }
   void AddDatabase(TTalcDatabase* database);
   void RemoveDatabase(TTalcDatabase* database);
   // dataSet (may be null) gives the medium of a new temporary database.
-  TTalcDatabase* OpenDatabase(const std::string& name, bool counted, TTDBDataSet* dataSet);
+  TTalcDatabase* OpenDatabase(const std::string& name, bool counted, DatabaseBoundDataSet* dataSet);
   void CloseDatabase(TTalcDatabase* database);
 
   void LockSession();

@@ -1,11 +1,12 @@
 // Opening, closing, locking and flushing a database; the pipelines.
 #include "talcdb/format/file_io.h"
 
-#include <cassert>
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cstring>
 
+#include "dataproc/scope_guard.h"
 #include "talcdb/format/bytes.h"
 #include "talcdb/format/file_header.h"
 #include "talcdb/format/layout.h"
@@ -20,7 +21,7 @@ constexpr std::int64_t kLockOffset = 1;
 constexpr std::int64_t kLockLength = 1;
 constexpr std::int64_t kWaitOffset = 2;  // held shared by whoever waits for the lock
 
-dataproc::TOnProgressEvent Forward(TTalcDBFileIOOwner* database, TProgressKind kind) {
+dataproc::ProgressCallback Forward(TTalcDBFileIOOwner* database, TProgressKind kind) {
   if (!database) return {};
   return [database, kind](void*, std::int32_t percent) { database->Progress(kind, percent); };
 }
@@ -32,9 +33,9 @@ TTalcDBFileIO::TTalcDBFileIO(TTalcDBFileIOOwner* database)
       compressMgr_(std::make_unique<dataproc::TCompressMgr>(
           this, Forward(database, TProgressKind::kCompress),
           Forward(database, TProgressKind::kUncompress))),
-      encryptMgr_(std::make_unique<dataproc::TEncryptMgr>(
-          this, Forward(database, TProgressKind::kEncrypt),
-          Forward(database, TProgressKind::kDecrypt))),
+      encryptMgr_(
+          std::make_unique<dataproc::TEncryptMgr>(this, Forward(database, TProgressKind::kEncrypt),
+                                                  Forward(database, TProgressKind::kDecrypt))),
       sleep_(os::SleepMilliseconds) {
   if (database_) {
     medium_ = database_->MediumType();
@@ -54,17 +55,14 @@ void TTalcDBFileIO::Open(const std::string& fileName, TTalcDBMediumType medium, 
   exclusive_ = exclusive;
   fileReadOnly_ = false;
   fileName_ = fileName;
-  try {
-    if (medium == mtDisk) {
-      OpenDisk(fileName, readOnly, exclusive);
-    } else {
-      OpenMemory(fileName);
-    }
-    ReadFixedPart();
-  } catch (...) {
-    Close();
-    throw;
+  dataproc::ScopeGuard closeOnFailure([&] { Close(); });
+  if (medium == mtDisk) {
+    OpenDisk(fileName, readOnly, exclusive);
+  } else {
+    OpenMemory(fileName);
   }
+  ReadFixedPart();
+  closeOnFailure.Dismiss();
 }
 
 void TTalcDBFileIO::CheckHeader(const std::uint8_t* header, std::int64_t available) const {
@@ -196,14 +194,13 @@ void TTalcDBFileIO::Lock() {
   }
   if (announced) fileStream_->Unlock(kWaitOffset, 1);
   lockDepth_ = 1;
-  try {
-    RevalidateCache();
-  } catch (...) {
-    // A file found damaged is not left locked.
+  // A file found damaged is not left locked.
+  dataproc::ScopeGuard unlockOnFailure([&] {
     lockDepth_ = 0;
     fileStream_->Unlock(kLockOffset, kLockLength);
-    throw;
-  }
+  });
+  RevalidateCache();
+  unlockOnFailure.Dismiss();
 }
 
 void TTalcDBFileIO::Unlock() {
@@ -225,8 +222,8 @@ bool TTalcDBFileIO::Yield() {
   const std::int32_t retries = database_ ? database_->LockRetryCount() : 20;
   const std::int32_t wait = database_ ? database_->LockWaitTime() : 100;
   const std::int64_t longest = std::int64_t{retries == 0 ? 20 : retries} * std::max(wait, 1);
-  for (std::int64_t waited = 0;
-       waited < longest && fileStream_->LockedByOthers(kWaitOffset, 1); ++waited)
+  for (std::int64_t waited = 0; waited < longest && fileStream_->LockedByOthers(kWaitOffset, 1);
+       ++waited)
     sleep_(1);
   Lock();
   return true;
@@ -262,10 +259,10 @@ std::int64_t TTalcDBFileIO::ReadChangeCount() {
   std::uint8_t copy[layout::kChangeCountSize] = {};
   constexpr std::int64_t kEnd = layout::kChangeFileOffset + layout::kChangeCountSize;
   // Through the map when the file is known to hold the bytes: no system call.
-  const std::uint8_t* bytes =
-      knownSize_ >= kEnd ? map_.View(fileStream_->Handle(), layout::kChangeFileOffset,
-                                     layout::kChangeCountSize, knownSize_)
-                         : nullptr;
+  const std::uint8_t* bytes = knownSize_ >= kEnd
+                                  ? map_.View(fileStream_->Handle(), layout::kChangeFileOffset,
+                                              layout::kChangeCountSize, knownSize_)
+                                  : nullptr;
   if (bytes == nullptr) {
     if (os::ReadAt(fileStream_->Handle(), copy, layout::kChangeCountSize,
                    layout::kChangeFileOffset) != layout::kChangeCountSize)

@@ -31,14 +31,15 @@
 #include <cstring>
 
 #include "dataproc/database_error.h"
+#include "dataproc/scope_guard.h"
 #include "talcdb/format/blob_area.h"
 #include "talcdb/format/bytes.h"
 #include "talcdb/format/field_type.h"
 #include "talcdb/format/file_io.h"
+#include "talcdb/format/file_lock_guard.h"
 #include "talcdb/format/layout.h"
 #include "talcdb/format/messages.h"
 #include "talcdb/storage/append_batch.h"
-#include "talcdb/storage/file_lock_guard.h"
 #include "talcdb/storage/optim_blob_stream.h"
 #include "talcdb/storage/table_io.h"
 #include "talcdb/storage/table_messages.h"
@@ -92,10 +93,9 @@ void TTalcTableIO::CheckUnique(const TFieldBuffers& buffers, int changedPosition
     // One search per write: the texts are compared as they are, sort keys
     // would cost more to make than they save.
     const TKeyProbe& probe = PrepareProbe(buffers, false, 0, i, false);
-    const TSearchResult r =
-        batch_ != nullptr && !batch_->order.empty()
-            ? SearchIn(probe, batch_->order[static_cast<std::size_t>(i)])
-            : Search(probe, orderLists_[static_cast<std::size_t>(i) + 1]);
+    const TSearchResult r = batch_ != nullptr && !batch_->order.empty()
+                                ? SearchIn(probe, batch_->order[static_cast<std::size_t>(i)])
+                                : Search(probe, orderLists_[static_cast<std::size_t>(i) + 1]);
     if (r.code != 0) continue;
     if (changedPosition >= 0 && SlotOrderPosition(i + 1, r.position) == changedPosition) continue;
     std::string values;
@@ -155,7 +155,8 @@ void TTalcTableIO::WriteBlob(TFieldBufferItem& item, int field, std::uint8_t* lo
   if (areas != nullptr) {
     // The area follows the ones collected before it; the caller writes them.
     const auto storedBytes = static_cast<std::size_t>(storedSize);
-    const auto padding = static_cast<std::size_t>(place.padEnd - place.locator.offset) - storedBytes;
+    const auto padding =
+        static_cast<std::size_t>(place.padEnd - place.locator.offset) - storedBytes;
     areas->insert(areas->end(), stored.Memory(), stored.Memory() + storedBytes);
     areas->resize(areas->size() + padding, 0);
   } else {
@@ -171,8 +172,8 @@ void TTalcTableIO::PublishLink(int index, int position, std::int32_t before, std
   PutInt32(bytes, slot);
   if (position == 0) {
     header_.SetIndexHead(index, slot);
-    PutBytes(HeaderOffset() + kTblIndexes + std::int64_t{index} * kIndexEntrySize + kIdxHead,
-             bytes, 4, true);
+    PutBytes(HeaderOffset() + kTblIndexes + std::int64_t{index} * kIndexEntrySize + kIdxHead, bytes,
+             4, true);
   } else {
     const std::int32_t q = before;
     // In a batch, the item of a record of the batch is not followed yet.
@@ -233,7 +234,8 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
   // run, written at once.
   const std::int64_t fileEnd = batch_ != nullptr ? batch_->End() : file_.FileSize();
   const std::int64_t blockAt = fileEnd;
-  const auto dataOffset = static_cast<std::int32_t>(newBlock ? fileEnd + kRecordTabBlockSize : fileEnd);
+  const auto dataOffset =
+      static_cast<std::int32_t>(newBlock ? fileEnd + kRecordTabBlockSize : fileEnd);
   std::int64_t end = std::int64_t{dataOffset} + layout_.recordSize;
   const bool verify = file_.VerifyBlobs();
   std::vector<std::uint8_t>* areas = verify ? nullptr : &areas_;
@@ -256,15 +258,15 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
         f < buffers.Count() && buffers.Item(f).Active ? &buffers.Item(f) : nullptr;
     if (IsBlobType(def.FieldType)) {
       TFieldBufferItem none;
-      WriteBlob(item != nullptr && item->IsBlobType() ? *item : none, f, place, &end, areas,
-                false);
+      WriteBlob(item != nullptr && item->IsBlobType() ? *item : none, f, place, &end, areas, false);
     } else if (item != nullptr && item->Data != nullptr) {
       const auto width = static_cast<std::int32_t>(StoredWidth(def.FieldType, def.FieldSize));
       std::vector<std::uint8_t>& value = value_;
       value.assign(static_cast<std::size_t>(width), 0);
       std::memcpy(value.data(), item->Data, static_cast<std::size_t>(std::min(width, item->Size)));
       file_.EncodeValue(value.data(), place, FieldEncrypted(f), width);
-      if (decoded) std::memcpy(decoded->data() + (place - image.data()), value.data(), value.size());
+      if (decoded)
+        std::memcpy(decoded->data() + (place - image.data()), value.data(), value.size());
     }
   }
   std::vector<std::uint8_t>& run = run_;
@@ -290,10 +292,12 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
     }
   }
 
-  try {
+  {
+    dataproc::ScopeGuard staleOnFailure([&] { MarkStale(); });
     // 1. New bytes where nothing points yet.
     if (verify) {
-      file_.WriteAt(run.data(), newBlock ? blockAt : dataOffset, static_cast<std::int64_t>(run.size()));
+      file_.WriteAt(run.data(), newBlock ? blockAt : dataOffset,
+                    static_cast<std::int64_t>(run.size()));
       if (!indexBlocks.empty())
         file_.WriteAt(indexBlocks.data(), end, static_cast<std::int64_t>(indexBlocks.size()));
     } else {
@@ -362,7 +366,8 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
     recordTab_.push_back({dataOffset, 0});
     for (int i = 0; i < indexCount; ++i)
       if (newIndexBlocks[static_cast<std::size_t>(i)] != 0)
-        indexTabBlocks_[static_cast<std::size_t>(i)].push_back(newIndexBlocks[static_cast<std::size_t>(i)]);
+        indexTabBlocks_[static_cast<std::size_t>(i)].push_back(
+            newIndexBlocks[static_cast<std::size_t>(i)]);
     // 4. The chains, one write each (the first record is linked already).
     if (slot > 0) {
       for (int i = 0; i < indexCount; ++i) {
@@ -370,9 +375,7 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
         if (link.linked) PublishLink(i, link.position, link.before, slot);
       }
     }
-  } catch (...) {
-    MarkStale();
-    throw;
+    staleOnFailure.Dismiss();
   }
   KeepKeys(slot, decoded != nullptr ? decoded->data() : image.data(), decoded != nullptr);
 
@@ -399,7 +402,8 @@ std::int32_t TTalcTableIO::IndexOrderSlot(int index, int position) {
 
 void TTalcTableIO::IndexOrderInsert(int index, int position, const TListEntry& entry) {
   if (batch_ != nullptr && !batch_->order.empty()) {
-    batch_->order[static_cast<std::size_t>(index)].insert(static_cast<std::size_t>(position), entry);
+    batch_->order[static_cast<std::size_t>(index)].insert(static_cast<std::size_t>(position),
+                                                          entry);
     return;
   }
   TEntryList& list = orderLists_[static_cast<std::size_t>(index) + 1];
@@ -436,7 +440,8 @@ bool TTalcTableIO::BatchKeysKept(const TAppendBatch& batch) const {
 
 void TTalcTableIO::CommitBatch(TAppendBatch& batch) {
   if (header_.RecordTotal() != batch.firstSlot || !batch.Empty()) {
-    try {
+    {
+      dataproc::ScopeGuard staleOnFailure([&] { MarkStale(); });
       // New bytes, then what nothing follows yet, then one write that
       // publishes every record of the batch, then the links into them.
       if (!batch.tail.empty())
@@ -448,9 +453,7 @@ void TTalcTableIO::CommitBatch(TAppendBatch& batch) {
       file_.WriteAt(header_.Data() + kTblFirstRecordTabBlock,
                     HeaderOffset() + kTblFirstRecordTabBlock, 12);
       TAppendBatch::WriteRuns(batch.links, write);
-    } catch (...) {
-      MarkStale();
-      throw;
+      staleOnFailure.Dismiss();
     }
   }
   batch.start = batch.End();
@@ -550,7 +553,8 @@ void TTalcTableIO::UpdateRecord(TFieldBuffers& buffers, int position, bool flush
   const bool verify = file_.VerifyBlobs();
   areas_.clear();
   std::int32_t counter = header_.AutoIncCounter();
-  try {
+  {
+    dataproc::ScopeGuard staleOnFailure([&] { MarkStale(); });
     const int count = std::min(buffers.Count(), fieldDefs_.Count());
     for (int f = 0; f < count; ++f) {
       TFieldBufferItem& item = buffers.Item(f);
@@ -581,16 +585,14 @@ void TTalcTableIO::UpdateRecord(TFieldBuffers& buffers, int position, bool flush
       WriteHeaderField(kTblAutoIncCounter, counter);
     }
     RelinkRecord(buffers, position, notify, image, entry.offset);
-  } catch (...) {
-    MarkStale();
-    throw;
+    staleOnFailure.Dismiss();
   }
   if (flush) file_.Flush();
 }
 
 void TTalcTableIO::RelinkRecord(TFieldBuffers& buffers, int position,
-                                const TMoveNotification& notify,
-                                std::vector<std::uint8_t>& image, std::int64_t imageOffset) {
+                                const TMoveNotification& notify, std::vector<std::uint8_t>& image,
+                                std::int64_t imageOffset) {
   const int indexCount = indexDefs_.Count();
   struct TMove {
     int from = -1;  // position in the order list before the change; -1: not in it
@@ -622,9 +624,8 @@ void TTalcTableIO::RelinkRecord(TFieldBuffers& buffers, int position,
     PutInt32(bytes, r.next);
     if (m.from == 0) {
       header_.SetIndexHead(i, r.next);
-      file_.WriteAt(bytes, HeaderOffset() + kTblIndexes + std::int64_t{i} * kIndexEntrySize +
-                               kIdxHead,
-                    4);
+      file_.WriteAt(bytes,
+                    HeaderOffset() + kTblIndexes + std::int64_t{i} * kIndexEntrySize + kIdxHead, 4);
     } else {
       const std::int32_t q = list[static_cast<std::size_t>(m.from) - 1].slot;
       file_.WriteAt(bytes, IndexTabItemOffset(indexTabBlocks_[static_cast<std::size_t>(i)], q) + 4,
