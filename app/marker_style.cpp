@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dataproc/scope_guard.h"
 #include "spin/group_markers.h"
 #include "spin/marker_set.h"
 #include "spin/utf8.h"
@@ -47,7 +48,8 @@ void ReplaceMarkers(RichEditor& editor, const std::string& text,
   int position = 0;
   std::size_t scanned = 0;
   for (std::int32_t at : bytes) {
-    for (; scanned < static_cast<std::size_t>(at); ++scanned) position += spin::IsLeadByte(text[scanned]);
+    for (; scanned < static_cast<std::size_t>(at); ++scanned)
+      position += spin::IsLeadByte(text[scanned]);
     editor.Select(position, 1);
     editor.SetSelText(std::string(1, Translated(text[scanned], old, next)));
   }
@@ -60,22 +62,18 @@ void ApplyMarkerStyle(int index, RichEditor& article, bool& busy, bool focusArti
   const spin::TMarkerSet old = spin::CurrentMarkers();
   article.SuspendRedraw();
   busy = true;
-  try {
-    if (old != next) {
-      const std::string text = article.Text();
-      std::vector<std::int32_t> bytes = MarkersToReplace(text, old, next);
-      ReplaceMarkers(article, text, bytes, old, next);
-      Last() = {old, next, article.Text(), std::move(bytes)};
-    }
-    spin::CurrentMarkers() = next;
-    if (focusArticle) article.SetFocus();
-  } catch (...) {
+  dataproc::ScopeGuard resume([&] {
     busy = false;
     article.ResumeRedraw();
-    throw;
+  });
+  if (old != next) {
+    const std::string text = article.Text();
+    std::vector<std::int32_t> bytes = MarkersToReplace(text, old, next);
+    ReplaceMarkers(article, text, bytes, old, next);
+    Last() = {old, next, article.Text(), std::move(bytes)};
   }
-  busy = false;
-  article.ResumeRedraw();
+  spin::CurrentMarkers() = next;
+  if (focusArticle) article.SetFocus();
 }
 
 }  // namespace app

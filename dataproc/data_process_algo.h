@@ -32,8 +32,8 @@ class TDataProcessAlgo {
   void ReportEncodeProgress(std::int32_t percent);
   void ReportDecodeProgress(std::int32_t percent);
 
-  TOnProgressEvent OnEncodeProgress;
-  TOnProgressEvent OnDecodeProgress;
+  ProgressCallback OnEncodeProgress;
+  ProgressCallback OnDecodeProgress;
 
  private:
   void* owner_;

@@ -29,8 +29,8 @@ class FeedbackReset {
 
 }  // namespace
 
-TDataProcessMgr::TDataProcessMgr(void* file_io, TOnProgressEvent on_encode_progress,
-                                 TOnProgressEvent on_decode_progress)
+TDataProcessMgr::TDataProcessMgr(void* file_io, ProgressCallback on_encode_progress,
+                                 ProgressCallback on_decode_progress)
     : file_io_(file_io),
       on_encode_progress_(std::move(on_encode_progress)),
       on_decode_progress_(std::move(on_decode_progress)) {}

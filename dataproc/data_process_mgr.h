@@ -23,8 +23,8 @@ class TDataProcessMgr {
  public:
   // file_io: the owner, passed on to every module as its owner. The two
   // forwarders, when set, receive the module's progress events.
-  explicit TDataProcessMgr(void* file_io = nullptr, TOnProgressEvent on_encode_progress = {},
-                           TOnProgressEvent on_decode_progress = {});
+  explicit TDataProcessMgr(void* file_io = nullptr, ProgressCallback on_encode_progress = {},
+                           ProgressCallback on_decode_progress = {});
   TDataProcessMgr(const TDataProcessMgr&) = delete;
   TDataProcessMgr& operator=(const TDataProcessMgr&) = delete;
   virtual ~TDataProcessMgr();
@@ -48,8 +48,8 @@ class TDataProcessMgr {
 
  private:
   void* file_io_;
-  TOnProgressEvent on_encode_progress_;
-  TOnProgressEvent on_decode_progress_;
+  ProgressCallback on_encode_progress_;
+  ProgressCallback on_decode_progress_;
   std::unique_ptr<TDataProcessAlgo> algo_;
 };
 

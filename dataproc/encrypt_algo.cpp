@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "dataproc/scope_guard.h"
+
 namespace dataproc {
 
 void TEncryptAlgo::EncodeStream(TStream* source, TStream* dest, std::int64_t data_size) {
@@ -35,34 +37,29 @@ void TEncryptAlgo::ProcessStream(TStream* source, TStream* dest, std::int64_t da
   report(ProgressPercent(0, total));
 
   std::vector<std::uint8_t> buffer(kPieceSize, 0);
-  auto finish = [&] {
-    std::memset(buffer.data(), 0, buffer.size());  // the piece held plain bytes
+  // On every way out: the piece held plain bytes.
+  dataproc::ScopeGuard finish([&] {
+    std::memset(buffer.data(), 0, buffer.size());
     report(ProgressPercent(0, 0));
-  };
-  try {
-    std::int64_t dest_pos = dest->Position();
-    std::int64_t src_pos = source->Position();
-    while (data_size > 0) {
-      source->SetPosition(src_pos);
-      const std::int64_t n = source->Read(buffer.data(), std::min(data_size, kPieceSize));
-      src_pos = source->Position();
-      if (n <= 0) break;
-      if (encode) {
-        EncodeBytes(buffer.data(), buffer.data(), n);
-      } else {
-        DecodeBytes(buffer.data(), buffer.data(), n);
-      }
-      dest->SetPosition(dest_pos);
-      dest->WriteBuffer(buffer.data(), n);
-      dest_pos = dest->Position();
-      data_size -= n;
-      report(ProgressPercent(total - data_size, total));
+  });
+  std::int64_t dest_pos = dest->Position();
+  std::int64_t src_pos = source->Position();
+  while (data_size > 0) {
+    source->SetPosition(src_pos);
+    const std::int64_t n = source->Read(buffer.data(), std::min(data_size, kPieceSize));
+    src_pos = source->Position();
+    if (n <= 0) break;
+    if (encode) {
+      EncodeBytes(buffer.data(), buffer.data(), n);
+    } else {
+      DecodeBytes(buffer.data(), buffer.data(), n);
     }
-  } catch (...) {
-    finish();
-    throw;
+    dest->SetPosition(dest_pos);
+    dest->WriteBuffer(buffer.data(), n);
+    dest_pos = dest->Position();
+    data_size -= n;
+    report(ProgressPercent(total - data_size, total));
   }
-  finish();
 }
 
 }  // namespace dataproc

@@ -10,7 +10,7 @@
 
 namespace dataproc {
 
-using TOnProgressEvent = std::function<void(void* sender, std::int32_t percent)>;
+using ProgressCallback = std::function<void(void* sender, std::int32_t percent)>;
 
 // Rounds to the nearest integer, ties to the even neighbour (12.5 -> 12,
 // 37.5 -> 38), independent of the floating-point rounding mode.

@@ -22,7 +22,7 @@
 #include "talcdb/dataset/talc_database.h"
 #include "talcdb/format/database_builder.h"
 #include "text/text_encoding.h"
-#include "tools/talcdb/record_buffer.h"
+#include "tools/talcdb/storage_record.h"
 
 namespace {
 
@@ -41,10 +41,10 @@ const std::vector<bench::TRow>& Rows(bool shuffled) {
 std::string NewThesaurusFile() {
   const std::string path = (bench::ScratchDir() / "append.tdb").string();
   talcdb::TDatabaseDesign design;
-  design.tables.push_back({"table",
-                           {{"words", talcdb::ftString, 128, false},
-                            {"synonyms", talcdb::ftMemo, 0, false}},
-                           {{"index", 0, {0}, 0, 0}}});
+  design.tables.push_back(
+      {"table",
+       {{"words", talcdb::ftString, 128, false}, {"synonyms", talcdb::ftMemo, 0, false}},
+       {{"index", 0, {0}, 0, 0}}});
   std::filesystem::remove(path);
   talcdb::CreateDatabaseFile(path, design);
   return path;
@@ -93,7 +93,7 @@ void BM_TalcdbAppendRecords(benchmark::State& state) {
     talcdb::TTalcTableIO& storage = *table.TableStorage();
     talcdb::TTalcDBFileIO& file = *table.Database()->FileIO();
     const talcdb::TTextEncoding encoding = table.TextCollation().Encoding();
-    talcdb::tool::TRecordBuffer record(storage.Header(), file);
+    talcdb::tool::StorageRecord record(storage.Header(), file);
     std::string stored;
     std::size_t next = 0;
     const auto source = [&]() -> talcdb::TFieldBuffers* {
@@ -121,8 +121,9 @@ void BM_SqliteAppend(benchmark::State& state) {
     state.PauseTiming();
     sqlite3* db = bench::NewSqlite(path);
     if (fastest) {
-      bench::Exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
-                      "PRAGMA locking_mode=EXCLUSIVE;");
+      bench::Exec(db,
+                  "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
+                  "PRAGMA locking_mode=EXCLUSIVE;");
     }
     state.ResumeTiming();
     bench::InsertRows(db, rows, kRecords);

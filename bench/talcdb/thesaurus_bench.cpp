@@ -115,11 +115,11 @@ const std::vector<TFieldEntry> kFields = {{"words", talcdb::ftString, 128, false
 
 std::string TalcPath() { return (gDir / "thesaurus_bench.tdb").string(); }
 
-struct TRecordBuffer {
+struct BenchRecord {
   char word[129] = {};
   talcdb::TOptimBlobStream memo;
   talcdb::TFieldBuffers buffers;
-  TRecordBuffer() {
+  BenchRecord() {
     buffers.Add(word, talcdb::ftString, 129);
     buffers.Add(&memo, talcdb::ftMemo, 0);
   }
@@ -149,7 +149,7 @@ void TalcBuild(benchmark::State& state) {
     {
       talcdb::TTalcTableIO table(file.File(), "table");
       table.Open();
-      TRecordBuffer record;
+      BenchRecord record;
       for (const TEntry& e : entries) {
         record.Set(e.word);
         record.memo.Clear();
@@ -189,7 +189,7 @@ void TalcLookup(benchmark::State& state) {
   talcdb::TTalcTableIO table(file, "table");
   table.Open();
   const talcdb::TEntryList& list = table.OrderList(1);
-  TRecordBuffer key;
+  BenchRecord key;
   std::vector<double> ns;
   int found = 0;
   for (auto _ : state) {
@@ -215,9 +215,9 @@ void CompareTexts(benchmark::State& state) {
   for (auto _ : state) {
     const std::string& a = probes[i % probes.size()];
     const std::string& b = probes[(i + 1) % probes.size()];
-    benchmark::DoNotOptimize(talcdb::CompareValues(
-        {a.c_str(), a.size() + 1}, {b.c_str(), b.size() + 1}, false, false, talcdb::ftString,
-        talcdb::Collation()));
+    benchmark::DoNotOptimize(talcdb::CompareValues({a.c_str(), a.size() + 1},
+                                                   {b.c_str(), b.size() + 1}, false, false,
+                                                   talcdb::ftString, talcdb::Collation()));
     ++i;
   }
 }

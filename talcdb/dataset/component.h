@@ -9,10 +9,17 @@
 // Not thread-safe.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace talcdb {
+
+class TComponent;
+
+// A component's progress through a long operation, in percent.
+using ComponentProgressEvent = std::function<void(TComponent& sender, std::int32_t percent)>;
 
 class TComponent {
  public:

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dataproc/scope_guard.h"
 #include "dataproc/stream.h"
 #include "talcdb/dataset/data_source.h"
 #include "talcdb/dataset/db_error.h"
@@ -40,7 +41,13 @@ void TDataSet::SetActive(bool value) {
 }
 
 void TDataSet::OpenDataSet() {
-  try {
+  {
+    // A failure on the way keeps nothing acquired.
+    dataproc::ScopeGuard releaseOnFailure([&] {
+      state_ = dsInactive;
+      FreeBuffers();
+      ReleaseCursor();
+    });
     AcquireCursor(false);
     activeBuffer_ = NewRecordBuffer();
     tempBuffer_ = NewRecordBuffer();
@@ -51,14 +58,7 @@ void TDataSet::OpenDataSet() {
     FetchActive(gmNext);
     bof_ = true;
     eof_ = !hasRecord_;
-  } catch (...) {
-    state_ = dsInactive;
-    FreeBuffers();
-    try {
-      ReleaseCursor();
-    } catch (...) {
-    }
-    throw;
+    releaseOnFailure.Dismiss();
   }
   DataEvent(deUpdateState, 0);
   RunAfterOpen();
@@ -74,10 +74,10 @@ void TDataSet::CloseDataSet_() {
 }
 
 void TDataSet::FreeBuffers() {
-  if (activeBuffer_ != nullptr) DisposeRecordBuffer(activeBuffer_);
-  if (tempBuffer_ != nullptr) DisposeRecordBuffer(tempBuffer_);
-  if (ownCalcBuffer_ != nullptr) DisposeRecordBuffer(ownCalcBuffer_);
-  activeBuffer_ = tempBuffer_ = ownCalcBuffer_ = calcBuffer_ = nullptr;
+  activeBuffer_ = RecordBuffer();
+  tempBuffer_ = RecordBuffer();
+  ownCalcBuffer_ = RecordBuffer();
+  calcBuffer_ = nullptr;
 }
 
 void TDataSet::AcquireCursor(bool) { OpenStorage(); }
@@ -338,20 +338,15 @@ void TDataSet::DestroyDefaultFields() {
   defaultFields_ = false;
 }
 
-void TDataSet::CalculateFields(TRecordBuffer buffer) {
+void TDataSet::CalculateFields(RecordBuffer& buffer) {
   if (calcFieldsSize_ == 0) return;
   const TDataSetState old = SetTempState(dsCalcFields);
-  TRecordBuffer saved = calcBuffer_;
-  calcBuffer_ = buffer;
-  struct Restore {
-    TDataSet& ds;
-    TDataSetState state;
-    TRecordBuffer saved;
-    ~Restore() {
-      ds.calcBuffer_ = saved;
-      ds.RestoreState(state);
-    }
-  } restore{*this, old, saved};
+  RecordBuffer* saved = calcBuffer_;
+  calcBuffer_ = &buffer;
+  dataproc::ScopeGuard restore([&] {
+    calcBuffer_ = saved;
+    RestoreState(old);
+  });
   for (auto& f : fields_)
     if (f->Calculated()) f->SetValue(TVariant{});
   if (autoCalcFields_ && OnCalcFields) OnCalcFields(*this);

@@ -6,8 +6,8 @@
 // BOF/EOF flags, the scroll and open/close events, and the data sources
 // that listen to it. Everything that touches records is left to hooks that
 // a subclass fills in (protected virtuals, named as the engine's layers name
-// them). The framework allocates and frees its buffers only through the
-// buffer hooks.
+// them). The framework makes its buffers only through NewRecordBuffer and
+// owns them as values.
 //
 // Opening runs AcquireCursor (whose default opens storage), allocates the
 // buffers, fetches the first record and runs RunAfterOpen; a failure on the
@@ -26,6 +26,7 @@
 #include "talcdb/dataset/component.h"
 #include "talcdb/dataset/definitions.h"
 #include "talcdb/dataset/field.h"
+#include "talcdb/dataset/record_buffer.h"
 #include "talcdb/dataset/variant.h"
 #include "talcdb/format/file_collation.h"
 
@@ -76,7 +77,6 @@ enum TBlobStreamOpenMode { bsmRead = 0, bsmWrite = 1, bsmReadWrite = 2 };
 // FindByValues options: bit 0 case-insensitive, bit 1 partial key.
 enum TFindOption : std::uint8_t { foFindCaseInsensitive = 1, foFindPartialKey = 2 };
 
-using TRecordBuffer = std::uint8_t*;
 using TDataSetNotifyEvent = std::function<void(TDataSet&)>;
 using TFilterRecordEvent = std::function<void(TDataSet&, bool& accept)>;
 
@@ -203,12 +203,14 @@ class TDataSet : public TComponent {
   void DoBeforeScroll();
   void DoAfterScroll();
   void DoAfterOpen();
-  TRecordBuffer ActiveBuffer() const { return hasRecord_ ? activeBuffer_ : nullptr; }
-  TRecordBuffer RawActiveBuffer() const { return activeBuffer_; }
-  TRecordBuffer TempBuffer() const { return tempBuffer_; }
-  TRecordBuffer CalcBuffer() const { return calcBuffer_; }
-  void SetCalcBuffer(TRecordBuffer buffer) { calcBuffer_ = buffer; }
-  void CalculateFields(TRecordBuffer buffer);
+  // The buffers, null while the dataset is closed; ActiveBuffer is also
+  // null while it shows no record.
+  RecordBuffer* ActiveBuffer() { return hasRecord_ ? RawActiveBuffer() : nullptr; }
+  RecordBuffer* RawActiveBuffer() { return Held(activeBuffer_); }
+  RecordBuffer* TempBuffer() { return Held(tempBuffer_); }
+  RecordBuffer* CalcBuffer() const { return calcBuffer_; }
+  void SetCalcBuffer(RecordBuffer* buffer) { calcBuffer_ = buffer; }
+  void CalculateFields(RecordBuffer& buffer);
   int CalcFieldsSize() const { return calcFieldsSize_; }
   // One field object per definition (default fields); binds calculated ones.
   void CreateFields();
@@ -234,23 +236,22 @@ class TDataSet : public TComponent {
   virtual void ApplyFilterOptions(std::uint8_t options);
   virtual void ApplyFilterText(const std::string& text);
   virtual void MoveToRecNo(int recNo);
-  virtual TRecordBuffer NewRecordBuffer() = 0;
-  virtual void DisposeRecordBuffer(TRecordBuffer& buffer) = 0;
-  virtual std::int32_t ReadBookmark(TRecordBuffer buffer) = 0;
-  virtual std::uint8_t ReadBookmarkFlag(TRecordBuffer buffer) = 0;
+  virtual RecordBuffer NewRecordBuffer() = 0;
+  virtual std::int32_t ReadBookmark(const RecordBuffer& buffer) = 0;
+  virtual std::uint8_t ReadBookmarkFlag(const RecordBuffer& buffer) = 0;
   virtual int RecordDataSize() = 0;
-  virtual void AppendRecordData(TRecordBuffer buffer, bool append);
+  virtual void AppendRecordData(RecordBuffer& buffer, bool append);
   virtual void DeleteCurrentRecord();
   virtual void CursorToStart() = 0;
   virtual void CursorToBookmark(std::int32_t bookmark) = 0;
-  virtual void ClearRecordBuffer(TRecordBuffer buffer) = 0;
+  virtual void ClearRecordBuffer(RecordBuffer& buffer) = 0;
   virtual void CursorToEnd() = 0;
   virtual void StoreRecord();
-  virtual void CursorToBuffer(TRecordBuffer buffer) = 0;
-  virtual void WriteBookmarkFlag(TRecordBuffer buffer, std::uint8_t flag) = 0;
-  virtual void WriteBookmark(TRecordBuffer buffer, std::int32_t bookmark) = 0;
+  virtual void CursorToBuffer(const RecordBuffer& buffer) = 0;
+  virtual void WriteBookmarkFlag(RecordBuffer& buffer, std::uint8_t flag) = 0;
+  virtual void WriteBookmark(RecordBuffer& buffer, std::int32_t bookmark) = 0;
   virtual void WriteFieldData(TField& field, const void* source) = 0;
-  virtual TGetResult FetchRecord(TRecordBuffer buffer, TGetMode mode, bool raiseOnError) = 0;
+  virtual TGetResult FetchRecord(RecordBuffer& buffer, TGetMode mode, bool raiseOnError) = 0;
   virtual void CloseStorage() = 0;
   virtual void ReportError(const std::exception& error);
   virtual void LoadFieldDefs() = 0;
@@ -284,6 +285,7 @@ class TDataSet : public TComponent {
   void AddRecordWith(const TVariantArray& values, bool append);
   // After a write: the record at the cursor, else the nearest one.
   void ShowCursorRecord();
+  static RecordBuffer* Held(RecordBuffer& buffer) { return buffer.Allocated() ? &buffer : nullptr; }
 
   TDataSetState state_ = dsInactive;
   bool streamedActive_ = false;
@@ -291,10 +293,10 @@ class TDataSet : public TComponent {
   std::vector<std::unique_ptr<TField>> fields_;
   bool defaultFields_ = false;
   int calcFieldsSize_ = 0;
-  TRecordBuffer activeBuffer_ = nullptr;
-  TRecordBuffer tempBuffer_ = nullptr;
-  TRecordBuffer calcBuffer_ = nullptr;
-  TRecordBuffer ownCalcBuffer_ = nullptr;
+  RecordBuffer activeBuffer_;
+  RecordBuffer tempBuffer_;
+  RecordBuffer ownCalcBuffer_;
+  RecordBuffer* calcBuffer_ = nullptr;
   bool hasRecord_ = false;
   bool bof_ = true;
   bool eof_ = true;

@@ -3,8 +3,8 @@
 // subclass stores through StoreRecord, AppendRecordData and
 // DeleteCurrentRecord and keeps its cursor on the record it wrote; the
 // framework then shows that record.
+#include "dataproc/scope_guard.h"
 #include "talcdb/dataset/data_set.h"
-
 #include "talcdb/dataset/db_error.h"
 #include "talcdb/dataset/messages.h"
 
@@ -37,12 +37,9 @@ void TDataSet::BeginInsert(bool append) {
   WriteBookmarkFlag(activeBuffer_, append ? bfEOF : bfInserted);
   SetState(dsInsert);
   if (OnNewRecord) {
-    try {
-      OnNewRecord(*this);
-    } catch (...) {
-      Cancel();
-      throw;
-    }
+    dataproc::ScopeGuard cancelOnFailure([&] { Cancel(); });
+    OnNewRecord(*this);
+    cancelOnFailure.Dismiss();
   }
   DataEvent(deDataSetChange, 0);
 }
@@ -92,21 +89,18 @@ void TDataSet::Delete() {
 
 void TDataSet::AddRecordWith(const TVariantArray& values, bool append) {
   BeginInsert(append);
-  try {
-    for (std::size_t i = 0; i < values.size() && i < fields_.size(); ++i) {
-      TField& field = *fields_[i];
-      if (field.Calculated() || VarIsNull(values[i])) continue;
-      field.SetValue(values[i]);
-    }
-    RunRecordWrite([&] {
-      AppendRecordData(activeBuffer_, append);
-      SetState(dsBrowse);
-      ShowCursorRecord();
-    });
-  } catch (...) {
-    Cancel();
-    throw;
+  dataproc::ScopeGuard cancelOnFailure([&] { Cancel(); });
+  for (std::size_t i = 0; i < values.size() && i < fields_.size(); ++i) {
+    TField& field = *fields_[i];
+    if (field.Calculated() || VarIsNull(values[i])) continue;
+    field.SetValue(values[i]);
   }
+  RunRecordWrite([&] {
+    AppendRecordData(activeBuffer_, append);
+    SetState(dsBrowse);
+    ShowCursorRecord();
+  });
+  cancelOnFailure.Dismiss();
 }
 
 void TDataSet::Refresh() {
@@ -131,7 +125,7 @@ void TDataSet::ShowCursorRecord() {
 // ---- Hooks without storage -------------------------------------------------------
 
 void TDataSet::StoreRecord() {}
-void TDataSet::AppendRecordData(TRecordBuffer, bool) {}
+void TDataSet::AppendRecordData(RecordBuffer&, bool) {}
 void TDataSet::DeleteCurrentRecord() {}
 
 }  // namespace talcdb

@@ -3,7 +3,8 @@
 // FindPrior. The table fills in ActivateFilter and DeactivateFilter.
 #include <cstring>
 
-#include "talcdb/dataset/tde_data_set.h"
+#include "dataproc/scope_guard.h"
+#include "talcdb/dataset/record_buffer_data_set.h"
 #include "talcdb/filter/filter_parser.h"
 #include "talcdb/storage/optim_blob_stream.h"
 
@@ -11,9 +12,9 @@ namespace talcdb {
 
 // The dataset's fields as the filter language reads them: values from the
 // record in FilterBuffer, a blob field's value its whole content.
-class TTDEDataSet::TFilterRecordFields : public TFilterFields {
+class RecordBufferDataSet::TFilterRecordFields : public TFilterFields {
  public:
-  explicit TFilterRecordFields(TTDEDataSet& dataSet) : dataSet_(&dataSet) {}
+  explicit TFilterRecordFields(RecordBufferDataSet& dataSet) : dataSet_(&dataSet) {}
 
   int FilterFieldIndex(std::string_view name) const override {
     TField* field = dataSet_->FindField(std::string(name));
@@ -28,7 +29,7 @@ class TTDEDataSet::TFilterRecordFields : public TFilterFields {
   void FilterFieldValue(int index, std::string& value) override {
     value.clear();
     TField& field = dataSet_->Fields(index);
-    TRecordBuffer buffer = dataSet_->FilterBuffer();
+    const RecordBuffer* buffer = dataSet_->FilterBuffer();
     if (buffer == nullptr) return;
     if (field.IsBlob()) {
       TOptimBlobStream* stream = dataSet_->BlobStreamIn(buffer, field);
@@ -41,7 +42,7 @@ class TTDEDataSet::TFilterRecordFields : public TFilterFields {
       stream->Seek(0, dataproc::TSeekOrigin::soBeginning);
       return;
     }
-    const std::uint8_t* place = buffer + dataSet_->FieldOffset(field);
+    const std::uint8_t* place = buffer->At(dataSet_->FieldOffset(field));
     if (field.Calculated()) {
       if (place[0] == 0) return;
       ++place;
@@ -51,10 +52,10 @@ class TTDEDataSet::TFilterRecordFields : public TFilterFields {
   const TCollation& FilterCollation() const override { return dataSet_->TextCollation(); }
 
  private:
-  TTDEDataSet* dataSet_;
+  RecordBufferDataSet* dataSet_;
 };
 
-void TTDEDataSet::ParseFilter() {
+void RecordBufferDataSet::ParseFilter() {
   if (Filter().empty()) return;
   if (!filterParser_) {
     filterFields_ = std::make_shared<TFilterRecordFields>(*this);
@@ -63,7 +64,7 @@ void TTDEDataSet::ParseFilter() {
   filterParser_->Parse(Filter());
 }
 
-std::vector<TFieldCondition> TTDEDataSet::RequiredFilterConditions() {
+std::vector<TFieldCondition> RecordBufferDataSet::RequiredFilterConditions() {
   if (OnFilterRecord || Filter().empty()) return {};
   if (!filterParser_ || !filterParser_->HasExpression()) ParseFilter();
   TFilterOptions options;
@@ -72,7 +73,7 @@ std::vector<TFieldCondition> TTDEDataSet::RequiredFilterConditions() {
   return RequiredConditions(filterParser_->Expression(), options, TextCollation());
 }
 
-bool TTDEDataSet::RecordAccepted() {
+bool RecordBufferDataSet::RecordAccepted() {
   if (OnFilterRecord) {
     bool accept = true;
     OnFilterRecord(*this, accept);
@@ -86,7 +87,7 @@ bool TTDEDataSet::RecordAccepted() {
   return filterParser_->Evaluate(options);
 }
 
-void TTDEDataSet::ChangeFilter(const std::string& text, std::uint8_t options) {
+void RecordBufferDataSet::ChangeFilter(const std::string& text, std::uint8_t options) {
   const std::string oldText = Filter();
   bool changed = false;
   if (Active()) {
@@ -95,74 +96,75 @@ void TTDEDataSet::ChangeFilter(const std::string& text, std::uint8_t options) {
       // A syntax error raises here, before anything changes.
       const std::string current = Filter();
       StoreFilterText(text);
-      try {
-        ParseFilter();
-      } catch (...) {
-        StoreFilterText(current);
-        throw;
-      }
+      dataproc::ScopeGuard restoreOnFailure([&] { StoreFilterText(current); });
+      ParseFilter();
+      restoreOnFailure.Dismiss();
     }
     changed = text != oldText || options != FilterOptions();
   }
   StoreFilterText(text);
   StoreFilterOptions(options);
   if (changed && Filtered()) {
-    try {
-      DeactivateFilter();
-      ActivateFilter();
-    } catch (...) {
-      StoreFilterText(oldText);
-      throw;
-    }
+    dataproc::ScopeGuard restoreOnFailure([&] { StoreFilterText(oldText); });
+    DeactivateFilter();
+    ActivateFilter();
+    restoreOnFailure.Dismiss();
   }
 }
 
-void TTDEDataSet::ApplyFilterText(const std::string& text) { ChangeFilter(text, FilterOptions()); }
+void RecordBufferDataSet::ApplyFilterText(const std::string& text) {
+  ChangeFilter(text, FilterOptions());
+}
 
-void TTDEDataSet::ApplyFilterOptions(std::uint8_t options) { ChangeFilter(Filter(), options); }
+void RecordBufferDataSet::ApplyFilterOptions(std::uint8_t options) {
+  ChangeFilter(Filter(), options);
+}
 
-void TTDEDataSet::ApplyFiltered(bool on) {
+void RecordBufferDataSet::ApplyFiltered(bool on) {
   if (!Active()) {
     StoreFiltered(on);
     return;
   }
   CheckBrowseMode();
   if (on != Filtered()) {
-    if (on) ActivateFilter();
-    else DeactivateFilter();
+    if (on)
+      ActivateFilter();
+    else
+      DeactivateFilter();
     StoreFiltered(on);
   }
   First();
 }
 
-bool TTDEDataSet::FindFilteredRecord(bool restart, bool forward) {
+bool RecordBufferDataSet::FindFilteredRecord(bool restart, bool forward) {
   CheckBrowseMode();
   DoBeforeScroll();
   bool found = false;
-  if (ActiveBuffer() != nullptr) CursorToBuffer(ActiveBuffer());
+  if (const RecordBuffer* active = ActiveBuffer()) CursorToBuffer(*active);
   CursorPosChanged();
   const int count = CountRecords();
-  int position = forward ? (restart ? 0 : CurrentRecord() + 1)
-                         : (restart ? count - 1 : CurrentRecord() - 1);
+  int position =
+      forward ? (restart ? 0 : CurrentRecord() + 1) : (restart ? count - 1 : CurrentRecord() - 1);
   const int step = forward ? 1 : -1;
   ParseFilter();
   const int remembered = CurrentRecord();
   const TDataSetState saved = SetTempState(dsFilter);
-  try {
+  {
+    dataproc::ScopeGuard restoreOnFailure([&] {
+      RestoreState(saved);
+      SetCurrentRecord(remembered);
+    });
     const TReadPass pass(*this);
     for (; position >= 0 && position < count; position += step) {
       SetCurrentRecord(position);
       SetFilterBuffer(RawActiveBuffer());
-      LoadRecordData(FilterBuffer(), position);
+      LoadRecordData(*FilterBuffer(), position);
       if (RecordAccepted()) {
         found = true;
         break;
       }
     }
-  } catch (...) {
-    RestoreState(saved);
-    SetCurrentRecord(remembered);
-    throw;
+    restoreOnFailure.Dismiss();
   }
   RestoreState(saved);
   if (!found) SetCurrentRecord(remembered);

@@ -23,7 +23,7 @@ int TFieldDefs::IndexOf(const std::string& name) const {
 }
 
 TIndexDef& TIndexDefs::Add(const std::string& name, const std::string& fields,
-                           TIndexOptions options) {
+                           IndexOptions options) {
   items_.push_back({name, fields, options});
   return items_.back();
 }

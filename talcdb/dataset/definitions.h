@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "talcdb/format/field_type.h"
+#include "talcdb/format/flags.h"
 
 namespace talcdb {
 
@@ -34,24 +35,26 @@ class TFieldDefs {
   std::vector<TFieldDef> items_;
 };
 
-enum TIndexOption : std::uint8_t {
-  ixPrimary = 1 << 0,
-  ixUnique = 1 << 1,
-  ixDescending = 1 << 2,
-  ixCaseInsensitive = 1 << 3,
+// The same bits as the index options of the file.
+enum class IndexOption : std::uint8_t {
+  Primary = 1 << 0,
+  Unique = 1 << 1,
+  Descending = 1 << 2,
+  CaseInsensitive = 1 << 3,
 };
-using TIndexOptions = std::uint8_t;
+TALCDB_FLAG_OPERATORS(IndexOption)
+using IndexOptions = Flags<IndexOption>;
 
 struct TIndexDef {
   std::string Name;
   std::string Fields;  // field names separated by ","
-  TIndexOptions Options = 0;
+  IndexOptions Options;
 };
 
 class TIndexDefs {
  public:
   void Clear() { items_.clear(); }
-  TIndexDef& Add(const std::string& name, const std::string& fields, TIndexOptions options);
+  TIndexDef& Add(const std::string& name, const std::string& fields, IndexOptions options);
   int Count() const { return static_cast<int>(items_.size()); }
   const TIndexDef& Items(int i) const { return items_.at(static_cast<std::size_t>(i)); }
   int IndexOf(const std::string& name) const;

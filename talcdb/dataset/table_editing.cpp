@@ -20,7 +20,7 @@
 namespace talcdb {
 
 bool TTalcTable::IsModifiable() {
-  if (!TTDEDataSet::IsModifiable() || readOnly_) return false;
+  if (!RecordBufferDataSet::IsModifiable() || readOnly_) return false;
   TTalcDatabase* database = Database();
   if (database == nullptr || database->ReadOnly()) return false;
   return database->FileIO() == nullptr || !database->FileIO()->FileReadOnly();
@@ -29,7 +29,7 @@ bool TTalcTable::IsModifiable() {
 void TTalcTable::RaiseNotModifiable() {
   // A read-only database says so itself; otherwise the table is read-only.
   if (!readOnly_ && Database() != nullptr) Database()->CheckWritable();
-  TTDEDataSet::RaiseNotModifiable();
+  RecordBufferDataSet::RaiseNotModifiable();
 }
 
 void TTalcTable::CheckWritable() {
@@ -38,22 +38,22 @@ void TTalcTable::CheckWritable() {
 }
 
 void TTalcTable::StoreRecord() {
-  TRecordBuffer buffer = ActiveRecordBuffer();
+  RecordBuffer* buffer = ActiveRecordBuffer();
   if (buffer == nullptr) return;
   if (State() == dsEdit)
-    ModifyRecord(CurrentRecord(), buffer);
+    ModifyRecord(CurrentRecord(), *buffer);
   else
     // A record begun with Append goes after the last one, where the cursor
     // then shows it also in slot order.
-    AppendRecordData(buffer, ReadBookmarkFlag(buffer) == bfEOF);
+    AppendRecordData(*buffer, ReadBookmarkFlag(*buffer) == bfEOF);
 }
 
-void TTalcTable::AppendRecordData(TRecordBuffer buffer, bool append) {
+void TTalcTable::AppendRecordData(RecordBuffer& buffer, bool append) {
   if (append) CursorToEnd();
   AddRecord(buffer);
 }
 
-void TTalcTable::AddRecord(TRecordBuffer buffer) {
+void TTalcTable::AddRecord(RecordBuffer& buffer) {
   CheckWritable();
   TFieldBuffers buffers;
   BindFieldBuffers(buffers, buffer);
@@ -66,7 +66,7 @@ void TTalcTable::AddRecord(TRecordBuffer buffer) {
   ResyncAfterReload(listReloads_, slot);
 }
 
-void TTalcTable::ModifyRecord(int position, TRecordBuffer buffer) {
+void TTalcTable::ModifyRecord(int position, RecordBuffer& buffer) {
   if (position < 0 || position >= CountRecords()) return;
   CheckWritable();
   const int slotPosition = tableStorage_->CursorToSlotOrder(RecordList(), position);
@@ -109,7 +109,7 @@ void TTalcTable::ResyncAfterReload(std::uint64_t reloadsBefore, std::int32_t slo
 }
 
 void TTalcTable::PostChanges() {
-  TTDEDataSet::PostChanges();
+  RecordBufferDataSet::PostChanges();
   if (State() == dsSetKey) {
     DataEvent(deCheckBrowseMode, 0);
     SetState(dsBrowse);
@@ -155,8 +155,9 @@ void TTalcTable::RecordMoved(int index, int oldPosition, int newPosition) {
 
 int TTalcTable::KeyPosition() {
   TFieldBuffers buffers;
-  BindFieldBuffers(buffers, ActiveRecordBuffer());
-  const TSearchResult r = tableStorage_->SearchIndex(buffers, RecordList(), false, 0, currentIndex_);
+  BindFieldBuffers(buffers, *ActiveRecordBuffer());  // the record being written
+  const TSearchResult r =
+      tableStorage_->SearchIndex(buffers, RecordList(), false, 0, currentIndex_);
   if (r.code == -2) return 0;
   return r.code == -1 ? r.position : r.position + 1;
 }

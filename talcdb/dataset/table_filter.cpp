@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "dataproc/scope_guard.h"
 #include "talcdb/dataset/filter_index_range.h"
 #include "talcdb/dataset/talc_table.h"
 
@@ -24,8 +25,8 @@ bool TTalcTable::FilterCandidates(TFilterCandidates& candidates) {
     c.field = field.FieldNo() - 1;
     stored.push_back(std::move(c));
   }
-  const std::optional<TFilterIndexRange> range = FilterIndexRange(
-      *tableStorage_, stored, (FilterOptions() & foCaseInsensitive) != 0);
+  const std::optional<TFilterIndexRange> range =
+      FilterIndexRange(*tableStorage_, stored, (FilterOptions() & foCaseInsensitive) != 0);
   if (!range) return false;
   const TEntryList& order = tableStorage_->OrderList(range->index + 1);
   // Read without RecordList(), which would copy a list shared with the storage.
@@ -47,8 +48,9 @@ bool TTalcTable::FilterCandidates(TFilterCandidates& candidates) {
     candidates.positions.clear();
     for (std::size_t i = start; i < end; ++i) {
       const std::int32_t slot = order[i].slot;
-      const auto at = std::lower_bound(list.begin(), list.end(), slot,
-                                       [](const TListEntry& e, std::int32_t s) { return e.slot < s; });
+      const auto at =
+          std::lower_bound(list.begin(), list.end(), slot,
+                           [](const TListEntry& e, std::int32_t s) { return e.slot < s; });
       if (at != list.end() && at->slot == slot)
         candidates.positions.push_back(static_cast<int>(at - list.begin()));
     }
@@ -70,49 +72,46 @@ void TTalcTable::ActivateFilter() {
   TEntryList accepted;
   std::optional<TReadPass> pass;
   const TDataSetState saved = SetTempState(dsFilter);
-  try {
-    ParseFilter();
-    pass.emplace(*this);
-    SetFilterBuffer(RawActiveBuffer());
-    const int count = CountRecords();
-    TFilterCandidates candidates;
-    candidates.to = count;
-    FilterCandidates(candidates);
-    filterRecordsRead_ = 0;
-    // Read only: the list may be shared with the storage, and is copied only
-    // if the filter leaves out a record.
-    const TEntryList& list = *recordList_;
-    const auto evaluate = [&](int i) {
-      const TListEntry entry = list[static_cast<std::size_t>(i)];
-      SetCurrentRecord(i);
-      LoadRecordData(FilterBuffer(), i);
-      ++filterRecordsRead_;
-      if (RecordAccepted()) accepted.push_back(entry);
-      // Reports trunc(i / count * 100): the last call is below 100.
-      if (OnFilterProgress)
-        OnFilterProgress(*this, static_cast<std::int32_t>(static_cast<std::int64_t>(i) * 100 / count));
-    };
-    if (candidates.byPosition) {
-      for (const int i : candidates.positions) evaluate(i);
-    } else {
-      for (int i = candidates.from; i < candidates.to; ++i) {
-        const auto slot = static_cast<std::size_t>(list[static_cast<std::size_t>(i)].slot);
-        if (!candidates.bySlot || (slot < candidates.wanted.size() && candidates.wanted[slot]))
-          evaluate(i);
-      }
-    }
-    if (accepted.size() != list.size()) recordList_ = std::make_shared<TEntryList>(std::move(accepted));
-    pass.reset();
-  } catch (...) {
+  // On every way out: the lock let go, the state back, the first record shown.
+  dataproc::ScopeGuard restore([&] {
     pass.reset();
     RestoreState(saved);
     SetCurrentRecord(-1);
     First();
-    throw;
+  });
+  ParseFilter();
+  pass.emplace(*this);
+  SetFilterBuffer(RawActiveBuffer());
+  const int count = CountRecords();
+  TFilterCandidates candidates;
+  candidates.to = count;
+  FilterCandidates(candidates);
+  filterRecordsRead_ = 0;
+  // Read only: the list may be shared with the storage, and is copied only
+  // if the filter leaves out a record.
+  const TEntryList& list = *recordList_;
+  const auto evaluate = [&](int i) {
+    const TListEntry entry = list[static_cast<std::size_t>(i)];
+    SetCurrentRecord(i);
+    LoadRecordData(*FilterBuffer(), i);
+    ++filterRecordsRead_;
+    if (RecordAccepted()) accepted.push_back(entry);
+    // Reports trunc(i / count * 100): the last call is below 100.
+    if (OnFilterProgress)
+      OnFilterProgress(*this,
+                       static_cast<std::int32_t>(static_cast<std::int64_t>(i) * 100 / count));
+  };
+  if (candidates.byPosition) {
+    for (const int i : candidates.positions) evaluate(i);
+  } else {
+    for (int i = candidates.from; i < candidates.to; ++i) {
+      const auto slot = static_cast<std::size_t>(list[static_cast<std::size_t>(i)].slot);
+      if (!candidates.bySlot || (slot < candidates.wanted.size() && candidates.wanted[slot]))
+        evaluate(i);
+    }
   }
-  RestoreState(saved);
-  SetCurrentRecord(-1);
-  First();
+  if (accepted.size() != list.size())
+    recordList_ = std::make_shared<TEntryList>(std::move(accepted));
 }
 
 void TTalcTable::DeactivateFilter() {

@@ -6,6 +6,7 @@
 // The range's start and end keys live in the two key buffers RangeStartKey
 // and RangeEndKey, filled in the set-key state, so that RefreshCursor can
 // cut the reloaded list again without asking the master.
+#include "dataproc/scope_guard.h"
 #include "talcdb/dataset/db_error.h"
 #include "talcdb/dataset/messages.h"
 #include "talcdb/dataset/talc_table.h"
@@ -19,15 +20,9 @@ void TTalcTable::SetMasterSource(TDataSource* source) {
 
 void TTalcTable::SetMasterFields(const std::string& names) {
   const std::string old = masterLink_.FieldNames();
-  try {
-    masterLink_.SetFieldNames(names);
-  } catch (...) {
-    try {
-      masterLink_.SetFieldNames(old);
-    } catch (...) {
-    }
-    throw;
-  }
+  dataproc::ScopeGuard restoreOnFailure([&] { masterLink_.SetFieldNames(old); });
+  masterLink_.SetFieldNames(names);
+  restoreOnFailure.Dismiss();
 }
 
 bool TTalcTable::MasterRangeWanted() const {
@@ -36,7 +31,7 @@ bool TTalcTable::MasterRangeWanted() const {
 
 void TTalcTable::RunAfterOpen() {
   if (MasterRangeWanted()) ApplyMasterRange();
-  TTDEDataSet::RunAfterOpen();
+  RecordBufferDataSet::RunAfterOpen();
 }
 
 void TTalcTable::ApplyMasterRange() {
@@ -47,15 +42,12 @@ void TTalcTable::ApplyMasterRange() {
     DatabaseError(kMsgTooManyMasterFields, this);
   if (Filtered()) ApplyFiltered(false);
   CheckBrowseMode();
-  const TDataSetState old = SetTempState(dsSetKey);
-  try {
+  {
+    const TDataSetState old = SetTempState(dsSetKey);
+    dataproc::ScopeGuard restore([&] { RestoreState(old); });
     FillRangeKey(RangeStartKey(), master);
     FillRangeKey(RangeEndKey(), master);
-  } catch (...) {
-    RestoreState(old);
-    throw;
   }
-  RestoreState(old);
   CheckBrowseMode();
   rangeFieldCount_ = n;
   const TEntryList& order = tableStorage_->OrderList(currentIndex_ + 1);
@@ -66,8 +58,8 @@ void TTalcTable::ApplyMasterRange() {
   First();
 }
 
-void TTalcTable::FillRangeKey(TRecordBuffer key, const std::vector<TField*>& masterFields) {
-  SetKeyBuffer(key);
+void TTalcTable::FillRangeKey(RecordBuffer& key, const std::vector<TField*>& masterFields) {
+  SetKeyBuffer(&key);
   ClearRecordBuffer(key);
   const std::vector<std::int32_t>& fields =
       tableStorage_->IndexDefs().Items(currentIndex_).FieldIndexes;
@@ -81,7 +73,7 @@ void TTalcTable::FillRangeKey(TRecordBuffer key, const std::vector<TField*>& mas
 void TTalcTable::CancelMasterRange() {
   if (!Active()) return;
   CheckBrowseMode();
-  if (TRecordBuffer active = ActiveBuffer()) CursorToBuffer(active);
+  if (const RecordBuffer* active = ActiveBuffer()) CursorToBuffer(*active);
   SelectIndex();
   Resync();
   First();
@@ -122,8 +114,7 @@ bool TTalcTable::RangeBounds(const TEntryList& list, int& start, int& end) {
 
 void TTalcTable::KeepRange(const TEntryList& list, int start, int end) {
   TEntryList range;
-  if (end >= start)
-    range.assign(list.begin() + start, list.begin() + end + 1);
+  if (end >= start) range.assign(list.begin() + start, list.begin() + end + 1);
   RecordList() = std::move(range);
 }
 

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "dataproc/scope_guard.h"
+#include "talcdb/dataset/database_bound_data_set.h"
 #include "talcdb/dataset/db_error.h"
 #include "talcdb/dataset/messages.h"
 #include "talcdb/dataset/talc_session.h"
-#include "talcdb/dataset/tdb_data_set.h"
 #include "talcdb/storage/table_io.h"
 
 namespace talcdb {
@@ -60,7 +61,8 @@ void TTalcDatabase::SetMediumType(TTalcDBMediumType value) {
   if (value == mediumType_) return;
   CheckClosed();
   mediumType_ = value;
-  for (TTDBDataSet* d : std::vector<TTDBDataSet*>(dataSets_)) d->DatabaseMediumChanged(value);
+  for (DatabaseBoundDataSet* d : std::vector<DatabaseBoundDataSet*>(dataSets_))
+    d->DatabaseMediumChanged(value);
 }
 
 void TTalcDatabase::SetExclusive(bool value) {
@@ -124,11 +126,13 @@ void TTalcDatabase::SetConnected(bool value) {
   if (value) {
     if (BeforeConnect) BeforeConnect(*this);
     ConnectFile();
-    for (TTDBDataSet* d : std::vector<TTDBDataSet*>(dataSets_)) d->DatabaseConnectChanged(true);
+    for (DatabaseBoundDataSet* d : std::vector<DatabaseBoundDataSet*>(dataSets_))
+      d->DatabaseConnectChanged(true);
     if (AfterConnect) AfterConnect(*this);
   } else {
     if (BeforeDisconnect) BeforeDisconnect(*this);
-    for (TTDBDataSet* d : std::vector<TTDBDataSet*>(dataSets_)) d->DatabaseConnectChanged(false);
+    for (DatabaseBoundDataSet* d : std::vector<DatabaseBoundDataSet*>(dataSets_))
+      d->DatabaseConnectChanged(false);
     DisconnectFile();
     if (AfterDisconnect) AfterDisconnect(*this);
   }
@@ -151,13 +155,12 @@ void TTalcDatabase::ConnectFile() {
   if (databaseName_.empty() && !temporary_) DatabaseError(kMsgDatabaseNameMissing, this);
   BindSession(true);
   if (!fileIO_) fileIO_ = std::make_unique<TTalcDBFileIO>(this);
-  try {
-    fileIO_->Open(DatabaseFileName(), mediumType_, readOnly_, exclusive_);
-  } catch (...) {
+  dataproc::ScopeGuard closeOnFailure([&] {
     fileIO_->Close();
     fileIO_.reset();
-    throw;
-  }
+  });
+  fileIO_->Open(DatabaseFileName(), mediumType_, readOnly_, exclusive_);
+  closeOnFailure.Dismiss();
   canAccess_ = !fileIO_->Encrypted();
   if (fileIO_->Encrypted() && passwordSet_) canAccess_ = fileIO_->CheckPassword(password_);
   std::vector<std::string> names;
@@ -173,14 +176,11 @@ void TTalcDatabase::ConnectFile() {
 
 void TTalcDatabase::DisconnectFile() {
   if (fileIO_) {
-    disconnecting_ = true;
-    try {
+    {
+      disconnecting_ = true;
+      dataproc::ScopeGuard restore([&] { disconnecting_ = false; });
       CloseDataSets();
-    } catch (...) {
-      disconnecting_ = false;
-      throw;
     }
-    disconnecting_ = false;
     // Table storage borrows the file object: it goes first.
     tableIOs_.clear();
     fileIO_->Close();
@@ -206,12 +206,9 @@ void TTalcDatabase::BindSession(bool activate) {
       activate ? &Sessions().SessionByName(sessionName_) : Sessions().FindSession(sessionName_);
   if (session != nullptr && session != session_) {
     SetSession(session);
-    try {
-      CheckDuplicateName(databaseName_);
-    } catch (...) {
-      databaseName_.clear();
-      throw;
-    }
+    dataproc::ScopeGuard clearOnFailure([&] { databaseName_.clear(); });
+    CheckDuplicateName(databaseName_);
+    clearOnFailure.Dismiss();
   }
   if (activate && session_ != nullptr) session_->SetActive(true);
 }
@@ -269,23 +266,23 @@ void TTalcDatabase::CheckWritable() {
 
 // ---- Datasets and tables ----------------------------------------------------------
 
-TTDBDataSet* TTalcDatabase::AttachedDataSet(int index) const {
+DatabaseBoundDataSet* TTalcDatabase::AttachedDataSet(int index) const {
   return dataSets_.at(static_cast<std::size_t>(index));
 }
 
 int TTalcDatabase::AttachedDataSetCount() const { return static_cast<int>(dataSets_.size()); }
 
 void TTalcDatabase::AttachDataSet(TComponent* dataSet) {
-  if (auto* d = dynamic_cast<TTDBDataSet*>(dataSet)) dataSets_.push_back(d);
+  if (auto* d = dynamic_cast<DatabaseBoundDataSet*>(dataSet)) dataSets_.push_back(d);
 }
 
 void TTalcDatabase::DetachDataSet(TComponent* dataSet) {
-  if (auto* d = dynamic_cast<TTDBDataSet*>(dataSet)) std::erase(dataSets_, d);
+  if (auto* d = dynamic_cast<DatabaseBoundDataSet*>(dataSet)) std::erase(dataSets_, d);
 }
 
 void TTalcDatabase::CloseDataSets() {
   while (!dataSets_.empty()) {
-    TTDBDataSet* last = dataSets_.back();
+    DatabaseBoundDataSet* last = dataSets_.back();
     last->CloseDataSet();
     // A dataset that could not detach must not hold the loop.
     if (!dataSets_.empty() && dataSets_.back() == last) dataSets_.pop_back();
@@ -330,12 +327,20 @@ std::int32_t TTalcDatabase::LockWaitTime() const {
 }
 
 void TTalcDatabase::Progress(TProgressKind kind, std::int32_t percent) {
-  const TOnProgressEvent* event = nullptr;
+  const ComponentProgressEvent* event = nullptr;
   switch (kind) {
-    case TProgressKind::kCompress: event = &OnCompressProgress; break;
-    case TProgressKind::kUncompress: event = &OnUncompressProgress; break;
-    case TProgressKind::kEncrypt: event = &OnEncryptProgress; break;
-    case TProgressKind::kDecrypt: event = &OnDecryptProgress; break;
+    case TProgressKind::kCompress:
+      event = &OnCompressProgress;
+      break;
+    case TProgressKind::kUncompress:
+      event = &OnUncompressProgress;
+      break;
+    case TProgressKind::kEncrypt:
+      event = &OnEncryptProgress;
+      break;
+    case TProgressKind::kDecrypt:
+      event = &OnDecryptProgress;
+      break;
   }
   if (event != nullptr && *event) (*event)(*this, percent);
 }

@@ -26,10 +26,9 @@ namespace talcdb {
 
 class TTalcSession;
 class TTalcTableIO;
-class TTDBDataSet;
+class DatabaseBoundDataSet;
 
 using TNotifyEvent = std::function<void(TComponent& sender)>;
-using TOnProgressEvent = std::function<void(TComponent& sender, std::int32_t percent)>;
 
 class TTalcDatabase : public TComponent, public TTalcDBFileIOOwner {
  public:
@@ -61,7 +60,7 @@ class TTalcDatabase : public TComponent, public TTalcDBFileIOOwner {
   void SetAutoFlushInterval(std::int32_t value);
 
   TNotifyEvent BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
-  TOnProgressEvent OnCompressProgress, OnUncompressProgress, OnEncryptProgress,
+  ComponentProgressEvent OnCompressProgress, OnUncompressProgress, OnEncryptProgress,
       OnDecryptProgress, OnOperationProgress;
 
   // ---- State ----
@@ -90,7 +89,7 @@ class TTalcDatabase : public TComponent, public TTalcDBFileIOOwner {
   bool IsEncrypted() const;
   bool IsBlobVerified() const;
 
-  virtual TTDBDataSet* AttachedDataSet(int index) const;
+  virtual DatabaseBoundDataSet* AttachedDataSet(int index) const;
   virtual int AttachedDataSetCount() const;
   virtual void AttachDataSet(TComponent* dataSet);
   virtual void DetachDataSet(TComponent* dataSet);
@@ -134,7 +133,7 @@ class TTalcDatabase : public TComponent, public TTalcDBFileIOOwner {
   std::unique_ptr<TTalcDBFileIO> fileIO_;
   TTalcTableDefs tableDefs_;
   std::vector<std::unique_ptr<TTalcTableIO>> tableIOs_;
-  std::vector<TTDBDataSet*> dataSets_;
+  std::vector<DatabaseBoundDataSet*> dataSets_;
   TTimer flushTimer_;
 };
 

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
+#include "dataproc/scope_guard.h"
+#include "talcdb/dataset/database_bound_data_set.h"
 #include "talcdb/dataset/db_error.h"
 #include "talcdb/dataset/messages.h"
 #include "talcdb/dataset/platform.h"
 #include "talcdb/dataset/talc_database.h"
-#include "talcdb/dataset/tdb_data_set.h"
 #include "talcdb/storage/definitions.h"
 
 namespace talcdb {
@@ -103,8 +105,7 @@ std::vector<TTalcSession*> SiblingSessions(const TTalcSession& self) {
 
 TTalcSession::TTalcSession(TComponent* owner) : TComponent(owner) {
   for (TTalcSession* other : SiblingSessions(*this))
-    if (other->AutoSessionName())
-      DatabaseErrorFmt(kMsgAutoSessionExists, other->Name());
+    if (other->AutoSessionName()) DatabaseErrorFmt(kMsgAutoSessionExists, other->Name());
   Sessions().Add(this);
 }
 
@@ -156,8 +157,10 @@ void TTalcSession::StartSession(bool value) {
     const std::vector<TTalcDatabase*> databases(databases_);
     for (auto it = databases.rbegin(); it != databases.rend(); ++it) {
       if (std::find(databases_.begin(), databases_.end(), *it) == databases_.end()) continue;
-      if ((*it)->Temporary()) delete *it;
-      else (*it)->SetConnected(false);
+      if ((*it)->Temporary())
+        delete *it;
+      else
+        (*it)->SetConnected(false);
     }
     active_ = false;
   }
@@ -181,13 +184,12 @@ void TTalcSession::SetAutoSessionName(bool value) {
     sessionNumber_ = -1;
     sessionNumber_ = Sessions().TakeNumber();
     autoSessionName_ = true;
-    try {
-      MakeAutoName();
-    } catch (...) {
+    dataproc::ScopeGuard giveBackOnFailure([&] {
       autoSessionName_ = false;
       Sessions().GiveBackNumber(std::exchange(sessionNumber_, -1));
-      throw;
-    }
+    });
+    MakeAutoName();
+    giveBackOnFailure.Dismiss();
   } else {
     if (sessionNumber_ >= 0) Sessions().GiveBackNumber(std::exchange(sessionNumber_, -1));
     autoSessionName_ = false;
@@ -195,21 +197,18 @@ void TTalcSession::SetAutoSessionName(bool value) {
 }
 
 void TTalcSession::MakeAutoName() {
-  updatingAutoName_ = true;
-  try {
+  {
+    updatingAutoName_ = true;
+    dataproc::ScopeGuard restore([&] { updatingAutoName_ = false; });
     SetSessionName(Name() + "_" + std::to_string(sessionNumber_ + 1));
-  } catch (...) {
-    updatingAutoName_ = false;
-    throw;
   }
-  updatingAutoName_ = false;
   HandOutName();
 }
 
 void TTalcSession::HandOutName() {
   if (Owner() == nullptr) return;
   for (TComponent* c : std::vector<TComponent*>(Owner()->Components())) {
-    if (auto* d = dynamic_cast<TTDBDataSet*>(c)) {
+    if (auto* d = dynamic_cast<DatabaseBoundDataSet*>(c)) {
       if (!SameName(d->SessionName(), sessionName_)) d->SetSessionName(sessionName_);
     } else if (auto* db = dynamic_cast<TTalcDatabase*>(c)) {
       if (!SameName(db->SessionName(), sessionName_)) db->SetSessionName(sessionName_);
@@ -244,12 +243,9 @@ void TTalcSession::LockSession() {
   }
   Sessions().SessionLock().lock();
   ++lockCount_;
-  try {
-    if (!active_) SetActive(true);
-  } catch (...) {
-    UnlockSession();
-    throw;
-  }
+  dataproc::ScopeGuard unlockOnFailure([&] { UnlockSession(); });
+  if (!active_) SetActive(true);
+  unlockOnFailure.Dismiss();
 }
 
 void TTalcSession::UnlockSession() {
@@ -258,31 +254,27 @@ void TTalcSession::UnlockSession() {
 }
 
 TTalcDatabase* TTalcSession::OpenDatabase(const std::string& name, bool counted,
-                                          TTDBDataSet* dataSet) {
+                                          DatabaseBoundDataSet* dataSet) {
   LockSession();
-  struct Unlock {
-    TTalcSession& s;
-    ~Unlock() { s.UnlockSession(); }
-  } unlock{*this};
+  dataproc::ScopeGuard unlock([&] { UnlockSession(); });
   TTalcDatabase* database = FindDatabase(name);
-  TTalcDatabase* created = nullptr;
-  try {
-    if (database == nullptr) {
-      created = database = new TTalcDatabase(this);
-      if (dataSet != nullptr) {
-        database->SetMediumType(dataSet->MediumType());
-        database->SetExclusive(dataSet->Exclusive());
-      }
-      database->SetDatabaseName(name);
-      database->SetKeepConnection(keepConnections_);
-      database->SetTemporary(true);
+  // A temporary database made here is the session's (its owner) once it
+  // is connected; until then it goes again on a failure.
+  std::unique_ptr<TTalcDatabase> created;
+  if (database == nullptr) {
+    created = std::make_unique<TTalcDatabase>(this);
+    database = created.get();
+    if (dataSet != nullptr) {
+      database->SetMediumType(dataSet->MediumType());
+      database->SetExclusive(dataSet->Exclusive());
     }
-    database->SetConnected(true);
-    if (counted) database->AddOpenCount(1);
-  } catch (...) {
-    delete created;
-    throw;
+    database->SetDatabaseName(name);
+    database->SetKeepConnection(keepConnections_);
+    database->SetTemporary(true);
   }
+  database->SetConnected(true);
+  if (counted) database->AddOpenCount(1);
+  static_cast<void>(created.release());  // owned by this session as its component
   return database;
 }
 

@@ -26,8 +26,8 @@
 namespace talcdb {
 
 class TTalcDatabase;
-class TTDBDataSet;
-class TTDEDataSet;
+class DatabaseBoundDataSet;
+class RecordBufferDataSet;
 
 class TTalcSession : public TComponent {
  public:
@@ -64,7 +64,7 @@ class TTalcSession : public TComponent {
   void AddDatabase(TTalcDatabase* database);
   void RemoveDatabase(TTalcDatabase* database);
   // dataSet (may be null) gives the medium of a new temporary database.
-  TTalcDatabase* OpenDatabase(const std::string& name, bool counted, TTDBDataSet* dataSet);
+  TTalcDatabase* OpenDatabase(const std::string& name, bool counted, DatabaseBoundDataSet* dataSet);
   void CloseDatabase(TTalcDatabase* database);
 
   void LockSession();

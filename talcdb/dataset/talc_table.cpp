@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dataproc/scope_guard.h"
 #include "talcdb/dataset/db_error.h"
 #include "talcdb/dataset/messages.h"
 #include "talcdb/dataset/talc_database.h"
 #include "talcdb/filter/compare.h"
+#include "talcdb/format/file_lock_guard.h"
 #include "talcdb/format/messages.h"
-#include "talcdb/storage/file_lock_guard.h"
 #include "talcdb/storage/optim_blob_stream.h"
 #include "talcdb/storage/table_messages.h"
 
@@ -29,8 +30,9 @@ int CursorPositionOfHit(TTalcTableIO& storage, int index, int orderPosition, int
       cursor[static_cast<std::size_t>(orderPosition)].slot == slot)
     return orderPosition;
   if (currentIndex == -1) {
-    const auto it = std::lower_bound(cursor.begin(), cursor.end(), slot,
-                                     [](const TListEntry& e, std::int32_t s) { return e.slot < s; });
+    const auto it =
+        std::lower_bound(cursor.begin(), cursor.end(), slot,
+                         [](const TListEntry& e, std::int32_t s) { return e.slot < s; });
     if (it != cursor.end() && it->slot == slot) return static_cast<int>(it - cursor.begin());
   }
   return storage.IndexToCursor(index, orderPosition, cursor);
@@ -38,7 +40,7 @@ int CursorPositionOfHit(TTalcTableIO& storage, int index, int orderPosition, int
 
 }  // namespace
 
-TTalcTable::TTalcTable(TComponent* owner) : TTDEDataSet(owner) {
+TTalcTable::TTalcTable(TComponent* owner) : RecordBufferDataSet(owner) {
   masterLink_.OnMasterChange = [this] { ApplyMasterRange(); };
   masterLink_.OnMasterDisable = [this] { CancelMasterRange(); };
 }
@@ -54,7 +56,7 @@ TTalcTable::~TTalcTable() {
 // ---- Properties ----------------------------------------------------------------
 
 void TTalcTable::SetDatabaseName(const std::string& value) {
-  TTDEDataSet::SetDatabaseName(value);
+  RecordBufferDataSet::SetDatabaseName(value);
   tableName_.clear();
   indexName_.clear();
 }
@@ -98,7 +100,8 @@ void TTalcTable::OpenStorage() {
       if (f >= 0 && f < fields.Count()) names += fields.Items(f).Name;
     }
     // The option bits of the file and of the framework coincide.
-    indexDefs_.Add(def.Name, names, static_cast<TIndexOptions>(def.Options & 0x0F));
+    indexDefs_.Add(def.Name, names,
+                   IndexOptions::FromBits(static_cast<std::uint8_t>(def.Options & 0x0F)));
   }
   SelectIndex();
   PrepareBuffers();
@@ -144,11 +147,9 @@ TTalcDBFileIO* TTalcTable::BlobFile() {
 
 // ---- Records ----------------------------------------------------------------------
 
-int TTalcTable::CountRecords() {
-  return recordList_ ? static_cast<int>(recordList_->size()) : 0;
-}
+int TTalcTable::CountRecords() { return recordList_ ? static_cast<int>(recordList_->size()) : 0; }
 
-TGetResult TTalcTable::FetchRecord(TRecordBuffer buffer, TGetMode mode, bool raiseOnError) {
+TGetResult TTalcTable::FetchRecord(RecordBuffer& buffer, TGetMode mode, bool raiseOnError) {
   const int count = CountRecords();
   if (count == 0) return grEOF;
   int current = CurrentRecord();
@@ -158,12 +159,16 @@ TGetResult TTalcTable::FetchRecord(TRecordBuffer buffer, TGetMode mode, bool rai
       if (current < 0 || current >= count) result = grError;
       break;
     case gmNext:
-      if (current < count - 1) ++current;
-      else result = grEOF;
+      if (current < count - 1)
+        ++current;
+      else
+        result = grEOF;
       break;
     case gmPrior:
-      if (current > 0) --current;
-      else result = grBOF;
+      if (current > 0)
+        --current;
+      else
+        result = grBOF;
       break;
   }
   SetCurrentRecord(current);
@@ -187,7 +192,7 @@ void TTalcTable::CursorToBookmark(std::int32_t bookmark) {
   DatabaseError(kMsgBookmarkNotFound);
 }
 
-void TTalcTable::BindFieldBuffers(TFieldBuffers& buffers, TRecordBuffer buffer) {
+void TTalcTable::BindFieldBuffers(TFieldBuffers& buffers, RecordBuffer& buffer) {
   buffers.Clear();
   const TTalcFieldDefs& defs = tableStorage_->FieldDefs();
   for (int f = 0; f < defs.Count(); ++f) {
@@ -196,14 +201,14 @@ void TTalcTable::BindFieldBuffers(TFieldBuffers& buffers, TRecordBuffer buffer) 
     if (field == nullptr) {
       buffers.Add(nullptr, type, 0).Active = false;
     } else if (field->IsBlob()) {
-      buffers.Add(BlobStreamIn(buffer, *field), type, 0);
+      buffers.Add(BlobStreamIn(&buffer, *field), type, 0);
     } else {
-      buffers.Add(buffer + FieldOffset(*field), type, field->DataSize());
+      buffers.Add(buffer.At(FieldOffset(*field)), type, field->DataSize());
     }
   }
 }
 
-void TTalcTable::LoadRecordData(TRecordBuffer buffer, int position) {
+void TTalcTable::LoadRecordData(RecordBuffer& buffer, int position) {
   if (position < 0 || position >= CountRecords()) return;
   // Bound afresh for each record, into items kept from the last one.
   BindFieldBuffers(readBuffers_, buffer);
@@ -229,9 +234,9 @@ void TTalcTable::CatchUpWithFile() {
   TFileLockGuard lock(tableStorage_->File());
   tableStorage_->Synchronize();
   const int current = CurrentRecord();
-  const std::int32_t slot =
-      current >= 0 && current < CountRecords() ? (*recordList_)[static_cast<std::size_t>(current)].slot
-                                               : -1;
+  const std::int32_t slot = current >= 0 && current < CountRecords()
+                                ? (*recordList_)[static_cast<std::size_t>(current)].slot
+                                : -1;
   ResyncAfterReload(listReloads_, slot);
 }
 
@@ -241,21 +246,17 @@ TVariantArray TTalcTable::ReadByValuesHook(const std::string& keyFields,
   TFileLockGuard lock(tableStorage_->File());
   if (Search(keyFields, keyValues, 0, false) < 0) return {};
   const std::vector<TField*> results = GetFieldList(resultFields);
-  TRecordBuffer buffer = TempBuffer();
+  RecordBuffer& buffer = *TempBuffer();
   CalculateFields(buffer);
   const TDataSetState old = SetTempState(dsCalcFields);
-  TRecordBuffer savedCalc = CalcBuffer();
-  SetCalcBuffer(buffer);
-  TVariantArray values;
-  try {
-    for (TField* field : results) values.push_back(field->Value());
-  } catch (...) {
+  RecordBuffer* savedCalc = CalcBuffer();
+  SetCalcBuffer(&buffer);
+  dataproc::ScopeGuard restore([&] {
     SetCalcBuffer(savedCalc);
     RestoreState(old);
-    throw;
-  }
-  SetCalcBuffer(savedCalc);
-  RestoreState(old);
+  });
+  TVariantArray values;
+  for (TField* field : results) values.push_back(field->Value());
   return values;
 }
 
@@ -263,7 +264,7 @@ int TTalcTable::Search(const std::string& keyFields, const TVariantArray& keyVal
                        std::uint8_t options, bool moveCursor) {
   CheckBrowseMode();
   CursorPosChanged();
-  TRecordBuffer buffer = TempBuffer();
+  RecordBuffer& buffer = *TempBuffer();
   const std::vector<TField*> keys = GetFieldList(keyFields);
   if (keys.empty()) DatabaseErrorFmt(kMsgFieldNotFound, keyFields, this);
   for (TField* key : keys) {
@@ -281,26 +282,23 @@ int TTalcTable::Search(const std::string& keyFields, const TVariantArray& keyVal
   CatchUpWithFile();
 
   int position = -1;
-  const TDataSetState old = SetTempState(dsFilter);
-  TRecordBuffer savedFilter = FilterBuffer();
-  SetFilterBuffer(buffer);
-  try {
+  {
+    const TDataSetState old = SetTempState(dsFilter);
+    RecordBuffer* savedFilter = FilterBuffer();
+    SetFilterBuffer(&buffer);
+    dataproc::ScopeGuard restore([&] {
+      SetFilterBuffer(savedFilter);
+      RestoreState(old);
+    });
     for (std::size_t i = 0; i < keys.size(); ++i) {
       // A null key compares as the field's zero value, not as a leftover.
-      std::memset(buffer + FieldOffset(*keys[i]), 0,
-                  static_cast<std::size_t>(keys[i]->DataSize()));
+      buffer.Zero(FieldOffset(*keys[i]), static_cast<std::size_t>(keys[i]->DataSize()));
       keys[i]->SetValue(keyValues[i]);
     }
     const int index = ChooseIndex(keys, caseInsensitive);
     position = index >= 0 ? SeekIndex(index, buffer, static_cast<int>(keys.size()), partial)
                           : Scan(keys, buffer, partial, caseInsensitive);
-  } catch (...) {
-    SetFilterBuffer(savedFilter);
-    RestoreState(old);
-    throw;
   }
-  SetFilterBuffer(savedFilter);
-  RestoreState(old);
   if (position >= 0) {
     // A cursor that moves reads the record as it lands on it.
     if (moveCursor)
@@ -331,19 +329,18 @@ int TTalcTable::ChooseIndex(const std::vector<TField*>& keys, bool caseInsensiti
   return -1;
 }
 
-int TTalcTable::SeekIndex(int index, TRecordBuffer buffer, int keyCount, bool partial) {
+int TTalcTable::SeekIndex(int index, RecordBuffer& buffer, int keyCount, bool partial) {
   TFieldBuffers buffers;
   BindFieldBuffers(buffers, buffer);
-  const TSearchResult hit =
-      tableStorage_->SearchIndex(buffers, tableStorage_->OrderList(index + 1), partial,
-                                 keyCount, index);
+  const TSearchResult hit = tableStorage_->SearchIndex(buffers, tableStorage_->OrderList(index + 1),
+                                                       partial, keyCount, index);
   if (hit.code != 0) return -1;
   const int position =
       CursorPositionOfHit(*tableStorage_, index, hit.position, currentIndex_, *recordList_);
   return position >= 0 && position < CountRecords() ? position : -1;
 }
 
-int TTalcTable::Scan(const std::vector<TField*>& keys, TRecordBuffer buffer, bool partial,
+int TTalcTable::Scan(const std::vector<TField*>& keys, const RecordBuffer& buffer, bool partial,
                      bool caseInsensitive) {
   dataproc::TMemoryStream stored;
   for (std::size_t p = 0; p < recordList_->size(); ++p) {
@@ -352,7 +349,8 @@ int TTalcTable::Scan(const std::vector<TField*>& keys, TRecordBuffer buffer, boo
     for (std::size_t k = 0; k < keys.size() && equal; ++k) {
       TField& key = *keys[k];
       tableStorage_->ReadFieldValue(stored, slot, key.FieldNo() - 1);
-      const TValueView keyView{buffer + FieldOffset(key), static_cast<std::size_t>(key.DataSize())};
+      const TValueView keyView{buffer.At(FieldOffset(key)),
+                               static_cast<std::size_t>(key.DataSize())};
       const TValueView storedView{stored.Memory(), static_cast<std::size_t>(stored.Size())};
       equal = CompareValues(keyView, storedView, partial, caseInsensitive, key.DataType(),
                             tableStorage_->TextCollation()) == 0;

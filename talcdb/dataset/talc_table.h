@@ -21,12 +21,12 @@
 #include <vector>
 
 #include "talcdb/dataset/data_source.h"
-#include "talcdb/dataset/tde_data_set.h"
+#include "talcdb/dataset/record_buffer_data_set.h"
 #include "talcdb/storage/table_io.h"
 
 namespace talcdb {
 
-class TTalcTable : public TTDEDataSet {
+class TTalcTable : public RecordBufferDataSet {
  public:
   explicit TTalcTable(TComponent* owner = nullptr);
   ~TTalcTable() override;
@@ -60,7 +60,7 @@ class TTalcTable : public TTDEDataSet {
   bool RangeActive() const { return rangeActive_; }
   int RangeFieldCount() const { return rangeFieldCount_; }
 
-  std::function<void(TComponent& sender, std::int32_t percent)> OnFilterProgress;
+  ComponentProgressEvent OnFilterProgress;
 
   // A batch of writes to an open table (an import): holds the database
   // file's lock from its making to its end, so that the appends, changes and
@@ -86,9 +86,9 @@ class TTalcTable : public TTDEDataSet {
   bool IsStorageOpen() override { return recordList_ != nullptr; }
   void LoadFieldDefs() override;
   int CountRecords() override;
-  TGetResult FetchRecord(TRecordBuffer buffer, TGetMode mode, bool raiseOnError) override;
+  TGetResult FetchRecord(RecordBuffer& buffer, TGetMode mode, bool raiseOnError) override;
   void CursorToBookmark(std::int32_t bookmark) override;
-  void LoadRecordData(TRecordBuffer buffer, int position) override;
+  void LoadRecordData(RecordBuffer& buffer, int position) override;
   bool FindByValuesHook(const std::string& keyFields, const TVariantArray& keyValues,
                         std::uint8_t options) override;
   TVariantArray ReadByValuesHook(const std::string& keyFields, const TVariantArray& keyValues,
@@ -101,7 +101,7 @@ class TTalcTable : public TTDEDataSet {
   bool IsModifiable() override;
   void RaiseNotModifiable() override;
   void StoreRecord() override;
-  void AppendRecordData(TRecordBuffer buffer, bool append) override;
+  void AppendRecordData(RecordBuffer& buffer, bool append) override;
   void DeleteCurrentRecord() override;
   void PostChanges() override;
   // The master range (table_range.cpp).
@@ -126,20 +126,20 @@ class TTalcTable : public TTDEDataSet {
   // order) and reloads the cursor list from its order list.
   void SelectIndex();
   // Binds one field buffer per table field to buffer.
-  void BindFieldBuffers(TFieldBuffers& buffers, TRecordBuffer buffer);
+  void BindFieldBuffers(TFieldBuffers& buffers, RecordBuffer& buffer);
 
  private:
   // The shared search: the position found, or -1.
   int Search(const std::string& keyFields, const TVariantArray& keyValues, std::uint8_t options,
              bool moveCursor);
   int ChooseIndex(const std::vector<TField*>& keys, bool caseInsensitive) const;
-  int SeekIndex(int index, TRecordBuffer buffer, int keyCount, bool partial);
-  int Scan(const std::vector<TField*>& keys, TRecordBuffer buffer, bool partial,
+  int SeekIndex(int index, RecordBuffer& buffer, int keyCount, bool partial);
+  int Scan(const std::vector<TField*>& keys, const RecordBuffer& buffer, bool partial,
            bool caseInsensitive);
 
   void CheckWritable();
-  void AddRecord(TRecordBuffer buffer);
-  void ModifyRecord(int position, TRecordBuffer buffer);
+  void AddRecord(RecordBuffer& buffer);
+  void ModifyRecord(int position, RecordBuffer& buffer);
   void RecordInserted(int index, int position, const TListEntry& entry);
   void RecordMoved(int index, int oldPosition, int newPosition);
   // Where the active buffer's key goes in the cursor list.
@@ -148,7 +148,7 @@ class TTalcTable : public TTDEDataSet {
   bool MasterRangeWanted() const;
   void ApplyMasterRange();
   void CancelMasterRange();
-  void FillRangeKey(TRecordBuffer key, const std::vector<TField*>& masterFields);
+  void FillRangeKey(RecordBuffer& key, const std::vector<TField*>& masterFields);
   // The range start and end in list (end < start: no records); false when
   // the list is empty.
   bool RangeBounds(const TEntryList& list, int& start, int& end);

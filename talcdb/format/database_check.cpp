@@ -4,6 +4,7 @@
 #include "dataproc/encrypt.h"
 #include "dataproc/zlib_error.h"
 #include "talcdb/format/field_type.h"
+#include "talcdb/format/file_lock_guard.h"
 #include "talcdb/format/layout.h"
 #include "talcdb/format/record_layout.h"
 
@@ -60,8 +61,7 @@ class TChecker {
     Fields(header, layout, records, blocks);
   }
 
-  void Index(const TTableHeader& header, int i, const TRecordTabItems& records,
-             std::int32_t live) {
+  void Index(const TTableHeader& header, int i, const TRecordTabItems& records, std::int32_t live) {
     const TIndexEntry index = header.Index(i);
     const std::string name = "index '" + index.name + "'";
     if (index.firstBlock == 0) {
@@ -106,11 +106,10 @@ class TChecker {
       for (int f = 0; f < header.FieldCount(); ++f) {
         const TFieldEntry field = header.Field(f);
         const bool blob = IsBlobType(field.type);
-        const std::string error = ReadField(value, RecordTabItemOffset(blocks, slot),
-                                            io_.Compressed() && blob && !field.exempt,
-                                            io_.Encrypted() && !field.exempt, blob,
-                                            StoredWidth(field.type, field.size),
-                                            layout.fieldPositions[f]);
+        const std::string error =
+            ReadField(value, RecordTabItemOffset(blocks, slot),
+                      io_.Compressed() && blob && !field.exempt, io_.Encrypted() && !field.exempt,
+                      blob, StoredWidth(field.type, field.size), layout.fieldPositions[f]);
         if (error.empty()) continue;
         if (++found <= kMaxFieldProblems) {
           Problem("record in slot " + std::to_string(slot) + ", field '" + field.name +
@@ -154,16 +153,7 @@ class TChecker {
 TCheckResult CheckDatabase(TTalcDBFileIO& io) {
   TCheckResult result;
   // Under the file lock: no writer is half-way through an operation.
-  struct TLock {
-    explicit TLock(TTalcDBFileIO& file) : file(file) { file.Lock(); }
-    ~TLock() {
-      try {
-        file.Unlock();
-      } catch (...) {
-      }
-    }
-    TTalcDBFileIO& file;
-  } lock(io);
+  const TFileLockGuard lock(io);
   const std::string problem = io.Directory().Problem(io.FileSize());
   if (!problem.empty()) {
     result.problems.push_back("table directory: " + problem);

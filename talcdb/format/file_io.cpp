@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 
+#include "dataproc/scope_guard.h"
 #include "talcdb/format/bytes.h"
 #include "talcdb/format/file_header.h"
 #include "talcdb/format/layout.h"
@@ -20,7 +21,7 @@ constexpr std::int64_t kLockOffset = 1;
 constexpr std::int64_t kLockLength = 1;
 constexpr std::int64_t kWaitOffset = 2;  // held shared by whoever waits for the lock
 
-dataproc::TOnProgressEvent Forward(TTalcDBFileIOOwner* database, TProgressKind kind) {
+dataproc::ProgressCallback Forward(TTalcDBFileIOOwner* database, TProgressKind kind) {
   if (!database) return {};
   return [database, kind](void*, std::int32_t percent) { database->Progress(kind, percent); };
 }
@@ -54,17 +55,14 @@ void TTalcDBFileIO::Open(const std::string& fileName, TTalcDBMediumType medium, 
   exclusive_ = exclusive;
   fileReadOnly_ = false;
   fileName_ = fileName;
-  try {
-    if (medium == mtDisk) {
-      OpenDisk(fileName, readOnly, exclusive);
-    } else {
-      OpenMemory(fileName);
-    }
-    ReadFixedPart();
-  } catch (...) {
-    Close();
-    throw;
+  dataproc::ScopeGuard closeOnFailure([&] { Close(); });
+  if (medium == mtDisk) {
+    OpenDisk(fileName, readOnly, exclusive);
+  } else {
+    OpenMemory(fileName);
   }
+  ReadFixedPart();
+  closeOnFailure.Dismiss();
 }
 
 void TTalcDBFileIO::CheckHeader(const std::uint8_t* header, std::int64_t available) const {
@@ -196,14 +194,13 @@ void TTalcDBFileIO::Lock() {
   }
   if (announced) fileStream_->Unlock(kWaitOffset, 1);
   lockDepth_ = 1;
-  try {
-    RevalidateCache();
-  } catch (...) {
-    // A file found damaged is not left locked.
+  // A file found damaged is not left locked.
+  dataproc::ScopeGuard unlockOnFailure([&] {
     lockDepth_ = 0;
     fileStream_->Unlock(kLockOffset, kLockLength);
-    throw;
-  }
+  });
+  RevalidateCache();
+  unlockOnFailure.Dismiss();
 }
 
 void TTalcDBFileIO::Unlock() {

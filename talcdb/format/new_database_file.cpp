@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "dataproc/scope_guard.h"
 #include "talcdb/format/memory_databases.h"
 #include "talcdb/format/messages.h"
 #include "talcdb/format/os_file.h"
@@ -14,12 +15,9 @@ TNewDatabaseFile::TNewDatabaseFile(std::string path, const TDatabaseDesign& desi
   if (os::FileExists(path_)) RaiseDatabaseError("File '" + path_ + "' already exists");
   bytes_.Write(image.data(), static_cast<std::int64_t>(image.size()));
   handle_ = RegisterMemoryDatabase(&bytes_);
-  try {
-    file_.Open(MemoryDatabaseName(handle_), mtMemory, false, false);
-  } catch (...) {
-    UnregisterMemoryDatabase(handle_);
-    throw;
-  }
+  dataproc::ScopeGuard unregisterOnFailure([&] { UnregisterMemoryDatabase(handle_); });
+  file_.Open(MemoryDatabaseName(handle_), mtMemory, false, false);
+  unregisterOnFailure.Dismiss();
 }
 
 TNewDatabaseFile::~TNewDatabaseFile() {
@@ -27,8 +25,6 @@ TNewDatabaseFile::~TNewDatabaseFile() {
   UnregisterMemoryDatabase(handle_);
 }
 
-void TNewDatabaseFile::Commit(bool flush) {
-  WriteNewDatabaseFile(path_, bytes_.Parts(), flush);
-}
+void TNewDatabaseFile::Commit(bool flush) { WriteNewDatabaseFile(path_, bytes_.Parts(), flush); }
 
 }  // namespace talcdb

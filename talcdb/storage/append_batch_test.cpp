@@ -11,7 +11,7 @@
 #include "dataproc/database_error.h"
 #include "dataproc/encrypt.h"
 #include "talcdb/format/database_check.h"
-#include "talcdb/storage/file_lock_guard.h"
+#include "talcdb/format/file_lock_guard.h"
 #include "talcdb/format/memory_databases.h"
 #include "talcdb/storage/table_fixture.h"
 
@@ -53,11 +53,11 @@ const std::vector<TFieldEntry> kFields = {
 
 struct TShape {
   const char* name;
-  int base;         // records before the batch
-  int batch;        // records of the batch
-  bool shuffled;    // the batch's words in random order (else ascending)
-  bool processed;   // compressed and encrypted
-  bool unique;      // the word index is primary
+  int base;        // records before the batch
+  int batch;       // records of the batch
+  bool shuffled;   // the batch's words in random order (else ascending)
+  bool processed;  // compressed and encrypted
+  bool unique;     // the word index is primary
 };
 
 std::string Word(int k) {
@@ -73,20 +73,27 @@ std::string BaseBytes(const TShape& shape) {
     options.SetEncryption(true, "Blowfish", dataproc::chCBC);
     options.SetPasswordCheck(dataproc::PasswordCheckText("secret"));
   }
-  TIndexEntry byWord{"byword", static_cast<std::uint8_t>(shape.unique ? 1 << layout::kTiPrimaryBit : 0),
-                     {0}, 0, 0};
+  TIndexEntry byWord{"byword",
+                     static_cast<std::uint8_t>(shape.unique ? 1 << layout::kTiPrimaryBit : 0),
+                     {0},
+                     0,
+                     0};
   TIndexEntry byN{"byn", 0, {1}, 0, 0};
   // Words that differ in case alone are equal here: where a record goes
   // among equal keys must not change either.
-  TIndexEntry anyCase{"anycase",
-                      static_cast<std::uint8_t>(1 << layout::kTiCaseInsensitiveBit |
-                                                1 << layout::kTiDescendingBit),
-                      {0}, 0, 0};
+  TIndexEntry anyCase{
+      "anycase",
+      static_cast<std::uint8_t>(1 << layout::kTiCaseInsensitiveBit | 1 << layout::kTiDescendingBit),
+      {0},
+      0,
+      0};
   TOpened db(testing::NewDatabaseBytes({{"table", kFields, {byWord, byN, anyCase}}}, options),
              shape.processed);
   for (int k = 0; k < shape.base; ++k) {
     TTestRecord r(kFields);
-    r.SetText(0, Word(3 * k)).SetInt(1, k % 7).SetBlob(2, std::string(static_cast<std::size_t>(k % 50), 'm'));
+    r.SetText(0, Word(3 * k))
+        .SetInt(1, k % 7)
+        .SetBlob(2, std::string(static_cast<std::size_t>(k % 50), 'm'));
     db.Table().AppendRecord(r.Buffers(), false);
   }
   return db.Bytes();
@@ -102,10 +109,11 @@ std::vector<std::unique_ptr<TTestRecord>> BatchRows(const TShape& shape) {
   for (const int k : order) {
     const int between = k * (shape.base + 1) / shape.batch;  // after base record `between`
     std::string word = Word(3 * between + 1) + "-" + std::to_string(k);
-    if (k % 5 == 0) word = "a" + word;  // at the head
+    if (k % 5 == 0) word = "a" + word;                                     // at the head
     if (!shape.unique && k % 3 == 0) word = k % 2 == 0 ? "Same" : "sAME";  // equal in any case
     auto r = std::make_unique<TTestRecord>(kFields);
-    r->SetText(0, word).SetInt(1, k % 4).SetBlob(2, std::string(static_cast<std::size_t>(k % 90), 'b'));
+    r->SetText(0, word).SetInt(1, k % 4).SetBlob(
+        2, std::string(static_cast<std::size_t>(k % 90), 'b'));
     rows.push_back(std::move(r));
   }
   return rows;

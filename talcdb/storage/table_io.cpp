@@ -6,13 +6,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "dataproc/scope_guard.h"
 #include "talcdb/format/blob_area.h"
 #include "talcdb/format/bytes.h"
 #include "talcdb/format/field_type.h"
 #include "talcdb/format/file_io.h"
+#include "talcdb/format/file_lock_guard.h"
 #include "talcdb/format/layout.h"
 #include "talcdb/format/messages.h"
-#include "talcdb/storage/file_lock_guard.h"
 #include "talcdb/storage/optim_blob_stream.h"
 #include "talcdb/storage/table_messages.h"
 
@@ -48,7 +49,8 @@ std::int64_t TTalcTableIO::HeaderOffset() const {
 
 void TTalcTableIO::Load() {
   TFileLockGuard lock(file_);
-  try {
+  {
+    dataproc::ScopeGuard unloadOnFailure([&] { Unload(); });
     std::vector<std::string> names;
     if (file_.IsOpen()) file_.GetTableNames(names);
     int found = -1;
@@ -83,9 +85,7 @@ void TTalcTableIO::Load() {
     layout_ = ComputeRecordLayout(header_);
     LoadRecords();
     seenChanges_ = file_.ForeignChanges();
-  } catch (...) {
-    Unload();
-    throw;
+    unloadOnFailure.Dismiss();
   }
 }
 

@@ -16,7 +16,7 @@
 // Stack-only; the table's storage must outlive the scope. One thread.
 #pragma once
 
-#include "talcdb/storage/file_lock_guard.h"
+#include "talcdb/format/file_lock_guard.h"
 #include "talcdb/storage/table_io.h"
 
 namespace talcdb {

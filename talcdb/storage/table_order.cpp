@@ -7,8 +7,8 @@
 #include "talcdb/format/bytes.h"
 #include "talcdb/format/field_type.h"
 #include "talcdb/format/file_io.h"
+#include "talcdb/format/file_lock_guard.h"
 #include "talcdb/format/layout.h"
-#include "talcdb/storage/file_lock_guard.h"
 #include "talcdb/storage/table_io.h"
 
 namespace talcdb {

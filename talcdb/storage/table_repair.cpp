@@ -7,11 +7,11 @@
 #include "talcdb/filter/compare.h"
 #include "talcdb/format/bytes.h"
 #include "talcdb/format/field_type.h"
+#include "talcdb/format/file_lock_guard.h"
 #include "talcdb/format/layout.h"
 #include "talcdb/format/record_layout.h"
 #include "talcdb/format/tab_items.h"
 #include "talcdb/format/table_header.h"
-#include "talcdb/storage/file_lock_guard.h"
 
 namespace talcdb {
 
@@ -92,12 +92,11 @@ class TTableRepair {
     for (std::int32_t f : index.keyFields) {
       const TFieldEntry field = header_.Field(f);
       const bool blob = IsBlobType(field.type);
-      io_.ReadFieldOfRecord(value, RecordTabItemOffset(blocks_, slot),
-                            io_.Compressed() && blob && !field.exempt,
-                            io_.Encrypted() && !field.exempt, blob,
-                            static_cast<std::int32_t>(blob ? kBlobLocatorSize
-                                                           : StoredWidth(field.type, field.size)),
-                            layout_.fieldPositions[static_cast<std::size_t>(f)]);
+      io_.ReadFieldOfRecord(
+          value, RecordTabItemOffset(blocks_, slot), io_.Compressed() && blob && !field.exempt,
+          io_.Encrypted() && !field.exempt, blob,
+          static_cast<std::int32_t>(blob ? kBlobLocatorSize : StoredWidth(field.type, field.size)),
+          layout_.fieldPositions[static_cast<std::size_t>(f)]);
       key.emplace_back(value.Memory(), value.Memory() + value.Size());
     }
     return key;

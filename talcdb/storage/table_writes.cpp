@@ -31,14 +31,15 @@
 #include <cstring>
 
 #include "dataproc/database_error.h"
+#include "dataproc/scope_guard.h"
 #include "talcdb/format/blob_area.h"
 #include "talcdb/format/bytes.h"
 #include "talcdb/format/field_type.h"
 #include "talcdb/format/file_io.h"
+#include "talcdb/format/file_lock_guard.h"
 #include "talcdb/format/layout.h"
 #include "talcdb/format/messages.h"
 #include "talcdb/storage/append_batch.h"
-#include "talcdb/storage/file_lock_guard.h"
 #include "talcdb/storage/optim_blob_stream.h"
 #include "talcdb/storage/table_io.h"
 #include "talcdb/storage/table_messages.h"
@@ -291,7 +292,8 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
     }
   }
 
-  try {
+  {
+    dataproc::ScopeGuard staleOnFailure([&] { MarkStale(); });
     // 1. New bytes where nothing points yet.
     if (verify) {
       file_.WriteAt(run.data(), newBlock ? blockAt : dataOffset,
@@ -373,9 +375,7 @@ void TTalcTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
         if (link.linked) PublishLink(i, link.position, link.before, slot);
       }
     }
-  } catch (...) {
-    MarkStale();
-    throw;
+    staleOnFailure.Dismiss();
   }
   KeepKeys(slot, decoded != nullptr ? decoded->data() : image.data(), decoded != nullptr);
 
@@ -440,7 +440,8 @@ bool TTalcTableIO::BatchKeysKept(const TAppendBatch& batch) const {
 
 void TTalcTableIO::CommitBatch(TAppendBatch& batch) {
   if (header_.RecordTotal() != batch.firstSlot || !batch.Empty()) {
-    try {
+    {
+      dataproc::ScopeGuard staleOnFailure([&] { MarkStale(); });
       // New bytes, then what nothing follows yet, then one write that
       // publishes every record of the batch, then the links into them.
       if (!batch.tail.empty())
@@ -452,9 +453,7 @@ void TTalcTableIO::CommitBatch(TAppendBatch& batch) {
       file_.WriteAt(header_.Data() + kTblFirstRecordTabBlock,
                     HeaderOffset() + kTblFirstRecordTabBlock, 12);
       TAppendBatch::WriteRuns(batch.links, write);
-    } catch (...) {
-      MarkStale();
-      throw;
+      staleOnFailure.Dismiss();
     }
   }
   batch.start = batch.End();
@@ -554,7 +553,8 @@ void TTalcTableIO::UpdateRecord(TFieldBuffers& buffers, int position, bool flush
   const bool verify = file_.VerifyBlobs();
   areas_.clear();
   std::int32_t counter = header_.AutoIncCounter();
-  try {
+  {
+    dataproc::ScopeGuard staleOnFailure([&] { MarkStale(); });
     const int count = std::min(buffers.Count(), fieldDefs_.Count());
     for (int f = 0; f < count; ++f) {
       TFieldBufferItem& item = buffers.Item(f);
@@ -585,9 +585,7 @@ void TTalcTableIO::UpdateRecord(TFieldBuffers& buffers, int position, bool flush
       WriteHeaderField(kTblAutoIncCounter, counter);
     }
     RelinkRecord(buffers, position, notify, image, entry.offset);
-  } catch (...) {
-    MarkStale();
-    throw;
+    staleOnFailure.Dismiss();
   }
   if (flush) file_.Flush();
 }

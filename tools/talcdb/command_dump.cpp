@@ -2,7 +2,7 @@
 // line each, in slot order or in the order of an index, after a line of the
 // field names with --header; the lines can be imported (with --header too).
 #include "tools/talcdb/commands.h"
-#include "tools/talcdb/record_buffer.h"
+#include "tools/talcdb/storage_record.h"
 #include "tools/talcdb/tool_database.h"
 #include "tools/talcdb/tool_error.h"
 #include "tools/talcdb/tool_table.h"
@@ -23,7 +23,7 @@ int RunDump(const TArguments& args, std::ostream& out) {
     list = index + 1;
   }
   const TEntryList& entries = table.OrderList(list);
-  TRecordBuffer record(table.Header(), db.File());
+  StorageRecord record(table.Header(), db.File());
   std::string line;
   if (HasFlag(args, "--header")) {
     for (int f = 0; f < record.FieldCount(); ++f) {

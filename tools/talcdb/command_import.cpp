@@ -9,7 +9,7 @@
 #include "dataproc/database_error.h"
 #include "talcdb/dataset/talc_database.h"
 #include "tools/talcdb/commands.h"
-#include "tools/talcdb/record_buffer.h"
+#include "tools/talcdb/storage_record.h"
 #include "tools/talcdb/tool_error.h"
 #include "tools/talcdb/tool_table.h"
 #include "tools/talcdb/value_text.h"
@@ -21,11 +21,9 @@ namespace {
 // Every line is checked before the first record is written, so a file with
 // a bad value changes nothing. Lines are numbered as in the file, a skipped
 // header line included.
-std::vector<std::vector<std::vector<std::uint8_t>>> ParseLines(const std::string& text,
-                                                               const std::vector<TFieldEntry>& fields,
-                                                               const std::string& table,
-                                                               TTextEncoding encoding,
-                                                               bool header) {
+std::vector<std::vector<std::vector<std::uint8_t>>> ParseLines(
+    const std::string& text, const std::vector<TFieldEntry>& fields, const std::string& table,
+    TTextEncoding encoding, bool header) {
   std::vector<std::vector<std::vector<std::uint8_t>>> records;
   std::size_t pos = 0;
   int number = 1;
@@ -43,7 +41,8 @@ std::vector<std::vector<std::vector<std::uint8_t>>> ParseLines(const std::string
     std::vector<std::string_view> cells;
     for (std::size_t start = 0;;) {
       const std::size_t tab = line.find('\t', start);
-      cells.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+      cells.push_back(
+          line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
       if (tab == std::string_view::npos) break;
       start = tab + 1;
     }
@@ -82,7 +81,7 @@ int RunImport(const TArguments& args, std::ostream& out) {
   // The records go in as one batch of table storage: one hold of the lock
   // and a few writes, and a kill during it leaves none of them or all.
   TTalcTableIO& storage = *table.TableStorage();
-  TRecordBuffer record(storage.Header(), *table.Database()->FileIO());
+  StorageRecord record(storage.Header(), *table.Database()->FileIO());
   std::size_t next = 0;
   const auto source = [&]() -> TFieldBuffers* {
     if (next == records.size()) return nullptr;
@@ -102,8 +101,7 @@ int RunImport(const TArguments& args, std::ostream& out) {
                 CountText(done) + " imported before it");
   }
   table.Database()->FlushFile();
-  out << "imported " << CountText(done) << " into "
-      << args.positional[1] << "\n";
+  out << "imported " << CountText(done) << " into " << args.positional[1] << "\n";
   return 0;
 }
 

@@ -12,9 +12,9 @@
 #include "talcdb/format/os_file.h"
 #include "tools/talcdb/commands.h"
 #include "tools/talcdb/mythes.h"
-#include "tools/talcdb/record_buffer.h"
-#include "tools/talcdb/tool_table.h"
+#include "tools/talcdb/storage_record.h"
 #include "tools/talcdb/tool_error.h"
+#include "tools/talcdb/tool_table.h"
 #include "tools/talcdb/value_text.h"
 
 namespace talcdb::tool {
@@ -52,9 +52,10 @@ TDatabaseDesign ThesaurusSchema(const TArguments& args, bool legacy) {
     record.collatorVersion = CollationFor(record).Version();
     design.extension = record;
   }
-  design.tables.push_back({"table",
-                         {{"words", ftString, kHeadwordSize, false}, {"synonyms", ftMemo, 0, false}},
-                         {{"index", 0, {0}, 0, 0}}});
+  design.tables.push_back(
+      {"table",
+       {{"words", ftString, kHeadwordSize, false}, {"synonyms", ftMemo, 0, false}},
+       {{"index", 0, {0}, 0, 0}}});
   return design;
 }
 
@@ -75,7 +76,7 @@ int RunImportMythes(const TArguments& args, std::ostream& out) {
   {
     TTalcTableIO table(file.File(), "table");
     table.Open();
-    TRecordBuffer record(table.Header(), file.File());
+    StorageRecord record(table.Header(), file.File());
     for (const TThesaurusEntry& entry : thesaurus.entries) {
       if (entry.headword.size() > kHeadwordSize) {
         ++tooLong;

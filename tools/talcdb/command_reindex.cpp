@@ -7,7 +7,7 @@
 // "complete" with the collator's version once they all are, so a reindex
 // cut short leaves a file whose order is checked again when it is loaded.
 #include "talcdb/format/file_collation.h"
-#include "talcdb/storage/file_lock_guard.h"
+#include "talcdb/format/file_lock_guard.h"
 #include "tools/talcdb/commands.h"
 #include "tools/talcdb/tool_database.h"
 #include "tools/talcdb/tool_error.h"
@@ -51,8 +51,8 @@ int RunReindex(const TArguments& args, std::ostream& out) {
   record.order = TExtensionRecord::TOrder::kComplete;
   file.WriteExtension(record);
   file.Flush();
-  out << path << ": " << indexes << " index" << (indexes == 1 ? "" : "es") << " of "
-      << names.size() << " table" << (names.size() == 1 ? "" : "s") << " in the order of collation '"
+  out << path << ": " << indexes << " index" << (indexes == 1 ? "" : "es") << " of " << names.size()
+      << " table" << (names.size() == 1 ? "" : "s") << " in the order of collation '"
       << record.collation << "', " << mended << " of them reordered\n";
   return 0;
 }

@@ -1,4 +1,4 @@
-// TTDBDataSet: a dataset bound to a database by name, through a session.
+// DatabaseBoundDataSet: a dataset bound to a database by name, through a session.
 //
 // Opening asks the session named by SessionName ("" = the default session)
 // for the database called DatabaseName (a database component's name or a
@@ -18,10 +18,10 @@ namespace talcdb {
 class TTalcDatabase;
 class TTalcSession;
 
-class TTDBDataSet : public TDataSet {
+class DatabaseBoundDataSet : public TDataSet {
  public:
-  explicit TTDBDataSet(TComponent* owner = nullptr);
-  ~TTDBDataSet() override;
+  explicit DatabaseBoundDataSet(TComponent* owner = nullptr);
+  ~DatabaseBoundDataSet() override;
 
   const std::string& DatabaseName() const { return databaseName_; }
   virtual void SetDatabaseName(const std::string& value);

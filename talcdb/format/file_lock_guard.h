@@ -1,7 +1,8 @@
-// TFileLockGuard: holds the database file lock for one table operation and
-// releases it on every way out, errors included. The file object counts
-// nested locks: inside a lock already held (a pass over many records) the
-// guard costs no system call, and only the outermost release unlocks.
+// TFileLockGuard: holds the database file lock for one operation (a table
+// read or write, a check of the file) and releases it on every way out,
+// errors included. The file object counts nested locks: inside a lock
+// already held (a pass over many records) the guard costs no system call,
+// and only the outermost release unlocks.
 #pragma once
 
 #include "talcdb/format/file_io.h"

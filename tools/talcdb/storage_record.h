@@ -1,4 +1,4 @@
-// TRecordBuffer: the values of one record of a table, shaped as table
+// StorageRecord: the values of one record of a table, shaped as table
 // storage takes and fills them: value bytes per plain field and a blob
 // stream per blob field, with the TFieldBuffers that point at them.
 #pragma once
@@ -15,9 +15,9 @@
 
 namespace talcdb::tool {
 
-class TRecordBuffer {
+class StorageRecord {
  public:
-  TRecordBuffer(const TTableHeader& header, TTalcDBFileIO& file);
+  StorageRecord(const TTableHeader& header, TTalcDBFileIO& file);
 
   TFieldBuffers& Buffers() { return buffers_; }
   int FieldCount() const { return static_cast<int>(fields_.size()); }

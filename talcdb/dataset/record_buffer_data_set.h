@@ -1,22 +1,24 @@
-// TTDEDataSet: the record-buffer layer of the TalcDB datasets.
+// RecordBufferDataSet: the record-buffer layer of the TalcDB datasets.
 //
 // It lays out record buffers (stored-field area, calculated-field area,
 // 4-byte bookmark, 1-byte bookmark flag), reads and writes field values in
 // them, keeps the cursor as a 0-based index into the subclass's record
 // list (-1 = before the first record) and implements bookmarks and record
-// numbers. A blob field's slot in the stored-field area holds a pointer to
-// a TOptimBlobStream that the buffer owns. Record access is the subclass's,
+// numbers. A stored blob field takes no bytes: the buffer owns a
+// TOptimBlobStream for it. Record access is the subclass's,
 // through LoadRecordData, ActivateFilter and DeactivateFilter, and the
 // count and cursor hooks.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "talcdb/dataset/tdb_data_set.h"
+#include "talcdb/dataset/database_bound_data_set.h"
 #include "talcdb/filter/filter_conditions.h"
+#include "talcdb/format/file_lock_guard.h"
 #include "talcdb/storage/talc_blob_stream.h"
 
 namespace talcdb {
@@ -28,9 +30,9 @@ class TFilterParser;
 // FilterOptions bits.
 enum TFilterOption : std::uint8_t { foCaseInsensitive = 1, foNoPartialCompare = 2 };
 
-class TTDEDataSet : public TTDBDataSet, public TBlobRecordHost {
+class RecordBufferDataSet : public DatabaseBoundDataSet, public TBlobRecordHost {
  public:
-  explicit TTDEDataSet(TComponent* owner = nullptr) : TTDBDataSet(owner) {}
+  explicit RecordBufferDataSet(TComponent* owner = nullptr) : DatabaseBoundDataSet(owner) {}
 
   TTalcDBMediumType MediumType() const override { return mediumType_; }
   void SetMediumType(TTalcDBMediumType value);
@@ -46,10 +48,10 @@ class TTDEDataSet : public TTDBDataSet, public TBlobRecordHost {
   void FieldDataChanged(int fieldNo) override;
 
  protected:
-  virtual TRecordBuffer ActiveRecordBuffer();
+  virtual RecordBuffer* ActiveRecordBuffer();
   virtual void ActivateFilter() {}
   virtual void DeactivateFilter() {}
-  virtual void LoadRecordData(TRecordBuffer, int) {}
+  virtual void LoadRecordData(RecordBuffer&, int) {}
   // The file object that new blob streams read from; none by default.
   virtual TTalcDBFileIO* BlobFile() { return nullptr; }
 
@@ -59,13 +61,12 @@ class TTDEDataSet : public TTDBDataSet, public TBlobRecordHost {
   // one state of the file.
   class TReadPass {
    public:
-    explicit TReadPass(TTDEDataSet& dataSet);
-    ~TReadPass();
-    TReadPass(const TReadPass&) = delete;
-    TReadPass& operator=(const TReadPass&) = delete;
+    explicit TReadPass(RecordBufferDataSet& dataSet) {
+      if (TTalcDBFileIO* file = dataSet.BlobFile()) lock_.emplace(*file);
+    }
 
    private:
-    TTalcDBFileIO* file_;
+    std::optional<TFileLockGuard> lock_;  // none without a file
   };
 
   // DataSize, RecordBufferSize and FieldOffsets from the field objects;
@@ -73,34 +74,37 @@ class TTDEDataSet : public TTDBDataSet, public TBlobRecordHost {
   void PrepareBuffers();
   void FreeKeyBuffers();
   std::int32_t FieldOffset(const TField& field) const;
-  TOptimBlobStream* BlobStreamIn(TRecordBuffer buffer, const TField& field) const;
+  // The blob stream of field in buffer; null without a buffer, and for a
+  // field that is not a stored blob.
+  TOptimBlobStream* BlobStreamIn(const RecordBuffer* buffer, const TField& field) const;
   void SetCurrentRecord(int position) { currentRecord_ = position; }
   void SetModifiable(bool on) { modifiable_ = on; }
-  TRecordBuffer KeyBuffer() const { return keyBuffer_; }
-  void SetKeyBuffer(TRecordBuffer buffer) { keyBuffer_ = buffer; }
-  TRecordBuffer FilterBuffer() const { return filterBuffer_; }
-  void SetFilterBuffer(TRecordBuffer buffer) { filterBuffer_ = buffer; }
-  TRecordBuffer RangeStartKey() const { return rangeStartKey_; }
-  TRecordBuffer RangeEndKey() const { return rangeEndKey_; }
+  RecordBuffer* KeyBuffer() const { return keyBuffer_; }
+  void SetKeyBuffer(RecordBuffer* buffer) { keyBuffer_ = buffer; }
+  RecordBuffer* FilterBuffer() const { return filterBuffer_; }
+  void SetFilterBuffer(RecordBuffer* buffer) { filterBuffer_ = buffer; }
+  RecordBuffer& RangeStartKey() { return rangeStartKey_; }
+  RecordBuffer& RangeEndKey() { return rangeEndKey_; }
 
   // Hooks
-  TRecordBuffer NewRecordBuffer() override;
-  void DisposeRecordBuffer(TRecordBuffer& buffer) override;
-  std::int32_t ReadBookmark(TRecordBuffer buffer) override;
-  std::uint8_t ReadBookmarkFlag(TRecordBuffer buffer) override;
-  void WriteBookmark(TRecordBuffer buffer, std::int32_t bookmark) override;
-  void WriteBookmarkFlag(TRecordBuffer buffer, std::uint8_t flag) override;
+  RecordBuffer NewRecordBuffer() override;
+  std::int32_t ReadBookmark(const RecordBuffer& buffer) override;
+  std::uint8_t ReadBookmarkFlag(const RecordBuffer& buffer) override;
+  void WriteBookmark(RecordBuffer& buffer, std::int32_t bookmark) override;
+  void WriteBookmarkFlag(RecordBuffer& buffer, std::uint8_t flag) override;
   int RecordDataSize() override { return static_cast<std::uint16_t>(dataSize_); }
-  void ClearRecordBuffer(TRecordBuffer buffer) override;
+  void ClearRecordBuffer(RecordBuffer& buffer) override;
   bool ReadFieldData(const TField& field, void* destination) override;
   void WriteFieldData(TField& field, const void* source) override;
   std::unique_ptr<dataproc::TStream> OpenBlobStream(TField& field,
-                                                   TBlobStreamOpenMode mode) override;
+                                                    TBlobStreamOpenMode mode) override;
   void ConvertFieldData(const TField& field, const void* source, void* destination,
                         bool toBuffer) override;
   void CursorToStart() override { currentRecord_ = -1; }
   void CursorToEnd() override { currentRecord_ = CountRecords(); }
-  void CursorToBuffer(TRecordBuffer buffer) override { CursorToBookmark(ReadBookmark(buffer)); }
+  void CursorToBuffer(const RecordBuffer& buffer) override {
+    CursorToBookmark(ReadBookmark(buffer));
+  }
   int CurrentRecNo() override;
   void MoveToRecNo(int recNo) override;
   bool IsModifiable() override { return modifiable_; }
@@ -138,10 +142,10 @@ class TTDEDataSet : public TTDBDataSet, public TBlobRecordHost {
   std::int32_t dataSize_ = 0;
   std::int32_t recordBufferSize_ = 0;
   std::vector<std::int32_t> fieldOffsets_;
-  TRecordBuffer rangeStartKey_ = nullptr;
-  TRecordBuffer rangeEndKey_ = nullptr;
-  TRecordBuffer keyBuffer_ = nullptr;
-  TRecordBuffer filterBuffer_ = nullptr;
+  RecordBuffer rangeStartKey_;
+  RecordBuffer rangeEndKey_;
+  RecordBuffer* keyBuffer_ = nullptr;
+  RecordBuffer* filterBuffer_ = nullptr;
   bool modifiable_ = false;
 };
 

@@ -1,4 +1,4 @@
-#include "tools/talcdb/record_buffer.h"
+#include "tools/talcdb/storage_record.h"
 
 #include <cstring>
 
@@ -7,7 +7,7 @@
 
 namespace talcdb::tool {
 
-TRecordBuffer::TRecordBuffer(const TTableHeader& header, TTalcDBFileIO& file)
+StorageRecord::StorageRecord(const TTableHeader& header, TTalcDBFileIO& file)
     : encoding_(file.TextForm().encoding) {
   const int count = header.FieldCount();
   values_.resize(static_cast<std::size_t>(count));
@@ -25,7 +25,7 @@ TRecordBuffer::TRecordBuffer(const TTableHeader& header, TTalcDBFileIO& file)
   }
 }
 
-void TRecordBuffer::Set(int f, const std::vector<std::uint8_t>& bytes) {
+void StorageRecord::Set(int f, const std::vector<std::uint8_t>& bytes) {
   if (blobs_[f]) {
     blobs_[f]->Clear();
     blobs_[f]->Write(bytes.data(), static_cast<std::int64_t>(bytes.size()));
@@ -35,7 +35,7 @@ void TRecordBuffer::Set(int f, const std::vector<std::uint8_t>& bytes) {
   }
 }
 
-std::string TRecordBuffer::Text(int f) {
+std::string StorageRecord::Text(int f) {
   if (blobs_[f]) {
     TOptimBlobStream& blob = *blobs_[f];
     blob.EnsureLoaded();

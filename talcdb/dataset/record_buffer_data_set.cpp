@@ -1,9 +1,10 @@
-#include "talcdb/dataset/tde_data_set.h"
+#include "talcdb/dataset/record_buffer_data_set.h"
 
 #include <cmath>
 #include <cstring>
 #include <ctime>
 
+#include "dataproc/scope_guard.h"
 #include "talcdb/dataset/db_error.h"
 #include "talcdb/dataset/talc_database.h"
 #include "talcdb/dataset/talc_session.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr std::int64_t kDayZero = kDayOf18991230;  // date-time zero
 constexpr auto kMsPerDay = static_cast<double>(kMillisecondsPerDay);
-constexpr int kBlobSlot = sizeof(TOptimBlobStream*);
 
 bool HasBlobSlot(const TField& field) { return !field.Calculated() && field.IsBlob(); }
 
@@ -34,36 +34,23 @@ void LocalNow(std::int32_t& dayNumber, std::int32_t& milliseconds) {
 
 }  // namespace
 
-void TTDEDataSet::SetMediumType(TTalcDBMediumType value) {
+void RecordBufferDataSet::SetMediumType(TTalcDBMediumType value) {
   if (value == mediumType_) return;
   CheckInactive();
   mediumType_ = value;
   if (TTalcDatabase* d = DBSession().FindDatabase(DatabaseName())) d->SetMediumType(value);
 }
 
-void TTDEDataSet::DatabaseMediumChanged(TTalcDBMediumType value) { mediumType_ = value; }
+void RecordBufferDataSet::DatabaseMediumChanged(TTalcDBMediumType value) { mediumType_ = value; }
 
-TTDEDataSet::TReadPass::TReadPass(TTDEDataSet& dataSet) : file_(dataSet.BlobFile()) {
-  if (file_ != nullptr) file_->Lock();
-}
-
-TTDEDataSet::TReadPass::~TReadPass() {
-  if (file_ == nullptr) return;
-  try {
-    file_->Unlock();
-  } catch (...) {
-    // Closing the file releases the lock in any case.
-  }
-}
-
-void TTDEDataSet::RunRecordWrite(const std::function<void()>& write) {
+void RecordBufferDataSet::RunRecordWrite(const std::function<void()>& write) {
   const TReadPass pass(*this);
   write();
 }
 
 // ---- Layout ------------------------------------------------------------------
 
-void TTDEDataSet::PrepareBuffers() {
+void RecordBufferDataSet::PrepareBuffers() {
   dataSize_ = 0;
   fieldOffsets_.clear();
   for (int i = 0; i < FieldCount(); ++i) {
@@ -72,86 +59,72 @@ void TTDEDataSet::PrepareBuffers() {
     if (static_cast<std::size_t>(field.FieldNo()) > fieldOffsets_.size())
       fieldOffsets_.resize(static_cast<std::size_t>(field.FieldNo()), -1);
     fieldOffsets_[static_cast<std::size_t>(field.FieldNo() - 1)] = dataSize_;
-    dataSize_ += field.IsBlob() ? kBlobSlot : field.DataSize();
+    if (!field.IsBlob()) dataSize_ += field.DataSize();
   }
   recordBufferSize_ = dataSize_ + CalcFieldsSize() + 5;
-  try {
-    rangeStartKey_ = NewRecordBuffer();
-    ClearRecordBuffer(rangeStartKey_);
-    rangeEndKey_ = NewRecordBuffer();
-    ClearRecordBuffer(rangeEndKey_);
-  } catch (...) {
-    FreeKeyBuffers();
-    throw;
-  }
+  dataproc::ScopeGuard freeOnFailure([&] { FreeKeyBuffers(); });
+  rangeStartKey_ = NewRecordBuffer();
+  ClearRecordBuffer(rangeStartKey_);
+  rangeEndKey_ = NewRecordBuffer();
+  ClearRecordBuffer(rangeEndKey_);
+  freeOnFailure.Dismiss();
 }
 
-void TTDEDataSet::FreeKeyBuffers() {
-  DisposeRecordBuffer(rangeStartKey_);
-  DisposeRecordBuffer(rangeEndKey_);
+void RecordBufferDataSet::FreeKeyBuffers() {
+  rangeStartKey_ = RecordBuffer();
+  rangeEndKey_ = RecordBuffer();
   keyBuffer_ = filterBuffer_ = nullptr;
 }
 
-std::int32_t TTDEDataSet::FieldOffset(const TField& field) const {
+std::int32_t RecordBufferDataSet::FieldOffset(const TField& field) const {
   if (field.Calculated()) return dataSize_ + field.Offset();
   return fieldOffsets_.at(static_cast<std::size_t>(field.FieldNo() - 1));
 }
 
-TOptimBlobStream* TTDEDataSet::BlobStreamIn(TRecordBuffer buffer, const TField& field) const {
+TOptimBlobStream* RecordBufferDataSet::BlobStreamIn(const RecordBuffer* buffer,
+                                                    const TField& field) const {
   if (buffer == nullptr || !HasBlobSlot(field)) return nullptr;
-  TOptimBlobStream* stream = nullptr;
-  std::memcpy(&stream, buffer + FieldOffset(field), kBlobSlot);
-  return stream;
+  return buffer->BlobStream(field.FieldNo());
 }
 
 // ---- Buffers --------------------------------------------------------------------
 
-TRecordBuffer TTDEDataSet::NewRecordBuffer() {
-  auto* buffer = new std::uint8_t[static_cast<std::size_t>(recordBufferSize_)]();
+RecordBuffer RecordBufferDataSet::NewRecordBuffer() {
+  RecordBuffer buffer(recordBufferSize_);
   for (int i = 0; i < FieldCount(); ++i) {
     TField& field = Fields(i);
-    if (!HasBlobSlot(field)) continue;
-    auto* stream = new TOptimBlobStream(BlobFile());
-    std::memcpy(buffer + FieldOffset(field), &stream, kBlobSlot);
+    if (HasBlobSlot(field))
+      buffer.SetBlobStream(field.FieldNo(), std::make_unique<TOptimBlobStream>(BlobFile()));
   }
   return buffer;
 }
 
-void TTDEDataSet::DisposeRecordBuffer(TRecordBuffer& buffer) {
-  if (buffer == nullptr) return;
-  for (int i = 0; i < FieldCount(); ++i) delete BlobStreamIn(buffer, Fields(i));
-  delete[] buffer;
-  buffer = nullptr;
+std::int32_t RecordBufferDataSet::ReadBookmark(const RecordBuffer& buffer) {
+  return buffer.Read<std::int32_t>(BookmarkOffset());
 }
 
-std::int32_t TTDEDataSet::ReadBookmark(TRecordBuffer buffer) {
-  std::int32_t bookmark = 0;
-  std::memcpy(&bookmark, buffer + BookmarkOffset(), 4);
-  return bookmark;
+std::uint8_t RecordBufferDataSet::ReadBookmarkFlag(const RecordBuffer& buffer) {
+  return buffer.Read<std::uint8_t>(BookmarkOffset() + 4);
 }
 
-std::uint8_t TTDEDataSet::ReadBookmarkFlag(TRecordBuffer buffer) {
-  return buffer[BookmarkOffset() + 4];
+void RecordBufferDataSet::WriteBookmark(RecordBuffer& buffer, std::int32_t bookmark) {
+  buffer.Write(BookmarkOffset(), bookmark);
 }
 
-void TTDEDataSet::WriteBookmark(TRecordBuffer buffer, std::int32_t bookmark) {
-  std::memcpy(buffer + BookmarkOffset(), &bookmark, 4);
+void RecordBufferDataSet::WriteBookmarkFlag(RecordBuffer& buffer, std::uint8_t flag) {
+  buffer.Write(BookmarkOffset() + 4, flag);
 }
 
-void TTDEDataSet::WriteBookmarkFlag(TRecordBuffer buffer, std::uint8_t flag) {
-  buffer[BookmarkOffset() + 4] = flag;
-}
-
-void TTDEDataSet::ClearRecordBuffer(TRecordBuffer buffer) {
+void RecordBufferDataSet::ClearRecordBuffer(RecordBuffer& buffer) {
   std::int32_t today = 0, now = 0;
   LocalNow(today, now);
   for (int i = 0; i < FieldCount(); ++i) {
     TField& field = Fields(i);
-    std::uint8_t* place = buffer + FieldOffset(field);
+    std::uint8_t* place = buffer.At(FieldOffset(field));
     if (field.Calculated()) {
       std::memset(place, 0, static_cast<std::size_t>(1 + std::max(field.DataSize(), 8)));
     } else if (field.IsBlob()) {
-      BlobStreamIn(buffer, field)->Clear();
+      BlobStreamIn(&buffer, field)->Clear();
     } else if (field.DataType() == ftDateTime) {
       const double zero = kDayZero * kMsPerDay;
       std::memcpy(place, &zero, sizeof zero);
@@ -165,7 +138,7 @@ void TTDEDataSet::ClearRecordBuffer(TRecordBuffer buffer) {
   }
 }
 
-TRecordBuffer TTDEDataSet::ActiveRecordBuffer() {
+RecordBuffer* RecordBufferDataSet::ActiveRecordBuffer() {
   switch (State()) {
     case dsBrowse:
       return ActiveBuffer();
@@ -186,10 +159,10 @@ TRecordBuffer TTDEDataSet::ActiveRecordBuffer() {
 
 // ---- Field values ------------------------------------------------------------------
 
-bool TTDEDataSet::ReadFieldData(const TField& field, void* destination) {
-  TRecordBuffer buffer = ActiveRecordBuffer();
+bool RecordBufferDataSet::ReadFieldData(const TField& field, void* destination) {
+  const RecordBuffer* buffer = ActiveRecordBuffer();
   if (buffer == nullptr) return false;
-  const std::uint8_t* place = buffer + FieldOffset(field);
+  const std::uint8_t* place = buffer->At(FieldOffset(field));
   if (field.Calculated()) {
     const bool hasValue = place[0] != 0;
     if (hasValue && destination != nullptr)
@@ -202,10 +175,10 @@ bool TTDEDataSet::ReadFieldData(const TField& field, void* destination) {
   return true;
 }
 
-void TTDEDataSet::WriteFieldData(TField& field, const void* source) {
-  TRecordBuffer buffer = ActiveRecordBuffer();
+void RecordBufferDataSet::WriteFieldData(TField& field, const void* source) {
+  RecordBuffer* buffer = ActiveRecordBuffer();
   if (buffer == nullptr) return;
-  std::uint8_t* place = buffer + FieldOffset(field);
+  std::uint8_t* place = buffer->At(FieldOffset(field));
   if (field.Calculated()) {
     place[0] = source != nullptr ? 1 : 0;
     if (source != nullptr)
@@ -218,26 +191,26 @@ void TTDEDataSet::WriteFieldData(TField& field, const void* source) {
     DataEvent(deFieldChange, reinterpret_cast<std::intptr_t>(&field));
 }
 
-std::unique_ptr<dataproc::TStream> TTDEDataSet::OpenBlobStream(TField& field,
-                                                               TBlobStreamOpenMode mode) {
+std::unique_ptr<dataproc::TStream> RecordBufferDataSet::OpenBlobStream(TField& field,
+                                                                       TBlobStreamOpenMode mode) {
   return std::make_unique<TTalcBlobStream>(*this, field.FieldNo(),
                                            static_cast<TBlobStreamMode>(mode));
 }
 
-TOptimBlobStream* TTDEDataSet::ActiveBlobStream(int fieldNo) {
+TOptimBlobStream* RecordBufferDataSet::ActiveBlobStream(int fieldNo) {
   TField* field = FieldByNumber(fieldNo);
   if (field == nullptr) return nullptr;
   return BlobStreamIn(ActiveRecordBuffer(), *field);
 }
 
-void TTDEDataSet::FieldDataChanged(int fieldNo) {
+void RecordBufferDataSet::FieldDataChanged(int fieldNo) {
   DataEvent(deFieldChange, reinterpret_cast<std::intptr_t>(FieldByNumber(fieldNo)));
 }
 
 // Dates travel as days since 1899-12-30 (time as the fraction) outside the
 // buffer, and as day numbers and milliseconds inside it.
-void TTDEDataSet::ConvertFieldData(const TField& field, const void* source, void* destination,
-                                   bool toBuffer) {
+void RecordBufferDataSet::ConvertFieldData(const TField& field, const void* source,
+                                           void* destination, bool toBuffer) {
   const TFieldType type = field.DataType();
   const TValueKind kind = ValueKindOf(type);
   if (kind != TValueKind::kDate && kind != TValueKind::kTime && kind != TValueKind::kDateTime) {
@@ -256,13 +229,13 @@ void TTDEDataSet::ConvertFieldData(const TField& field, const void* source, void
 
 // ---- Cursor -----------------------------------------------------------------------
 
-int TTDEDataSet::CurrentRecNo() {
-  if (TRecordBuffer active = ActiveBuffer()) CursorToBuffer(active);
+int RecordBufferDataSet::CurrentRecNo() {
+  if (const RecordBuffer* active = ActiveBuffer()) CursorToBuffer(*active);
   if (currentRecord_ == -1 && CountRecords() > 0) return 1;
   return currentRecord_ + 1;
 }
 
-void TTDEDataSet::MoveToRecNo(int recNo) {
+void RecordBufferDataSet::MoveToRecNo(int recNo) {
   CheckBrowseMode();
   if (recNo < 0 || recNo > CountRecords() || recNo == CurrentRecNo()) return;
   DoBeforeScroll();
@@ -271,7 +244,7 @@ void TTDEDataSet::MoveToRecNo(int recNo) {
   DoAfterScroll();
 }
 
-void TTDEDataSet::RunAfterOpen() {
+void RecordBufferDataSet::RunAfterOpen() {
   if (Filtered()) ActivateFilter();
   DoAfterOpen();
 }

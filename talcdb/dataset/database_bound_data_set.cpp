@@ -1,4 +1,4 @@
-#include "talcdb/dataset/tdb_data_set.h"
+#include "talcdb/dataset/database_bound_data_set.h"
 
 #include "talcdb/dataset/db_error.h"
 #include "talcdb/dataset/messages.h"
@@ -7,7 +7,7 @@
 
 namespace talcdb {
 
-TTDBDataSet::TTDBDataSet(TComponent* owner) : TDataSet(owner) {
+DatabaseBoundDataSet::DatabaseBoundDataSet(TComponent* owner) : TDataSet(owner) {
   if (auto* database = dynamic_cast<TTalcDatabase*>(owner)) {
     databaseName_ = database->DatabaseName();
     sessionName_ = database->SessionName();
@@ -16,12 +16,12 @@ TTDBDataSet::TTDBDataSet(TComponent* owner) : TDataSet(owner) {
   }
 }
 
-TTDBDataSet::~TTDBDataSet() {
+DatabaseBoundDataSet::~DatabaseBoundDataSet() {
   // The most derived class has closed; a database still attached lets go.
   if (database_ != nullptr) database_->DetachDataSet(this);
 }
 
-void TTDBDataSet::SetDatabaseName(const std::string& value) {
+void DatabaseBoundDataSet::SetDatabaseName(const std::string& value) {
   if (Loading()) {
     databaseName_ = value;
     return;
@@ -33,30 +33,30 @@ void TTDBDataSet::SetDatabaseName(const std::string& value) {
   DataEvent(dePropertyChange, 0);
 }
 
-void TTDBDataSet::SetSessionName(const std::string& value) {
+void DatabaseBoundDataSet::SetSessionName(const std::string& value) {
   CheckInactive();
   sessionName_ = value;
   DataEvent(dePropertyChange, 0);
 }
 
-void TTDBDataSet::SetExclusive(bool value) {
+void DatabaseBoundDataSet::SetExclusive(bool value) {
   CheckInactive();
   exclusive_ = value;
 }
 
-TTalcSession& TTDBDataSet::DBSession() const {
+TTalcSession& DatabaseBoundDataSet::DBSession() const {
   if (database_ != nullptr && database_->Session() != nullptr) return *database_->Session();
   if (TTalcSession* session = Sessions().FindSession(sessionName_)) return *session;
   return DefaultSession();
 }
 
-void TTDBDataSet::CloseDataSet() { Close(); }
+void DatabaseBoundDataSet::CloseDataSet() { Close(); }
 
-void TTDBDataSet::DatabaseConnectChanged(bool connected) {
+void DatabaseBoundDataSet::DatabaseConnectChanged(bool connected) {
   DataEvent(deConnectChange, connected ? 1 : 0);
 }
 
-void TTDBDataSet::AcquireCursor(bool infoQuery) {
+void DatabaseBoundDataSet::AcquireCursor(bool infoQuery) {
   // A database registered with the default session but named for another
   // session moves there first.
   if (!sessionName_.empty() && !databaseName_.empty()) {
@@ -71,7 +71,7 @@ void TTDBDataSet::AcquireCursor(bool infoQuery) {
   TDataSet::AcquireCursor(infoQuery);
 }
 
-void TTDBDataSet::ReleaseCursor() {
+void DatabaseBoundDataSet::ReleaseCursor() {
   TDataSet::ReleaseCursor();
   if (database_ == nullptr) return;
   TTalcDatabase* database = database_;
