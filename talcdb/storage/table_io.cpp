@@ -90,13 +90,8 @@ void TTalcTableIO::Load() {
 }
 
 void TTalcTableIO::LoadRecords() {
+  // Refuses a live record that does not lie inside the file.
   file_.LoadRecordTab(header_, recordTab_, recordTabBlocks_);
-  // A record must lie inside the file, or reading it would fail later.
-  const std::int64_t fileSize = file_.FileSize();
-  for (const TRecordTabItem& item : recordTab_)
-    if (item.Live() && (item.dataOffset < kFixedPartSize ||
-                        item.dataOffset + std::int64_t{layout_.recordSize} > fileSize))
-      RaiseInvalidDatabase(file_.FileName());
   orderLists_.Reset(static_cast<std::size_t>(header_.IndexCount()) + 1);
   keyCaches_.clear();
   for (int i = 0; i < indexDefs_.Count(); ++i)
@@ -121,8 +116,8 @@ void TTalcTableIO::BuildIndexList(int i) {
   indexTabBlocks_[static_cast<std::size_t>(i)].clear();
   outOfOrder_[static_cast<std::size_t>(i)] = false;
   if (header_.IndexFirstBlock(i) == 0) return;
-  const bool rewriting = file_.HasExtensionRecord() &&
-                         file_.TextForm().order == TExtensionRecord::TOrder::kChanging;
+  const bool rewriting =
+      file_.HasExtensionRecord() && file_.TextForm().order == TExtensionRecord::TOrder::kChanging;
   TIntegerAry& blocks = indexTabBlocks_[static_cast<std::size_t>(i)];
   file_.LoadIndexTabBlocks(header_, i, blocks);
   if (rewriting) {
