@@ -144,15 +144,20 @@ void TTalcDBFileIO::LoadRecordTab(const TTableHeader& header, TRecordTabItems& i
   }
   items.clear();
   items.resize(static_cast<std::size_t>(std::max(header.RecordTotal(), 0)));
+  // A live record must lie inside the file, or reading it would fail later.
+  const std::int64_t lastStart = knownSize_ - recordSize;
   LoadTab(header.FirstRecordTabBlock(), header.RecordTotal(), kRecordTabItemSize, blocks,
           [&](const std::uint8_t* p, std::int64_t first, std::int64_t count) {
+            // Through a local pointer and one check per block: the loop then
+            // reads nothing but the block.
+            TRecordTabItem* out = items.data() + first;
+            bool outside = false;
             for (std::int64_t k = 0; k < count; ++k, p += kRecordTabItemSize) {
-              TRecordTabItem& item = items[static_cast<std::size_t>(first + k)];
-              item = {GetInt32(p), p[4]};
-              const std::int64_t data = item.dataOffset;
-              if (item.Live() && (data < kFixedPartSize || data + recordSize > knownSize_))
-                Invalid();
+              const std::int64_t data = GetInt32(p);
+              out[k] = {static_cast<std::int32_t>(data), p[4]};
+              outside |= p[4] == 0 && (data < kFixedPartSize || data > lastStart);
             }
+            if (outside) Invalid();
           });
 }
 

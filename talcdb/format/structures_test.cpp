@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 #include "dataproc/database_error.h"
 #include "talcdb/format/blob_area.h"
@@ -31,11 +32,11 @@ TEST(FileHeader, VersionRules) {
     const char* version;
     TVersionCheck expected;
   } cases[] = {
-      {"2.0", TVersionCheck::kAccepted},      {"1.5", TVersionCheck::kAccepted},
-      {"", TVersionCheck::kAccepted},         {"1.00", TVersionCheck::kNotCompatible},
-      {"1.0", TVersionCheck::kAccepted},      {"2.00", TVersionCheck::kTooHigh},
-      {"2.1", TVersionCheck::kTooHigh},       {"3.0", TVersionCheck::kTooHigh},
-      {"\xff", TVersionCheck::kTooHigh},      {"12345", TVersionCheck::kAccepted},
+      {"2.0", TVersionCheck::kAccepted}, {"1.5", TVersionCheck::kAccepted},
+      {"", TVersionCheck::kAccepted},    {"1.00", TVersionCheck::kNotCompatible},
+      {"1.0", TVersionCheck::kAccepted}, {"2.00", TVersionCheck::kTooHigh},
+      {"2.1", TVersionCheck::kTooHigh},  {"3.0", TVersionCheck::kTooHigh},
+      {"\xff", TVersionCheck::kTooHigh}, {"12345", TVersionCheck::kAccepted},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CheckVersion(Header("TalcDB", c.version).data()), c.expected) << c.version;
@@ -66,8 +67,8 @@ TEST(TextField, ReadsUpToZeroOrWholeFieldAndWritesAZero) {
 }
 
 TEST(BlobArea, CapacityRounding) {
-  const std::pair<int, int> cases[] = {{0, 64}, {1, 64}, {63, 64}, {64, 128}, {65, 128},
-                                       {100, 128}, {128, 192}};
+  const std::pair<int, int> cases[] = {{0, 64},   {1, 64},    {63, 64},  {64, 128},
+                                       {65, 128}, {100, 128}, {128, 192}};
   for (const auto& [size, capacity] : cases) EXPECT_EQ(BlobCapacity(size), capacity) << size;
 }
 
@@ -175,15 +176,24 @@ TEST(TableHeader, ProblemsThatMakeAFileInvalid) {
        [](TTableHeader& h) { h.SetRecordTotal(1), h.SetFirstRecordTabBlock(100); }},
       {"block past the end",
        [](TTableHeader& h) { h.SetRecordTotal(1), h.SetFirstRecordTabBlock(96000); }},
-      {"key field missing", [](TTableHeader& h) { h.SetIndex(0, {"i", 0, {3}, 0, 0}); }},
-      {"negative key field", [](TTableHeader& h) { h.SetIndex(0, {"i", 0, {-2}, 0, 0}); }},
+      {"key field missing",
+       [](TTableHeader& h) {
+         h.SetIndex(0, {"i", 0, {3}, 0, 0});
+       }},
+      {"negative key field",
+       [](TTableHeader& h) {
+         h.SetIndex(0, {"i", 0, {-2}, 0, 0});
+       }},
       {"index block past the end", [](TTableHeader& h) { h.SetIndexFirstBlock(0, 95000); }},
       {"head past the total",
        [](TTableHeader& h) {
          h.SetRecordTotal(1), h.SetFirstRecordTabBlock(5000), h.SetIndexFirstBlock(0, 20000),
              h.SetIndexHead(0, 1);
        }},
-      {"negative text size", [](TTableHeader& h) { h.SetField(1, {"w", ftString, -3, false}); }},
+      {"negative text size",
+       [](TTableHeader& h) {
+         h.SetField(1, {"w", ftString, -3, false});
+       }},
   };
   EXPECT_EQ(SampleHeader().Problem(size), "");
   for (const auto& c : cases) {
@@ -215,6 +225,55 @@ TEST(IndexChain, BoundedWalk) {
       items.push_back({static_cast<std::int32_t>(s), c.nexts[s]});
     }
     EXPECT_EQ(WalkIndexChain(c.head, items, records), c.expected) << c.what;
+  }
+}
+
+// The walk reads ahead along runs of consecutive slots; on long chains of
+// runs broken at random, with loops back into a run, deleted slots and
+// links that leave the table, it must give what a walk of one link at a
+// time gives.
+TEST(IndexChain, RunsWalkLikeSingleSteps) {
+  const auto stepwise = [](std::int32_t head, const TIndexTabItems& items,
+                           const TRecordTabItems& records) {
+    const auto total = static_cast<std::int32_t>(items.size());
+    std::vector<bool> seen(items.size());
+    std::vector<std::int32_t> order;
+    std::int32_t slot = head;
+    for (std::int32_t steps = 0; slot != layout::kEndOfChain && steps < total; ++steps) {
+      if (slot < 0 || slot >= total) return std::optional<std::vector<std::int32_t>>{};
+      if (seen[static_cast<std::size_t>(slot)]) break;
+      seen[static_cast<std::size_t>(slot)] = true;
+      if (records[static_cast<std::size_t>(slot)].Live()) order.push_back(slot);
+      slot = items[static_cast<std::size_t>(slot)].next;
+    }
+    return std::optional<std::vector<std::int32_t>>{order};
+  };
+  std::mt19937 random(18);
+  for (int round = 0; round < 300; ++round) {
+    const auto total = static_cast<std::int32_t>(1 + random() % 3000);
+    const int breakEvery = 1 + static_cast<int>(random() % 40);
+    TIndexTabItems items;
+    TRecordTabItems records;
+    for (std::int32_t s = 0; s < total; ++s) {
+      std::int32_t next = s + 1 < total ? s + 1 : layout::kEndOfChain;
+      if (static_cast<int>(random() % static_cast<unsigned>(breakEvery)) == 0) {
+        switch (random() % 8) {
+          case 0:
+            next = layout::kEndOfChain;
+            break;
+          case 1:
+            next = total + static_cast<std::int32_t>(random() % 3);
+            break;  // damaged
+          default:
+            next = static_cast<std::int32_t>(random() % static_cast<unsigned>(total));
+        }
+      }
+      items.push_back({s, next});
+      records.push_back({5000 + s, static_cast<std::uint8_t>(random() % 9 == 0)});
+    }
+    const auto head = static_cast<std::int32_t>(random() % static_cast<unsigned>(total));
+    ASSERT_EQ(WalkIndexChain(head, items, records), stepwise(head, items, records))
+        << "round " << round;
   }
 }
 

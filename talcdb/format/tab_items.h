@@ -55,14 +55,33 @@ bool FollowIndexChain(std::int32_t head, std::int64_t total, const TRecordTabIte
                       TNext next, TTake take) {
   total = std::min<std::int64_t>(total, static_cast<std::int64_t>(records.size()));
   std::vector<bool> seen(static_cast<std::size_t>(total));
+  std::int64_t steps = 0;
   std::int32_t slot = head;
-  for (std::int64_t steps = 0; slot != layout::kEndOfChain && steps < total; ++steps) {
+  while (slot != layout::kEndOfChain && steps < total) {
     if (slot < 0 || slot >= total) return false;
-    // Back at a slot already walked: the rest would only repeat it.
-    if (seen[static_cast<std::size_t>(slot)]) break;
-    seen[static_cast<std::size_t>(slot)] = true;
-    if (records[static_cast<std::size_t>(slot)].Live()) take(slot);
-    slot = next(slot);
+    // Records are mostly appended in key order, so a chain runs through
+    // consecutive slots for long stretches. The run is found first, four
+    // links at a time read at addresses known before the previous links
+    // arrive, so the reads overlap instead of waiting on one another (the
+    // links are only compared, never followed, until the run ends).
+    std::int32_t last = slot;
+    while (last + 4 < total) {
+      std::uint32_t differ = 0;
+      for (std::int32_t k = 0; k < 4; ++k)
+        differ |= static_cast<std::uint32_t>(next(last + k) ^ (last + k + 1));
+      if (differ != 0) break;
+      last += 4;
+    }
+    while (last + 1 < total && next(last) == last + 1) ++last;
+    const std::int32_t link = next(last);
+    for (std::int32_t s = slot; s <= last; ++s) {
+      // Back at a slot already walked: the rest would only repeat it.
+      if (steps == total || seen[static_cast<std::size_t>(s)]) return true;
+      seen[static_cast<std::size_t>(s)] = true;
+      ++steps;
+      if (records[static_cast<std::size_t>(s)].Live()) take(s);
+    }
+    slot = link;
   }
   return true;
 }

@@ -90,13 +90,8 @@ void TTalcTableIO::Load() {
 }
 
 void TTalcTableIO::LoadRecords() {
+  // Refuses a live record that does not lie inside the file.
   file_.LoadRecordTab(header_, recordTab_, recordTabBlocks_);
-  // A record must lie inside the file, or reading it would fail later.
-  const std::int64_t fileSize = file_.FileSize();
-  for (const TRecordTabItem& item : recordTab_)
-    if (item.Live() && (item.dataOffset < kFixedPartSize ||
-                        item.dataOffset + std::int64_t{layout_.recordSize} > fileSize))
-      RaiseInvalidDatabase(file_.FileName());
   orderLists_.Reset(static_cast<std::size_t>(header_.IndexCount()) + 1);
   keyCaches_.clear();
   for (int i = 0; i < indexDefs_.Count(); ++i)
