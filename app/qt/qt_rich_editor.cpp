@@ -1,6 +1,5 @@
 #include "app/qt/qt_rich_editor.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -43,7 +42,6 @@ QTextCharFormat toQt(const app::CharFormat& f) {
 
 QtRichEditor::QtRichEditor(QWidget* parent) : view_(new EditorView(*this, parent)) {
   view_->setUndoRedoEnabled(false);
-  view_->setAcceptRichText(false);
   view_->setTabChangesFocus(true);
   view_->setFrameShape(QFrame::NoFrame);
   model_.OnChange = [this] {
@@ -62,9 +60,10 @@ QtRichEditor::QtRichEditor(QWidget* parent) : view_(new EditorView(*this, parent
   model_.OnProtectChange = [this](int start, int end) {
     return OnProtectChange ? OnProtectChange(start, end) : false;
   };
-  QObject::connect(view_, &QTextEdit::cursorPositionChanged, view_,
+  QObject::connect(view_, &QPlainTextEdit::cursorPositionChanged, view_,
                    [this] { viewSelectionChanged(); });
-  QObject::connect(view_, &QTextEdit::selectionChanged, view_, [this] { viewSelectionChanged(); });
+  QObject::connect(view_, &QPlainTextEdit::selectionChanged, view_,
+                   [this] { viewSelectionChanged(); });
   // The view only ever shows the model: should anything edit its document
   // behind the editor's back, the model is drawn again.
   QObject::connect(view_->document(), &QTextDocument::contentsChanged, view_, [this] {
@@ -364,8 +363,8 @@ void QtRichEditor::ScrollLines(int lines) {
   flush();
   QTextDocument* d = view_->document();
   const int target = std::clamp(FirstVisibleLine() + lines, 0, std::max(0, d->blockCount() - 1));
-  const QRectF box = d->documentLayout()->blockBoundingRect(d->findBlockByNumber(target));
-  view_->verticalScrollBar()->setValue(static_cast<int>(box.top()));
+  // The view scrolls by laid-out lines: a paragraph's first line is its place.
+  view_->verticalScrollBar()->setValue(d->findBlockByNumber(target).firstLineNumber());
 }
 
 void QtRichEditor::SuspendRedraw() {

@@ -43,7 +43,7 @@ class QtEditorInput : public ::testing::Test {
     editor_->view()->activateWindow();
     editor_->view()->setFocus();
   }
-  QTextEdit* view() { return editor_->view(); }
+  EditorView* view() { return editor_->view(); }
   void type(const QString& text) { QTest::keyClicks(view(), text); }
   void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(view(), k, m); }
   std::unique_ptr<QtRichEditor> editor_;
@@ -221,7 +221,7 @@ namespace brakvel::qt {
 namespace {
 
 // What the view shows, character by character: text and the visible formats.
-std::vector<std::string> shown(QTextEdit* view) {
+std::vector<std::string> shown(EditorView* view) {
   std::vector<std::string> out;
   QTextCursor c(view->document());
   const QString text = view->toPlainText();
