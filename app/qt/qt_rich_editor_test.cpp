@@ -334,5 +334,26 @@ TEST_F(QtEditorInput, UndoAndRedoWalkTheHistoryExactly) {
   editor_->SetClipboard(nullptr);
 }
 
+// Paragraphs that wrap over several lines of the view: scrolling by
+// paragraphs lands on each paragraph's first line, counted as the contract
+// counts lines, and typing keeps the place.
+TEST_F(QtEditorInput, ScrollingOverWrappedParagraphs) {
+  std::string text;
+  for (int i = 0; i < 40; ++i) {
+    for (int w = 0; w < 30; ++w) text += "word" + std::to_string(i) + " ";
+    text += "\r\n";
+  }
+  editor_->SetText(text);
+  editor_->flush();
+  ASSERT_GT(view()->document()->lastBlock().firstLineNumber(), 40);  // the paragraphs wrap
+  for (auto [by, at] : {std::pair{5, 5}, {-2, 3}, {20, 23}, {-30, 0}, {7, 7}}) {
+    editor_->ScrollLines(by);
+    EXPECT_EQ(editor_->FirstVisibleLine(), at) << by;
+  }
+  editor_->Select(static_cast<int>(text.find("word8 ")), 0);
+  type(QStringLiteral("x"));
+  EXPECT_EQ(editor_->FirstVisibleLine(), 7);
+}
+
 }  // namespace
 }  // namespace brakvel::qt
