@@ -18,8 +18,8 @@ CharFormat WithoutProtection(CharFormat f) {
   return f;
 }
 
-bool EndsWithBreak(std::u32string_view s) {
-  return s.size() >= 2 && s[s.size() - 2] == '\r' && s.back() == '\n';
+bool EndsWithBreak(const RichText& doc) {
+  return doc.Size() >= 2 && doc.Holds(doc.Size() - 2, U"\r\n");
 }
 
 }  // namespace
@@ -43,8 +43,8 @@ bool MemoryEditor::Edit(int start, int end, std::u32string_view text, const Char
                         int caret_offset) {
   if (start == end && text.empty()) return true;
   if (!AllowedByProtection(start, end)) return false;
-  const bool text_changed = doc_.Chars().compare(static_cast<std::size_t>(start),
-                                                 static_cast<std::size_t>(end - start), text) != 0;
+  const bool text_changed = static_cast<std::size_t>(end - start) != text.size() ||
+                            !doc_.Holds(static_cast<std::size_t>(start), text);
   const int old_start = sel_start_;
   const int old_length = sel_length_;
   const RichText before = Before(start, end - start);
@@ -102,7 +102,7 @@ void MemoryEditor::SetText(const std::string& text) {
   const int size = static_cast<int>(doc_.Size());
   if (!AllowedByProtection(0, size)) return;
   const CharFormat format = EmptyControlFormat();
-  const bool text_changed = normal != doc_.Chars();
+  const bool text_changed = normal.size() != doc_.Size() || !doc_.Holds(0, normal);
   const bool selection_changed = sel_start_ != 0 || sel_length_ != 0;
   const RichText before = Before(0, size);
   doc_.Clear();
@@ -115,17 +115,14 @@ void MemoryEditor::SetText(const std::string& text) {
   Notify(text_changed, selection_changed);
 }
 
-int MemoryEditor::SnapBack(int p) const {
-  const std::u32string& s = doc_.Chars();
-  if (p > 0 && p < static_cast<int>(s.size()) && s[p - 1] == '\r' && s[p] == '\n') return p - 1;
-  return p;
+bool MemoryEditor::InsideBreak(int p) const {
+  return p > 0 && p < static_cast<int>(doc_.Size()) &&
+         doc_.Holds(static_cast<std::size_t>(p - 1), U"\r\n");
 }
 
-int MemoryEditor::SnapForward(int p) const {
-  const std::u32string& s = doc_.Chars();
-  if (p > 0 && p < static_cast<int>(s.size()) && s[p - 1] == '\r' && s[p] == '\n') return p + 1;
-  return p;
-}
+int MemoryEditor::SnapBack(int p) const { return InsideBreak(p) ? p - 1 : p; }
+
+int MemoryEditor::SnapForward(int p) const { return InsideBreak(p) ? p + 1 : p; }
 
 void MemoryEditor::SetSelection(int start, int length, bool notify) {
   const int size = static_cast<int>(doc_.Size());
@@ -145,8 +142,7 @@ void MemoryEditor::SetSelLength(int length) { SetSelection(sel_start_, length, t
 
 std::string MemoryEditor::SelText() const {
   return spin::ToUtf8(
-      std::u32string_view(doc_.Chars())
-          .substr(static_cast<std::size_t>(sel_start_), static_cast<std::size_t>(sel_length_)));
+      doc_.CharsIn(static_cast<std::size_t>(sel_start_), static_cast<std::size_t>(sel_length_)));
 }
 
 void MemoryEditor::SetSelText(const std::string& text) {
@@ -159,8 +155,8 @@ std::string MemoryEditor::TextRange(int start, int length) const {
   const long long size = static_cast<long long>(doc_.Size());
   const long long from = std::clamp<long long>(start, 0, size);
   const long long to = std::clamp<long long>(static_cast<long long>(start) + length, from, size);
-  return spin::ToUtf8(std::u32string_view(doc_.Chars())
-                          .substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
+  return spin::ToUtf8(
+      doc_.CharsIn(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
 }
 
 void MemoryEditor::SelectAll() { SetSelection(0, static_cast<int>(doc_.Size()), true); }
@@ -182,21 +178,19 @@ void MemoryEditor::PasteFromClipboard() {
 // ---- Lines
 
 int MemoryEditor::LineCount() const {
-  const std::u32string& s = doc_.Chars();
-  if (s.empty()) return 0;
+  if (doc_.Empty()) return 0;
   int breaks = 0;
-  for (std::size_t i = 0; i + 1 < s.size(); ++i) {
-    if (s[i] == '\r' && s[i + 1] == '\n') ++breaks;
+  for (std::size_t at = doc_.Find(U"\r\n"); at != RichText::npos; at = doc_.Find(U"\r\n", at + 2)) {
+    ++breaks;
   }
-  return EndsWithBreak(s) ? breaks : breaks + 1;
+  return EndsWithBreak(doc_) ? breaks : breaks + 1;
 }
 
 int MemoryEditor::LineStart(int index) const {
-  const std::u32string& s = doc_.Chars();
   std::size_t pos = 0;
   for (int line = 0; line < index; ++line) {
-    const std::size_t br = s.find(U"\r\n", pos);
-    if (br == std::u32string::npos) return static_cast<int>(s.size());
+    const std::size_t br = doc_.Find(U"\r\n", pos);
+    if (br == RichText::npos) return static_cast<int>(doc_.Size());
     pos = br + 2;
   }
   return static_cast<int>(pos);
@@ -205,30 +199,27 @@ int MemoryEditor::LineStart(int index) const {
 // Walks only to the line asked for: the panel's handlers read line 0 of a
 // long article at every change.
 std::string MemoryEditor::Line(int index) const {
-  const std::u32string& s = doc_.Chars();
-  if (index < 0 || s.empty()) return "";
+  if (index < 0 || doc_.Empty()) return "";
   const auto start = static_cast<std::size_t>(LineStart(index));
   // Every line starts before the text's end (a final break starts none).
-  if (start >= s.size()) return "";
-  const std::size_t br = s.find(U"\r\n", start);
-  return spin::ToUtf8(std::u32string_view(s).substr(
-      start, br == std::u32string::npos ? std::u32string::npos : br - start));
+  if (start >= doc_.Size()) return "";
+  const std::size_t br = doc_.Find(U"\r\n", start);
+  return spin::ToUtf8(doc_.CharsIn(start, (br == RichText::npos ? doc_.Size() : br) - start));
 }
 
 void MemoryEditor::AppendLine(const std::string& line) {
   const std::u32string normal = NormalizeLineBreaks(spin::ToUtf32(line));
-  const std::u32string& s = doc_.Chars();
-  const int end = static_cast<int>(s.size());
+  const int end = static_cast<int>(doc_.Size());
   std::u32string piece;
-  if (s.empty()) {
+  if (doc_.Empty()) {
     piece = normal;
-  } else if (EndsWithBreak(s)) {
+  } else if (EndsWithBreak(doc_)) {
     piece = normal + U"\r\n";
   } else {
     piece = U"\r\n" + normal;
   }
-  const CharFormat format = s.empty() ? EmptyControlFormat()
-                                      : WithoutProtection(doc_.FormatAt(s.size() - 1));
+  const CharFormat format =
+      doc_.Empty() ? EmptyControlFormat() : WithoutProtection(doc_.FormatAt(doc_.Size() - 1));
   Edit(end, end, piece, format, static_cast<int>(piece.size()));
 }
 
@@ -245,9 +236,9 @@ void MemoryEditor::InsertLine(int index, const std::string& line) {
 }
 
 std::string MemoryEditor::LinesText() const {
-  const std::u32string& s = doc_.Chars();
-  if (s.empty() || EndsWithBreak(s)) return spin::ToUtf8(s);
-  return spin::ToUtf8(s) + "\r\n";
+  const std::string text = doc_.Text();
+  if (doc_.Empty() || EndsWithBreak(doc_)) return text;
+  return text + "\r\n";
 }
 
 // ---- Formats
@@ -307,9 +298,8 @@ void MemoryEditor::SetSelHighlight(Color color) {
 // ---- Finding and scrolling
 
 int MemoryEditor::FindText(const std::string& utf8, int start, int length) const {
-  const std::u32string& s = doc_.Chars();
   const std::u32string text = spin::ToUtf32(utf8);
-  const long long size = static_cast<long long>(s.size());
+  const long long size = static_cast<long long>(doc_.Size());
   start = std::max(start, 0);
   if (text.empty() || start > size) return -1;
   const long long end = length < 0 ? size : std::min<long long>(size, start + (long long)length);
@@ -317,7 +307,7 @@ int MemoryEditor::FindText(const std::string& utf8, int start, int length) const
   for (long long p = start; p + n <= end; ++p) {
     bool match = true;
     for (long long k = 0; k < n && match; ++k) {
-      match = spin::FoldCase(s[p + k]) == spin::FoldCase(text[k]);
+      match = spin::FoldCase(doc_.At(static_cast<std::size_t>(p + k))) == spin::FoldCase(text[k]);
     }
     if (match) return static_cast<int>(p);
   }
@@ -325,11 +315,12 @@ int MemoryEditor::FindText(const std::string& utf8, int start, int length) const
 }
 
 int MemoryEditor::LineFromChar(int position) const {
-  const std::u32string& s = doc_.Chars();
-  const int p = std::clamp(position, 0, static_cast<int>(s.size()));
+  const auto p = static_cast<std::size_t>(std::clamp(position, 0, static_cast<int>(doc_.Size())));
   int line = 0;
-  for (int i = 0; i + 1 < p; ++i) {
-    if (s[i] == '\r' && s[i + 1] == '\n') ++line;
+  // A break counts when it starts before the character at `p - 1`.
+  for (std::size_t at = doc_.Find(U"\r\n"); at != RichText::npos && at + 1 < p;
+       at = doc_.Find(U"\r\n", at + 2)) {
+    ++line;
   }
   return line;
 }
@@ -346,10 +337,9 @@ void MemoryEditor::ClampScroll() {
     first_visible_ = 0;
     return;
   }
-  const std::u32string& s = doc_.Chars();
   int line = 0;
-  for (std::size_t at = s.find(U"\r\n"); at != std::u32string::npos && line < first_visible_;
-       at = s.find(U"\r\n", at + 2)) {
+  for (std::size_t at = doc_.Find(U"\r\n"); at != RichText::npos && line < first_visible_;
+       at = doc_.Find(U"\r\n", at + 2)) {
     ++line;
   }
   first_visible_ = line;
@@ -406,13 +396,13 @@ void MemoryEditor::TypeText(const std::string& text, ShiftState shift) {
 void MemoryEditor::PressKey(int key, ShiftState shift) {
   const int code = key;
   if (OnKeyDown) OnKeyDown(key, shift);
-  const std::u32string& s = doc_.Chars();
-  const int size = static_cast<int>(s.size());
+  const int size = static_cast<int>(doc_.Size());
   const int start = sel_start_;
   const int end = sel_start_ + sel_length_;
   // Width of the character before / after the caret: a line break is one unit.
-  auto before = [&](int p) { return p >= 2 && s[p - 2] == '\r' && s[p - 1] == '\n' ? 2 : 1; };
-  auto after = [&](int p) { return p + 1 < size && s[p] == '\r' && s[p + 1] == '\n' ? 2 : 1; };
+  auto breakAt = [&](int p) { return p >= 0 && doc_.Holds(static_cast<std::size_t>(p), U"\r\n"); };
+  auto before = [&](int p) { return breakAt(p - 2) ? 2 : 1; };
+  auto after = [&](int p) { return breakAt(p) ? 2 : 1; };
   switch (key) {
     case keys::kBack: {
       char32_t ch = '\b';
@@ -452,8 +442,8 @@ void MemoryEditor::PressKey(int key, ShiftState shift) {
       break;
     case keys::kEnd: {
       const std::size_t br =
-          s.find(U"\r\n", static_cast<std::size_t>(LineStart(LineFromChar(end))));
-      SetSelection(br == std::u32string::npos ? size : static_cast<int>(br), 0, true);
+          doc_.Find(U"\r\n", static_cast<std::size_t>(LineStart(LineFromChar(end))));
+      SetSelection(br == RichText::npos ? size : static_cast<int>(br), 0, true);
       break;
     }
     default:

@@ -138,6 +138,8 @@ class MemoryEditor : public RichEditor {
   void SetSelection(int start, int length, bool notify);
   void ChangeSelFormat(const std::function<void(CharFormat&)>& change);
   void UserEdit(int start, int end, std::u32string_view text);
+  // Whether `position` falls between the CR and the LF of a line break.
+  bool InsideBreak(int position) const;
   int SnapBack(int position) const;
   int SnapForward(int position) const;
   int LineStart(int index) const;

@@ -1,6 +1,8 @@
 #include "app/rich_text.h"
 
+#include <algorithm>
 #include <cassert>
+#include <span>
 
 #include "spin/utf8.h"
 
@@ -36,7 +38,47 @@ std::u32string NormalizeLineBreaks(std::u32string_view text) {
   return Normalized<std::u32string>(text);
 }
 
-std::string RichText::Text() const { return spin::ToUtf8(text_); }
+std::u32string RichText::Chars() const { return CharsIn(0, text_.size()); }
+
+std::u32string RichText::CharsIn(std::size_t start, std::size_t length) const {
+  std::u32string out;
+  out.reserve(length);
+  text_.CopyTo(start, length, out);
+  return out;
+}
+
+bool RichText::Holds(std::size_t start, std::u32string_view text) const {
+  if (start > text_.size() || text.size() > text_.size() - start) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text_[start + i] != text[i]) return false;
+  }
+  return true;
+}
+
+std::size_t RichText::Find(std::u32string_view text, std::size_t from) const {
+  if (text.empty()) return from <= text_.size() ? from : npos;
+  // Each stretch of the buffer is searched as an array; a match that spans
+  // the gap is looked for at the few places where it can start.
+  const std::span<const char32_t> front = text_.Front();
+  const std::u32string_view before(front.data(), front.size());
+  if (from < before.size()) {
+    const std::size_t at = before.find(text, from);
+    if (at != npos) return at;
+    const std::size_t first =
+        std::max(from, before.size() - std::min(before.size(), text.size() - 1));
+    for (std::size_t p = first; p < before.size(); ++p) {
+      if (Holds(p, text)) return p;
+    }
+  }
+  const std::span<const char32_t> back = text_.Back();
+  const std::u32string_view after(back.data(), back.size());
+  const std::size_t skip = std::max(from, before.size()) - before.size();
+  if (skip > after.size()) return npos;
+  const std::size_t at = after.find(text, skip);
+  return at == npos ? npos : before.size() + at;
+}
+
+std::string RichText::Text() const { return spin::ToUtf8(Chars()); }
 
 void RichText::Append(const std::string& text, const CharFormat& format) {
   Append(spin::ToUtf32(text), format);
@@ -51,8 +93,9 @@ namespace {
 
 std::size_t HashOf(const CharFormat& f) {
   std::size_t h = std::hash<std::string>()(f.fontName);
-  for (std::uint64_t v : {std::uint64_t(f.size), std::uint64_t(f.color), std::uint64_t(f.highlight),
-                          std::uint64_t(f.bold | f.italic << 1 | f.underline << 2 | f.protect << 3)}) {
+  for (std::uint64_t v :
+       {std::uint64_t(f.size), std::uint64_t(f.color), std::uint64_t(f.highlight),
+        std::uint64_t(f.bold | f.italic << 1 | f.underline << 2 | f.protect << 3)}) {
     h = (h ^ v) * 0x100000001B3ull;
   }
   return h;
@@ -75,13 +118,11 @@ std::uint32_t RichText::Intern(const CharFormat& format) {
 void RichText::Replace(std::size_t start, std::size_t length, std::u32string_view text,
                        const CharFormat& format) {
   assert(start <= text_.size() && length <= text_.size() - start);
-  text_.replace(start, length, text);
   const std::uint32_t id = text.empty() ? 0 : Intern(format);
   Forget(start, length);
   if (!text.empty()) uses_[id] += text.size();
-  ids_.erase(ids_.begin() + static_cast<std::ptrdiff_t>(start),
-             ids_.begin() + static_cast<std::ptrdiff_t>(start + length));
-  ids_.insert(ids_.begin() + static_cast<std::ptrdiff_t>(start), text.size(), id);
+  text_.Replace(start, length, std::span<const char32_t>(text.data(), text.size()));
+  ids_.Replace(start, length, text.size(), id);
   if (text_.empty()) {
     formats_.clear();
     uses_.clear();
@@ -134,6 +175,7 @@ void RichText::Replace(std::size_t start, std::size_t length, const RichText& pi
   assert(start <= text_.size() && length <= text_.size() - start);
   // One move of the tail, whatever the number of formats in the piece.
   std::vector<std::uint32_t> ids(piece.ids_.size());
+  // The piece's characters in this document's format ids.
   std::vector<std::int64_t> mapped(piece.formats_.size(), -1);
   for (std::size_t i = 0; i < ids.size(); ++i) {
     const std::uint32_t theirs = piece.ids_[i];
@@ -142,10 +184,9 @@ void RichText::Replace(std::size_t start, std::size_t length, const RichText& pi
     ++uses_[ids[i]];
   }
   Forget(start, length);
-  text_.replace(start, length, piece.text_);
-  ids_.erase(ids_.begin() + static_cast<std::ptrdiff_t>(start),
-             ids_.begin() + static_cast<std::ptrdiff_t>(start + length));
-  ids_.insert(ids_.begin() + static_cast<std::ptrdiff_t>(start), ids.begin(), ids.end());
+  const std::u32string chars = piece.Chars();
+  text_.Replace(start, length, std::span<const char32_t>(chars.data(), chars.size()));
+  ids_.Replace(start, length, std::span<const std::uint32_t>(ids.data(), ids.size()));
   if (text_.empty()) {
     formats_.clear();
     uses_.clear();
@@ -157,7 +198,7 @@ RichText RichText::Slice(std::size_t start, std::size_t length) const {
   assert(start <= text_.size() && length <= text_.size() - start);
   RichText piece;
   for (const Run& run : Runs(start, start + length)) {
-    piece.Append(std::u32string_view(text_).substr(run.start, run.length), *run.format);
+    piece.Append(CharsIn(run.start, run.length), *run.format);
   }
   return piece;
 }

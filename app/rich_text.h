@@ -5,7 +5,11 @@
 // so a position is an index, the unit of the editor contract. Formats are
 // interned: the document keeps a table of the distinct formats it has seen and
 // one index per character, so a long article with a few colours costs eight
-// bytes a character. Line breaks are CR LF; the model stores what it is given,
+// bytes a character (and the gap). Characters and format indexes are kept in
+// gap buffers that move together, so an edit costs its own length plus the
+// distance from the last edit, not the length of the document: read single
+// characters with At and ranges with CharsIn; Chars copies the whole text,
+// for passes over all of it. Line breaks are CR LF; the model stores what it is given,
 // and callers that take outside text pass it through NormalizeLineBreaks
 // first. Positions are 0-based character offsets. A RichText is a value: copy
 // it freely.
@@ -15,9 +19,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "app/gap_buffer.h"
 #include "app/rich_editor.h"
 
 namespace app {
@@ -35,7 +41,16 @@ class RichText {
     const CharFormat* format;
   };
 
-  const std::u32string& Chars() const { return text_; }
+  // The whole text, copied: for passes over all of it.
+  std::u32string Chars() const;
+  // The characters start .. start + length.
+  std::u32string CharsIn(std::size_t start, std::size_t length) const;
+  char32_t At(std::size_t pos) const { return text_[pos]; }
+  // Whether the characters from `start` are `text` (false past the end).
+  bool Holds(std::size_t start, std::u32string_view text) const;
+  // The first position from `from` where `text` starts; npos when none.
+  std::size_t Find(std::u32string_view text, std::size_t from = 0) const;
+  static constexpr std::size_t npos = std::u32string::npos;
   // The text as UTF-8.
   std::string Text() const;
   std::size_t Size() const { return text_.size(); }
@@ -76,10 +91,10 @@ class RichText {
   // Counts the characters start .. start + length out of their formats' uses.
   void Forget(std::size_t start, std::size_t length);
 
-  std::u32string text_;
-  std::vector<std::uint32_t> ids_;      // one per character of text_
-  std::vector<CharFormat> formats_;     // interned formats, by id
-  std::vector<std::size_t> uses_;       // characters in each format, by id
+  GapBuffer<char32_t> text_;
+  GapBuffer<std::uint32_t> ids_;     // one per character of text_
+  std::vector<CharFormat> formats_;  // interned formats, by id
+  std::vector<std::size_t> uses_;    // characters in each format, by id
   std::unordered_multimap<std::size_t, std::uint32_t> ids_by_hash_;
 };
 

@@ -11,13 +11,6 @@ int Extra(char32_t c) { return c == '\r' ? -1 : c >= 0x10000 ? 1 : 0; }
 
 }  // namespace
 
-void ViewPositionIndex::Scan(std::u32string_view text, std::size_t from, std::size_t to,
-                             std::vector<int>& into) const {
-  for (std::size_t i = from; i < to; ++i) {
-    if (Extra(text[i]) != 0) into.push_back(static_cast<int>(i));
-  }
-}
-
 void ViewPositionIndex::Reset(std::u32string_view text) {
   at_.clear();
   shift_.clear();
@@ -32,9 +25,9 @@ void ViewPositionIndex::Reset(std::u32string_view text) {
   }
 }
 
-void ViewPositionIndex::Replace(std::u32string_view text, std::size_t start, std::size_t removed,
-                                std::size_t inserted) {
-  assert(text.size() + removed == static_cast<std::size_t>(size_) + inserted);
+void ViewPositionIndex::Replace(std::size_t start, std::size_t removed,
+                                std::u32string_view inserted) {
+  assert(start + removed <= static_cast<std::size_t>(size_));
   const auto first = std::lower_bound(at_.begin(), at_.end(), static_cast<int>(start));
   const auto last = std::lower_bound(first, at_.end(), static_cast<int>(start + removed));
   const std::size_t from = static_cast<std::size_t>(first - at_.begin());
@@ -43,17 +36,18 @@ void ViewPositionIndex::Replace(std::u32string_view text, std::size_t start, std
   const int before = from == 0 ? 0 : shift_[from - 1];
   const int removedShift = gone == 0 ? 0 : shift_[from + gone - 1] - before;
   std::vector<int> added;
-  Scan(text, start, start + inserted, added);
-  const int delta = static_cast<int>(inserted) - static_cast<int>(removed);
-  // The exceptions behind the change move by `delta` and their shifts by the
-  // difference of what the inserted and removed parts add.
-  int addedShift = 0;
   std::vector<int> addedShifts;
-  addedShifts.reserve(added.size());
-  for (int at : added) {
-    addedShift += Extra(text[static_cast<std::size_t>(at)]);
+  int addedShift = 0;
+  for (std::size_t i = 0; i < inserted.size(); ++i) {
+    const int extra = Extra(inserted[i]);
+    if (extra == 0) continue;
+    addedShift += extra;
+    added.push_back(static_cast<int>(start + i));
     addedShifts.push_back(before + addedShift);
   }
+  const int delta = static_cast<int>(inserted.size()) - static_cast<int>(removed);
+  // The exceptions behind the change move by `delta` and their shifts by the
+  // difference of what the inserted and removed parts add.
   const int shiftDelta = addedShift - removedShift;
   for (std::size_t i = from + gone; i < at_.size(); ++i) {
     at_[i] += delta;
@@ -66,7 +60,7 @@ void ViewPositionIndex::Replace(std::u32string_view text, std::size_t start, std
   at_.insert(at_.begin() + static_cast<std::ptrdiff_t>(from), added.begin(), added.end());
   shift_.insert(shift_.begin() + static_cast<std::ptrdiff_t>(from), addedShifts.begin(),
                 addedShifts.end());
-  size_ = static_cast<int>(text.size());
+  size_ += delta;
 }
 
 int ViewPositionIndex::ViewPosition(int position) const {

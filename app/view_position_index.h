@@ -21,10 +21,8 @@ class ViewPositionIndex {
  public:
   // Indexes `text` afresh.
   void Reset(std::u32string_view text);
-  // After `removed` characters from `start` were replaced by `inserted` ones;
-  // `text` is the text after the change.
-  void Replace(std::u32string_view text, std::size_t start, std::size_t removed,
-               std::size_t inserted);
+  // After `removed` characters from `start` were replaced by `inserted`.
+  void Replace(std::size_t start, std::size_t removed, std::u32string_view inserted);
 
   // The view position of model position `position` (clamped to the text).
   int ViewPosition(int position) const;
@@ -36,9 +34,6 @@ class ViewPositionIndex {
   int ViewSize() const { return ViewPosition(size_); }
 
  private:
-  void Scan(std::u32string_view text, std::size_t from, std::size_t to,
-            std::vector<int>& into) const;
-
   std::vector<int> at_;     // model positions of the exceptions
   std::vector<int> shift_;  // view minus model position after exception i
   int size_ = 0;

@@ -45,8 +45,8 @@ TEST(ViewPositionIndex, MapsBreaksAndWideCharacters) {
   ViewPositionIndex index;
   index.Reset(text);
   ExpectMatchesWalk(index, text);
-  EXPECT_EQ(index.ViewPosition(3), 2);        // after "a", the break
-  EXPECT_EQ(index.ModelPosition(3), 4);       // inside the surrogate pair: after it
+  EXPECT_EQ(index.ViewPosition(3), 2);   // after "a", the break
+  EXPECT_EQ(index.ModelPosition(3), 4);  // inside the surrogate pair: after it
   EXPECT_EQ(index.ViewPosition(100), index.ViewSize());
 }
 
@@ -67,7 +67,7 @@ TEST(ViewPositionIndex, FollowsEdits) {
     const std::size_t removed = random() % (text.size() - start + 1) % 8;
     const std::u32string inserted = piece(static_cast<int>(random() % 6));
     text.replace(start, removed, inserted);
-    index.Replace(text, start, removed, inserted.size());
+    index.Replace(start, removed, inserted);
     ExpectMatchesWalk(index, text);
   }
 }

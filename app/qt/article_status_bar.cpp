@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QToolTip>
 #include <algorithm>
@@ -44,8 +45,8 @@ ArticleStatusBar::ArticleStatusBar(QtRichEditor& article, QWidget* parent)
   timer_.setInterval(kPauseMs);
   connect(&timer_, &QTimer::timeout, this, &ArticleStatusBar::refresh);
   EditorView* view = article_.view();
-  connect(view, &QTextEdit::textChanged, this, &ArticleStatusBar::articleChanged);
-  connect(view, &QTextEdit::cursorPositionChanged, this, &ArticleStatusBar::caretMoved);
+  connect(view, &QPlainTextEdit::textChanged, this, &ArticleStatusBar::articleChanged);
+  connect(view, &QPlainTextEdit::cursorPositionChanged, this, &ArticleStatusBar::caretMoved);
   connect(problems_, &ClickLabel::clicked, this, &ArticleStatusBar::goToNextProblem);
   view->viewport()->installEventFilter(this);
   refresh();

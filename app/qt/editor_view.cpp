@@ -9,17 +9,17 @@
 namespace brakvel::qt {
 
 EditorView::EditorView(QtRichEditor& editor, QWidget* parent)
-    : QTextEdit(parent), editor_(&editor) {
+    : QPlainTextEdit(parent), editor_(&editor) {
   setMouseTracking(true);
 }
 
 void EditorView::keyPressEvent(QKeyEvent* event) {
-  if (!editor_ || !editor_->userKeyDown(event)) QTextEdit::keyPressEvent(event);
+  if (!editor_ || !editor_->userKeyDown(event)) QPlainTextEdit::keyPressEvent(event);
 }
 
 void EditorView::keyReleaseEvent(QKeyEvent* event) {
   if (editor_) editor_->userKeyUp(event);
-  QTextEdit::keyReleaseEvent(event);
+  QPlainTextEdit::keyReleaseEvent(event);
 }
 
 void EditorView::inputMethodEvent(QInputMethodEvent* event) {
@@ -29,28 +29,28 @@ void EditorView::inputMethodEvent(QInputMethodEvent* event) {
 
 // The selection is drawn differently with and without the focus.
 void EditorView::focusInEvent(QFocusEvent* event) {
-  QTextEdit::focusInEvent(event);
+  QPlainTextEdit::focusInEvent(event);
   if (editor_) editor_->focusChanged();
 }
 
 void EditorView::focusOutEvent(QFocusEvent* event) {
-  QTextEdit::focusOutEvent(event);
+  QPlainTextEdit::focusOutEvent(event);
   if (editor_) editor_->focusChanged();
 }
 
 void EditorView::mousePressEvent(QMouseEvent* event) {
   if (editor_) editor_->userMouse(event, 0);
-  QTextEdit::mousePressEvent(event);
+  QPlainTextEdit::mousePressEvent(event);
 }
 
 void EditorView::mouseMoveEvent(QMouseEvent* event) {
   if (editor_) editor_->userMouse(event, 1);
-  QTextEdit::mouseMoveEvent(event);
+  QPlainTextEdit::mouseMoveEvent(event);
 }
 
 void EditorView::mouseReleaseEvent(QMouseEvent* event) {
   if (editor_) editor_->userMouse(event, 2);
-  QTextEdit::mouseReleaseEvent(event);
+  QPlainTextEdit::mouseReleaseEvent(event);
 }
 
 void EditorView::contextMenuEvent(QContextMenuEvent* event) {
@@ -68,9 +68,7 @@ void EditorView::contextMenuEvent(QContextMenuEvent* event) {
   menu.exec(event->globalPos());
 }
 
-bool EditorView::canInsertFromMimeData(const QMimeData* source) const {
-  return source->hasText();
-}
+bool EditorView::canInsertFromMimeData(const QMimeData* source) const { return source->hasText(); }
 
 void EditorView::insertFromMimeData(const QMimeData* source) {
   if (editor_ && source->hasText()) editor_->userInsert(source->text());

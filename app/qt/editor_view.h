@@ -1,17 +1,24 @@
-// EditorView: the QTextEdit that shows one QtRichEditor and takes the user's
+// EditorView: the text view that shows one QtRichEditor and takes the user's
 // input for it. The view never edits its own document: every key, paste and
 // menu command is handed to its editor, which changes the model and redraws
-// the view; only caret moves and selections are left to QTextEdit and read
+// the view; only caret moves and selections are left to the view and read
 // back. The editor owns the view's behaviour; Qt's parent owns the widget.
+//
+// A QPlainTextEdit: its layout lays out only the paragraphs an edit touched
+// and keeps the others' places as line counts, where QTextEdit's layout
+// passes over every paragraph of the document at each edit, so a typed
+// character would cost more in a longer article. Character formats (fonts,
+// sizes, colours, highlights) show as in QTextEdit; the document holds no
+// tables, frames or pictures, which the editor contract has no word for.
 #pragma once
 
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 namespace brakvel::qt {
 
 class QtRichEditor;
 
-class EditorView : public QTextEdit {
+class EditorView : public QPlainTextEdit {
   Q_OBJECT
  public:
   EditorView(QtRichEditor& editor, QWidget* parent);

@@ -48,7 +48,7 @@ QWidget* framed(QWidget* content, QWidget* parent) {
 }
 
 void styleEditor(QtRichEditor& editor, const QString& name) {
-  QTextEdit* view = editor.view();
+  EditorView* view = editor.view();
   view->setObjectName(name);
   QPalette p = view->palette();
   p.setColor(QPalette::Base, chrome::kEditorBack);

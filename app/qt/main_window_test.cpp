@@ -86,8 +86,8 @@ class MainWindowTest : public ::testing::Test {
     if (w) QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5));
     QCoreApplication::processEvents();
   }
-  QTextEdit* articleView() { return window_->articleEditor().view(); }
-  QTextEdit* resultView() { return window_->resultView().view(); }
+  EditorView* articleView() { return window_->articleEditor().view(); }
+  EditorView* resultView() { return window_->resultView().view(); }
   void typeIntoArticle(const QString& text) {
     articleView()->setFocus();
     QTest::keyClicks(articleView(), text);
@@ -108,13 +108,13 @@ class MainWindowTest : public ::testing::Test {
     return shown;
   }
   // Background colour of the view's character at a view position.
-  static QColor background(QTextEdit* view, int position) {
+  static QColor background(EditorView* view, int position) {
     QTextCursor c(view->document());
     c.setPosition(position + 1);
     return c.charFormat().background().style() == Qt::NoBrush ? QColor()
                                                               : c.charFormat().background().color();
   }
-  static QColor foreground(QTextEdit* view, int position) {
+  static QColor foreground(EditorView* view, int position) {
     QTextCursor c(view->document());
     c.setPosition(position + 1);
     return c.charFormat().foreground().color();
@@ -170,7 +170,7 @@ TEST_F(MainWindowTest, StartsOnTheEditPageAndOptionsTogglesTheOptionPanel) {
 // is painted only while the article holds no text at all.
 TEST_F(MainWindowTest, EmptyArticleShowsAHintUntilItHoldsText) {
   open();
-  QTextEdit* view = articleView();
+  EditorView* view = articleView();
   EXPECT_EQ(view->placeholderText().toStdString(), MainWindow::kArticleHint);
   for (const char* step : {"paste", "click a word", "Rewrite article"}) {
     EXPECT_NE(view->placeholderText().toLower().indexOf(QString::fromLatin1(step).toLower()), -1)

@@ -107,7 +107,7 @@ TEST_F(VariationWindowTest, TheGroupBeingBuiltKeepsItsColour) {
   auto inks = [&](int from, int to) {
     article().flush();
     QCoreApplication::processEvents();
-    QTextEdit* view = article().view();
+    EditorView* view = article().view();
     QTextCursor a(view->document()), b(view->document());
     a.setPosition(article().viewPosition(from));
     b.setPosition(article().viewPosition(to));

@@ -1,6 +1,5 @@
 #include "app/qt/qt_rich_editor.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -43,7 +42,6 @@ QTextCharFormat toQt(const app::CharFormat& f) {
 
 QtRichEditor::QtRichEditor(QWidget* parent) : view_(new EditorView(*this, parent)) {
   view_->setUndoRedoEnabled(false);
-  view_->setAcceptRichText(false);
   view_->setTabChangesFocus(true);
   view_->setFrameShape(QFrame::NoFrame);
   model_.OnChange = [this] {
@@ -62,9 +60,10 @@ QtRichEditor::QtRichEditor(QWidget* parent) : view_(new EditorView(*this, parent
   model_.OnProtectChange = [this](int start, int end) {
     return OnProtectChange ? OnProtectChange(start, end) : false;
   };
-  QObject::connect(view_, &QTextEdit::cursorPositionChanged, view_,
+  QObject::connect(view_, &QPlainTextEdit::cursorPositionChanged, view_,
                    [this] { viewSelectionChanged(); });
-  QObject::connect(view_, &QTextEdit::selectionChanged, view_, [this] { viewSelectionChanged(); });
+  QObject::connect(view_, &QPlainTextEdit::selectionChanged, view_,
+                   [this] { viewSelectionChanged(); });
   // The view only ever shows the model: should anything edit its document
   // behind the editor's back, the model is drawn again.
   QObject::connect(view_->document(), &QTextDocument::contentsChanged, view_, [this] {
@@ -92,8 +91,9 @@ QtRichEditor::~QtRichEditor() {
 // the range to patch, and the undo history keeps what it replaced.
 void QtRichEditor::documentChanged(int start, const app::RichText& before, int inserted) {
   const int removed = static_cast<int>(before.Size());
-  index_.Replace(model_.Document().Chars(), static_cast<std::size_t>(start),
-                 static_cast<std::size_t>(removed), static_cast<std::size_t>(inserted));
+  index_.Replace(static_cast<std::size_t>(start), static_cast<std::size_t>(removed),
+                 model_.Document().CharsIn(static_cast<std::size_t>(start),
+                                           static_cast<std::size_t>(inserted)));
   const int oldSize = model_.TextLength() - inserted + removed;
   const int tail = oldSize - (start + removed);
   patchStart_ = patchPending_ ? std::min(patchStart_, start) : start;
@@ -199,13 +199,10 @@ namespace {
 // The model's characters start .. end, with their formats, typed at `c`; the
 // CR of each line break is left out (its LF is the paragraph separator).
 void insertRuns(QTextCursor& c, const app::RichText& doc, std::size_t start, std::size_t end) {
-  const std::u32string& text = doc.Chars();
   std::u32string piece;
   for (const app::RichText::Run& run : doc.Runs(start, end)) {
-    piece.clear();
-    for (std::size_t i = run.start; i < run.start + run.length; ++i) {
-      if (text[i] != '\r') piece.push_back(text[i]);
-    }
+    piece = doc.CharsIn(run.start, run.length);
+    std::erase(piece, U'\r');
     c.insertText(QString::fromUcs4(piece.data(), static_cast<qsizetype>(piece.size())),
                  toQt(*run.format));
   }
@@ -366,8 +363,8 @@ void QtRichEditor::ScrollLines(int lines) {
   flush();
   QTextDocument* d = view_->document();
   const int target = std::clamp(FirstVisibleLine() + lines, 0, std::max(0, d->blockCount() - 1));
-  const QRectF box = d->documentLayout()->blockBoundingRect(d->findBlockByNumber(target));
-  view_->verticalScrollBar()->setValue(static_cast<int>(box.top()));
+  // The view scrolls by laid-out lines: a paragraph's first line is its place.
+  view_->verticalScrollBar()->setValue(d->findBlockByNumber(target).firstLineNumber());
 }
 
 void QtRichEditor::SuspendRedraw() {
@@ -468,14 +465,14 @@ void QtRichEditor::userDelete(bool forward) {
   pushUndo(false);
   if (SelLength() == 0) {
     // Take the character next to the caret; a line break goes whole.
-    const std::u32string& text = model_.Document().Chars();
+    const app::RichText& text = model_.Document();
     const int caret = SelStart();
     int from = caret;
     int length = 0;
-    if (forward && caret < static_cast<int>(text.size())) {
-      length = text.compare(caret, 2, U"\r\n") == 0 ? 2 : 1;
+    if (forward && caret < static_cast<int>(text.Size())) {
+      length = text.Holds(static_cast<std::size_t>(caret), U"\r\n") ? 2 : 1;
     } else if (!forward && caret > 0) {
-      length = caret >= 2 && text.compare(caret - 2, 2, U"\r\n") == 0 ? 2 : 1;
+      length = caret >= 2 && text.Holds(static_cast<std::size_t>(caret - 2), U"\r\n") ? 2 : 1;
       from = caret - length;
     }
     if (length == 0) return;
@@ -612,9 +609,15 @@ void QtRichEditor::userMouse(QMouseEvent* event, int kind) {
   if (kind == 0) flush();
   app::MouseEvent m;
   switch (event->button()) {
-    case Qt::RightButton: m.button = app::MouseButton::kRight; break;
-    case Qt::MiddleButton: m.button = app::MouseButton::kMiddle; break;
-    default: m.button = app::MouseButton::kLeft; break;
+    case Qt::RightButton:
+      m.button = app::MouseButton::kRight;
+      break;
+    case Qt::MiddleButton:
+      m.button = app::MouseButton::kMiddle;
+      break;
+    default:
+      m.button = app::MouseButton::kLeft;
+      break;
   }
   m.shift = shiftState(event->modifiers(), event->buttons());
   const QPoint p = event->position().toPoint();

@@ -3,7 +3,7 @@
 // The document, its formats, the selection and every contract rule live in
 // a MemoryEditor, the same model the headless tests run on, so both
 // implementations answer the conformance suite alike. The EditorView
-// (a QTextEdit) shows that model: after every change the editor redraws the
+// (a QPlainTextEdit) shows that model: after every change the editor redraws the
 // view (queued, so a burst of program edits draws once) and puts the view's
 // selection in place; the user's caret moves and selections are read back
 // from the view, and the user's edits (typing, Backspace, Delete, Enter,
@@ -36,10 +36,10 @@
 #include <vector>
 
 #include "app/memory_editor.h"
+#include "app/qt/editor_view.h"
 #include "app/rich_editor.h"
 #include "app/rich_text.h"
 #include "app/view_position_index.h"
-#include "app/qt/editor_view.h"
 
 namespace brakvel::qt {
 
@@ -181,13 +181,13 @@ class QtRichEditor : public app::RichEditor {
   int patchTail_ = 0;
   QList<QTextEdit::ExtraSelection> marks_;
   QList<QTextEdit::ExtraSelection> behind_;  // the selection drawn behind the text
-  bool extrasShown_ = false;  // the view shows marks or a selection behind the text
+  bool extrasShown_ = false;                 // the view shows marks or a selection behind the text
   bool flushQueued_ = false;
-  bool syncing_ = false;      // the view is being updated from the model
+  bool syncing_ = false;  // the view is being updated from the model
   bool muteSelection_ = false;
   int suspended_ = 0;
   bool undoEnabled_ = false;
-  bool typingRun_ = false;    // the last undo step was typing; extend it
+  bool typingRun_ = false;  // the last undo step was typing; extend it
   // Changes go onto the newest step of both histories (a new step empties
   // the redo history), so each step always leads back from the current
   // text; while a step is being gone over, its opposite is recorded here.

@@ -43,7 +43,7 @@ class QtEditorInput : public ::testing::Test {
     editor_->view()->activateWindow();
     editor_->view()->setFocus();
   }
-  QTextEdit* view() { return editor_->view(); }
+  EditorView* view() { return editor_->view(); }
   void type(const QString& text) { QTest::keyClicks(view(), text); }
   void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(view(), k, m); }
   std::unique_ptr<QtRichEditor> editor_;
@@ -221,7 +221,7 @@ namespace brakvel::qt {
 namespace {
 
 // What the view shows, character by character: text and the visible formats.
-std::vector<std::string> shown(QTextEdit* view) {
+std::vector<std::string> shown(EditorView* view) {
   std::vector<std::string> out;
   QTextCursor c(view->document());
   const QString text = view->toPlainText();
@@ -332,6 +332,27 @@ TEST_F(QtEditorInput, UndoAndRedoWalkTheHistoryExactly) {
   editor_->undo();
   EXPECT_EQ(editor_->SaveToString(), states[states.size() - 4]);
   editor_->SetClipboard(nullptr);
+}
+
+// Paragraphs that wrap over several lines of the view: scrolling by
+// paragraphs lands on each paragraph's first line, counted as the contract
+// counts lines, and typing keeps the place.
+TEST_F(QtEditorInput, ScrollingOverWrappedParagraphs) {
+  std::string text;
+  for (int i = 0; i < 40; ++i) {
+    for (int w = 0; w < 30; ++w) text += "word" + std::to_string(i) + " ";
+    text += "\r\n";
+  }
+  editor_->SetText(text);
+  editor_->flush();
+  ASSERT_GT(view()->document()->lastBlock().firstLineNumber(), 40);  // the paragraphs wrap
+  for (auto [by, at] : {std::pair{5, 5}, {-2, 3}, {20, 23}, {-30, 0}, {7, 7}}) {
+    editor_->ScrollLines(by);
+    EXPECT_EQ(editor_->FirstVisibleLine(), at) << by;
+  }
+  editor_->Select(static_cast<int>(text.find("word8 ")), 0);
+  type(QStringLiteral("x"));
+  EXPECT_EQ(editor_->FirstVisibleLine(), 7);
 }
 
 }  // namespace

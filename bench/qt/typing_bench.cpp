@@ -27,6 +27,7 @@
 #include "app/qt/editor_view.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_rich_editor.h"
+#include "spin/utf8.h"
 #include "thesaurus/talc_thesaurus.h"
 
 namespace {
@@ -34,10 +35,10 @@ namespace {
 // `bytes` of English prose in paragraphs of about 600 characters, a group
 // every twenty words; "happy" comes back now and then for "Apply to all".
 std::string MakeArticle(std::size_t bytes) {
-  static const char* const kWords[] = {
-      "the",   "writer", "walks",  "along", "a",     "quiet",  "road",   "and",
-      "finds", "happy",  "people", "who",   "speak", "about",  "simple", "things",
-      "like",  "bread",  "rain",   "small", "dogs",  "bright", "houses", "today"};
+  static const char* const kWords[] = {"the",   "writer", "walks",  "along",  "a",      "quiet",
+                                       "road",  "and",    "finds",  "happy",  "people", "who",
+                                       "speak", "about",  "simple", "things", "like",   "bread",
+                                       "rain",  "small",  "dogs",   "bright", "houses", "today"};
   std::string s;
   std::size_t word = 0;
   std::size_t paragraph = 0;
@@ -70,12 +71,13 @@ class Window {
     folders.program = dir_.path().toStdString();
     folders.data = dir_.filePath(QStringLiteral("data")).toStdString();
     folders.launch = dir_.path().toStdString();
-    window_ = std::make_unique<brakvel::qt::MainWindow>(folders,
-                                                        std::make_unique<thesaurus::TalcThesaurus>());
+    window_ = std::make_unique<brakvel::qt::MainWindow>(
+        folders, std::make_unique<thesaurus::TalcThesaurus>());
     window_->resize(1100, 750);
     window_->show();
     window_->activateWindow();
-    if (!QTest::qWaitForWindowExposed(window_.get())) std::fprintf(stderr, "the window was never exposed\n");
+    if (!QTest::qWaitForWindowExposed(window_.get()))
+      std::fprintf(stderr, "the window was never exposed\n");
     reset();
   }
 
@@ -96,9 +98,34 @@ class Window {
   }
   std::size_t size() const { return article_.size(); }
 
+  // Every kRun keys, outside the timing, the writer's Ctrl+Z takes the
+  // paragraph back to its first length (one step for a run of typing, one
+  // per Backspace), so every size measures keys into a paragraph of 600 to
+  // 600 + kRun characters: however many keys a size's timing loop takes, the
+  // paragraph it types into stays the length of an ordinary one.
+  static constexpr int kRun = 50;
+  void keyTyped(benchmark::State& state) {
+    if (++keys_ < kRun) return;
+    state.PauseTiming();
+    keys_ = 0;
+    const int length = article().TextLength();
+    const int original = static_cast<int>(spin::CharCount(article_));
+    for (int i = 0; i < kRun + 1 && article().TextLength() != original; ++i) {
+      QTest::keyClick(article().view(), Qt::Key_Z, Qt::ControlModifier);
+      QCoreApplication::processEvents();
+    }
+    if (article().TextLength() != original) {
+      state.SkipWithError("undo did not restore the article");
+    } else if (length == original) {
+      state.SkipWithError("the keys changed nothing");
+    }
+    state.ResumeTiming();
+  }
+
  private:
   QTemporaryDir dir_;
   std::string article_;
+  int keys_ = 0;
   std::unique_ptr<brakvel::qt::MainWindow> window_;
 };
 
@@ -107,23 +134,27 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 // One key typed into the middle of the article, drawn; the status line's
-// pause never passes, as while a writer types on.
+// pause never passes, as while a writer types on. The paragraph is taken
+// back every Window::kRun keys.
 void BM_TypeCharacter(benchmark::State& state) {
   Window w(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     QTest::keyClick(w.article().view(), Qt::Key_X);
     QCoreApplication::processEvents();
+    w.keyTyped(state);
   }
   w.window().repaint();
 }
 BENCHMARK(BM_TypeCharacter)->Apply(Sizes);
 
-// Backspace in the middle of the article.
+// Backspace in the middle of the article; the paragraph is taken back every
+// Window::kRun keys.
 void BM_DeleteCharacter(benchmark::State& state) {
   Window w(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     QTest::keyClick(w.article().view(), Qt::Key_Backspace);
     QCoreApplication::processEvents();
+    w.keyTyped(state);
   }
 }
 BENCHMARK(BM_DeleteCharacter)->Apply(Sizes);

@@ -1,0 +1,163 @@
+#include "app/rich_text.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace app {
+namespace {
+
+// The document as plainly as it can be held: the characters and one format
+// per character, edited by std::u32string and std::vector.
+struct Reference {
+  std::u32string text;
+  std::vector<CharFormat> formats;
+
+  void Replace(std::size_t start, std::size_t length, const std::u32string& piece,
+               const std::vector<CharFormat>& pieceFormats) {
+    text.replace(start, length, piece);
+    formats.erase(formats.begin() + static_cast<std::ptrdiff_t>(start),
+                  formats.begin() + static_cast<std::ptrdiff_t>(start + length));
+    formats.insert(formats.begin() + static_cast<std::ptrdiff_t>(start), pieceFormats.begin(),
+                   pieceFormats.end());
+  }
+};
+
+CharFormat Coloured(int n) {
+  CharFormat f;
+  f.color = Rgb(40 * n, 0, 0);
+  f.bold = n % 2 == 1;
+  return f;
+}
+
+void ExpectSame(const RichText& doc, const Reference& ref, int round) {
+  ASSERT_EQ(doc.Size(), ref.text.size()) << "round " << round;
+  ASSERT_EQ(doc.Chars(), ref.text) << "round " << round;
+  for (std::size_t i = 0; i < ref.text.size(); ++i) {
+    ASSERT_EQ(doc.At(i), ref.text[i]) << "round " << round << " at " << i;
+    ASSERT_EQ(doc.FormatAt(i), ref.formats[i]) << "round " << round << " at " << i;
+  }
+  // The runs cover the text in order, each one format, neighbours differing.
+  std::size_t next = 0;
+  const CharFormat* previous = nullptr;
+  for (const RichText::Run& run : doc.Runs()) {
+    ASSERT_EQ(run.start, next);
+    for (std::size_t i = run.start; i < run.start + run.length; ++i) {
+      ASSERT_EQ(*run.format, ref.formats[i]);
+    }
+    if (previous) ASSERT_FALSE(*previous == *run.format);
+    previous = run.format;
+    next = run.start + run.length;
+  }
+  ASSERT_EQ(next, ref.text.size());
+}
+
+// Random edits at wandering and repeated places, of every size the editor
+// makes (typing, deleting, pasting, undo's restoring pieces with formats,
+// format changes), keep the document equal to the plain reference.
+TEST(RichText, RandomEditsMatchPlainReference) {
+  std::mt19937 random(15);
+  const std::u32string alphabet = U"ab \r\n\U0001F600\u00E9~<>";
+  auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  auto piece = [&](std::size_t length) {
+    std::u32string s;
+    for (std::size_t i = 0; i < length; ++i) s += alphabet[pick(alphabet.size())];
+    return s;
+  };
+  RichText doc;
+  Reference ref;
+  std::size_t place = 0;
+  for (int round = 0; round < 3000; ++round) {
+    const std::size_t size = ref.text.size();
+    // Mostly near the last place, as a writer types; now and then anywhere.
+    if (pick(8) == 0 || place > size) place = pick(size + 1);
+    const std::size_t start = std::min(place, size);
+    const std::size_t length =
+        std::min(pick(4) == 0 ? pick(size - start + 1) % 40 : pick(2), size - start);
+    switch (pick(5)) {
+      case 0:
+      case 1: {  // typing or a paste in one format
+        const std::u32string text = piece(pick(3) == 0 ? pick(300) : 1);
+        const CharFormat f = Coloured(static_cast<int>(pick(4)));
+        doc.Replace(start, length, text, f);
+        ref.Replace(start, length, text, std::vector<CharFormat>(text.size(), f));
+        place = start + text.size();
+        break;
+      }
+      case 2: {  // a piece of the document itself put back elsewhere, formats and all
+        const std::size_t from = pick(size + 1);
+        const std::size_t count = pick(size - from + 1) % 60;
+        const RichText slice = doc.Slice(from, count);
+        const std::u32string text = ref.text.substr(from, count);
+        const std::vector<CharFormat> formats(
+            ref.formats.begin() + static_cast<std::ptrdiff_t>(from),
+            ref.formats.begin() + static_cast<std::ptrdiff_t>(from + count));
+        ASSERT_EQ(slice.Chars(), text);
+        doc.Replace(start, length, slice);
+        ref.Replace(start, length, text, formats);
+        place = start + count;
+        break;
+      }
+      case 3: {  // a change of format over a range
+        const int n = static_cast<int>(pick(4));
+        doc.ChangeFormat(start, length, [n](CharFormat& f) {
+          f.italic = !f.italic;
+          f.size = 10 + n;
+        });
+        for (std::size_t i = start; i < start + length; ++i) {
+          ref.formats[i].italic = !ref.formats[i].italic;
+          ref.formats[i].size = 10 + n;
+        }
+        break;
+      }
+      default:  // deleting
+        doc.Replace(start, length, U"", CharFormat());
+        ref.Replace(start, length, U"", {});
+        break;
+    }
+    if (round % 50 == 0 || ref.text.size() < 20) ExpectSame(doc, ref, round);
+    if (ref.text.size() > 4000) {  // keep the comparisons quick: start over now and then
+      doc.Clear();
+      ref = Reference();
+    }
+    // Reading a copy never changes what it reads; a copy equals its source.
+    if (round % 97 == 0) {
+      const RichText copy = doc;
+      ASSERT_TRUE(copy == doc);
+    }
+  }
+  ExpectSame(doc, ref, -1);
+}
+
+// Searches that cross the buffer's gap and ranges read across it answer as
+// the plain text does, wherever the last edit left the gap.
+TEST(RichText, FindAndRangesAcrossTheGap) {
+  const std::u32string text = U"ab\r\ncd\r\n\r\nef\r\n";
+  for (std::size_t edit = 0; edit <= text.size(); ++edit) {
+    RichText doc;
+    doc.Append(text, CharFormat());
+    // An insertion and its removal leave the text as it was, the gap at `edit`.
+    doc.Replace(edit, 0, U"x", CharFormat());
+    doc.Replace(edit, 1, U"", CharFormat());
+    ASSERT_EQ(doc.Chars(), text);
+    for (std::u32string_view needle : {U"\r\n", U"\n\r", U"c", U"ef\r\n", U"zz", U"\r\n\r\n"}) {
+      for (std::size_t from = 0; from <= text.size() + 1; ++from) {
+        EXPECT_EQ(doc.Find(needle, from),
+                  from > text.size() ? RichText::npos : text.find(needle, from))
+            << "gap at " << edit << " from " << from;
+      }
+    }
+    for (std::size_t start = 0; start <= text.size(); ++start) {
+      for (std::size_t length = 0; start + length <= text.size(); ++length) {
+        EXPECT_EQ(doc.CharsIn(start, length), text.substr(start, length));
+        EXPECT_TRUE(doc.Holds(start, text.substr(start, length)));
+      }
+      EXPECT_FALSE(doc.Holds(start, text.substr(start) + U"x"));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace app
