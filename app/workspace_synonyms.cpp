@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "thesaurus/thesaurus_lookup.h"
 #include "app/workspace.h"
 #include "spin/caret_scan.h"
 #include "spin/char_set.h"
 #include "spin/utf8.h"
 #include "text/collation.h"
+#include "thesaurus/thesaurus_lookup.h"
 
 namespace app {
 

@@ -14,8 +14,8 @@
 #include <optional>
 #include <string_view>
 
-#include "talcdb/format/file_collation.h"
 #include "talcdb/format/field_type.h"
+#include "talcdb/format/file_collation.h"
 
 namespace talcdb {
 

@@ -5,16 +5,16 @@
 // by the collation of the thesaurus' language (from the DAT file's name, or
 // NAME); --legacy makes a legacy Windows-1252 file, without the extension
 // record, for old programs.
-#include "talcdb/format/file_collation.h"
 #include "talcdb/format/database_builder.h"
 #include "talcdb/format/field_type.h"
+#include "talcdb/format/file_collation.h"
 #include "talcdb/format/new_database_file.h"
 #include "talcdb/format/os_file.h"
 #include "tools/talcdb/commands.h"
 #include "tools/talcdb/mythes.h"
 #include "tools/talcdb/record_buffer.h"
-#include "tools/talcdb/tool_table.h"
 #include "tools/talcdb/tool_error.h"
+#include "tools/talcdb/tool_table.h"
 #include "tools/talcdb/value_text.h"
 
 namespace talcdb::tool {
