@@ -39,8 +39,10 @@ TEST(UnicodeCase, AgreesWithTheCodePageOnItsCharacters) {
   for (int b = 0; b < 256; ++b) {
     SCOPED_TRACE(b);
     const char32_t c = text::Cp1252ToUnicode(static_cast<unsigned char>(b));
-    EXPECT_EQ(sm.UpperChar(c), text::Cp1252ToUnicode(static_cast<unsigned char>(AnsiUpper(char(b)))));
-    EXPECT_EQ(sm.LowerChar(c), text::Cp1252ToUnicode(static_cast<unsigned char>(AnsiLower(char(b)))));
+    EXPECT_EQ(sm.UpperChar(c),
+              text::Cp1252ToUnicode(static_cast<unsigned char>(AnsiUpper(char(b)))));
+    EXPECT_EQ(sm.LowerChar(c),
+              text::Cp1252ToUnicode(static_cast<unsigned char>(AnsiLower(char(b)))));
     EXPECT_EQ(IsUpperCase(c), IsAnsiUpper(char(b)));
     for (int other = 0; other < 256; ++other) {
       const char32_t d = text::Cp1252ToUnicode(static_cast<unsigned char>(other));

@@ -29,7 +29,7 @@ bool TalcThesaurus::FindByValues(const std::string& word) {
 std::string TalcThesaurus::Synonyms() {
   if (!table_.Active()) return {};
   return text::StoredToUtf8(table_.FieldByName(kSynonymsField).AsString(),
-                              table_.TextCollation().Encoding());
+                            table_.TextCollation().Encoding());
 }
 
 }  // namespace thesaurus

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "talcdb/format/file_collation.h"
 #include "talcdb/filter/expr_node.h"
 #include "talcdb/filter/filter_parser.h"
+#include "talcdb/format/file_collation.h"
 
 namespace talcdb {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "talcdb/format/file_collation.h"
 #include "talcdb/format/field_type.h"
+#include "talcdb/format/file_collation.h"
 
 namespace talcdb {
 

@@ -7,8 +7,8 @@
 #include <random>
 
 #include "dataproc/database_error.h"
-#include "talcdb/format/file_collation.h"
 #include "talcdb/format/blob_area.h"
+#include "talcdb/format/file_collation.h"
 #include "talcdb/format/layout.h"
 #include "talcdb/storage/definitions.h"
 #include "talcdb/storage/table_fixture.h"

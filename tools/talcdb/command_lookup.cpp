@@ -8,13 +8,13 @@
 // --exclusive opens the file for this process alone: no lock at all.
 #include <fstream>
 
-#include "thesaurus/thesaurus_lookup.h"
 #include "talcdb/format/file_collation.h"
-#include "tools/talcdb/commands.h"
 #include "thesaurus/talc_thesaurus.h"
+#include "thesaurus/thesaurus_lookup.h"
+#include "tools/talcdb/batch_lock.h"
+#include "tools/talcdb/commands.h"
 #include "tools/talcdb/tool_error.h"
 #include "tools/talcdb/tool_table.h"
-#include "tools/talcdb/batch_lock.h"
 
 namespace talcdb::tool {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "dataproc/module_registry.h"
-#include "talcdb/format/file_collation.h"
 #include "talcdb/format/field_type.h"
+#include "talcdb/format/file_collation.h"
 #include "talcdb/format/layout.h"
 #include "tools/talcdb/tool_error.h"
 
