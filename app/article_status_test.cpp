@@ -78,8 +78,9 @@ TEST(ArticleStatus, ListsTheProblemsAndGoesFromOneToTheNext) {
 TEST(ArticleStatus, CountsPlacesInCharacters) {
   ArticleStatus status;
   // "Привет 😀 <да~нет> >": the stray Close is character 18, byte 34.
-  status.Update("\u041F\u0440\u0438\u0432\u0435\u0442 \U0001F600 <\u0434\u0430~\u043D\u0435\u0442> >",
-                spin::MarkerStyle(0));
+  status.Update(
+      "\u041F\u0440\u0438\u0432\u0435\u0442 \U0001F600 <\u0434\u0430~\u043D\u0435\u0442> >",
+      spin::MarkerStyle(0));
   ASSERT_EQ(status.Problems().size(), 1u);
   EXPECT_EQ(status.ProblemPosition(0), 18u);
   EXPECT_EQ(status.Problems()[0].Message(), "1:19: stray '>'");

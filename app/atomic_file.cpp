@@ -65,8 +65,7 @@ void WriteFileAtomically(const fs::path& path, std::string_view bytes) {
     data += written;
     left -= static_cast<size_t>(written);
   }
-  if (fchmod(fd, NewFileMode()) != 0 || fsync(fd) != 0)
-    abandon("cannot write file", errno);
+  if (fchmod(fd, NewFileMode()) != 0 || fsync(fd) != 0) abandon("cannot write file", errno);
   if (close(fd) != 0) {
     int err = errno;
     unlink(temp.c_str());

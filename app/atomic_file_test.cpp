@@ -43,10 +43,10 @@ TEST(AtomicFile, FailuresLeaveTheTargetAsItWas) {
     const char* what;
     fs::path target;
   };
-  for (const Case& c : {Case{"read-only file", dir / "locked.rew"},
-                        Case{"folder under a file", dir / "plain" / "p.rew"},
-                        Case{"missing folder", dir / "none" / "p.rew"},
-                        Case{"a folder", dir / "sub"}}) {
+  for (const Case& c :
+       {Case{"read-only file", dir / "locked.rew"},
+        Case{"folder under a file", dir / "plain" / "p.rew"},
+        Case{"missing folder", dir / "none" / "p.rew"}, Case{"a folder", dir / "sub"}}) {
     SCOPED_TRACE(c.what);
     EXPECT_THROW(WriteFileAtomically(c.target, "new"), fs::filesystem_error);
   }

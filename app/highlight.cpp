@@ -6,8 +6,7 @@
 
 namespace app {
 
-std::vector<int> FindMatches(const std::string& content, const std::string& text,
-                             bool whole_word) {
+std::vector<int> FindMatches(const std::string& content, const std::string& text, bool whole_word) {
   const spin::TStringManager& strings = spin::StringManager();
   std::vector<int> found;
   const std::string_view s = content;

@@ -22,7 +22,8 @@ std::vector<int> FindMatches(const std::string& content, const std::string& text
 
 // Gives every match of `text` in the editor the background colour `color`;
 // returns the matches' positions (FindMatches).
-std::vector<int> HighlightMatches(RichEditor& editor, const std::string& text, bool whole_word, Color color);
+std::vector<int> HighlightMatches(RichEditor& editor, const std::string& text, bool whole_word,
+                                  Color color);
 
 // Removes all background highlighting from the editor.
 void RemoveHighlight(RichEditor& editor);

@@ -35,7 +35,8 @@ TEST(MemoryEditorUser, TypingRaisesKeyEventsAroundTheEdit) {
   MemoryEditor e;
   EventLog log(e);
   e.TypeText("a");
-  EXPECT_EQ(log.words, (std::vector<std::string>{"down:65", "press:a", "change", "select", "up:65"}));
+  EXPECT_EQ(log.words,
+            (std::vector<std::string>{"down:65", "press:a", "change", "select", "up:65"}));
   EXPECT_EQ(e.Text(), "a");
 
   // A handler that clears the key stops the character.

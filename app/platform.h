@@ -30,9 +30,9 @@ enum class PromptAnswer { kClosed = 0, kYes = 1, kNo = 2, kCancel = 3 };
 // Controls that take the focus and are not one of the four editors (those
 // take it through their own editor interface).
 enum class FocusTarget {
-  kSearchBox,      // the search box
-  kSearchPanel,    // the small framed panel around the search box
-  kRewritePanel,   // a neutral panel of the Rewrite page
+  kSearchBox,     // the search box
+  kSearchPanel,   // the small framed panel around the search box
+  kRewritePanel,  // a neutral panel of the Rewrite page
 };
 
 // Timers the workspace runs. Once started, the platform calls

@@ -62,8 +62,8 @@ TEST_P(RichEditorConformance, LineBreaksAreCrLfAndCountTwo) {
   struct Case {
     std::string in, text;
   } cases[] = {
-      {"a\r\nb", "a\r\nb"}, {"a\nb", "a\r\nb"}, {"a\rb", "a\r\nb"},
-      {"\r\n\r\n", "\r\n\r\n"}, {"x\n", "x\r\n"}, {"", ""},
+      {"a\r\nb", "a\r\nb"},     {"a\nb", "a\r\nb"}, {"a\rb", "a\r\nb"},
+      {"\r\n\r\n", "\r\n\r\n"}, {"x\n", "x\r\n"},   {"", ""},
   };
   for (const auto& c : cases) {
     ed().SetText(c.in);
@@ -108,8 +108,13 @@ TEST_P(RichEditorConformance, PositionsCountCharactersOfEveryScript) {
     int start, length;
     std::string text;
   } ranges[] = {
-      {3, 3, " \U0001F600e"}, {7, 2, "\r\n"}, {11, 9, "\u0645\u0631"}, {-2, 4, "\u041F\u0440"},
-      {13, 1, ""}, {20, 1, ""}, {2, -1, ""},
+      {3, 3, " \U0001F600e"},
+      {7, 2, "\r\n"},
+      {11, 9, "\u0645\u0631"},
+      {-2, 4, "\u041F\u0440"},
+      {13, 1, ""},
+      {20, 1, ""},
+      {2, -1, ""},
   };
   for (const auto& r : ranges) {
     EXPECT_EQ(ed().TextRange(r.start, r.length), r.text) << r.start << "," << r.length;
@@ -170,13 +175,18 @@ TEST_P(RichEditorConformance, SelectionSetsReadsAndClamps) {
     int want_start, want_length;
     std::string want_text;
   } cases[] = {
-      {"abc", 1, 1, 1, 1, "b"},         {"abc", 0, 3, 0, 3, "abc"},
-      {"abc", 5, 1, 3, 0, ""},          {"abc", 1, 10, 1, 2, "bc"},
-      {"abc", -2, 1, 0, 1, "a"},        {"", 0, 5, 0, 0, ""},
-      {"a\r\nb", 3, 1, 3, 1, "b"},      {"a\r\nb", 1, 3, 1, 3, "\r\nb"},
+      {"abc", 1, 1, 1, 1, "b"},
+      {"abc", 0, 3, 0, 3, "abc"},
+      {"abc", 5, 1, 3, 0, ""},
+      {"abc", 1, 10, 1, 2, "bc"},
+      {"abc", -2, 1, 0, 1, "a"},
+      {"", 0, 5, 0, 0, ""},
+      {"a\r\nb", 3, 1, 3, 1, "b"},
+      {"a\r\nb", 1, 3, 1, 3, "\r\nb"},
       // A position between CR and LF moves before the break when it starts
       // a selection and after it when it ends one.
-      {"a\r\nb", 2, 0, 1, 0, ""},       {"a\r\nb", 0, 2, 0, 3, "a\r\n"},
+      {"a\r\nb", 2, 0, 1, 0, ""},
+      {"a\r\nb", 0, 2, 0, 3, "a\r\n"},
   };
   for (const auto& c : cases) {
     ed().SetText(c.text);
@@ -262,12 +272,8 @@ TEST_P(RichEditorConformance, AppendAndInsertLines) {
     bool append;
     std::string line, result;
   } cases[] = {
-      {"", true, "x", "x"},
-      {"a", true, "x", "a\r\nx"},
-      {"a\r\n", true, "x", "a\r\nx\r\n"},
-      {"", false, "x", "x"},
-      {"a", false, "x", "x\r\na"},
-      {"a\r\nb", false, "x", "x\r\na\r\nb"},
+      {"", true, "x", "x"},  {"a", true, "x", "a\r\nx"},  {"a\r\n", true, "x", "a\r\nx\r\n"},
+      {"", false, "x", "x"}, {"a", false, "x", "x\r\na"}, {"a\r\nb", false, "x", "x\r\na\r\nb"},
   };
   for (const auto& c : cases) {
     ed().SetText(c.text);

@@ -47,7 +47,9 @@ void ExpectSame(const RichText& doc, const Reference& ref, int round) {
     for (std::size_t i = run.start; i < run.start + run.length; ++i) {
       ASSERT_EQ(*run.format, ref.formats[i]);
     }
-    if (previous) ASSERT_FALSE(*previous == *run.format);
+    if (previous) {
+      ASSERT_FALSE(*previous == *run.format);
+    }
     previous = run.format;
     next = run.start + run.length;
   }

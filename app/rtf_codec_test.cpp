@@ -118,8 +118,8 @@ TEST(RtfCodec, RandomDocumentsSurviveARoundTrip) {
 
 std::string StripHighlightWords(std::string rtf) {
   for (int n = 1; n <= 9; ++n) {
-    for (const std::string& word : {"\\highlight" + std::to_string(n) + " ",
-                                    "\\highlight" + std::to_string(n)}) {
+    for (const std::string& word :
+         {"\\highlight" + std::to_string(n) + " ", "\\highlight" + std::to_string(n)}) {
       for (auto at = rtf.find(word); at != std::string::npos; at = rtf.find(word, at)) {
         rtf.erase(at, word.size());
       }
@@ -267,9 +267,15 @@ TEST(RtfReader, MutatedDocumentsGiveWholeLineBreaks) {
     for (int e = 0; e < edits; ++e) {
       const std::size_t at = rng() % damaged.size();
       switch (rng() % 3) {
-        case 0: damaged[at] = noise[rng() % noise.size()]; break;
-        case 1: damaged.erase(at, 1 + rng() % 8); break;
-        default: damaged.resize(at + 1); break;
+        case 0:
+          damaged[at] = noise[rng() % noise.size()];
+          break;
+        case 1:
+          damaged.erase(at, 1 + rng() % 8);
+          break;
+        default:
+          damaged.resize(at + 1);
+          break;
       }
       if (damaged.empty()) damaged = "{";
     }
@@ -282,10 +288,8 @@ TEST(RtfReader, OtherContentIsPlainText) {
   struct Case {
     std::string in, text;
   } cases[] = {
-      {"plain", "plain"},
-      {"a\nb\rc\r\nd", "a\r\nb\r\nc\r\nd"},
-      {"{\\rt", "{\\rt"},
-      {" {\\rtf1 x}", " {\\rtf1 x}"},
+      {"plain", "plain"}, {"a\nb\rc\r\nd", "a\r\nb\r\nc\r\nd"},
+      {"{\\rt", "{\\rt"}, {" {\\rtf1 x}", " {\\rtf1 x}"},
       {"", ""},
   };
   CharFormat fallback = Fmt(Rgb(9, 9, 9), 20);

@@ -85,8 +85,8 @@ std::string WriteRtf(const RichText& text) {
   }
   out += "}\r\n{\\colortbl ;";
   for (Color c : colors) {
-    out += "\\red" + std::to_string(RedOf(c)) + "\\green" + std::to_string(GreenOf(c)) +
-           "\\blue" + std::to_string(BlueOf(c)) + ";";
+    out += "\\red" + std::to_string(RedOf(c)) + "\\green" + std::to_string(GreenOf(c)) + "\\blue" +
+           std::to_string(BlueOf(c)) + ";";
   }
   out += "}\r\n\\pard\\plain";
 

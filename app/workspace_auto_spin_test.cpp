@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "thesaurus/talc_thesaurus.h"
 #include "app/testing/workspace_fixture.h"
 #include "spin/marker_set.h"
 #include "talcdb/dataset/dataset_test_files.h"
+#include "thesaurus/talc_thesaurus.h"
 
 namespace app::testing {
 namespace {

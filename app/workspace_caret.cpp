@@ -62,8 +62,7 @@ void Workspace::ArticleSelectionChanged() {
   const bool alt = platform_.IsKeyDown(keys::kMenu);
   if (((ctrl && view_.ctrl_sentence) || (alt && view_.alt_clause)) &&
       !platform_.IsKeyDown(keys::kRight) && !platform_.IsKeyDown(keys::kLeft)) {
-    taken = selected ? article_.SelText()
-                     : spin::SentenceAt(article_.Text(), caret, alt, target_);
+    taken = selected ? article_.SelText() : spin::SentenceAt(article_.Text(), caret, alt, target_);
   }
   // 4. The panel's change handling applies nothing for this filling, also
   //    when the article lacks the focus (a project loaded or restored by the

@@ -53,7 +53,9 @@ TEST_F(OutputTest, RewriteShowsAFreshCopyWithTheChoicesBlue) {
     std::string colours;
     for (int i = 0; i < 12; ++i) {
       result.Select(i, 1);
-      colours += result.SelColor() == Rgb(0, 0, 255) ? 'b' : result.SelColor() == kBlack ? '.' : '?';
+      colours += result.SelColor() == Rgb(0, 0, 255) ? 'b'
+                 : result.SelColor() == kBlack       ? '.'
+                                                     : '?';
     }
     EXPECT_EQ(colours, ".......bbbb.");
     EXPECT_EQ(spin::ChoiceSpans().size(), 1u);
@@ -61,7 +63,8 @@ TEST_F(OutputTest, RewriteShowsAFreshCopyWithTheChoicesBlue) {
   EXPECT_EQ(copies.size(), 2u);
   EXPECT_EQ(article.Text(), "I like <cats~dogs>.");
   EXPECT_FALSE(result.RedrawSuspended());
-  EXPECT_EQ(platform.log.back(), "focus " + std::to_string(static_cast<int>(FocusTarget::kRewritePanel)));
+  EXPECT_EQ(platform.log.back(),
+            "focus " + std::to_string(static_cast<int>(FocusTarget::kRewritePanel)));
 }
 
 // The same text as a group of its own and inside an outer group: the outer
@@ -166,7 +169,8 @@ TEST_F(OutputTest, NameAndCountBoxes) {
     std::string name_after, count_after;
     std::string caption;  // its start
   } cases[] = {
-      {"Copy", "003", Numbered("Copy", 3), "Copy", "003", "Saved 3 copies; the closest two differ by 0\u00a0%"},
+      {"Copy", "003", Numbered("Copy", 3), "Copy", "003",
+       "Saved 3 copies; the closest two differ by 0\u00a0%"},
       {"Copy", "0", {}, "Copy", "0", "Saved 0 copies"},
       {"", "", Numbered("Article_", 20), "Article_", "20", "Saved 20 copies; the closest"},
       {"", "2", Numbered("Article_", 2), "Article_", "2", "Saved 2 copies; the closest"},
@@ -202,7 +206,9 @@ TEST_F(OutputTest, FailuresKeepThePanelOpenWithoutSaved) {
   } cases[] = {
       {"count not a number", "1a", out.path().string(), {"Article_2.txt", "file"}},
       {"folder cannot be written", "5", (out / "file").string(), {"Article_2.txt", "file"}},
-      {"second file cannot be written", "5", out.path().string(),
+      {"second file cannot be written",
+       "5",
+       out.path().string(),
        {"Article_1.txt", "Article_2.txt", "file"}},
   };
   for (const Case& c : cases) {

@@ -42,24 +42,97 @@ TEST_F(ProjectTest, SavePromptDecisions) {
       {"fresh start: new does not ask", "", {kNew}, {}, {}, {}, 0, 0, false, "", {}},
       {"fresh start: open does not ask", "", {kOpen}, {}, {}, {std::nullopt}, 0, 1, false, "", {}},
       {"fresh start: close zone closes", "", {kCloseZone}, {}, {}, {}, 0, 0, true, "", {}},
-      {"changed: cancel keeps all", "typed", {kNew}, {P::kCancel}, {}, {}, 1, 0, false, "typed", {}},
+      {"changed: cancel keeps all",
+       "typed",
+       {kNew},
+       {P::kCancel},
+       {},
+       {},
+       1,
+       0,
+       false,
+       "typed",
+       {}},
       {"changed: no clears", "typed", {kNew}, {P::kNo}, {}, {}, 1, 0, false, "", {}},
       {"prompt closed counts as no", "typed", {kNew}, {P::kClosed}, {}, {}, 1, 0, false, "", {}},
-      {"yes on new saves and keeps; next new clears unasked", "typed", {kNew, kNew}, {P::kYes},
-       {"a.rew"}, {}, 1, 0, false, "", {"a.rew"}},
-      {"cancel, save, close zone: closes unasked", "typed", {kCloseZone, kSave, kCloseZone},
-       {P::kCancel}, {"b.rew"}, {}, 1, 0, true, "typed", {"b.rew"}},
-      {"yes, save dialog cancelled: open goes on", "typed", {kOpen}, {P::kYes}, {std::nullopt},
-       {std::nullopt}, 1, 1, false, "typed", {}},
-      {"yes, save dialog cancelled: close zone stays open", "typed", {kCloseZone}, {P::kYes},
-       {std::nullopt}, {}, 1, 0, false, "typed", {}},
-      {"yes, saved: close zone closes", "typed", {kCloseZone}, {P::kYes}, {"c.rew"}, {}, 1, 0,
-       true, "typed", {"c.rew"}},
+      {"yes on new saves and keeps; next new clears unasked",
+       "typed",
+       {kNew, kNew},
+       {P::kYes},
+       {"a.rew"},
+       {},
+       1,
+       0,
+       false,
+       "",
+       {"a.rew"}},
+      {"cancel, save, close zone: closes unasked",
+       "typed",
+       {kCloseZone, kSave, kCloseZone},
+       {P::kCancel},
+       {"b.rew"},
+       {},
+       1,
+       0,
+       true,
+       "typed",
+       {"b.rew"}},
+      {"yes, save dialog cancelled: open goes on",
+       "typed",
+       {kOpen},
+       {P::kYes},
+       {std::nullopt},
+       {std::nullopt},
+       1,
+       1,
+       false,
+       "typed",
+       {}},
+      {"yes, save dialog cancelled: close zone stays open",
+       "typed",
+       {kCloseZone},
+       {P::kYes},
+       {std::nullopt},
+       {},
+       1,
+       0,
+       false,
+       "typed",
+       {}},
+      {"yes, saved: close zone closes",
+       "typed",
+       {kCloseZone},
+       {P::kYes},
+       {"c.rew"},
+       {},
+       1,
+       0,
+       true,
+       "typed",
+       {"c.rew"}},
       {"no on close zone closes", "typed", {kCloseZone}, {P::kNo}, {}, {}, 1, 0, true, "typed", {}},
-      {"cancel on close zone stays open", "typed", {kCloseZone}, {P::kCancel}, {}, {}, 1, 0, false,
-       "typed", {}},
-      {"cancel on open stops before the dialog", "typed", {kOpen}, {P::kCancel}, {}, {}, 1, 0,
-       false, "typed", {}},
+      {"cancel on close zone stays open",
+       "typed",
+       {kCloseZone},
+       {P::kCancel},
+       {},
+       {},
+       1,
+       0,
+       false,
+       "typed",
+       {}},
+      {"cancel on open stops before the dialog",
+       "typed",
+       {kOpen},
+       {P::kCancel},
+       {},
+       {},
+       1,
+       0,
+       false,
+       "typed",
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -75,10 +148,18 @@ TEST_F(ProjectTest, SavePromptDecisions) {
     for (const auto& o : c.opens) platform.open_answers.push_back(o ? std::optional(Rew(*o)) : o);
     for (Command command : c.commands) {
       switch (command) {
-        case kNew: ws->NewProject(); break;
-        case kOpen: ws->OpenProject(); break;
-        case kSave: ws->SaveProject(); break;
-        case kCloseZone: ws->CloseZoneClicked(); break;
+        case kNew:
+          ws->NewProject();
+          break;
+        case kOpen:
+          ws->OpenProject();
+          break;
+        case kSave:
+          ws->SaveProject();
+          break;
+        case kCloseZone:
+          ws->CloseZoneClicked();
+          break;
       }
     }
     EXPECT_EQ(platform.prompts_shown, c.prompts_shown);
@@ -99,7 +180,8 @@ TEST_F(ProjectTest, SaveDialogAndOpenDialogLookLikeTheDesktops) {
   EXPECT_EQ(platform.dialogs[0].filter, "Article rewriter file (.rew)|*.rew");
   EXPECT_EQ(platform.dialogs[0].default_ext, "rew");
   EXPECT_TRUE(platform.dialogs[0].prompt_overwrite);
-  EXPECT_EQ(platform.dialogs[1].filter, "Article rewriter file , text files (.rew .txt)|*.rew;*.txt");
+  EXPECT_EQ(platform.dialogs[1].filter,
+            "Article rewriter file , text files (.rew .txt)|*.rew;*.txt");
 }
 
 TEST_F(ProjectTest, RestoredAutoSaveCountsAsChanged) {

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "thesaurus/talc_thesaurus.h"
 #include "app/testing/workspace_fixture.h"
 #include "talcdb/dataset/dataset_test_files.h"
+#include "thesaurus/talc_thesaurus.h"
 
 namespace app::testing {
 namespace {

@@ -65,8 +65,8 @@ TEST_F(WorkspaceTest, StartUpRunsInOrderAndLeavesAnEmptyEditPage) {
   int options = IndexOf(log, View(ViewPart::kOptions));
   int cd = IndexOf(log, "cd " + program.path().string());
   int page = IndexOf(log, View(ViewPart::kPage));
-  EXPECT_TRUE(open >= 0 && open < options && options < cd && cd < page) << open << options << cd
-                                                                         << page;
+  EXPECT_TRUE(open >= 0 && open < options && options < cd && cd < page)
+      << open << options << cd << page;
 
   EXPECT_FALSE(ws->Flags().options_shown);
   EXPECT_EQ(ws->View().page, Page::kEdit);
@@ -204,10 +204,18 @@ TEST_F(WorkspaceTest, PageBarAndOptions) {
     ws->Start();
     for (Step step : c.steps) {
       switch (step) {
-        case kEdit: ws->ShowEditPage(); break;
-        case kRewrite: ws->ShowRewritePage(); break;
-        case kOptions: ws->ToggleOptions(); break;
-        case kAbout: ws->ShowAboutPage(); break;
+        case kEdit:
+          ws->ShowEditPage();
+          break;
+        case kRewrite:
+          ws->ShowRewritePage();
+          break;
+        case kOptions:
+          ws->ToggleOptions();
+          break;
+        case kAbout:
+          ws->ShowAboutPage();
+          break;
       }
     }
     EXPECT_EQ(ws->View().page, c.page) << c.steps.size();
@@ -231,12 +239,14 @@ TEST_F(WorkspaceTest, RewritePageTakesTheFocusAwayAndAboutLinksOpenTheBrowser) {
   StartAndShow();
   EXPECT_TRUE(article.Focused());
   ws->ShowRewritePage();
-  EXPECT_EQ(platform.log.back(), "focus " + std::to_string(static_cast<int>(FocusTarget::kRewritePanel)));
+  EXPECT_EQ(platform.log.back(),
+            "focus " + std::to_string(static_cast<int>(FocusTarget::kRewritePanel)));
   ws->ShowAboutPage();
   ws->OpenProductPage();
   ws->OpenDemoVideo();
   ASSERT_GE(platform.log.size(), 2u);
-  EXPECT_EQ(platform.log[platform.log.size() - 2], std::string("url ") + Workspace::kProductPageUrl);
+  EXPECT_EQ(platform.log[platform.log.size() - 2],
+            std::string("url ") + Workspace::kProductPageUrl);
   EXPECT_EQ(platform.log.back(), std::string("url ") + Workspace::kDemoVideoUrl);
 }
 
@@ -245,7 +255,8 @@ TEST_F(WorkspaceTest, EmptiedArticleTypesBlackAgain) {
   struct Case {
     const char* how;
     int key;
-  } cases[] = {{"Delete with a red caret", keys::kDelete}, {"Backspace over red text", keys::kBack}};
+  } cases[] = {{"Delete with a red caret", keys::kDelete},
+               {"Backspace over red text", keys::kBack}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
     article.SetText("x");
@@ -332,12 +343,13 @@ TEST_F(WorkspaceTest, TypingKeysSetTheTypingFlagUntilReleased) {
 TEST_F(WorkspaceTest, WordUnderTheCaretIsThatOfTheWholeArticle) {
   StartAndShow();
   const std::string longWord(3000, 'w');
-  const std::string text = "  start " + std::string(600, 'a') + " \u00E9t\u00E9 \U0001F600x\r\n\r\n" +
-                           longWord + "\r\n<one~two> mid " + longWord + " end.";
+  const std::string text = "  start " + std::string(600, 'a') +
+                           " \u00E9t\u00E9 \U0001F600x\r\n\r\n" + longWord + "\r\n<one~two> mid " +
+                           longWord + " end.";
   article.SetText(text);
   const int size = static_cast<int>(spin::CharCount(text));
-  for (int caret : {0, 1, 2, 3, 8, 300, 608, 609, 611, 613, 614, 617, 619, 620, 1500, 3619,
-                    3621, 3622, 3627, 3632, 5000, size - 4, size - 1, size}) {
+  for (int caret : {0,   1,   2,    3,    8,    300,  608,  609,  611,  613,      614,      617,
+                    619, 620, 1500, 3619, 3621, 3622, 3627, 3632, 5000, size - 4, size - 1, size}) {
     spin::TargetSpan whole;
     const std::string expected = spin::WordAt(text, caret, whole);
     article.SetSelStart(caret);

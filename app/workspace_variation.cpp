@@ -42,9 +42,7 @@ std::string Workspace::BuildGroup(bool capital) const {
   return spin::BuildGroup(VariationPanelLines(), capital, spin::CurrentMarkers());
 }
 
-void Workspace::ColourByNesting() {
-  article_.SetSelColor(spin::NestingColour(caret_colour_));
-}
+void Workspace::ColourByNesting() { article_.SetSelColor(spin::NestingColour(caret_colour_)); }
 
 void Workspace::ApplyVariation(const std::vector<std::string>& strings) {
   flags_.busy = true;

@@ -210,8 +210,7 @@ TEST_F(VariationTest, ApplyToAllSkipsTheTargetAndLongerWords) {
   AddOptions({"large"});
   ASSERT_EQ(article.Text(), "The <big~large> dog. Big cats and bigger big.");
   ws->ApplyToAll();
-  EXPECT_EQ(article.Text(),
-            "The <big~large> dog. <Big~Large> cats and bigger <big~large>.");
+  EXPECT_EQ(article.Text(), "The <big~large> dog. <Big~Large> cats and bigger <big~large>.");
   EXPECT_EQ(ws->Target(), (TargetSpan{4, 15}));
   const int second = static_cast<int>(article.Text().find("<Big"));
   EXPECT_EQ(SpanColour(second, second + 11), kBlue);

@@ -1,7 +1,5 @@
 #include "dataproc/comp_algo_zlib.h"
 
-#include "dataproc/testdata/expect_error.h"
-
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "dataproc/memory_stream.h"
+#include "dataproc/testdata/expect_error.h"
 #include "dataproc/testdata/vector_file.h"
 #include "dataproc/zlib_error.h"
 
@@ -50,7 +49,8 @@ std::string RandomBytes(std::size_t n, unsigned seed) {
 
 std::string Compressible(std::size_t n) {
   std::string s;
-  while (s.size() < n) s += "the quick brown fox jumps over the lazy dog " + std::to_string(s.size() % 97);
+  while (s.size() < n)
+    s += "the quick brown fox jumps over the lazy dog " + std::to_string(s.size() % 97);
   s.resize(n);
   return s;
 }

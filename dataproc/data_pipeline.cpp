@@ -20,8 +20,8 @@ void StartBlob(TMemoryStream& source, TMemoryStream& dest, bool any_step) {
 
 }  // namespace
 
-void EncodeBlob(const TDataProcessors& p, TMemoryStream& source, TMemoryStream& dest,
-                bool compress, bool encrypt) {
+void EncodeBlob(const TDataProcessors& p, TMemoryStream& source, TMemoryStream& dest, bool compress,
+                bool encrypt) {
   std::lock_guard<std::recursive_mutex> lock(p.ProcessingLock);
   StartBlob(source, dest, compress || encrypt);
   if (compress) p.CompressMgr.EncodeStream(&source, &dest, source.Size());

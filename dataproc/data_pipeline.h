@@ -29,8 +29,8 @@ struct TDataProcessors {
 
 // Source is read from its beginning. Dest is emptied first (unless it is
 // source) and receives the stored bytes; with neither flag it gets a copy.
-void EncodeBlob(const TDataProcessors& p, TMemoryStream& source, TMemoryStream& dest,
-                bool compress, bool encrypt);
+void EncodeBlob(const TDataProcessors& p, TMemoryStream& source, TMemoryStream& dest, bool compress,
+                bool encrypt);
 // The inverse: decrypt, then decompress.
 void DecodeBlob(const TDataProcessors& p, TMemoryStream& source, TMemoryStream& dest,
                 bool compressed, bool encrypted);

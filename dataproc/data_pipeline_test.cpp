@@ -124,11 +124,13 @@ TEST_F(Pipeline, ModuleErrorsPassThroughAndReleaseTheLock) {
   TMemoryStream out;
   EXPECT_THROW(DecodeBlob(p_, stored, out, true, false), EDecompressionError);
   auto other_thread_locks = [&] {
-    return std::async(std::launch::async, [&] {
-             const bool got = lock_.try_lock();
-             if (got) lock_.unlock();
-             return got;
-           }).get();
+    return std::async(std::launch::async,
+                      [&] {
+                        const bool got = lock_.try_lock();
+                        if (got) lock_.unlock();
+                        return got;
+                      })
+        .get();
   };
   EXPECT_TRUE(other_thread_locks());
 }

@@ -1,7 +1,5 @@
 #include "dataproc/data_process_mgr.h"
 
-#include "dataproc/testdata/expect_error.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,6 +11,7 @@
 #include "dataproc/enc_algo.h"
 #include "dataproc/memory_stream.h"
 #include "dataproc/module_registry.h"
+#include "dataproc/testdata/expect_error.h"
 
 namespace dataproc {
 namespace {
@@ -52,10 +51,14 @@ TEST(Managers, EveryOperationNeedsAModule) {
   TMemoryStream s{std::string_view("abc")};
   char buf[3] = {};
   const std::function<void()> ops[] = {
-      [&] { compress.EncodeStream(&s, &s, 3); },  [&] { compress.DecodeStream(&s, &s, 3); },
-      [&] { encrypt.EncodeStream(&s, &s, 3); },   [&] { encrypt.DecodeStream(&s, &s, 3); },
-      [&] { encrypt.EncodeBytes(buf, buf, 3); },  [&] { encrypt.DecodeBytes(buf, buf, 3); },
-      [&] { encrypt.SetMode(1); },                [&] { encrypt.SetPassword("x"); },
+      [&] { compress.EncodeStream(&s, &s, 3); },
+      [&] { compress.DecodeStream(&s, &s, 3); },
+      [&] { encrypt.EncodeStream(&s, &s, 3); },
+      [&] { encrypt.DecodeStream(&s, &s, 3); },
+      [&] { encrypt.EncodeBytes(buf, buf, 3); },
+      [&] { encrypt.DecodeBytes(buf, buf, 3); },
+      [&] { encrypt.SetMode(1); },
+      [&] { encrypt.SetPassword("x"); },
       [&] { encrypt.ResetFeedback(); },
   };
   for (const auto& op : ops) ExpectError<EDatabaseError>(op, "General error");

@@ -16,9 +16,9 @@ TEST(Progress, PercentRoundsHalfToEven) {
   const struct {
     std::int64_t current, total;
     std::int32_t percent;
-  } cases[] = {{1, 8, 12},           {3, 8, 38},           {0, 0, 0},    {5, 0, 0},
-               {4096, 10000, 41},    {8192, 10000, 82},    {10000, 10000, 100},
-               {1, 200, 0},          {3, 200, 2},          {5, 200, 2},  {0, 7, 0}};
+  } cases[] = {{1, 8, 12},        {3, 8, 38},          {0, 0, 0},   {5, 0, 0},   {4096, 10000, 41},
+               {8192, 10000, 82}, {10000, 10000, 100}, {1, 200, 0}, {3, 200, 2}, {5, 200, 2},
+               {0, 7, 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(ProgressPercent(c.current, c.total), c.percent) << c.current << "/" << c.total;
   }

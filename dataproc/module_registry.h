@@ -32,9 +32,8 @@ struct TModuleClass {
   // The class reference of module class T.
   template <class T>
   static TModuleClass Of() {
-    return {typeid(T), [](void* owner) -> std::unique_ptr<Algo> {
-              return std::make_unique<T>(owner);
-            }};
+    return {typeid(T),
+            [](void* owner) -> std::unique_ptr<Algo> { return std::make_unique<T>(owner); }};
   }
   // True when algo is an instance of exactly this class (not of a subclass).
   bool IsClassOf(const Algo& algo) const { return std::type_index(typeid(algo)) == Type; }

@@ -21,9 +21,12 @@ template <class SizeFn>
 std::int64_t SeekTarget(std::int64_t offset, TSeekOrigin origin, std::int64_t position,
                         SizeFn size) {
   switch (origin) {
-    case TSeekOrigin::soBeginning: return offset;
-    case TSeekOrigin::soCurrent: return position + offset;
-    case TSeekOrigin::soEnd: return size() + offset;
+    case TSeekOrigin::soBeginning:
+      return offset;
+    case TSeekOrigin::soCurrent:
+      return position + offset;
+    case TSeekOrigin::soEnd:
+      return size() + offset;
   }
   return position;
 }

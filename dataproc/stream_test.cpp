@@ -7,7 +7,6 @@
 namespace dataproc {
 namespace {
 
-
 TEST(MemoryStream, ReadMovesThePositionAndStopsAtTheEnd) {
   TMemoryStream s{std::string_view("abcdef")};
   EXPECT_EQ(s.Position(), 0);
@@ -28,10 +27,8 @@ TEST(MemoryStream, SeekFromEachOrigin) {
     std::int64_t expected;
   };
   const Case cases[] = {
-      {3, 1, TSeekOrigin::soBeginning, 1},
-      {3, 2, TSeekOrigin::soCurrent, 5},
-      {3, -2, TSeekOrigin::soCurrent, 1},
-      {3, -1, TSeekOrigin::soEnd, 9},
+      {3, 1, TSeekOrigin::soBeginning, 1}, {3, 2, TSeekOrigin::soCurrent, 5},
+      {3, -2, TSeekOrigin::soCurrent, 1},  {3, -1, TSeekOrigin::soEnd, 9},
       {3, 4, TSeekOrigin::soEnd, 14},
   };
   for (const Case& c : cases) {

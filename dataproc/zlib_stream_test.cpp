@@ -1,7 +1,5 @@
 #include "dataproc/zlib_stream.h"
 
-#include "dataproc/testdata/expect_error.h"
-
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "dataproc/memory_stream.h"
+#include "dataproc/testdata/expect_error.h"
 #include "dataproc/testdata/vector_file.h"
 #include "dataproc/zlib_error.h"
 
@@ -94,8 +93,7 @@ TEST(ZlibStream, AdaptersRefuseTheWrongDirection) {
   const std::string stream = Deflate(-1, "abcdef");
   TMemoryStream source{std::string_view(stream)};
   TDecompressionStream decompressor(source);
-  ExpectError<EDecompressionError>([&] { decompressor.Write(&c, 1); },
-                                   "Invalid stream operation");
+  ExpectError<EDecompressionError>([&] { decompressor.Write(&c, 1); }, "Invalid stream operation");
   ExpectError<EDecompressionError>([&] { decompressor.Seek(-1, TSeekOrigin::soCurrent); },
                                    "Invalid stream operation");
   ExpectError<EDecompressionError>([&] { decompressor.Seek(0, TSeekOrigin::soEnd); },
@@ -153,7 +151,8 @@ TEST(ZlibStream, CorruptDataRaisesErrorAndNeverStalls) {
   std::string bad_adler = good;
   bad_adler.back() = static_cast<char>(bad_adler.back() ^ 0x55);
   // 78 BB: header valid modulo 31 but asks for a preset dictionary.
-  const std::string needs_dict = FromHex("78BB") + std::string("\x01\x02\x03\x04", 4) + good.substr(2);
+  const std::string needs_dict =
+      FromHex("78BB") + std::string("\x01\x02\x03\x04", 4) + good.substr(2);
   for (const std::string& data : {bad_check, bad_adler, needs_dict}) {
     TMemoryStream source{std::string_view(data)};
     TDecompressionStream z(source);

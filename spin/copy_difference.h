@@ -4,9 +4,9 @@
 // The difference of two copies is 1 minus the Jaccard similarity of their
 // sets of word 3-grams (three words in a row). Words are those of
 // word_runs.h: maximal runs of letters and digits of any script, compared
-// after Unicode full case folding, so "Straße" and "STRASSE" are one word. A copy with fewer than three words uses its set of words
-// instead, and such a set shares nothing with a set of 3-grams. Two copies
-// without any word are the same (difference 0).
+// after Unicode full case folding, so "Straße" and "STRASSE" are one word. A copy with fewer than
+// three words uses its set of words instead, and such a set shares nothing with a set of 3-grams.
+// Two copies without any word are the same (difference 0).
 //
 // CopyWords keeps a copy's set as sorted 64-bit hashes so that comparing two
 // copies is one merge over the sets; a false match between two different

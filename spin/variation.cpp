@@ -35,18 +35,22 @@ bool StartsWithCapital(std::string_view text) {
 
 TColour NestingColour(TColour around) {
   switch (around) {
-    case kNestBlue: return kNestRed;
-    case kNestRed: return kNestGreen;
-    case kNestGreen: return kNestPurple;
-    default: return kNestBlue;
+    case kNestBlue:
+      return kNestRed;
+    case kNestRed:
+      return kNestGreen;
+    case kNestGreen:
+      return kNestPurple;
+    default:
+      return kNestBlue;
   }
 }
 
 std::vector<std::string> SplitMultilineOptions(std::string_view panel_text,
                                                std::string_view template_line, char separator) {
   const TStringManager& sm = StringManager();
-  const std::string cut = sm.ReplaceAll(template_line, std::string(1, separator), panel_text,
-                                        false, false, false, TCharSet());
+  const std::string cut = sm.ReplaceAll(template_line, std::string(1, separator), panel_text, false,
+                                        false, false, TCharSet());
   std::vector<std::string> options = sm.SplitByChars(cut, TCharSet().Include(separator));
   for (std::string& option : options) option = TrimControls(option);
   return options;

@@ -84,7 +84,7 @@ TEST(NestingColour, CyclesBlueRedGreenPurple) {
   struct Case {
     TColour around, group;
   } cases[] = {
-      {0x00000000, kNestBlue},  {kNestBlue, kNestRed},     {kNestRed, kNestGreen},
+      {0x00000000, kNestBlue},   {kNestBlue, kNestRed},    {kNestRed, kNestGreen},
       {kNestGreen, kNestPurple}, {kNestPurple, kNestBlue}, {0x00123456, kNestBlue},
       {0x0000FF00, kNestBlue},  // bright green is not the nesting green
   };

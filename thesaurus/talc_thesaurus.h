@@ -15,8 +15,8 @@
 
 #include <string>
 
-#include "thesaurus/thesaurus_access.h"
 #include "talcdb/dataset/talc_table.h"
+#include "thesaurus/thesaurus_access.h"
 
 namespace thesaurus {
 

@@ -1,7 +1,7 @@
 #include "thesaurus/thesaurus_auto_spin.h"
 
-#include "thesaurus/thesaurus_lookup.h"
 #include "spin/stop_words.h"
+#include "thesaurus/thesaurus_lookup.h"
 
 namespace thesaurus {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "thesaurus/thesaurus_access.h"
 #include "spin/auto_spin.h"
+#include "thesaurus/thesaurus_access.h"
 
 namespace thesaurus {
 

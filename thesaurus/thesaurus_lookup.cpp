@@ -62,8 +62,7 @@ bool LookupSynonyms(ThesaurusAccess& thesaurus, std::string word, bool nearest,
   // The last search was the one that found word: the thesaurus is on it.
   if (found) result.synonyms = SplitMemoLines(thesaurus.Synonyms());
   if (capital)
-    for (std::string& entry : result.synonyms)
-      UpperFirst(entry);
+    for (std::string& entry : result.synonyms) UpperFirst(entry);
   if (!suffix.empty()) suffix = "(" + suffix + ")";
   result.headword = word + suffix;
   if (capital) UpperFirst(result.headword);

@@ -37,8 +37,7 @@ using TextOrder = std::function<int(std::string_view, std::string_view)>;
 // Sorts synonyms in place (duplicates stay next to each other) and returns
 // the view's text: each entry followed by CR LF as a list, else the entries
 // joined by " , ".
-std::string FormatSynonyms(std::vector<std::string>& synonyms, bool asList,
-                           const TextOrder& order);
+std::string FormatSynonyms(std::vector<std::string>& synonyms, bool asList, const TextOrder& order);
 
 // The headword as the view's first line shows it: blanks and control
 // characters removed at both ends; empty when there are no synonyms.

@@ -3,9 +3,9 @@
 #include "thesaurus/thesaurus_lookup.h"
 
 #include <gtest/gtest.h>
+#include <strings.h>
 
 #include <map>
-#include <strings.h>
 
 namespace thesaurus {
 namespace {
@@ -53,12 +53,21 @@ TEST(ThesaurusLookup, RetriesCapitalisesAndShortens) {
       {"", true, "", {}},
       // Words of every script, lowered and capitalised by Unicode case.
       {"\u00C9t\u00E9", false, "\u00C9t\u00E9", {"Summer"}},
-      {"\u043F\u0440\u0438\u0432\u0435\u0442", false, "\u043F\u0440\u0438\u0432\u0435\u0442",
-       {"\u0437\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439", "\u0441\u0430\u043B\u044E\u0442"}},
-      {"\u041F\u0440\u0438\u0432\u0435\u0442", false, "\u041F\u0440\u0438\u0432\u0435\u0442",
-       {"\u0417\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439", "\u0421\u0430\u043B\u044E\u0442"}},
-      {"\u041F\u0420\u0418\u0412\u0415\u0422\u042B", true, "\u041F\u0440\u0438\u0432\u0435\u0442(\u044B)",
-       {"\u0417\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439", "\u0421\u0430\u043B\u044E\u0442"}},
+      {"\u043F\u0440\u0438\u0432\u0435\u0442",
+       false,
+       "\u043F\u0440\u0438\u0432\u0435\u0442",
+       {"\u0437\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439",
+        "\u0441\u0430\u043B\u044E\u0442"}},
+      {"\u041F\u0440\u0438\u0432\u0435\u0442",
+       false,
+       "\u041F\u0440\u0438\u0432\u0435\u0442",
+       {"\u0417\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439",
+        "\u0421\u0430\u043B\u044E\u0442"}},
+      {"\u041F\u0420\u0418\u0412\u0415\u0422\u042B",
+       true,
+       "\u041F\u0440\u0438\u0432\u0435\u0442(\u044B)",
+       {"\u0417\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439",
+        "\u0421\u0430\u043B\u044E\u0442"}},
       {"\u0131\u015F\u0131k", false, "\u0131\u015F\u0131k", {"\u0131\u015F\u0131l"}},
       {"I\u015EIK", false, "I\u015Fik", {}},  // no Turkish rule: I lowers to i
       // The nearest word drops whole characters, never a part of one.
@@ -71,7 +80,8 @@ TEST(ThesaurusLookup, RetriesCapitalisesAndShortens) {
                             {"walk", "stroll\r\n\r\nstep\r\n"},
                             {"\u00E9t\u00E9", "summer"},
                             {"\u043F\u0440\u0438\u0432\u0435\u0442",
-                             "\u0437\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439\r\n\u0441\u0430\u043B\u044E\u0442"},
+                             "\u0437\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439\r\n"
+                             "\u0441\u0430\u043B\u044E\u0442"},
                             {"\u0131\u015F\u0131k", "\u0131\u015F\u0131l"}});
     SynonymLookup lookup;
     EXPECT_EQ(LookupSynonyms(thesaurus, c.word, c.nearest, lookup), !c.synonyms.empty());

@@ -93,9 +93,9 @@ QImage windowButtonsPicture() {
   p.fillRect(maximise, kDarkGrey);
   p.fillRect(close, kDarkRed);
   p.setPen(QPen(QColor(242, 242, 242), 2));
-  p.drawLine(7, 10, 17, 10);                  // minimise: a bar
+  p.drawLine(7, 10, 17, 10);  // minimise: a bar
   p.setPen(QPen(QColor(242, 242, 242), 1));
-  p.drawRect(30, 3, 11, 7);                    // maximise: a window
+  p.drawRect(30, 3, 11, 7);  // maximise: a window
   p.drawLine(30, 4, 41, 4);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(QColor(242, 242, 242), 1.6));

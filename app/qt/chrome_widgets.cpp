@@ -1,9 +1,9 @@
 #include "app/qt/chrome_widgets.h"
 
 #include <QMouseEvent>
-#include <cstdlib>
 #include <QScreen>
 #include <QWindow>
+#include <cstdlib>
 
 namespace brakvel::qt {
 namespace {

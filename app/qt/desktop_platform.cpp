@@ -27,8 +27,7 @@ QString qtFilter(const std::string& filter) {
 
 DesktopPlatform::DesktopPlatform(QWidget& mainWindow, Window& window, SavePrompt& prompt)
     : mainWindow_(mainWindow), window_(window), prompt_(prompt) {
-  fileDialog = [this](const app::FileDialogOptions& options,
-                      bool save) -> std::optional<QString> {
+  fileDialog = [this](const app::FileDialogOptions& options, bool save) -> std::optional<QString> {
     QFileDialog dialog(&mainWindow_);
     dialog.setNameFilter(qtFilter(options.filter));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -101,8 +100,8 @@ bool DesktopPlatform::IsKeyDown(int key) {
 void DesktopPlatform::QueueKeyPress(int key) {
   const int qtKey = qtKeyOf(key);
   if (qtKey == 0) return;
-  const QString text = key == app::keys::kReturn ? QStringLiteral("\r")
-                       : key == app::keys::kBack ? QStringLiteral("\b")
+  const QString text = key == app::keys::kReturn  ? QStringLiteral("\r")
+                       : key == app::keys::kBack  ? QStringLiteral("\b")
                        : key == app::keys::kSpace ? QStringLiteral(" ")
                                                   : QString();
   // Delivered to whatever has the focus when the queue reaches it.

@@ -78,7 +78,7 @@ TEST(LoginDialog, HandlerReturnsThePasswordOrCancel) {
     bool confirmed;
     std::string password;
   } const cases[] = {{QString::fromLatin1("s\xE9same"), true, true, "s\xE9same"},
-                      {"secret", false, false, "unchanged"}};
+                     {"secret", false, false, "unchanged"}};
   for (const Case& c : cases) {
     AnswerNextDialog(c.typed, c.ok);
     std::string password = "unchanged";

@@ -15,8 +15,8 @@
 #include "app/qt/login_dialog.h"
 #include "app/qt/main_window.h"
 #include "app/qt/program_help.h"
-#include "thesaurus/talc_thesaurus.h"
 #include "talcdb/dataset/platform.h"
+#include "thesaurus/talc_thesaurus.h"
 
 int main(int argc, char** argv) {
   if (const std::string text = brakvel::qt::HelpOrVersionRequested(argc, argv); !text.empty()) {
@@ -25,8 +25,7 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Brakvel Article Rewriter"));
-  QApplication::setWindowIcon(
-      QIcon(QPixmap::fromImage(brakvel::qt::chrome::programIcon(64))));
+  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(brakvel::qt::chrome::programIcon(64))));
 
   QCommandLineParser parser;
   const QCommandLineOption page(QStringLiteral("page"),

@@ -14,8 +14,8 @@
 #include <memory>
 
 #include "app/qt/desktop_platform.h"
-#include "thesaurus/thesaurus_access.h"
 #include "app/workspace.h"
+#include "thesaurus/thesaurus_access.h"
 
 class QCheckBox;
 class QComboBox;

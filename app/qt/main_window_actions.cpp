@@ -55,9 +55,11 @@ void MainWindow::connectActions() {
   connect(wholeWord_, &QCheckBox::clicked, this, [w](bool on) { w->SetWholeWord(on); });
   connect(searchIcon_, &ClickLabel::clicked, this, [w] { w->SearchIconClicked(); });
 
-  connect(markerStyle_, &QComboBox::activated, this, [w](int index) { w->SelectMarkerStyle(index); });
+  connect(markerStyle_, &QComboBox::activated, this,
+          [w](int index) { w->SelectMarkerStyle(index); });
   // Thesaurus files: a choice in the list, or the label that moves to the next one.
-  connect(thesaurusList_, &QComboBox::activated, this, [w](int index) { w->SelectThesaurus(index); });
+  connect(thesaurusList_, &QComboBox::activated, this,
+          [w](int index) { w->SelectThesaurus(index); });
   connect(switchThesaurus_, &LinkLabel::pressed, this, [w] { w->SwitchThesaurus(); });
   connect(showAsList_, &QCheckBox::clicked, this, [w](bool on) { w->SetShowAsList(on); });
   connect(showNearest_, &QCheckBox::clicked, this, [w](bool on) { w->SetShowNearest(on); });
@@ -120,8 +122,8 @@ void MainWindow::createShortcuts() {
       &MainWindow::showEditPage);
   add(QKeySequence(Qt::CTRL | Qt::Key_2), rewriteLabel_,
       QStringLiteral("Rewrite the article and take copies out"), &MainWindow::showRewritePage);
-  add(QKeySequence(Qt::CTRL | Qt::Key_3), optionsLabel_,
-      QStringLiteral("Show or hide the options"), &MainWindow::toggleOptions);
+  add(QKeySequence(Qt::CTRL | Qt::Key_3), optionsLabel_, QStringLiteral("Show or hide the options"),
+      &MainWindow::toggleOptions);
   add(QKeySequence(Qt::CTRL | Qt::Key_4), aboutLabel_, QStringLiteral("About the program"),
       &MainWindow::showAboutPage);
 
@@ -129,8 +131,9 @@ void MainWindow::createShortcuts() {
   const std::pair<QWidget*, QString> tips[] = {
       {switchThesaurus_, QStringLiteral("Open the next thesaurus of the list")},
       {thesaurusList_, QStringLiteral("The thesaurus the synonyms come from")},
-      {markerStyle_, QStringLiteral("The characters that mark variation groups; switching "
-                                    "changes the markers of the article's groups (Ctrl+Z undoes it)")},
+      {markerStyle_,
+       QStringLiteral("The characters that mark variation groups; switching "
+                      "changes the markers of the article's groups (Ctrl+Z undoes it)")},
       {showAsList_, QStringLiteral("Show the synonyms one per line")},
       {showNearest_, QStringLiteral("Show the synonyms of the nearest word when the caret is "
                                     "between words")},
@@ -161,13 +164,27 @@ void MainWindow::createShortcuts() {
 
 void MainWindow::showView(app::ViewPart part) {
   switch (part) {
-    case app::ViewPart::kPage: showPage(); break;
-    case app::ViewPart::kOptions: showOptions(); break;
-    case app::ViewPart::kSavePanel: showSavePanel(); break;
-    case app::ViewPart::kSearch: showSearch(); break;
-    case app::ViewPart::kThesaurusList: showThesaurusList(); break;
-    case app::ViewPart::kCheckBoxes: showCheckBoxes(); break;
-    case app::ViewPart::kMessage: showMessage(); break;
+    case app::ViewPart::kPage:
+      showPage();
+      break;
+    case app::ViewPart::kOptions:
+      showOptions();
+      break;
+    case app::ViewPart::kSavePanel:
+      showSavePanel();
+      break;
+    case app::ViewPart::kSearch:
+      showSearch();
+      break;
+    case app::ViewPart::kThesaurusList:
+      showThesaurusList();
+      break;
+    case app::ViewPart::kCheckBoxes:
+      showCheckBoxes();
+      break;
+    case app::ViewPart::kMessage:
+      showMessage();
+      break;
   }
 }
 
@@ -189,9 +206,9 @@ void MainWindow::showPage() {
 
 void MainWindow::showOptions() {
   const bool shown = workspace_->Flags().options_shown;
-  for (QWidget* w : std::initializer_list<QWidget*>{
-           switchThesaurus_, markersLabel_, thesaurusList_, markerStyle_, showAsList_,
-           showNearest_, showSelection_, ctrlSentence_, altClause_}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{switchThesaurus_, markersLabel_, thesaurusList_,
+                                                    markerStyle_, showAsList_, showNearest_,
+                                                    showSelection_, ctrlSentence_, altClause_}) {
     w->setVisible(shown);
   }
 }
@@ -217,8 +234,9 @@ void MainWindow::showSearch() {
   wholeWord_->setChecked(v.whole_word);
   QString count;
   if (!v.search_text.empty()) {
-    count = v.search_matches == 0   ? QStringLiteral("no match")
-            : v.search_current > 0  ? QStringLiteral("%1 of %2").arg(v.search_current).arg(v.search_matches)
+    count = v.search_matches == 0 ? QStringLiteral("no match")
+            : v.search_current > 0
+                ? QStringLiteral("%1 of %2").arg(v.search_current).arg(v.search_matches)
             : v.search_matches == 1 ? QStringLiteral("1 match")
                                     : QStringLiteral("%1 matches").arg(v.search_matches);
   }
@@ -244,9 +262,12 @@ void MainWindow::showThesaurusList() {
 
 QWidget* MainWindow::focusTarget(app::FocusTarget target) {
   switch (target) {
-    case app::FocusTarget::kSearchBox: return searchBox_;
-    case app::FocusTarget::kSearchPanel: return searchPanel_->findChild<QWidget*>("searchPanel");
-    case app::FocusTarget::kRewritePanel: return rewritePanel_;
+    case app::FocusTarget::kSearchBox:
+      return searchBox_;
+    case app::FocusTarget::kSearchPanel:
+      return searchPanel_->findChild<QWidget*>("searchPanel");
+    case app::FocusTarget::kRewritePanel:
+      return rewritePanel_;
   }
   return nullptr;
 }
@@ -300,7 +321,7 @@ void MainWindow::mouseMoveEvent(QMouseEvent* event) {
   if (isMaximisedToWorkArea()) return;
   const QPoint p = event->position().toPoint();
   setCursor(chrome::inResizeCorner(p.x(), p.y(), width(), height()) ? Qt::SizeFDiagCursor
-                                                                     : Qt::ArrowCursor);
+                                                                    : Qt::ArrowCursor);
 }
 
 void MainWindow::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }
@@ -320,7 +341,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyRelease && isActiveWindow() && watched->isWidgetType() &&
       static_cast<QWidget*>(watched)->window() == this) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_F3 && !key->isAutoRepeat() && watched == QApplication::focusWidget()) {
+    if (key->key() == Qt::Key_F3 && !key->isAutoRepeat() &&
+        watched == QApplication::focusWidget()) {
       workspace_->WindowKeyUp(app::keys::kF3,
                               key->modifiers() & Qt::ShiftModifier ? app::kShift : 0);
     }

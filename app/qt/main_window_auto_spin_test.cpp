@@ -13,8 +13,8 @@
 #include "app/qt/main_window.h"
 #include "app/qt/qt_rich_editor.h"
 #include "app/qt/testing/test_window.h"
-#include "thesaurus/talc_thesaurus.h"
 #include "talcdb/dataset/dataset_test_files.h"
+#include "thesaurus/talc_thesaurus.h"
 
 namespace brakvel::qt {
 namespace {

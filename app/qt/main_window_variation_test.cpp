@@ -172,7 +172,8 @@ TEST_F(VariationWindowTest, MultilineVariationKeepsItsLineBreakAndItsTemplateLin
   QTest::keyClicks(panel().view(), QStringLiteral("Rain is"));
   QTest::keyClick(panel().view(), Qt::Key_Return);
   QTest::keyClicks(panel().view(), QStringLiteral("falling."));
-  EXPECT_EQ(panel().Text(), "It rains\r\nInsert a Variation Bellow This Line\r\nRain is\r\nfalling.");
+  EXPECT_EQ(panel().Text(),
+            "It rains\r\nInsert a Variation Bellow This Line\r\nRain is\r\nfalling.");
   EXPECT_EQ(article().Text(), "<It rains~Rain is\r\nfalling.>. Cold.");
   // Backspace cannot take the template line away.
   for (int i = 0; i < 25; ++i) QTest::keyClick(panel().view(), Qt::Key_Backspace);

@@ -25,10 +25,11 @@ std::unique_ptr<QtRichEditor> shownEditor() {
 
 namespace app {
 INSTANTIATE_TEST_SUITE_P(Qt, RichEditorConformance,
-                         ::testing::Values(RichEditorFactory{"QTextEdit", [] {
-                           return std::unique_ptr<RichEditor>(
-                               brakvel::qt::shownEditor().release());
-                         }}));
+                         ::testing::Values(RichEditorFactory{
+                             "QTextEdit", [] {
+                               return std::unique_ptr<RichEditor>(
+                                   brakvel::qt::shownEditor().release());
+                             }}));
 }  // namespace app
 
 namespace brakvel::qt {
@@ -182,9 +183,14 @@ TEST_F(QtEditorInput, MousePressComesBeforeTheSelectionItCauses) {
   editor_->OnMouseDown = [&](const app::MouseEvent& e) {
     order.push_back("down " + std::to_string(e.position));
   };
-  editor_->OnSelectionChange = [&] { order.push_back("sel " + std::to_string(editor_->SelStart())); };
-  const QRect r = view()->cursorRect(
-      [&] { QTextCursor c(view()->document()); c.setPosition(11 + 3); return c; }());
+  editor_->OnSelectionChange = [&] {
+    order.push_back("sel " + std::to_string(editor_->SelStart()));
+  };
+  const QRect r = view()->cursorRect([&] {
+    QTextCursor c(view()->document());
+    c.setPosition(11 + 3);
+    return c;
+  }());
   QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, r.center() + QPoint(1, 0));
   ASSERT_GE(order.size(), 2u);
   EXPECT_EQ(order[0].rfind("down ", 0), 0u);
@@ -228,8 +234,9 @@ std::vector<std::string> shown(EditorView* view) {
   for (int i = 0; i < text.size(); ++i) {
     c.setPosition(i + 1);
     const QTextCharFormat f = c.charFormat();
-    out.push_back(QString(text[i]).toStdString() + " " + f.foreground().color().name().toStdString() +
-                  " " + f.background().color().name().toStdString() + " " +
+    out.push_back(QString(text[i]).toStdString() + " " +
+                  f.foreground().color().name().toStdString() + " " +
+                  f.background().color().name().toStdString() + " " +
                   std::to_string(f.fontWeight()) + std::to_string(f.fontItalic()) +
                   std::to_string(f.fontUnderline()) + " " + std::to_string(f.fontPointSize()));
   }
@@ -253,10 +260,18 @@ TEST_F(QtEditorInput, PatchedViewShowsWhatAFreshDrawingShows) {
       const int size = editor_->TextLength();
       editor_->Select(next(static_cast<unsigned>(size) + 1), next(4));
       switch (next(5)) {
-        case 0: editor_->SetSelText(pieces[next(6)]); break;
-        case 1: editor_->SetSelColor(app::Rgb(next(256), 0, 200)); break;
-        case 2: editor_->SetSelBold(next(2) == 1); break;
-        case 3: editor_->SetSelHighlight(next(2) ? app::Rgb(0, 255, 0) : app::kNoHighlight); break;
+        case 0:
+          editor_->SetSelText(pieces[next(6)]);
+          break;
+        case 1:
+          editor_->SetSelColor(app::Rgb(next(256), 0, 200));
+          break;
+        case 2:
+          editor_->SetSelBold(next(2) == 1);
+          break;
+        case 3:
+          editor_->SetSelHighlight(next(2) ? app::Rgb(0, 255, 0) : app::kNoHighlight);
+          break;
         default:
           editor_->flush();
           key(next(2) ? Qt::Key_Backspace : Qt::Key_Delete);

@@ -112,9 +112,9 @@ TEST(SelButton, EventsInOrderAndNoneWhenDisabled) {
 TEST(Chrome, WindowButtonZones) {
   using chrome::WindowButton;
   const std::pair<int, WindowButton> cases[] = {
-      {0, WindowButton::None},      {1, WindowButton::Minimise},  {22, WindowButton::Minimise},
-      {23, WindowButton::None},     {24, WindowButton::Maximise}, {47, WindowButton::Maximise},
-      {48, WindowButton::None},     {49, WindowButton::Close},    {88, WindowButton::Close},
+      {0, WindowButton::None},  {1, WindowButton::Minimise},  {22, WindowButton::Minimise},
+      {23, WindowButton::None}, {24, WindowButton::Maximise}, {47, WindowButton::Maximise},
+      {48, WindowButton::None}, {49, WindowButton::Close},    {88, WindowButton::Close},
   };
   for (auto [x, zone] : cases) EXPECT_EQ(chrome::windowButtonAt(x), zone) << "x = " << x;
 }
@@ -123,8 +123,8 @@ TEST(Chrome, ResizeCursorZoneIsTheLastTwentyPixels) {
   const struct {
     int x, y;
     bool corner;
-  } cases[] = {{927, 651, false}, {928, 652, true}, {946, 670, true}, {928, 600, false},
-               {100, 660, false}};
+  } cases[] = {
+      {927, 651, false}, {928, 652, true}, {946, 670, true}, {928, 600, false}, {100, 660, false}};
   for (const auto& c : cases) {
     EXPECT_EQ(chrome::inResizeCorner(c.x, c.y, 947, 671), c.corner) << c.x << "," << c.y;
   }
@@ -136,8 +136,7 @@ TEST(Chrome, FrameIsDarkWhiteDarkLinesAroundWhite) {
   QPainter p(&img);
   chrome::paintFrame(p, img.rect());
   p.end();
-  const QColor expected[] = {chrome::kDarkGrey, Qt::white, chrome::kDarkGrey, Qt::white,
-                             Qt::white};
+  const QColor expected[] = {chrome::kDarkGrey, Qt::white, chrome::kDarkGrey, Qt::white, Qt::white};
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(img.pixelColor(i, 10), expected[i]) << i;
     EXPECT_EQ(img.pixelColor(19 - i, 10), expected[i]) << i;

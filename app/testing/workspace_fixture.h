@@ -50,9 +50,9 @@ class WorkspaceTest : public ::testing::Test {
 
   void Make(std::filesystem::path program_folder = {}) {
     if (program_folder.empty()) program_folder = program.path();
-    ws = std::make_unique<Workspace>(WorkspaceEditors{article, synonyms, variations, result},
-                                     platform, thesaurus,
-                                     WorkspaceFolders{program_folder, DataFolder(), launch.path(), {}});
+    ws = std::make_unique<Workspace>(
+        WorkspaceEditors{article, synonyms, variations, result}, platform, thesaurus,
+        WorkspaceFolders{program_folder, DataFolder(), launch.path(), {}});
   }
   void StartAndShow() {
     Make();

@@ -64,8 +64,8 @@ inline const std::vector<TRow>& ThesaurusRows() {
     table.SetTableName("table");
     table.Open();
     for (table.First(); !table.Eof(); table.Next())
-      read.push_back({table.FieldByName("words").AsString(),
-                      table.FieldByName("synonyms").AsString()});
+      read.push_back(
+          {table.FieldByName("words").AsString(), table.FieldByName("synonyms").AsString()});
     return read;
   }();
   return rows;

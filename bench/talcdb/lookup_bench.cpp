@@ -38,8 +38,8 @@ class SqliteThesaurus : public thesaurus::ThesaurusAccess {
   explicit SqliteThesaurus(bool = false) {}
   void Open(const std::string& path, const std::string&) override {
     sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_exec(db_, "PRAGMA mmap_size=268435456; PRAGMA locking_mode=EXCLUSIVE", nullptr,
-                 nullptr, nullptr);
+    sqlite3_exec(db_, "PRAGMA mmap_size=268435456; PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr,
+                 nullptr);
     sqlite3_prepare_v2(db_, "SELECT synonyms FROM thesaurus WHERE words = ?1", -1, &find_, nullptr);
   }
   void Close() override {
@@ -75,9 +75,7 @@ class TableThesaurus : public thesaurus::ThesaurusAccess {
   }
   void Close() override { table_.Close(); }
   bool IsOpen() const override { return table_.Active(); }
-  bool FindByValues(const std::string& word) override {
-    return table_.FindByValues("words", word);
-  }
+  bool FindByValues(const std::string& word) override { return table_.FindByValues("words", word); }
   std::string Synonyms() override { return table_.FieldByName("synonyms").AsString(); }
   talcdb::TTalcTable& Table() { return table_; }
 
@@ -104,22 +102,29 @@ const Data& TheData() {
     for (int i = 0; i < 20000; ++i) {
       const std::string& w = d.rows[random() % d.rows.size()].first;
       switch (i % 4) {
-        case 0: d.words.push_back(w); break;
+        case 0:
+          d.words.push_back(w);
+          break;
         case 1: {
           std::string capital = w;
           if (!capital.empty()) capital[0] = text::AsciiUpper(capital[0]);
           d.words.push_back(capital);
           break;
         }
-        case 2: d.words.push_back(w + "ing"); break;
-        default: d.words.push_back("zq" + w); break;
+        case 2:
+          d.words.push_back(w + "ing");
+          break;
+        default:
+          d.words.push_back("zq" + w);
+          break;
       }
     }
     d.sqlitePath = (gDir / "talcdb_lookup_bench.sqlite").string();
     std::filesystem::remove(d.sqlitePath);
     sqlite3* db = nullptr;
     sqlite3_open(d.sqlitePath.c_str(), &db);
-    sqlite3_exec(db, "CREATE TABLE thesaurus(words TEXT, synonyms TEXT); BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "CREATE TABLE thesaurus(words TEXT, synonyms TEXT); BEGIN", nullptr, nullptr,
+                 nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO thesaurus VALUES(?1, ?2)", -1, &insert, nullptr);
     for (const auto& [w, s] : d.rows) {
@@ -180,19 +185,26 @@ int main(int argc, char** argv) {
     if (std::strncmp(argv[i], "--only=", 7) == 0) gOnly = argv[i] + 7;
   }
   if (gDb.empty()) {
-    std::fprintf(stderr, "usage: talcdb_lookup_bench --db=FILE.tdb [--dir=D] [--only=talcdb|sqlite]\n");
+    std::fprintf(stderr,
+                 "usage: talcdb_lookup_bench --db=FILE.tdb [--dir=D] [--only=talcdb|sqlite]\n");
     return 2;
   }
   if (gOnly != "sqlite") {
-    benchmark::RegisterBenchmark("Lookup/TalcDB", [](benchmark::State& s) { Lookups<TableThesaurus>(s, false); })
-        ->Iterations(1)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Lookup/TalcDB-exclusive",
-                                 [](benchmark::State& s) { Lookups<TableThesaurus>(s, false, true); })
-        ->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Lookup/TalcDB",
+                                 [](benchmark::State& s) { Lookups<TableThesaurus>(s, false); })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(
+        "Lookup/TalcDB-exclusive",
+        [](benchmark::State& s) { Lookups<TableThesaurus>(s, false, true); })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
   }
   if (gOnly != "talcdb")
-    benchmark::RegisterBenchmark("Lookup/SQLite", [](benchmark::State& s) { Lookups<SqliteThesaurus>(s, true); })
-        ->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Lookup/SQLite",
+                                 [](benchmark::State& s) { Lookups<SqliteThesaurus>(s, true); })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   return 0;

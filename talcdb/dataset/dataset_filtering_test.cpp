@@ -13,7 +13,7 @@ using testing::TWordRow;
 
 // Index "index" orders by words: apple, application, banana, happy, walk, Zebra.
 const std::vector<TWordRow> kRows = {
-    {"happy", "glad\r\nmerry"}, {"apple", "fruit"}, {"banana", "fruit\r\nyellow"},
+    {"happy", "glad\r\nmerry"}, {"apple", "fruit"},  {"banana", "fruit\r\nyellow"},
     {"application", "use"},     {"Zebra", "animal"}, {"walk", "stroll\r\nstep"},
 };
 
@@ -97,8 +97,7 @@ TEST_F(FilteringTest, InvalidFilterKeepsTheOldOneInForce) {
             "Expression expected but nothing found");
   EXPECT_EQ(table_.Filter(), "words LIKE 'a%'");
   EXPECT_EQ(Words(), "apple,application");
-  EXPECT_EQ(DatabaseErrorOf([&] { table_.SetFilter("nothing = 1"); }),
-            "Field 'nothing' not found");
+  EXPECT_EQ(DatabaseErrorOf([&] { table_.SetFilter("nothing = 1"); }), "Field 'nothing' not found");
   EXPECT_EQ(Words(), "apple,application");
 }
 
@@ -136,7 +135,8 @@ TEST_F(FilteringTest, FilterAcceptingEveryRecordKeepsTheList) {
 
 TEST_F(FilteringTest, FindFirstNextPriorLastWalkTheAcceptedRecords) {
   table_.Open();
-  table_.SetFilter("synonyms LIKE '%e%'");  // happy (merry), banana (yellow), application (use), walk (step)
+  table_.SetFilter(
+      "synonyms LIKE '%e%'");  // happy (merry), banana (yellow), application (use), walk (step)
   ASSERT_TRUE(table_.FindFirst());
   EXPECT_EQ(Word(), "application");
   ASSERT_TRUE(table_.FindNext());

@@ -29,8 +29,8 @@ struct TThesaurusShape {
   bool withIndex = true;
   std::uint8_t indexOptions = 0;  // TTDIndexOptions of index "index"
   std::int32_t wordSize = 128;
-  TOptionsBlock options;           // compression and encryption
-  std::string password;            // keys the cipher while writing
+  TOptionsBlock options;  // compression and encryption
+  std::string password;   // keys the cipher while writing
   // How texts are held and ordered; none writes a legacy (Windows-1252) file.
   std::optional<TExtensionRecord> extension;
 };

@@ -24,8 +24,8 @@ enum TFieldKind { fkData, fkCalculated, fkLookup };
 
 class TField {
  public:
-  TField(TDataSet& dataSet, std::string name, TFieldType type, std::int32_t size,
-         TFieldKind kind, int fieldNo);
+  TField(TDataSet& dataSet, std::string name, TFieldType type, std::int32_t size, TFieldKind kind,
+         int fieldNo);
   virtual ~TField() = default;
   TField(const TField&) = delete;
   TField& operator=(const TField&) = delete;

@@ -20,12 +20,44 @@ using testing::TTestRecord;
 // each other, the empty text, contractions of some collations ("aa" in
 // Danish, "ch" in Slovak), a combining mark after a prefix, and Cyrillic
 // (UTF-8 files only).
-const char* const kWords[] = {
-    "sun",   "Sun",    "SUN",    "sunday", "Sunny",  "sunn\u0308", "sup",   "supper", "su",
-    "",      "s\u00fcd", "stra\u00dfe", "Strasse", "aal", "Aaron",  "abc",   "apple", "Apple",
-    "zebra", "ch\u00e1ta", "chata", "cesta", "hora",  "\u00e9t\u00e9", "ete", "\u00c9t\u00e9",
-    "123",   "12",     "2",      "i\u0307", "\u0131s", "\u017fun", "\u0441\u043e\u043d",
-    "\u0421\u041e\u041d", "\u0441\u043e\u043d\u0446\u0435", "x%y", "x_y", "sun sun"};
+const char* const kWords[] = {"sun",
+                              "Sun",
+                              "SUN",
+                              "sunday",
+                              "Sunny",
+                              "sunn\u0308",
+                              "sup",
+                              "supper",
+                              "su",
+                              "",
+                              "s\u00fcd",
+                              "stra\u00dfe",
+                              "Strasse",
+                              "aal",
+                              "Aaron",
+                              "abc",
+                              "apple",
+                              "Apple",
+                              "zebra",
+                              "ch\u00e1ta",
+                              "chata",
+                              "cesta",
+                              "hora",
+                              "\u00e9t\u00e9",
+                              "ete",
+                              "\u00c9t\u00e9",
+                              "123",
+                              "12",
+                              "2",
+                              "i\u0307",
+                              "\u0131s",
+                              "\u017fun",
+                              "\u0441\u043e\u043d",
+                              "\u0421\u041e\u041d",
+                              "\u0441\u043e\u043d\u0446\u0435",
+                              "x%y",
+                              "x_y",
+                              "sun sun"};
 
 struct TFileKind {
   const char* name;
@@ -39,8 +71,11 @@ std::vector<TFileKind> FileKinds() {
     e.collation = collation;
     return std::optional<TExtensionRecord>(e);
   };
-  return {{"legacy", std::nullopt}, {"root", utf8("root")}, {"da", utf8("da")},
-          {"sk", utf8("sk")},       {"de", utf8("de")}};
+  return {{"legacy", std::nullopt},
+          {"root", utf8("root")},
+          {"da", utf8("da")},
+          {"sk", utf8("sk")},
+          {"de", utf8("de")}};
 }
 
 // A text in the file's encoding; nullopt when it cannot be held.
@@ -60,8 +95,7 @@ std::string MakeFile(const TScratchDir& dir, const TFileKind& kind, std::uint8_t
       {"word", ftString, 40, false}, {"n", ftInteger, 0, false}, {"note", ftMemo, 0, false}};
   TDatabaseDesign design;
   design.extension = kind.extension;
-  design.tables.push_back(
-      {"t", fields, {{"w", options, {0}, 0, 0}, {"n", 0, {1}, 0, 0}}});
+  design.tables.push_back({"t", fields, {{"w", options, {0}, 0, 0}, {"n", 0, {1}, 0, 0}}});
   CreateDatabaseFile(path, design);
   TTalcDBFileIO file;
   file.Open(path, mtDisk, false, false);
@@ -166,11 +200,12 @@ TEST(FilterIndexRange, NarrowedResultEqualsTheEvaluationOfEveryRecord) {
                {std::uint8_t{0}, std::uint8_t{foCaseInsensitive}, std::uint8_t{foNoPartialCompare},
                 std::uint8_t{foCaseInsensitive | foNoPartialCompare}}) {
             int reads = 0;
-            const std::string narrowed = FilteredWords(table, *filter, filterOptions, false, &reads);
+            const std::string narrowed =
+                FilteredWords(table, *filter, filterOptions, false, &reads);
             const std::string full = FilteredWords(table, *filter, filterOptions, true, nullptr);
-            ASSERT_EQ(narrowed, full) << kind.name << " index options " << int(options)
-                                      << " order '" << order << "' filter " << c.filter
-                                      << " filter options " << int(filterOptions);
+            ASSERT_EQ(narrowed, full)
+                << kind.name << " index options " << int(options) << " order '" << order
+                << "' filter " << c.filter << " filter options " << int(filterOptions);
             if (reads < total) ++narrowedRuns;
             if (filterOptions == 0 && c.narrows && kind.extension &&
                 std::string(kind.name) == "root") {

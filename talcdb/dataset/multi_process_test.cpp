@@ -143,17 +143,16 @@ void Reader(const std::string& path, int r, const std::string& stop, const std::
 }
 
 TEST(MultiProcess, WritersAndReadersShareOneFile) {
-  const fs::path dir = fs::temp_directory_path() / ("multi_process_test_" + std::to_string(getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("multi_process_test_" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   const std::string path = (dir / "shared.tdb").string();
   TDatabaseDesign design;
-  design.tables.push_back({"words",
-                           {{"k", ftString, 20, false},
-                            {"n", ftInteger, 0, false},
-                            {"memo", ftMemo, 0, false}},
-                           {{"byk", 1 << layout::kTiPrimaryBit, {0}, 0, 0},
-                            {"byn", 0, {1}, 0, 0}}});
+  design.tables.push_back(
+      {"words",
+       {{"k", ftString, 20, false}, {"n", ftInteger, 0, false}, {"memo", ftMemo, 0, false}},
+       {{"byk", 1 << layout::kTiPrimaryBit, {0}, 0, 0}, {"byn", 0, {1}, 0, 0}}});
   CreateDatabaseFile(path, design);
   const std::string stop = (dir / "stop").string();
 
@@ -171,11 +170,11 @@ TEST(MultiProcess, WritersAndReadersShareOneFile) {
     return pid;
   };
   for (int r = 0; r < kReaders; ++r)
-    readers.push_back(spawn([&, r] {
-      Reader(path, r, stop, (dir / ("reader" + std::to_string(r))).string());
-    }));
+    readers.push_back(
+        spawn([&, r] { Reader(path, r, stop, (dir / ("reader" + std::to_string(r))).string()); }));
   for (int w = 0; w < kWriters; ++w)
-    writers.push_back(spawn([&, w] { Writer(path, w, (dir / ("writer" + std::to_string(w))).string()); }));
+    writers.push_back(
+        spawn([&, w] { Writer(path, w, (dir / ("writer" + std::to_string(w))).string()); }));
   for (pid_t pid : writers) {
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -220,7 +219,8 @@ TEST(MultiProcess, WritersAndReadersShareOneFile) {
     int walks = -1, errors = -1;
     in >> tag >> walks >> errors;
     EXPECT_GT(walks, 0) << "reader " << r;
-    EXPECT_EQ(errors, 0) << "reader " << r << ": " << std::string(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(errors, 0) << "reader " << r << ": "
+                         << std::string(std::istreambuf_iterator<char>(in), {});
   }
 
   std::map<std::string, std::int64_t> found;
@@ -243,15 +243,16 @@ TEST(MultiProcess, WritersAndReadersShareOneFile) {
 }
 
 TEST(MultiProcess, ALockWaitThatRunsOutChangesNothing) {
-  const fs::path dir = fs::temp_directory_path() / ("multi_process_lock_" + std::to_string(getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("multi_process_lock_" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   const std::string path = (dir / "locked.tdb").string();
   TDatabaseDesign design;
-  design.tables.push_back({"words",
-                           {{"k", ftString, 20, false}, {"n", ftInteger, 0, false},
-                            {"memo", ftMemo, 0, false}},
-                           {{"byk", 1 << layout::kTiPrimaryBit, {0}, 0, 0}}});
+  design.tables.push_back(
+      {"words",
+       {{"k", ftString, 20, false}, {"n", ftInteger, 0, false}, {"memo", ftMemo, 0, false}},
+       {{"byk", 1 << layout::kTiPrimaryBit, {0}, 0, 0}}});
   CreateDatabaseFile(path, design);
   auto bytes = [&] {
     std::ifstream in(path, std::ios::binary);
@@ -299,15 +300,16 @@ TEST(MultiProcess, ALockWaitThatRunsOutChangesNothing) {
 // what one writes, the other's next write or Refresh sees; a record the
 // other deleted cannot be changed behind its back.
 TEST(MultiProcess, EachOpenerSeesTheOthersWrites) {
-  const fs::path dir = fs::temp_directory_path() / ("multi_process_openers_" + std::to_string(getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("multi_process_openers_" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   const std::string path = (dir / "two.tdb").string();
   TDatabaseDesign design;
-  design.tables.push_back({"words",
-                           {{"k", ftString, 20, false}, {"n", ftInteger, 0, false},
-                            {"memo", ftMemo, 0, false}},
-                           {{"byk", 1 << layout::kTiPrimaryBit, {0}, 0, 0}}});
+  design.tables.push_back(
+      {"words",
+       {{"k", ftString, 20, false}, {"n", ftInteger, 0, false}, {"memo", ftMemo, 0, false}},
+       {{"byk", 1 << layout::kTiPrimaryBit, {0}, 0, 0}}});
   CreateDatabaseFile(path, design);
   auto keys = [](TTalcTable& t) {
     std::vector<std::string> seen;
@@ -369,15 +371,16 @@ TEST(MultiProcess, EachOpenerSeesTheOthersWrites) {
 // sees a write that another process made since: one that locks per lookup
 // at once, a batch that holds the lock when it lets the waiting writer in.
 TEST(MultiProcess, TheNextLockSeesAnotherProcesssWrite) {
-  const fs::path dir = fs::temp_directory_path() / ("multi_process_next_" + std::to_string(getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("multi_process_next_" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   const std::string path = (dir / "next.tdb").string();
   TDatabaseDesign design;
-  design.tables.push_back({"words",
-                           {{"k", ftString, 20, false}, {"n", ftInteger, 0, false},
-                            {"memo", ftMemo, 0, false}},
-                           {{"byk", 1 << layout::kTiPrimaryBit, {0}, 0, 0}}});
+  design.tables.push_back(
+      {"words",
+       {{"k", ftString, 20, false}, {"n", ftInteger, 0, false}, {"memo", ftMemo, 0, false}},
+       {{"byk", 1 << layout::kTiPrimaryBit, {0}, 0, 0}}});
   CreateDatabaseFile(path, design);
   // A child process that appends key, or deletes it, when the parent says
   // go (a byte on a pipe; it opens and finds first); its exit status says

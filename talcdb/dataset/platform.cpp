@@ -69,8 +69,10 @@ TErrorHandler SetApplicationErrorHandler(TErrorHandler handler) {
 }
 
 void HandleApplicationError(const std::exception& error) {
-  if (ErrorHandler()) ErrorHandler()(error);
-  else std::fprintf(stderr, "%s\n", error.what());
+  if (ErrorHandler())
+    ErrorHandler()(error);
+  else
+    std::fprintf(stderr, "%s\n", error.what());
 }
 
 }  // namespace talcdb

@@ -37,8 +37,7 @@ void EditWord(TTalcTable& t, const std::string& from, const std::string& to) {
 class TableEditingTest : public ::testing::Test {
  protected:
   std::string NewDatabase(std::uint8_t indexOptions = 0) {
-    return testing::MakeItemsDatabase(dir_, "d" + std::to_string(++files_) + ".tdb",
-                                      indexOptions);
+    return testing::MakeItemsDatabase(dir_, "d" + std::to_string(++files_) + ".tdb", indexOptions);
   }
   testing::TScratchDir dir_;
   int files_ = 0;
@@ -54,41 +53,81 @@ TEST_F(TableEditingTest, CursorFollowsEveryWriteInIndexSlotAndFilteredOrder) {
     const char* current;
   } const cases[] = {
       {"insert in index order", "byword", "",
-       [](TTalcTable& t) { t.First(); t.Insert(); t.FieldByName("word").SetAsString("d"); t.Post(); },
+       [](TTalcTable& t) {
+         t.First();
+         t.Insert();
+         t.FieldByName("word").SetAsString("d");
+         t.Post();
+       },
        "a|c|d|e|g", "d"},
       {"append in index order", "byword", "",
-       [](TTalcTable& t) { t.Append(); t.FieldByName("word").SetAsString("b"); t.Post(); },
+       [](TTalcTable& t) {
+         t.Append();
+         t.FieldByName("word").SetAsString("b");
+         t.Post();
+       },
        "a|b|c|e|g", "b"},
       {"insert in slot order keeps the cursor", "", "",
-       [](TTalcTable& t) { MoveTo(t, "c"); t.Insert(); t.FieldByName("word").SetAsString("d"); t.Post(); },
+       [](TTalcTable& t) {
+         MoveTo(t, "c");
+         t.Insert();
+         t.FieldByName("word").SetAsString("d");
+         t.Post();
+       },
        "a|c|e|g|d", "c"},
       {"append in slot order shows the new record", "", "",
-       [](TTalcTable& t) { t.First(); t.Append(); t.FieldByName("word").SetAsString("d"); t.Post(); },
+       [](TTalcTable& t) {
+         t.First();
+         t.Append();
+         t.FieldByName("word").SetAsString("d");
+         t.Post();
+       },
        "a|c|e|g|d", "d"},
       {"insert shows a record the filter refuses", "byword", "word >= 'e'",
-       [](TTalcTable& t) { t.Insert(); t.FieldByName("word").SetAsString("b"); t.Post(); },
+       [](TTalcTable& t) {
+         t.Insert();
+         t.FieldByName("word").SetAsString("b");
+         t.Post();
+       },
        "b|e|g", "b"},
       {"insert into a filtered list at its key", "byword", "word >= 'e'",
-       [](TTalcTable& t) { t.Insert(); t.FieldByName("word").SetAsString("f"); t.Post(); },
+       [](TTalcTable& t) {
+         t.Insert();
+         t.FieldByName("word").SetAsString("f");
+         t.Post();
+       },
        "e|f|g", "f"},
-      {"edit moves forward", "byword", "", [](TTalcTable& t) { EditWord(t, "a", "f"); },
-       "c|e|f|g", "f"},
-      {"edit moves backward", "byword", "", [](TTalcTable& t) { EditWord(t, "g", "b"); },
-       "a|b|c|e", "b"},
-      {"edit in place", "byword", "", [](TTalcTable& t) { EditWord(t, "c", "d"); }, "a|d|e|g",
-       "d"},
-      {"edit in slot order", "", "", [](TTalcTable& t) { EditWord(t, "a", "z"); }, "z|c|e|g",
-       "z"},
+      {"edit moves forward", "byword", "", [](TTalcTable& t) { EditWord(t, "a", "f"); }, "c|e|f|g",
+       "f"},
+      {"edit moves backward", "byword", "", [](TTalcTable& t) { EditWord(t, "g", "b"); }, "a|b|c|e",
+       "b"},
+      {"edit in place", "byword", "", [](TTalcTable& t) { EditWord(t, "c", "d"); }, "a|d|e|g", "d"},
+      {"edit in slot order", "", "", [](TTalcTable& t) { EditWord(t, "a", "z"); }, "z|c|e|g", "z"},
       {"filtered edit out of the filter stays shown", "byword", "word >= 'e'",
        [](TTalcTable& t) { EditWord(t, "g", "b"); }, "b|e", "b"},
       {"delete the last shows the new last", "byword", "",
-       [](TTalcTable& t) { t.Last(); t.Delete(); }, "a|c|e", "e"},
+       [](TTalcTable& t) {
+         t.Last();
+         t.Delete();
+       },
+       "a|c|e", "e"},
       {"delete the first shows the next", "byword", "",
-       [](TTalcTable& t) { t.First(); t.Delete(); }, "c|e|g", "c"},
+       [](TTalcTable& t) {
+         t.First();
+         t.Delete();
+       },
+       "c|e|g", "c"},
       {"delete in a filtered list", "byword", "word >= 'e'",
-       [](TTalcTable& t) { t.First(); t.Delete(); }, "g", "g"},
+       [](TTalcTable& t) {
+         t.First();
+         t.Delete();
+       },
+       "g", "g"},
       {"delete everything", "", "",
-       [](TTalcTable& t) { while (!t.IsEmpty()) t.Delete(); }, "", "(none)"},
+       [](TTalcTable& t) {
+         while (!t.IsEmpty()) t.Delete();
+       },
+       "", "(none)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -19,7 +19,8 @@ using testing::DatabaseErrorOf;
 using testing::TScriptedLogin;
 using testing::TWordRow;
 
-const std::vector<TWordRow> kRows = {{"happy", "glad\r\nmerry"}, {"walk", "stroll along the river"}};
+const std::vector<TWordRow> kRows = {{"happy", "glad\r\nmerry"},
+                                     {"walk", "stroll along the river"}};
 
 class DatabaseTest : public ::testing::Test {
  protected:

@@ -18,7 +18,7 @@ using testing::TThesaurusShape;
 using testing::TWordRow;
 
 const std::vector<TWordRow> kRows = {
-    {"happy", "glad\r\nmerry"}, {"apple", "fruit"}, {"banana", "fruit\r\nyellow"},
+    {"happy", "glad\r\nmerry"}, {"apple", "fruit"},  {"banana", "fruit\r\nyellow"},
     {"application", "use"},     {"Zebra", "animal"}, {"walk", "stroll\r\nstep"},
 };
 
@@ -29,7 +29,8 @@ class TableTest : public ::testing::Test {
     testing::WriteThesaurus(path, rows, shape);
     return path;
   }
-  static void OpenOn(TTalcTable& table, const std::string& path, const std::string& name = "table") {
+  static void OpenOn(TTalcTable& table, const std::string& path,
+                     const std::string& name = "table") {
     table.SetDatabaseName(path);
     table.SetTableName(name);
     table.Open();
@@ -59,8 +60,8 @@ TEST_F(TableTest, FindByValuesFollowsCaseAndPartialRulesWithAndWithoutIndex) {
       {"", 0, ""},
       {"pear", 0, ""},
   };
-  const TThesaurusShape shapes[] = {Shape(false, 0), Shape(true, 0),
-                                    Shape(true, tiCaseInsensitive), Shape(true, tiPrimary)};
+  const TThesaurusShape shapes[] = {Shape(false, 0), Shape(true, 0), Shape(true, tiCaseInsensitive),
+                                    Shape(true, tiPrimary)};
   for (const TThesaurusShape& shape : shapes) {
     const std::string path = Make(shape);
     TTalcTable table;

@@ -13,8 +13,8 @@
 #include <optional>
 #include <string_view>
 
-#include "talcdb/format/file_collation.h"
 #include "talcdb/format/field_type.h"
+#include "talcdb/format/file_collation.h"
 #include "talcdb/format/value_codec.h"
 
 namespace talcdb {

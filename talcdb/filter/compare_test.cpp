@@ -146,9 +146,10 @@ TEST(Collation, NamedByTheFile) {
 // same answers whatever the environment, the C library and ICU take as the
 // default locale when a collation is made.
 TEST(Collation, IndependentOfTheLocale) {
-  const std::pair<const char*, const char*> pairs[] = {
-      {"zigzag", "yield"}, {"aardvark", "abacus"}, {"Paris", "pariah"}, {"co-op", "coop"},
-      {"ch", "d"}, {"y", "i"}, {"\xC3\xA5", "z"}};
+  const std::pair<const char*, const char*> pairs[] = {{"zigzag", "yield"}, {"aardvark", "abacus"},
+                                                       {"Paris", "pariah"}, {"co-op", "coop"},
+                                                       {"ch", "d"},         {"y", "i"},
+                                                       {"\xC3\xA5", "z"}};
   std::vector<int> expected;
   for (const auto& [a, b] : pairs)
     expected.push_back(TCollation("root", TTextEncoding::kUtf8).Compare(a, b, false));

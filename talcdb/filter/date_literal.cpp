@@ -97,8 +97,10 @@ class TLiteralScanner {
           break;
       }
     } else if (count == 2 && allowTwoFields) {
-      if (order == TDateOrder::kDayMonthYear) day = n[0], month = n[1];
-      else month = n[0], day = n[1];
+      if (order == TDateOrder::kDayMonthYear)
+        day = n[0], month = n[1];
+      else
+        month = n[0], day = n[1];
     } else {
       return false;
     }

@@ -19,12 +19,39 @@ namespace talcdb {
 enum class TExprKind : std::uint8_t { kField, kConstant, kFunction, kOperator };
 
 enum class TExprOperator : std::uint8_t {
-  kNone, kEQ, kNE, kGT, kLT, kGE, kLE, kNot, kAnd, kOr, kAdd, kSub, kMul, kDiv, kLike, kIn
+  kNone,
+  kEQ,
+  kNE,
+  kGT,
+  kLT,
+  kGE,
+  kLE,
+  kNot,
+  kAnd,
+  kOr,
+  kAdd,
+  kSub,
+  kMul,
+  kDiv,
+  kLike,
+  kIn
 };
 
 enum class TExprFunction : std::uint8_t {
-  kNone, kUpper, kLower, kSubstring, kTrim, kTrimLeft, kTrimRight,
-  kYear, kMonth, kDay, kHour, kMinute, kSecond, kGetDate
+  kNone,
+  kUpper,
+  kLower,
+  kSubstring,
+  kTrim,
+  kTrimLeft,
+  kTrimRight,
+  kYear,
+  kMonth,
+  kDay,
+  kHour,
+  kMinute,
+  kSecond,
+  kGetDate
 };
 
 struct TExprNode {

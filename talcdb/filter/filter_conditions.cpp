@@ -9,11 +9,16 @@ namespace {
 // The operator with its operands swapped: c op f is f Mirror(op) c.
 TExprOperator Mirror(TExprOperator op) {
   switch (op) {
-    case TExprOperator::kLT: return TExprOperator::kGT;
-    case TExprOperator::kLE: return TExprOperator::kGE;
-    case TExprOperator::kGT: return TExprOperator::kLT;
-    case TExprOperator::kGE: return TExprOperator::kLE;
-    default: return op;
+    case TExprOperator::kLT:
+      return TExprOperator::kGT;
+    case TExprOperator::kLE:
+      return TExprOperator::kGE;
+    case TExprOperator::kGT:
+      return TExprOperator::kLT;
+    case TExprOperator::kGE:
+      return TExprOperator::kLE;
+    default:
+      return op;
   }
 }
 
@@ -32,8 +37,15 @@ bool IsConstant(const TExprNode* n) { return n != nullptr && n->kind == TExprKin
 // character folding to them (dotless i, long s, the Kelvin sign).
 bool HasOtherFoldings(char16_t c) {
   switch (c) {
-    case u'i': case u'I': case u's': case u'S': case u'k': case u'K': return true;
-    default: return false;
+    case u'i':
+    case u'I':
+    case u's':
+    case u'S':
+    case u'k':
+    case u'K':
+      return true;
+    default:
+      return false;
   }
 }
 

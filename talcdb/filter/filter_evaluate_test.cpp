@@ -28,19 +28,19 @@ void ExpectAll(const TCase* begin, const TCase* end, TFilterOptions options = {}
 // Record: Name 'abcdef', N 5, S 2, W 7, L 10^12, Price 2.5, Cur 1.25.
 TEST(FilterEvaluate, PrecedenceAndGrouping) {
   const TCase cases[] = {
-      {"N = 1 AND N = 2 OR N = 5", true},   // (F and F) or T
-      {"N = 5 OR N = 1 AND N = 2", true},   // T or (F and F)
+      {"N = 1 AND N = 2 OR N = 5", true},  // (F and F) or T
+      {"N = 5 OR N = 1 AND N = 2", true},  // T or (F and F)
       {"(N = 5 OR N = 1) AND N = 2", false},
       {"NOT N = 1", true},
-      {"NOT N = 5 OR N = 5", true},         // (not T) or T
+      {"NOT N = 5 OR N = 5", true},  // (not T) or T
       {"NOT (N = 5 OR N = 5)", false},
       {"N + 2 * 3 = 11", true},
       {"(N + 2) * 3 = 21", true},
-      {"N - 2 - 1 = 2", true},              // left to right
+      {"N - 2 - 1 = 2", true},  // left to right
       {"N * 2 / 4 = 2.5", true},
-      {"N / 2 = 2.5", true},                // always floating
+      {"N / 2 = 2.5", true},  // always floating
       {"S + W = 9", true},
-      {"L * 2 = 2000000000000", true},      // a float literal against a 64-bit integer
+      {"L * 2 = 2000000000000", true},  // a float literal against a 64-bit integer
       {"L * 2 > 1999999999999.5", true},
       {"Price * 2 = N", true},
       {"Cur + Price = 3.75", true},
@@ -104,16 +104,11 @@ TEST(FilterEvaluate, InListsReadNumbersWithTheLocaleSeparator) {
     const char* text;
     bool accepted;
   } cases[] = {
-      {true, 1, "Price IN (1, 2)", true},
-      {true, 2, "Price IN (1, 2)", true},
-      {true, 1.2, "Price IN (1, 2)", false},
-      {true, 1.2, "Price IN (1,2)", true},
-      {true, 1, "Price IN (1,2)", false},
-      {true, 1.5, "Price IN (1,5 , 3)", true},
-      {true, 1.5, "Price = 1,5", true},
-      {false, 1, "Price IN (1,2)", true},
-      {false, 2, "Price IN (1,2)", true},
-      {false, 1.2, "Price IN (1.2, 3)", true},
+      {true, 1, "Price IN (1, 2)", true},    {true, 2, "Price IN (1, 2)", true},
+      {true, 1.2, "Price IN (1, 2)", false}, {true, 1.2, "Price IN (1,2)", true},
+      {true, 1, "Price IN (1,2)", false},    {true, 1.5, "Price IN (1,5 , 3)", true},
+      {true, 1.5, "Price = 1,5", true},      {false, 1, "Price IN (1,2)", true},
+      {false, 2, "Price IN (1,2)", true},    {false, 1.2, "Price IN (1.2, 3)", true},
       {false, 1.5, "Price = 1.5", true},
   };
   for (const auto& c : cases) {
@@ -137,7 +132,7 @@ TEST(FilterEvaluate, DatesTimesAndTheirArithmetic) {
       {"'3/15/2020' = D", true},
       {"D IN ('1/1/2020', '3/15/2020')", true},
       {"D + 1 = '3/16/2020'", true},
-      {"D + 1.9 = '3/16/2020'", true},  // fraction dropped
+      {"D + 1.9 = '3/16/2020'", true},            // fraction dropped
       {"D - 15 = " + n(Day(2020, 2, 29)), true},  // a day number
       {"D - 15.7 = " + n(Day(2020, 2, 29)), true},
       {"D - '3/1/2020' = 14", true},  // days between
@@ -185,9 +180,9 @@ TEST(FilterEvaluate, Utf8Texts) {
       {"Name LIKE '___ ___'", true},
       {"Name LIKE '\xC3\x89%'", false},
       {"Name = 'e\xCC\x81t\xC3\xA9 \xD0\xBC\xD0\xB8\xD1\x80'", true},  // canonically equal
-      {"SUBSTRING(Name, 5, 3) > 'zzz'", true},  // Cyrillic after Latin
-      {"Name < 'f'", true},                      // e-acute next to e
-      {"Name = '\xC3\xA9t\xC3\xA9*'", true},  // partial: four characters
+      {"SUBSTRING(Name, 5, 3) > 'zzz'", true},                         // Cyrillic after Latin
+      {"Name < 'f'", true},                                            // e-acute next to e
+      {"Name = '\xC3\xA9t\xC3\xA9*'", true},                           // partial: four characters
   };
   for (const TCase& c : cases) {
     TParserFixture f;
@@ -257,11 +252,8 @@ TEST(FilterEvaluate, DatePartsOfValuesOutsideTheCalendarAreZero) {
 
 TEST(FilterEvaluate, BooleansCompareOnlyForEquality) {
   const TCase cases[] = {
-      {"Active", true},
-      {"NOT Active", false},
-      {"Active = True", true},
-      {"Active <> False", true},
-      {"Active = (N = 5)", true},
+      {"Active", true},          {"NOT Active", false},      {"Active = True", true},
+      {"Active <> False", true}, {"Active = (N = 5)", true},
   };
   ExpectAll(std::begin(cases), std::end(cases));
 }

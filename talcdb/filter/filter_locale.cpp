@@ -17,18 +17,26 @@ bool ReadDateForm(const std::string& form, TDateOrder& order, char& separator) {
         if (i + 1 >= form.size()) return false;
         c = form[++i];
       }
-      if (c == 'd' || c == 'e') fields += 'd';
-      else if (c == 'm') fields += 'm';
-      else if (c == 'y' || c == 'Y') fields += 'y';
-      else return false;
+      if (c == 'd' || c == 'e')
+        fields += 'd';
+      else if (c == 'm')
+        fields += 'm';
+      else if (c == 'y' || c == 'Y')
+        fields += 'y';
+      else
+        return false;
     } else if (sep == 0 && !fields.empty()) {
       sep = form[i];
     }
   }
-  if (fields == "mdy") order = TDateOrder::kMonthDayYear;
-  else if (fields == "dmy") order = TDateOrder::kDayMonthYear;
-  else if (fields == "ymd") order = TDateOrder::kYearMonthDay;
-  else return false;
+  if (fields == "mdy")
+    order = TDateOrder::kMonthDayYear;
+  else if (fields == "dmy")
+    order = TDateOrder::kDayMonthYear;
+  else if (fields == "ymd")
+    order = TDateOrder::kYearMonthDay;
+  else
+    return false;
   if (sep != 0) separator = sep;
   return true;
 }

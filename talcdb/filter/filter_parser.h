@@ -26,8 +26,26 @@
 namespace talcdb {
 
 enum class TTokenType : std::uint8_t {
-  kEnd, kName, kField, kNumber, kString, kLParen, kRParen, kComma,
-  kEQ, kNE, kGE, kLE, kGT, kLT, kPlus, kMinus, kMul, kDiv, kLike, kIn
+  kEnd,
+  kName,
+  kField,
+  kNumber,
+  kString,
+  kLParen,
+  kRParen,
+  kComma,
+  kEQ,
+  kNE,
+  kGE,
+  kLE,
+  kGT,
+  kLT,
+  kPlus,
+  kMinus,
+  kMul,
+  kDiv,
+  kLike,
+  kIn
 };
 
 // The dataset's FilterOptions.

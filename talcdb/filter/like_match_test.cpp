@@ -11,8 +11,7 @@ namespace {
 // The matching rules written as they read, recursively, for small inputs:
 // a final "%" matches; ended text matches only an ended pattern; "%"
 // matches nothing or one more character; "_" any one character.
-bool Reference(const std::string& t, const std::string& p, std::size_t i, std::size_t j,
-               bool ci) {
+bool Reference(const std::string& t, const std::string& p, std::size_t i, std::size_t j, bool ci) {
   auto up = [&](char c) { return ci && c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
   if (j < p.size() && p[j] == '%' && j + 1 == p.size()) return true;
   if (i >= t.size()) return j >= p.size();
@@ -46,7 +45,7 @@ TEST(LikeMatch, Cases) {
       {"", "%%", false, false},
       {"mississippi", "m%iss%pi", true, true},
       {"mississippi", "m%iss%px", false, false},
-      {"100%", "100%", true, true},  // no escape: "%" is always a wildcard
+      {"100%", "100%", true, true},              // no escape: "%" is always a wildcard
       {"\xe9t\xe9", "\xc9T\xc9", false, false},  // only ASCII letters fold
   };
   for (const auto& c : cases) {
@@ -63,14 +62,16 @@ TEST(LikeMatch, Utf8Characters) {
     const char* pattern;
     bool sensitive, insensitive;
   } cases[] = {
-      {"\xC3\xA9t\xC3\xA9", "_t_", true, true},                  // e-acute is one character
-      {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89", false, true},   // and folds
-      {"\xD0\xBC\xD0\xB8\xD1\x80", "\xD0\x9C%", false, true},    // Cyrillic
-      {"\xF0\x9F\x98\x80!", "_!", true, true},                    // an emoji is one
+      {"\xC3\xA9t\xC3\xA9", "_t_", true, true},                 // e-acute is one character
+      {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89", false, true},  // and folds
+      {"\xD0\xBC\xD0\xB8\xD1\x80", "\xD0\x9C%", false, true},   // Cyrillic
+      {"\xF0\x9F\x98\x80!", "_!", true, true},                  // an emoji is one
       {"\xF0\x9F\x98\x80!", "__!", false, false},
-      {"e\xCC\x81", "__", true, true},                             // a combining mark is one
-      {"a\xFF" "b", "a_b", true, true},                               // an invalid byte is one
-      {"a\xC3", "a_", true, true},                                   // a cut sequence too
+      {"e\xCC\x81", "__", true, true},  // a combining mark is one
+      {"a\xFF"
+       "b",
+       "a_b", true, true},          // an invalid byte is one
+      {"a\xC3", "a_", true, true},  // a cut sequence too
   };
   for (const auto& c : cases) {
     EXPECT_EQ(LikeMatch(c.text, c.pattern, false, TTextEncoding::kUtf8), c.sensitive)

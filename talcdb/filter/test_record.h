@@ -68,7 +68,9 @@ class TTestRecord : public TFilterFields {
   std::vector<TField> fields_;
 };
 
-inline std::int32_t Day(int y, int m, int d) { return static_cast<std::int32_t>(DayNumberFromDate({y, m, d})); }
+inline std::int32_t Day(int y, int m, int d) {
+  return static_cast<std::int32_t>(DayNumberFromDate({y, m, d}));
+}
 inline std::int32_t Ms(int h, int mi, int s, int ms = 0) {
   return ((h * 60 + mi) * 60 + s) * 1000 + ms;
 }

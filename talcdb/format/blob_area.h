@@ -31,7 +31,7 @@ std::int32_t BlobCapacity(std::int32_t storedSize);
 
 // Where to write a blob's stored bytes and how far to pad them.
 struct TBlobPlacement {
-  TBlobLocator locator;    // the locator to store in the record
+  TBlobLocator locator;     // the locator to store in the record
   std::int64_t padEnd = 0;  // zero bytes from offset + storedSize up to here
 };
 

@@ -29,8 +29,8 @@ inline void PutInt32(std::uint8_t* p, std::int32_t value) {
 }
 
 inline std::int64_t GetInt64(const std::uint8_t* p) {
-  return static_cast<std::int64_t>(std::uint64_t{GetUInt32(p)} |
-                                   std::uint64_t{GetUInt32(p + 4)} << 32);
+  return static_cast<std::int64_t>(std::uint64_t{GetUInt32(p)} | std::uint64_t{GetUInt32(p + 4)}
+                                                                     << 32);
 }
 
 inline void PutInt64(std::uint8_t* p, std::int64_t value) {

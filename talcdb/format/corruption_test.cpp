@@ -38,8 +38,7 @@ void ReadEverything(const std::string& name, TTalcDBMediumType medium) {
       TIntegerAry indexBlocks;
       TIndexTabItems items;
       io.LoadIndexTab(header, i, indexBlocks, items);
-      if (header.IndexFirstBlock(i) != 0 &&
-          !WalkIndexChain(header.IndexHead(i), items, records)) {
+      if (header.IndexFirstBlock(i) != 0 && !WalkIndexChain(header.IndexHead(i), items, records)) {
         RaiseInvalidDatabase(io.FileName());
       }
     }

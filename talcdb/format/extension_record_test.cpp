@@ -129,8 +129,7 @@ TEST_F(ExtensionFileTest, FilesWithARecordOpenWithTheirForm) {
   bytes[kExtensionOffset + kExtVersion] = 9;
   testing::WriteFileBytes(path, bytes);
   EXPECT_EQ(testing::DatabaseErrorOf([&] { TTalcDBFileIO().Open(path, mtDisk, true, false); }),
-            "Database file '" + path +
-                "' records its texts in a form this program does not know");
+            "Database file '" + path + "' records its texts in a form this program does not know");
 }
 
 }  // namespace

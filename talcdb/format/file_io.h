@@ -18,8 +18,8 @@
 // foreign change (ForeignChanges), so that table storage reloads what it
 // keeps. Under the lock every opener therefore sees the file exactly as it
 // is. Opened exclusively, no other opener can exist: the lock then costs
-// no system call and nothing is checked. A new database that is filled in one go lives on the memory medium
-// until it is written out whole (TNewDatabaseFile).
+// no system call and nothing is checked. A new database that is filled in one go lives on the
+// memory medium until it is written out whole (TNewDatabaseFile).
 //
 // Every read is checked against the size of the file: a structure that
 // points outside the file, or breaks the limits of the format, is refused
@@ -44,11 +44,11 @@
 #include "dataproc/memory_stream.h"
 #include "dataproc/stream.h"
 #include "talcdb/format/blob_area.h"
-#include "talcdb/format/file_io_owner.h"
 #include "talcdb/format/extension_record.h"
+#include "talcdb/format/file_io_owner.h"
+#include "talcdb/format/file_map.h"
 #include "talcdb/format/file_stream.h"
 #include "talcdb/format/options_block.h"
-#include "talcdb/format/file_map.h"
 #include "talcdb/format/tab_items.h"
 #include "talcdb/format/table_directory.h"
 #include "talcdb/format/table_header.h"
@@ -67,8 +67,7 @@ class TTalcDBFileIO {
 
   // Opens and checks the database; does nothing when already open. A
   // failure leaves the object closed.
-  void Open(const std::string& fileName, TTalcDBMediumType medium, bool readOnly,
-            bool exclusive);
+  void Open(const std::string& fileName, TTalcDBMediumType medium, bool readOnly, bool exclusive);
   void Close();
   bool IsOpen() const { return stream_ != nullptr; }
 
@@ -117,9 +116,8 @@ class TTalcDBFileIO {
   void MarkDeleted(std::int64_t itemOffset);
 
   // Reads one stored field and decodes it into target (emptied first).
-  void ReadFieldOfRecord(dataproc::TMemoryStream& target, std::int64_t itemOffset,
-                         bool compressed, bool encrypted, bool isBlob, std::int32_t width,
-                         std::int32_t fieldOffset);
+  void ReadFieldOfRecord(dataproc::TMemoryStream& target, std::int64_t itemOffset, bool compressed,
+                         bool encrypted, bool isBlob, std::int32_t width, std::int32_t fieldOffset);
   void ReadFieldAt(dataproc::TMemoryStream& target, std::int64_t offset, bool compressed,
                    bool encrypted, bool isBlob, std::int32_t width);
 
@@ -132,10 +130,10 @@ class TTalcDBFileIO {
                      dataproc::TMemoryStream& plain, bool compressed, bool encrypted);
 
   // The pipelines, under the processing lock.
-  void EncodeBlob(dataproc::TMemoryStream& source, dataproc::TMemoryStream& target,
-                  bool compressed, bool encrypted);
-  void DecodeBlob(dataproc::TMemoryStream& source, dataproc::TMemoryStream& target,
-                  bool compressed, bool encrypted);
+  void EncodeBlob(dataproc::TMemoryStream& source, dataproc::TMemoryStream& target, bool compressed,
+                  bool encrypted);
+  void DecodeBlob(dataproc::TMemoryStream& source, dataproc::TMemoryStream& target, bool compressed,
+                  bool encrypted);
   void EncodeValue(const void* source, void* target, bool encrypted, std::int32_t size);
   void DecodeValue(const void* source, void* target, bool encrypted, std::int32_t size);
 
@@ -214,7 +212,7 @@ class TTalcDBFileIO {
   std::int64_t knownSize_ = 0;  // the file is at least this long
   int lockDepth_ = 0;
   bool writtenUnderLock_ = false;  // since the lock was taken
-  TFileMap map_;  // the bytes of a disk database
+  TFileMap map_;                   // the bytes of a disk database
   std::int64_t stampSize_ = -1;
   std::int64_t stampTime_ = -1;
   std::int64_t changeCount_ = -1;

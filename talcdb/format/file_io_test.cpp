@@ -2,8 +2,8 @@
 // the read paths through the compression and encryption pipelines.
 #include "talcdb/format/file_io.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <climits>
@@ -25,7 +25,8 @@ using testing::TScratchDir;
 
 class FileIOTest : public ::testing::Test {
  protected:
-  std::string Make(const TDatabaseDesign& design = testing::SmallDesign(), const char* name = "db.tdb") {
+  std::string Make(const TDatabaseDesign& design = testing::SmallDesign(),
+                   const char* name = "db.tdb") {
     const std::string path = dir_.File(name);
     CreateDatabaseFile(path, design);
     return path;
@@ -43,7 +44,8 @@ TEST_F(FileIOTest, RefusesFilesThatAreNotDatabases) {
     testing::WriteFileBytes(path, b);
     return DatabaseErrorOf([&] { TTalcDBFileIO().Open(path, mtDisk, false, false); });
   };
-  const std::string invalid = "Database file '" + dir_.File("damaged.tdb") + "' is a invalid TalcDB";
+  const std::string invalid =
+      "Database file '" + dir_.File("damaged.tdb") + "' is a invalid TalcDB";
   const auto version = [](const char* text) {
     return [text](std::vector<std::uint8_t>& b) {
       std::memset(b.data() + 7, 0, 5);
@@ -64,9 +66,11 @@ TEST_F(FileIOTest, RefusesFilesThatAreNotDatabases) {
       {"version 2.1", version("2.1"), "Version of database file is too High"},
       {"version 1.5", version("1.5"), ""},
       {"no directory", [](auto& b) { b.resize(layout::kDirectoryOffset + 100); }, invalid},
-      {"table count 257", [](auto& b) { b[layout::kDirectoryOffset + 1] = 1, b[2789] = 1; }, invalid},
+      {"table count 257", [](auto& b) { b[layout::kDirectoryOffset + 1] = 1, b[2789] = 1; },
+       invalid},
       {"negative table count", [](auto& b) { b[layout::kDirectoryOffset + 3] = 0x80; }, invalid},
-      {"header offset past the end", [](auto& b) { b[layout::kDirectoryOffset + 10] = 0x10; }, invalid},
+      {"header offset past the end", [](auto& b) { b[layout::kDirectoryOffset + 10] = 0x10; },
+       invalid},
       {"unknown compression module",
        [](auto& b) {
          b[layout::kOptionsOffset] = 1;
@@ -81,8 +85,9 @@ TEST_F(FileIOTest, RefusesFilesThatAreNotDatabases) {
        "Encryption algorithm module 'Rot13' not found"},
   };
   for (const auto& c : cases) EXPECT_EQ(with(c.change), c.message) << c.what;
-  EXPECT_EQ(DatabaseErrorOf([&] { TTalcDBFileIO().Open(dir_.File("none.tdb"), mtDisk, false, false); }),
-            "Cannot open file " + dir_.File("none.tdb"));
+  EXPECT_EQ(
+      DatabaseErrorOf([&] { TTalcDBFileIO().Open(dir_.File("none.tdb"), mtDisk, false, false); }),
+      "Cannot open file " + dir_.File("none.tdb"));
 }
 
 TEST_F(FileIOTest, AFailedOpenLeavesTheObjectClosed) {
@@ -126,7 +131,8 @@ TEST_F(FileIOTest, ExclusiveOpenersRefuseEachOther) {
   const struct {
     bool firstExclusive, secondExclusive;
     bool secondOpens;
-  } cases[] = {{false, false, true}, {true, false, false}, {false, true, false}, {true, true, false}};
+  } cases[] = {
+      {false, false, true}, {true, false, false}, {false, true, false}, {true, true, false}};
   for (const auto& c : cases) {
     TTalcDBFileIO first, second;
     first.Open(path, mtDisk, false, c.firstExclusive);
@@ -235,9 +241,9 @@ TEST(MemoryDatabase, NamesAndRegistry) {
   std::string lower = name;
   for (char& c : lower) c = static_cast<char>(std::tolower(c));
 
-  for (const std::string& bad : {std::string(":"), std::string(":G1"), std::string("12"),
-                                 std::string(": 1"), std::string(":1FFFFFFFF"),
-                                 MemoryDatabaseName(handle + 1000)}) {
+  for (const std::string& bad :
+       {std::string(":"), std::string(":G1"), std::string("12"), std::string(": 1"),
+        std::string(":1FFFFFFFF"), MemoryDatabaseName(handle + 1000)}) {
     TTalcDBFileIO io;
     EXPECT_EQ(DatabaseErrorOf([&] { io.Open(bad, mtMemory, false, false); }),
               "Invalid database name '" + bad + "'");
@@ -270,7 +276,8 @@ TEST_F(FileIOTest, ReadsFieldsThroughThePipelines) {
     design.options.SetCompression(c.compressed, "ZLIB");
     design.options.SetEncryption(c.encrypted, "Blowfish", dataproc::chCBC);
     design.options.SetPasswordCheck(dataproc::PasswordCheckText("secret"));
-    const std::string name = std::string("p") + (c.compressed ? "c" : "") + (c.encrypted ? "e" : "");
+    const std::string name =
+        std::string("p") + (c.compressed ? "c" : "") + (c.encrypted ? "e" : "");
     const std::string path = Make(design, (name + ".tdb").c_str());
     TTalcDBFileIO io;
     io.Open(path, mtDisk, false, false);
@@ -295,11 +302,11 @@ TEST_F(FileIOTest, ReadsFieldsThroughThePipelines) {
     dataproc::TMemoryStream value;
     io.ReadFieldOfRecord(value, RecordTabItemOffset(blocks, 0), false, c.encrypted, false, 129, 0);
     EXPECT_EQ(value.ToString(), "apple" + std::string(124, '\0')) << name;
-    io.ReadFieldOfRecord(value, RecordTabItemOffset(blocks, 0), c.compressed, c.encrypted, true,
-                         20, 129);
+    io.ReadFieldOfRecord(value, RecordTabItemOffset(blocks, 0), c.compressed, c.encrypted, true, 20,
+                         129);
     EXPECT_EQ(value.ToString(), memo) << name;
-    io.ReadFieldOfRecord(value, RecordTabItemOffset(blocks, 1), c.compressed, c.encrypted, true,
-                         20, 129);
+    io.ReadFieldOfRecord(value, RecordTabItemOffset(blocks, 1), c.compressed, c.encrypted, true, 20,
+                         129);
     EXPECT_EQ(value.ToString(), "") << name;
   }
 }
@@ -318,10 +325,12 @@ TEST_F(FileIOTest, FieldsLargerThanTheFileAreRefusedBeforeTheyAreRead) {
   io.WriteAt(locator, end, kBlobLocatorSize);
   const std::string invalid = "Database file '" + path + "' is a invalid TalcDB";
   dataproc::TMemoryStream value;
-  EXPECT_EQ(DatabaseErrorOf([&] { io.ReadFieldAt(value, kFixedPartSize, false, false, false, INT32_MAX); }),
+  EXPECT_EQ(DatabaseErrorOf(
+                [&] { io.ReadFieldAt(value, kFixedPartSize, false, false, false, INT32_MAX); }),
             invalid);
-  EXPECT_EQ(DatabaseErrorOf([&] { io.ReadFieldAt(value, end, false, false, true, kBlobLocatorSize); }),
-            invalid);
+  EXPECT_EQ(
+      DatabaseErrorOf([&] { io.ReadFieldAt(value, end, false, false, true, kBlobLocatorSize); }),
+      invalid);
 }
 
 // A medium that changes one byte of every write that reaches a given range,

@@ -74,9 +74,7 @@ class FileLockTest : public ::testing::Test {
 
 TEST_F(FileLockTest, GivesUpAfterTheRetriesOfTheSettings) {
   TLockHolder holder(path_);
-  const struct {
-    std::int32_t retries, wait;
-  } cases[] = {{3, 7}, {1, 2}};
+  const struct { std::int32_t retries, wait; } cases[] = {{3, 7}, {1, 2}};
   for (const auto& c : cases) {
     TLockSettings settings(c.retries, c.wait);
     TTalcDBFileIO io(&settings);

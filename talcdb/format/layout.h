@@ -11,7 +11,7 @@
 namespace talcdb::layout {
 
 // Text fields: characters up to the first zero byte, or all of the field.
-constexpr int kNameSize = 32 + 1;           // table, field, index and module names
+constexpr int kNameSize = 32 + 1;            // table, field, index and module names
 constexpr int kPasswordCheckSize = 128 + 1;  // digest text of the password
 
 // File header (offset 0).
@@ -26,32 +26,32 @@ constexpr int kVersionOffset = kSignatureSize;
 // The bytes after the file header are not read by the format. Our own
 // extension record (extension_record.h) lives at their start; the rest
 // stays zero.
-constexpr int kHeaderGapSize = 2305;  // not read by the format
+constexpr int kHeaderGapSize = 2305;               // not read by the format
 constexpr int kExtensionOffset = kFileHeaderSize;  // 12
-constexpr char kExtSignature[] = "BrkvlTxt";      // 8 bytes, no zero byte
+constexpr char kExtSignature[] = "BrkvlTxt";       // 8 bytes, no zero byte
 constexpr int kExtSignatureSize = 8;
-constexpr int kExtVersion = kExtSignatureSize;         // 8: uint16
-constexpr int kExtEncoding = kExtVersion + 2;          // 10: 0 Windows-1252, 1 UTF-8
-constexpr int kExtOrder = kExtEncoding + 1;            // 11: 0 complete, 1 changing
-constexpr int kExtCollatorVersion = kExtOrder + 1;     // 12: 4 bytes
+constexpr int kExtVersion = kExtSignatureSize;          // 8: uint16
+constexpr int kExtEncoding = kExtVersion + 2;           // 10: 0 Windows-1252, 1 UTF-8
+constexpr int kExtOrder = kExtEncoding + 1;             // 11: 0 complete, 1 changing
+constexpr int kExtCollatorVersion = kExtOrder + 1;      // 12: 4 bytes
 constexpr int kExtCollation = kExtCollatorVersion + 4;  // 16: text field
 constexpr int kExtCollationSize = 63 + 1;
 constexpr int kExtCheckSum = kExtCollation + kExtCollationSize;  // 80: uint32 CRC-32
-constexpr int kExtensionSize = kExtCheckSum + 4;                  // 84
+constexpr int kExtensionSize = kExtCheckSum + 4;                 // 84
 constexpr int kExtCurrentVersion = 1;
 
 // Options block.
 constexpr int kOptionsOffset = kFileHeaderSize + kHeaderGapSize;  // 2317
 constexpr int kOptCompressed = 0;
-constexpr int kOptCompressName = 1 + 1;                          // flag, unread byte
-constexpr int kOptEncrypted = kOptCompressName + kNameSize;      // 35
-constexpr int kOptCipherMode = kOptEncrypted + 1;                // 36
-constexpr int kOptEncryptName = kOptCipherMode + 1;              // 37
-constexpr int kOptVerifyBlobs = kOptEncryptName + kNameSize;     // 70
-constexpr int kOptPasswordCheck = kOptVerifyBlobs + 1 + 256;     // 327: flag, unread
+constexpr int kOptCompressName = 1 + 1;                                  // flag, unread byte
+constexpr int kOptEncrypted = kOptCompressName + kNameSize;              // 35
+constexpr int kOptCipherMode = kOptEncrypted + 1;                        // 36
+constexpr int kOptEncryptName = kOptCipherMode + 1;                      // 37
+constexpr int kOptVerifyBlobs = kOptEncryptName + kNameSize;             // 70
+constexpr int kOptPasswordCheck = kOptVerifyBlobs + 1 + 256;             // 327: flag, unread
 constexpr int kOptChangeCount = kOptPasswordCheck + kPasswordCheckSize;  // 456
-constexpr int kChangeCountSize = 8 + 8;  // signature, counter
-constexpr int kOptionsSize = kOptChangeCount + kChangeCountSize;  // 472
+constexpr int kChangeCountSize = 8 + 8;                                  // signature, counter
+constexpr int kOptionsSize = kOptChangeCount + kChangeCountSize;         // 472
 
 // Change counter in the options block's last 16 bytes, which older programs
 // never read: our signature, then an int64 that every writer bumps under the
@@ -62,10 +62,10 @@ constexpr int kChangeSignatureSize = 8;
 
 // Table directory.
 constexpr int kMaxTables = 256;
-constexpr int kDirectoryOffset = kOptionsOffset + kOptionsSize;  // 2789
+constexpr int kDirectoryOffset = kOptionsOffset + kOptionsSize;      // 2789
 constexpr int kChangeFileOffset = kOptionsOffset + kOptChangeCount;  // 2773
 constexpr int kDirTableCount = 0;
-constexpr int kDirHeaderOffsets = 4 + 4;  // count, unread word
+constexpr int kDirHeaderOffsets = 4 + 4;                            // count, unread word
 constexpr int kDirectorySize = kDirHeaderOffsets + kMaxTables * 4;  // 1032
 
 // Everything from here on is appended: table headers, tab blocks, records, blobs.
@@ -74,38 +74,38 @@ constexpr int kFixedPartSize = kDirectoryOffset + kDirectorySize;  // 3821
 // Field entry, inside a table header.
 constexpr int kMaxFields = 96;
 constexpr int kFldName = 0;
-constexpr int kFldType = kNameSize;     // 33
-constexpr int kFldSize = kFldType + 1;  // 34
-constexpr int kFldExempt = kFldSize + 4;  // 38
+constexpr int kFldType = kNameSize;                         // 33
+constexpr int kFldSize = kFldType + 1;                      // 34
+constexpr int kFldExempt = kFldSize + 4;                    // 38
 constexpr int kFieldEntrySize = kNameSize + 1 + 4 + 1 + 4;  // name, type, size, exempt, unread: 43
 
 // Index entry, inside a table header.
 constexpr int kMaxIndexes = 8;
 constexpr int kMaxKeyFields = 8;
 constexpr int kIdxName = 0;
-constexpr int kIdxOptions = kNameSize;                        // 33
-constexpr int kIdxKeyFields = kIdxOptions + 1;                // 34
+constexpr int kIdxOptions = kNameSize;                             // 33
+constexpr int kIdxKeyFields = kIdxOptions + 1;                     // 34
 constexpr int kIdxFirstBlock = kIdxKeyFields + kMaxKeyFields * 4;  // 66
-constexpr int kIdxHead = kIdxFirstBlock + 4;                  // 70
-constexpr int kIndexEntrySize = kIdxHead + 4 + 4;             // head, unread: 78
+constexpr int kIdxHead = kIdxFirstBlock + 4;                       // 70
+constexpr int kIndexEntrySize = kIdxHead + 4 + 4;                  // head, unread: 78
 
 // Table header.
 constexpr int kTblName = 0;
-constexpr int kTblFirstRecordTabBlock = kNameSize;           // 33
-constexpr int kTblRecordTotal = kTblFirstRecordTabBlock + 4;  // 37
-constexpr int kTblAutoIncCounter = kTblRecordTotal + 4;      // 41
-constexpr int kTblFieldCount = kTblAutoIncCounter + 4;       // 45
-constexpr int kTblFields = kTblFieldCount + 4;               // 49
-constexpr int kTblIndexCount = kTblFields + kMaxFields * kFieldEntrySize;  // 4177
-constexpr int kTblIndexes = kTblIndexCount + 4;              // 4181
+constexpr int kTblFirstRecordTabBlock = kNameSize;                                  // 33
+constexpr int kTblRecordTotal = kTblFirstRecordTabBlock + 4;                        // 37
+constexpr int kTblAutoIncCounter = kTblRecordTotal + 4;                             // 41
+constexpr int kTblFieldCount = kTblAutoIncCounter + 4;                              // 45
+constexpr int kTblFields = kTblFieldCount + 4;                                      // 49
+constexpr int kTblIndexCount = kTblFields + kMaxFields * kFieldEntrySize;           // 4177
+constexpr int kTblIndexes = kTblIndexCount + 4;                                     // 4181
 constexpr int kTableHeaderSize = kTblIndexes + kMaxIndexes * kIndexEntrySize + 16;  // 4821
 
 // Record tab and index tabs: chains of blocks of 1024 items.
 constexpr int kItemsPerBlock = 1024;
 constexpr int kRecordTabItemSize = 4 + 1;  // data offset, deleted flag
 constexpr int kRecordTabBlockSize = 4 + kItemsPerBlock * kRecordTabItemSize;  // 5124
-constexpr int kIndexTabItemSize = 4 + 4;  // own slot, next slot
-constexpr int kIndexTabBlockSize = 4 + kItemsPerBlock * kIndexTabItemSize;  // 8196
+constexpr int kIndexTabItemSize = 4 + 4;                                      // own slot, next slot
+constexpr int kIndexTabBlockSize = 4 + kItemsPerBlock * kIndexTabItemSize;    // 8196
 constexpr int kTabItems = 4;  // items follow the next-block offset
 
 // Blob locator, inside a record; the data area it points to grows in granules.

@@ -37,8 +37,7 @@ void CloseFile(THandle handle);
 
 // Return the bytes moved, or -1 on failure.
 std::int64_t ReadAt(THandle handle, void* buffer, std::int64_t count, std::int64_t offset);
-std::int64_t WriteAt(THandle handle, const void* buffer, std::int64_t count,
-                     std::int64_t offset);
+std::int64_t WriteAt(THandle handle, const void* buffer, std::int64_t count, std::int64_t offset);
 std::int64_t FileSize(THandle handle);
 // Size and last-write time (in the system's units) together, so that a
 // reader can tell whether anybody changed the file; false on failure.

@@ -97,8 +97,7 @@ std::int64_t ReadAt(THandle handle, void* buffer, std::int64_t count, std::int64
   return done;
 }
 
-std::int64_t WriteAt(THandle handle, const void* buffer, std::int64_t count,
-                     std::int64_t offset) {
+std::int64_t WriteAt(THandle handle, const void* buffer, std::int64_t count, std::int64_t offset) {
   std::int64_t done = 0;
   const auto* p = static_cast<const char*>(buffer);
   while (done < count) {

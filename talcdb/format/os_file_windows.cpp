@@ -73,8 +73,7 @@ std::int64_t ReadAt(THandle handle, void* buffer, std::int64_t count, std::int64
   return done;
 }
 
-std::int64_t WriteAt(THandle handle, const void* buffer, std::int64_t count,
-                     std::int64_t offset) {
+std::int64_t WriteAt(THandle handle, const void* buffer, std::int64_t count, std::int64_t offset) {
   std::int64_t done = 0;
   while (done < count) {
     OVERLAPPED o = At(offset + done);
@@ -138,11 +137,12 @@ TOpenResult CreateUniqueFile(std::string& pattern, bool ownerOnly) {
   const std::string stem = pattern.substr(0, pattern.size() - 6);
   for (unsigned attempt = 0; attempt < 1000; ++attempt) {
     char suffix[8];
-    std::snprintf(suffix, sizeof suffix, "%06X", (GetTickCount() * 2654435761u + attempt) & 0xFFFFFF);
+    std::snprintf(suffix, sizeof suffix, "%06X",
+                  (GetTickCount() * 2654435761u + attempt) & 0xFFFFFF);
     const std::string name = stem + suffix;
     // CREATE_NEW fails on any existing name, a reparse point included.
-    const HANDLE h = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE h = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
       pattern = name;
       result.ok = true;

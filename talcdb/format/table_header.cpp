@@ -30,13 +30,9 @@ void TTableHeader::SetFirstRecordTabBlock(std::int32_t offset) {
 }
 
 std::int32_t TTableHeader::RecordTotal() const { return GetInt32(&bytes_[kTblRecordTotal]); }
-void TTableHeader::SetRecordTotal(std::int32_t total) {
-  PutInt32(&bytes_[kTblRecordTotal], total);
-}
+void TTableHeader::SetRecordTotal(std::int32_t total) { PutInt32(&bytes_[kTblRecordTotal], total); }
 
-std::int32_t TTableHeader::AutoIncCounter() const {
-  return GetInt32(&bytes_[kTblAutoIncCounter]);
-}
+std::int32_t TTableHeader::AutoIncCounter() const { return GetInt32(&bytes_[kTblAutoIncCounter]); }
 void TTableHeader::SetAutoIncCounter(std::int32_t counter) {
   PutInt32(&bytes_[kTblAutoIncCounter], counter);
 }
@@ -115,9 +111,7 @@ void TTableHeader::SetIndexFirstBlock(int i, std::int32_t offset) {
 }
 
 std::int32_t TTableHeader::IndexHead(int i) const { return GetInt32(IndexAt(i) + kIdxHead); }
-void TTableHeader::SetIndexHead(int i, std::int32_t slot) {
-  PutInt32(IndexAt(i) + kIdxHead, slot);
-}
+void TTableHeader::SetIndexHead(int i, std::int32_t slot) { PutInt32(IndexAt(i) + kIdxHead, slot); }
 
 std::string TTableHeader::Problem(std::int64_t fileSize) const {
   const std::int32_t fields = FieldCount();

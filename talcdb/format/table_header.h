@@ -25,10 +25,10 @@ struct TFieldEntry {
 
 struct TIndexEntry {
   std::string name;
-  std::uint8_t options = 0;              // TTDIndexOptions bits
-  std::vector<std::int32_t> keyFields;   // most significant first, at most 8
-  std::int32_t firstBlock = 0;           // first index-tab block; 0 when none
-  std::int32_t head = 0;                 // first slot in index order; -1 empty
+  std::uint8_t options = 0;             // TTDIndexOptions bits
+  std::vector<std::int32_t> keyFields;  // most significant first, at most 8
+  std::int32_t firstBlock = 0;          // first index-tab block; 0 when none
+  std::int32_t head = 0;                // first slot in index order; -1 empty
 };
 
 class TTableHeader {

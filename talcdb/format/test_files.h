@@ -41,10 +41,9 @@ class TScratchDir {
 inline TDatabaseDesign SmallDesign() {
   TDatabaseDesign design;
   design.tables.push_back({"table",
-                         {{"words", ftString, 128, false}, {"synonyms", ftMemo, 0, false}},
-                         {{"index", 0, {0}, 0, 0}}});
-  design.tables.push_back(
-      {"notes", {{"id", ftAutoInc, 0, false}, {"body", ftMemo, 0, false}}, {}});
+                           {{"words", ftString, 128, false}, {"synonyms", ftMemo, 0, false}},
+                           {{"index", 0, {0}, 0, 0}}});
+  design.tables.push_back({"notes", {{"id", ftAutoInc, 0, false}, {"body", ftMemo, 0, false}}, {}});
   return design;
 }
 
@@ -55,7 +54,8 @@ inline std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
 
 inline void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 // The message of the database error that action raises; "" when it raises

@@ -22,8 +22,8 @@
 // written once, with its last value.
 #pragma once
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -34,8 +34,8 @@
 namespace talcdb {
 
 struct TAppendBatch {
-  std::int64_t start = 0;        // the file's size when the batch (or its last commit) began
-  std::int32_t firstSlot = 0;    // the record total then
+  std::int64_t start = 0;      // the file's size when the batch (or its last commit) began
+  std::int32_t firstSlot = 0;  // the record total then
   std::vector<std::uint8_t> tail;
   std::map<std::int64_t, std::vector<std::uint8_t>> staged;
   std::map<std::int64_t, std::vector<std::uint8_t>> links;
@@ -114,7 +114,8 @@ struct TAppendBatch {
         return;
       }
     }
-    while (it != kept.end() && it->first < offset + static_cast<std::int64_t>(n)) it = kept.erase(it);
+    while (it != kept.end() && it->first < offset + static_cast<std::int64_t>(n))
+      it = kept.erase(it);
     kept[offset].assign(p, p + n);
   }
 };

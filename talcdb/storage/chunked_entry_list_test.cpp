@@ -20,7 +20,7 @@ TEST(ChunkedEntryList, InsertsAndReadsAsAFlatList) {
     const char* name;
     int initial;  // entries handed to it
     int inserts;
-    int where;    // 0: random, 1: at the front, 2: at the end
+    int where;  // 0: random, 1: at the front, 2: at the end
   };
   const TCase cases[] = {
       {"random into empty", 0, 5000, 0},

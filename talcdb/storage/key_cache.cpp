@@ -4,7 +4,6 @@
 #include <cassert>
 #include <cstring>
 
-
 namespace talcdb {
 
 namespace {
@@ -27,8 +26,7 @@ std::uint64_t TKeyCache::SortKeyHead(std::string_view sortKey) {
 }
 
 void TKeyCache::Begin(bool sortKeys) {
-  if ((abandoned_ > kReclaimUnits && abandoned_ * 2 > arena_.size()) ||
-      arena_.size() > kMaxUnits)
+  if ((abandoned_ > kReclaimUnits && abandoned_ * 2 > arena_.size()) || arena_.size() > kMaxUnits)
     Clear();
   begun_ = arena_.size();
   head_ = 0;

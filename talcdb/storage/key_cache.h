@@ -73,8 +73,8 @@ class TKeyCache {
   const char16_t* Values(const TEntry& entry) const { return arena_.data() + entry.start; }
   // The value at `at`, which moves on to the next value.
   static TValue Next(const char16_t*& at) {
-    const std::uint32_t head =
-        static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 16;
+    const std::uint32_t head = static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1])
+                                                                       << 16;
     const std::uint32_t length = head & ~kBytesFlag;
     const TValue value{at + 2, length};
     at += 2 + ((head & kBytesFlag) != 0 ? (length + 1) / 2 : length);

@@ -36,9 +36,9 @@ struct TKeyProbe {
     int field = 0;
     TFieldType type = ftUnknown;
     TValueView key;
-    std::u16string text;   // kText: the key text
+    std::u16string text;         // kText: the key text
     std::size_t characters = 0;  // kText: characters of text (a surrogate pair is one)
-    std::string sortKey;   // kText, when sortKeys
+    std::string sortKey;         // kText, when sortKeys
     TMode mode = TMode::kFile;
   };
 
@@ -46,12 +46,12 @@ struct TKeyProbe {
   bool partial = false;
   bool caseInsensitive = false;
   bool descending = false;
-  bool usesCache = false;  // some field is compared with cached values
-  bool sortKeys = false;   // the kText fields have sort keys (never partial)
-  bool useHead = false;    // the first field is compared by sort key
+  bool usesCache = false;       // some field is compared with cached values
+  bool sortKeys = false;        // the kText fields have sort keys (never partial)
+  bool useHead = false;         // the first field is compared by sort key
   bool headIsWholeKey = false;  // that sort key ends within its head
   std::uint64_t head = 0;
-  int count = 0;           // fields compared, at most the index's key fields
+  int count = 0;  // fields compared, at most the index's key fields
   std::array<TField, layout::kMaxKeyFields> fields;
 };
 

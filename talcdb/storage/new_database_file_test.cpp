@@ -37,10 +37,11 @@ TIndexEntry Index(const std::string& name, std::uint8_t options, std::vector<std
 TDatabaseDesign Design(const TOptionsBlock& options) {
   TDatabaseDesign design;
   design.options = options;
-  design.tables.push_back({"table", kFields,
-                           {Index("byword", tiCaseInsensitive, {0}),
-                            Index("byid", tiPrimary | tiDescending, {1}),
-                            Index("bynword", 0, {3, 0})}});
+  design.tables.push_back(
+      {"table",
+       kFields,
+       {Index("byword", tiCaseInsensitive, {0}), Index("byid", tiPrimary | tiDescending, {1}),
+        Index("bynword", 0, {3, 0})}});
   return design;
 }
 

@@ -274,18 +274,18 @@ class TTalcTableIO {
   TOrderLists orderLists_;
   std::vector<TKeyCache> keyCaches_;  // per index
   const TCollation* collation_ = &Collation();
-  std::vector<bool> outOfOrder_;      // per index
-  TKeyProbe probe_;                   // the key of the search that runs
-  dataproc::TMemoryStream scratch_;   // stored key values read from the file
+  std::vector<bool> outOfOrder_;         // per index
+  TKeyProbe probe_;                      // the key of the search that runs
+  dataproc::TMemoryStream scratch_;      // stored key values read from the file
   std::vector<std::uint8_t> readImage_;  // a record read where the file is not mapped
   std::vector<std::uint8_t> readValue_;  // a decrypted field value read
-  std::vector<std::uint8_t> image_;   // the record an append writes
-  std::vector<std::uint8_t> value_;   // one field value an append stores
-  std::vector<std::uint8_t> areas_;   // the new blob areas an append or a change writes
-  std::vector<std::uint8_t> run_;     // the new bytes an append writes at once
-  std::int64_t changingAt_ = 0;       // data offset of the record a change rewrites
-  TAppendBatch* batch_ = nullptr;     // the appends running in AppendRecords
-  std::vector<std::uint8_t> decoded_; // a batch's record with its values before encryption
+  std::vector<std::uint8_t> image_;      // the record an append writes
+  std::vector<std::uint8_t> value_;      // one field value an append stores
+  std::vector<std::uint8_t> areas_;      // the new blob areas an append or a change writes
+  std::vector<std::uint8_t> run_;        // the new bytes an append writes at once
+  std::int64_t changingAt_ = 0;          // data offset of the record a change rewrites
+  TAppendBatch* batch_ = nullptr;        // the appends running in AppendRecords
+  std::vector<std::uint8_t> decoded_;    // a batch's record with its values before encryption
 };
 
 }  // namespace talcdb

@@ -283,9 +283,11 @@ TEST(TableIO, OverlongTextsAreStoredCutToTheField) {
   db.Table().ReadRecord(r.Buffers(), db.Table().OrderList(0), 0);
   r.SetText(kWord, std::string(25, 'x'));  // fills all 21 bytes, no zero byte
   db.Table().UpdateRecord(r.Buffers(), 0, false);
-  EXPECT_EQ(Words(db.Table(), 0), (std::vector<std::string>{std::string(20, 'x'), std::string(20, 'y')}));
+  EXPECT_EQ(Words(db.Table(), 0),
+            (std::vector<std::string>{std::string(20, 'x'), std::string(20, 'y')}));
   ExpectReloadSame(db);
-  EXPECT_EQ(Words(db.Table(), 1), (std::vector<std::string>{std::string(20, 'x'), std::string(20, 'y')}));
+  EXPECT_EQ(Words(db.Table(), 1),
+            (std::vector<std::string>{std::string(20, 'x'), std::string(20, 'y')}));
   TTestRecord probe(kFields);
   probe.SetText(kWord, std::string(20, 'x'));
   EXPECT_EQ(db.Table().SearchIndex(probe.Buffers(), db.Table().OrderList(1), false, 0, 0).code, 0);

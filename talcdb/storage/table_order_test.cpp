@@ -139,11 +139,16 @@ TEST(TableOrder, Utf8KeysInEveryKindOfIndex) {
   const std::string eAcute = "\xC3\xA9", eCombining = "e\xCC\x81";
   const std::string mir = "\xD0\xBC\xD0\xB8\xD1\x80", MIR = "\xD0\x9C\xD0\x98\xD0\xA0";
   const std::string grin = "\xF0\x9F\x98\x80";
-  const std::vector<std::string> words = {"zebra", mir + "\xD0\xBD\xD1\x8B\xD0\xB9", grin + "x",
-                                          eAcute + "t" + eAcute, "apple", "\xFF" "bad"};
+  const std::vector<std::string> words = {"zebra",
+                                          mir + "\xD0\xBD\xD1\x8B\xD0\xB9",
+                                          grin + "x",
+                                          eAcute + "t" + eAcute,
+                                          "apple",
+                                          "\xFF"
+                                          "bad"};
   struct Case {
     std::uint8_t options;
-    std::string found;     // as searched
+    std::string found;  // as searched
     bool partial;
   };
   const Case cases[] = {
@@ -152,7 +157,10 @@ TEST(TableOrder, Utf8KeysInEveryKindOfIndex) {
       {tiDescending, grin, true},             // one character, four bytes
       {tiCaseInsensitive, MIR, true},
       {tiCaseInsensitive | tiDescending, "ZEBRA", false},
-      {0, "\xFF" "bad", false},
+      {0,
+       "\xFF"
+       "bad",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.found);
@@ -164,11 +172,12 @@ TEST(TableOrder, Utf8KeysInEveryKindOfIndex) {
     EXPECT_NE(Find(db, c.found + "q", false).code, 0);
     const std::vector<std::string> ordered = Ordered(db);
     std::vector<std::string> expected = ordered;
-    std::stable_sort(expected.begin(), expected.end(), [&](const std::string& a, const std::string& b) {
-      const int d = CollationFor("root", TTextEncoding::kUtf8)
-                        .Compare(a, b, (c.options & tiCaseInsensitive) != 0);
-      return (c.options & tiDescending) ? d > 0 : d < 0;
-    });
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](const std::string& a, const std::string& b) {
+                       const int d = CollationFor("root", TTextEncoding::kUtf8)
+                                         .Compare(a, b, (c.options & tiCaseInsensitive) != 0);
+                       return (c.options & tiDescending) ? d > 0 : d < 0;
+                     });
     EXPECT_EQ(ordered, expected);
   }
   // A unique index refuses a canonically equal spelling.
@@ -180,11 +189,13 @@ TEST(TableOrder, Utf8KeysInEveryKindOfIndex) {
 TEST(TableOrder, Utf8TextsAreCutAtCharacterBoundaries) {
   const std::vector<TFieldEntry> fields = {{"w", ftString, 4, false}};
   const std::pair<std::string, std::string> cases[] = {
-      {"abc\xC3\xA9", "abc"},                      // two-byte letter past the end
-      {"ab\xC3\xA9", "ab\xC3\xA9"},                  // fits exactly
-      {"\xF0\x9F\x98\x80x", "\xF0\x9F\x98\x80"},     // four bytes fill the field
-      {"a\xE2\x82\xAC" "b", "a\xE2\x82\xAC"},        // euro sign kept whole
-      {"abc\xFF\xFF", "abc\xFF"},                   // invalid bytes cut as bytes
+      {"abc\xC3\xA9", "abc"},                     // two-byte letter past the end
+      {"ab\xC3\xA9", "ab\xC3\xA9"},               // fits exactly
+      {"\xF0\x9F\x98\x80x", "\xF0\x9F\x98\x80"},  // four bytes fill the field
+      {"a\xE2\x82\xAC"
+       "b",
+       "a\xE2\x82\xAC"},           // euro sign kept whole
+      {"abc\xFF\xFF", "abc\xFF"},  // invalid bytes cut as bytes
   };
   for (const auto& [given, stored] : cases) {
     TDatabaseDesign design;

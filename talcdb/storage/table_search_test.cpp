@@ -38,11 +38,8 @@ TIndexEntry Index(std::uint8_t options, std::vector<std::int32_t> keys) {
 // with and without case, ascending and descending, numbers, a blob key
 // field, and keys of several fields.
 const std::vector<TIndexEntry> kIndexes = {
-    Index(0, {kName}),
-    Index(tiCaseInsensitive | tiDescending, {kName}),
-    Index(0, {kName, kCode}),
-    Index(tiDescending, {kCode, kTag}),
-    Index(tiCaseInsensitive, {kTag, kMemo, kName})};
+    Index(0, {kName}), Index(tiCaseInsensitive | tiDescending, {kName}), Index(0, {kName, kCode}),
+    Index(tiDescending, {kCode, kTag}), Index(tiCaseInsensitive, {kTag, kMemo, kName})};
 
 // Texts that collate in interesting ways: letter case, accents, ligatures,
 // ignorable and punctuation characters, digits, long common beginnings, and
@@ -53,17 +50,37 @@ const std::vector<TIndexEntry> kIndexes = {
 bool gUtf8 = false;
 
 std::string RandomText(std::mt19937& random, std::size_t maxLength) {
-  static const std::string kChars = "aAbBeE\xE9\xC9\xEA-  s\xDF\xE6\xC6\xAD\x8A\x9A" "0129z.";
-  static const char* const kUtf8Chars[] = {
-      "a", "A", "e", "E", "-", " ", "s", "z", "0", ".", "\xC3\xA9", "\xC3\x89", "\xCC\x81",
-      "\xD0\xBC", "\xD0\x9C", "\xD1\x91", "\xF0\x9F\x98\x80", "\xC3\x9F", "\xFF", "\xC3"};
+  static const std::string kChars =
+      "aAbBeE\xE9\xC9\xEA-  s\xDF\xE6\xC6\xAD\x8A\x9A"
+      "0129z.";
+  static const char* const kUtf8Chars[] = {"a",
+                                           "A",
+                                           "e",
+                                           "E",
+                                           "-",
+                                           " ",
+                                           "s",
+                                           "z",
+                                           "0",
+                                           ".",
+                                           "\xC3\xA9",
+                                           "\xC3\x89",
+                                           "\xCC\x81",
+                                           "\xD0\xBC",
+                                           "\xD0\x9C",
+                                           "\xD1\x91",
+                                           "\xF0\x9F\x98\x80",
+                                           "\xC3\x9F",
+                                           "\xFF",
+                                           "\xC3"};
   std::string text(random() % (maxLength + 1), ' ');
   if (gUtf8) {
     const std::size_t length = text.size();
     text.clear();
     for (std::size_t i = 0; i < length; ++i) text += kUtf8Chars[random() % std::size(kUtf8Chars)];
   }
-  for (char& c : text) if (!gUtf8) c = kChars[random() % kChars.size()];
+  for (char& c : text)
+    if (!gUtf8) c = kChars[random() % kChars.size()];
   // A quarter share a long run of one letter, so that sort keys agree in
   // many leading bytes and differ only near their ends.
   if (random() % 4 == 0) text = std::string(random() % 9, 'a') + text.substr(0, random() % 2);
@@ -139,9 +156,10 @@ void ExpectSearchesAsReference(TTalcTableIO& table, std::mt19937& random) {
     for (int index = 0; index < table.IndexDefs().Count(); ++index) {
       // Where a record with this key goes: behind the match, or where the
       // search ends.
-      const TSearchResult at = ReferenceSearch(table.OrderList(index + 1), -1, [&](const TListEntry& e) {
-        return ReferenceCompare(table, probe.Buffers(), e, false, 0, index);
-      });
+      const TSearchResult at =
+          ReferenceSearch(table.OrderList(index + 1), -1, [&](const TListEntry& e) {
+            return ReferenceCompare(table, probe.Buffers(), e, false, 0, index);
+          });
       EXPECT_EQ(table.InsertPosition(probe.Buffers(), index),
                 at.code == -2 ? 0 : (at.code == -1 ? at.position : at.position + 1))
           << "key " << key << " index " << index;
@@ -152,8 +170,8 @@ void ExpectSearchesAsReference(TTalcTableIO& table, std::mt19937& random) {
           for (const TListEntry& e : all) {
             const TSearchResult r =
                 table.SearchIndex(probe.Buffers(), {e}, partial, keyFields, index);
-            ASSERT_EQ(r.code, ReferenceCompare(table, probe.Buffers(), e, partial, keyFields,
-                                               index))
+            ASSERT_EQ(r.code,
+                      ReferenceCompare(table, probe.Buffers(), e, partial, keyFields, index))
                 << "slot " << e.slot;
           }
           const TEntryList& list = table.OrderList(index + 1);

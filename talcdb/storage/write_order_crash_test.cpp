@@ -135,8 +135,8 @@ struct TScenario {
 };
 
 // A batch: between, at the heads, after the last, and in a run.
-const TRows kBatch = {{"w0001", 9, Memo("x", 80)}, {"a", -1, ""},          {"w0003", 7, Memo("y", 700)},
-                      {"z", 3, Memo("z", 10)},     {"w0003a", 7, ""},      {"b", 0, Memo("b", 20)}};
+const TRows kBatch = {{"w0001", 9, Memo("x", 80)}, {"a", -1, ""},     {"w0003", 7, Memo("y", 700)},
+                      {"z", 3, Memo("z", 10)},     {"w0003a", 7, ""}, {"b", 0, Memo("b", 20)}};
 
 TRow BaseRow(int k) {
   char word[16];
@@ -146,15 +146,34 @@ TRow BaseRow(int k) {
 
 const std::vector<TScenario>& Scenarios() {
   static const std::vector<TScenario> scenarios = {
-      {"first record", 0, [](TTalcTableIO& t) { Append(t, {"m", 5, Memo("m", 300)}); },
-       [](TRows& rows) { rows.push_back({"m", 5, Memo("m", 300)}); }},
-      {"append between", 3, [](TTalcTableIO& t) { Append(t, {"w0001", 9, Memo("x", 80)}); },
-       [](TRows& rows) { rows.push_back({"w0001", 9, Memo("x", 80)}); }},
-      {"append at the heads", 3, [](TTalcTableIO& t) { Append(t, {"a", -1, ""}); },
-       [](TRows& rows) { rows.push_back({"a", -1, ""}); }},
+      {"first record", 0,
+       [](TTalcTableIO& t) {
+         Append(t, {"m", 5, Memo("m", 300)});
+       },
+       [](TRows& rows) {
+         rows.push_back({"m", 5, Memo("m", 300)});
+       }},
+      {"append between", 3,
+       [](TTalcTableIO& t) {
+         Append(t, {"w0001", 9, Memo("x", 80)});
+       },
+       [](TRows& rows) {
+         rows.push_back({"w0001", 9, Memo("x", 80)});
+       }},
+      {"append at the heads", 3,
+       [](TTalcTableIO& t) {
+         Append(t, {"a", -1, ""});
+       },
+       [](TRows& rows) {
+         rows.push_back({"a", -1, ""});
+       }},
       {"append starting new blocks", 1024,
-       [](TTalcTableIO& t) { Append(t, {"w0003", 7, Memo("y", 70)}); },
-       [](TRows& rows) { rows.push_back({"w0003", 7, Memo("y", 70)}); }},
+       [](TTalcTableIO& t) {
+         Append(t, {"w0003", 7, Memo("y", 70)});
+       },
+       [](TRows& rows) {
+         rows.push_back({"w0003", 7, Memo("y", 70)});
+       }},
       {"change a plain field", 3, [](TTalcTableIO& t) { Change(t, 0, {}, 10, {}); },
        [](TRows& rows) { rows[0].n = 10; }},
       {"change the key", 3, [](TTalcTableIO& t) { Change(t, 0, "w0009", {}, {}); },
@@ -275,8 +294,8 @@ TEST_P(WriteOrderCrash, EveryStoppingPointLeavesTheOldOrTheNewFile) {
       for (const std::string& problem : checked.problems) {
         bool allowed = false;
         for (int missing = 1; missing <= s.mayMiss; ++missing)
-          allowed = allowed || problem.find("the chain misses " + std::to_string(missing) + " of") !=
-                                   std::string::npos;
+          allowed = allowed || problem.find("the chain misses " + std::to_string(missing) +
+                                            " of") != std::string::npos;
         EXPECT_TRUE(allowed) << where << ": " << problem;
       }
       const std::vector<std::string> report = RepairDatabase(killed.File());

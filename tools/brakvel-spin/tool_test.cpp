@@ -297,8 +297,8 @@ TEST_F(SpinTool, OutMakesItsFolderAndReplacesEarlierCopiesOnlyWithForce) {
   const std::string out = "'" + folder.string() + "'";
   Result result = Run("--seed 1 --count 2 --out " + out + " " + Path("article.txt"));
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out,
-            (folder / "Article_1.txt").string() + "\n" + (folder / "Article_2.txt").string() + "\n");
+  EXPECT_EQ(result.out, (folder / "Article_1.txt").string() + "\n" +
+                            (folder / "Article_2.txt").string() + "\n");
   Write(folder / "Article_2.txt", "my own edits");
   const std::string first = Read(folder / "Article_1.txt");
 

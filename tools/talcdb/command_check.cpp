@@ -30,10 +30,9 @@ int RunCheck(const TArguments& args, std::ostream& out) {
       TTalcTableIO& table = db.Table(summary.name);
       for (int i = 0; i < table.IndexDefs().Count(); ++i) {
         if (!table.IndexOutOfOrder(i)) continue;
-        result.problems.push_back("table '" + summary.name + "': index '" +
-                                  table.IndexDefs().Items(i).Name +
-                                  "' is not in the order of collation '" + collation +
-                                  "' (talcdb reindex mends it)");
+        result.problems.push_back(
+            "table '" + summary.name + "': index '" + table.IndexDefs().Items(i).Name +
+            "' is not in the order of collation '" + collation + "' (talcdb reindex mends it)");
       }
     }
   }

@@ -5,9 +5,9 @@
 // by the collation of the thesaurus' language (from the DAT file's name, or
 // NAME); --legacy makes a legacy Windows-1252 file, without the extension
 // record, for old programs.
-#include "talcdb/format/file_collation.h"
 #include "talcdb/format/database_builder.h"
 #include "talcdb/format/field_type.h"
+#include "talcdb/format/file_collation.h"
 #include "talcdb/format/new_database_file.h"
 #include "talcdb/format/os_file.h"
 #include "tools/talcdb/commands.h"

@@ -54,8 +54,7 @@ std::vector<TAssignment> ParseAssignments(TTalcTable& table, const TArguments& a
 int RunUpdate(const TArguments& args, std::ostream& out) {
   // SET stands after FIELDS VALUES, or right after the table with --where.
   const std::size_t set = args.whereGiven ? 2 : 4;
-  ExpectPositional(args, set + 2, set + 1 + 96,
-                   args.whereGiven ? kUpdateWhereUsage : kUpdateUsage);
+  ExpectPositional(args, set + 2, set + 1 + 96, args.whereGiven ? kUpdateWhereUsage : kUpdateUsage);
   TToolLogin login(args);
   TTalcTable table;
   OpenTable(table, args.positional[0], args.positional[1], WhereFilter(args));

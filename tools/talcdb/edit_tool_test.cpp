@@ -64,8 +64,7 @@ TEST_F(EditToolTest, UpdateChangesTheNamedFieldsOfEveryMatch) {
   TRun r = Run("update " + db_ + " words word apple SET 'note=fruit\\r\\ntree' sense=7");
   // Both apples cannot take sense 7: the second is refused by the unique index.
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err,
-            "talcdb: Invalid unique field value 'apple,7' (1 record updated before it)\n");
+  EXPECT_EQ(r.err, "talcdb: Invalid unique field value 'apple,7' (1 record updated before it)\n");
 
   r = Run("update " + db_ + " words word kiwi set word=banana 'note=green'");
   ASSERT_EQ(r.status, 0) << r.err;
@@ -91,7 +90,8 @@ TEST_F(EditToolTest, RefusalsNameTheProblemAndChangeNothing) {
       {"delete DB words 'word;sense' apple", "1 value for 2 fields"},
       {"delete DB words sense many", "value 'many' does not fit field 'sense' ("},
       {"delete DB nobody word x", "Table 'nobody' not found"},
-      {"update DB words word fig word=plum", "usage: talcdb update FILE TABLE FIELDS VALUES SET FIELD=VALUE... [--password-file F]"},
+      {"update DB words word fig word=plum",
+       "usage: talcdb update FILE TABLE FIELDS VALUES SET FIELD=VALUE... [--password-file F]"},
       {"update DB words word fig WITH word=plum", "expected SET after the values"},
       {"update DB words word fig SET word", "'word' is not a FIELD=VALUE assignment"},
       {"update DB words word fig SET colour=red", "Field 'colour' not found"},
@@ -105,7 +105,8 @@ TEST_F(EditToolTest, RefusalsNameTheProblemAndChangeNothing) {
     const TRun r = Run(arguments);
     EXPECT_EQ(r.status, 1) << arguments;
     // Messages are pinned up to their end, or up to the reason they give.
-    EXPECT_EQ(r.err.rfind(std::string("talcdb: ") + c.message, 0), 0u) << arguments << "\n" << r.err;
+    EXPECT_EQ(r.err.rfind(std::string("talcdb: ") + c.message, 0), 0u) << arguments << "\n"
+                                                                       << r.err;
   }
   EXPECT_EQ(Read(db_), before);
 }

@@ -1,13 +1,13 @@
 // `talcdb find` and `talcdb lookup` end to end: thesauri made with the tool
 // itself (plain, compressed and encrypted), searched through the table
 // component as the program searches them.
-#include "tools/talcdb/tool_run_fixture.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "tools/talcdb/tool_run_fixture.h"
 
 namespace {
 
@@ -16,8 +16,10 @@ class LookupToolTest : public TalcdbRunTest {
   // A thesaurus with the program's schema and the given extra option line.
   std::string Thesaurus(const std::string& name, const std::string& option) {
     const std::string db = Path(name);
-    const std::string schema = "table table\nfield words String 128\nfield synonyms Memo\n"
-                               "index index words\n" + option;
+    const std::string schema =
+        "table table\nfield words String 128\nfield synonyms Memo\n"
+        "index index words\n" +
+        option;
     const std::string rows =
         "happy\tglad\\r\\nmerry\\r\\ncheerful\n"
         "walk\tstroll\\r\\nstep\\r\\nStroll\n"
@@ -28,7 +30,6 @@ class LookupToolTest : public TalcdbRunTest {
     EXPECT_EQ(Run("import " + db + " table " + Write("rows.tsv", rows) + pw).status, 0);
     return db;
   }
-
 };
 
 // Every case runs with a lock per lookup and with the file opened
@@ -110,7 +111,8 @@ TEST_F(LookupToolTest, FindPrintsTheRecordAsDumpDoes) {
 TEST_F(LookupToolTest, EncryptedThesaurusNeedsThePassword) {
   const std::string db = Thesaurus("e.tdb", "option encrypt Twofish ECB\n");
   const std::string bad = Write("bad", "guess\n");
-  std::filesystem::permissions(bad, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::filesystem::permissions(
+      bad, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   TRun r = Run("lookup " + db + " happy --password-file " + bad);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "talcdb: Access denied\n");

@@ -34,8 +34,7 @@ class TConversion {
     from_.reset(ucnv_open(encoding.c_str(), &status));
     if (U_FAILURE(status)) throw TToolError("DAT line 1: unknown encoding '" + encoding + "'");
     to_.reset(ucnv_open(target == TTextEncoding::kUtf8 ? "UTF-8" : "windows-1252", &status));
-    ucnv_setFromUCallBack(to_.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                          &status);
+    ucnv_setFromUCallBack(to_.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     ucnv_setToUCallBack(from_.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     if (U_FAILURE(status)) throw TToolError("cannot convert the thesaurus' text");
     asciiCompatible_ = KeepsAscii(from_.get());
@@ -43,7 +42,8 @@ class TConversion {
 
   bool Convert(std::string_view text, std::string& out) {
     bool ascii = asciiCompatible_;
-    for (std::size_t i = 0; ascii && i < text.size(); ++i) ascii = static_cast<unsigned char>(text[i]) < 0x80;
+    for (std::size_t i = 0; ascii && i < text.size(); ++i)
+      ascii = static_cast<unsigned char>(text[i]) < 0x80;
     if (ascii) {
       out.assign(text);
       return true;
@@ -103,8 +103,14 @@ constexpr TAnnotation kAnnotations[] = {
     {" (Antonym)", TMarkRule::kDrop},
     {" (Gegenbegriff)", TMarkRule::kDrop},
     // Polish (mythes-pl)
-    {" (poj\xC4\x99" "cie nadrz\xC4\x99" "dne)", TMarkRule::kDrop},
-    {" (poj\xC4\x99" "cie podrz\xC4\x99" "dne)", TMarkRule::kDrop},
+    {" (poj\xC4\x99"
+     "cie nadrz\xC4\x99"
+     "dne)",
+     TMarkRule::kDrop},
+    {" (poj\xC4\x99"
+     "cie podrz\xC4\x99"
+     "dne)",
+     TMarkRule::kDrop},
     {" (antonim)", TMarkRule::kDrop},
     // Spanish (mythes-es): "Antónimo", which the ISO-8859-1 file holds as
     // the UTF-8 bytes of a replacement character in place of the "ó"
@@ -167,7 +173,8 @@ TThesaurus ReadMythes(const std::string& path, TTextEncoding target) {
     const std::size_t bar = line.rfind('|');
     int senses = 0;
     if (bar == std::string_view::npos ||
-        std::from_chars(line.data() + bar + 1, line.data() + line.size(), senses).ec != std::errc() ||
+        std::from_chars(line.data() + bar + 1, line.data() + line.size(), senses).ec !=
+            std::errc() ||
         senses < 0) {
       fail("expected 'headword|number of senses'");
     }
@@ -180,7 +187,8 @@ TThesaurus ReadMythes(const std::string& path, TTextEncoding target) {
       std::size_t start = line.find('|');  // the part of speech comes first
       while (start != std::string_view::npos) {
         const std::size_t end = line.find('|', start + 1);
-        std::string_view raw = line.substr(start + 1, end == std::string_view::npos ? std::string_view::npos : end - start - 1);
+        std::string_view raw = line.substr(
+            start + 1, end == std::string_view::npos ? std::string_view::npos : end - start - 1);
         start = end;
         if (raw.empty()) continue;
         // Marks are read in UTF-8; a text that does not even convert to it
@@ -214,7 +222,8 @@ TThesaurus ReadMythes(const std::string& path, TTextEncoding target) {
 std::string CollationOfThesaurus(const std::string& path) {
   std::string name = path.substr(path.find_last_of('/') + 1);
   if (name.rfind("th_", 0) != 0) return "root";
-  name = name.substr(3, name.find('.') == std::string::npos ? std::string::npos : name.find('.') - 3);
+  name =
+      name.substr(3, name.find('.') == std::string::npos ? std::string::npos : name.find('.') - 3);
   // "de_DE_v2" -> "de_DE"; "ru" -> "ru"
   std::string language;
   for (std::size_t start = 0, part = 0; start <= name.size(); ++part) {

@@ -29,14 +29,13 @@ struct TThesaurusEntry {
 
 struct TThesaurus {
   std::vector<TThesaurusEntry> entries;
-  std::int64_t skippedEntries = 0;    // headword not in the target encoding
-  std::int64_t droppedSynonyms = 0;   // synonym not in the target encoding
+  std::int64_t skippedEntries = 0;   // headword not in the target encoding
+  std::int64_t droppedSynonyms = 0;  // synonym not in the target encoding
 };
 
 // Raises TToolError when the file cannot be read, names an unknown
 // encoding, or is not in the MyThes form ("DAT line N: ...").
-TThesaurus ReadMythes(const std::string& path,
-                      TTextEncoding target = TTextEncoding::kWindows1252);
+TThesaurus ReadMythes(const std::string& path, TTextEncoding target = TTextEncoding::kWindows1252);
 
 // The collation a thesaurus file's name stands for: "de_DE" for
 // "th_de_DE_v2.dat", "ru" for "th_ru.dat"; "root" when the name says none.

@@ -23,16 +23,16 @@ class MythesTest : public ::testing::Test {
 };
 
 TEST_F(MythesTest, KeepsSynonymsOfAllSensesOnce) {
-  const TThesaurus t = ReadMythes(Write(
-      "UTF-8\n"
-      "run|2\n"
-      "(verb)|race|sprint|move (generic term)|walk (antonym)\n"
-      "(noun)|sprint|dash (similar term)|running (related term)|caf\xc3\xa9\n"
-      "na\xc3\xafve|1\r\n"
-      "(adj)|simple|\xe2\x82\xac-sign|omega \xce\xa9\r\n"
-      "\xce\xa9mega|1\n"
-      "(noun)|letter\n"
-      "empty|0\n"));
+  const TThesaurus t =
+      ReadMythes(Write("UTF-8\n"
+                       "run|2\n"
+                       "(verb)|race|sprint|move (generic term)|walk (antonym)\n"
+                       "(noun)|sprint|dash (similar term)|running (related term)|caf\xc3\xa9\n"
+                       "na\xc3\xafve|1\r\n"
+                       "(adj)|simple|\xe2\x82\xac-sign|omega \xce\xa9\r\n"
+                       "\xce\xa9mega|1\n"
+                       "(noun)|letter\n"
+                       "empty|0\n"));
   ASSERT_EQ(t.entries.size(), 3u);
   EXPECT_EQ(t.entries[0].headword, "run");
   EXPECT_EQ(t.entries[0].synonyms, "race\r\nsprint\r\ndash\r\ncaf\xe9");
@@ -53,8 +53,11 @@ TEST_F(MythesTest, Utf8KeepsEveryScriptAndDropsEachLanguagesMarks) {
             "(Substantiv)|Geb\xC3\xA4ude (Oberbegriff)|Villa (Unterbegriff)|H\xC3\xBCtte|"
             "Bude (ugs.)|Palast (Antonym)\n"
             "dom|1\n"
-            "(rzeczownik)|budynek (poj\xC4\x99" "cie nadrz\xC4\x99" "dne)|willa (poj\xC4\x99"
-            "cie podrz\xC4\x99" "dne)|chata|ulica (antonim)\n"),
+            "(rzeczownik)|budynek (poj\xC4\x99"
+            "cie nadrz\xC4\x99"
+            "dne)|willa (poj\xC4\x99"
+            "cie podrz\xC4\x99"
+            "dne)|chata|ulica (antonim)\n"),
       TTextEncoding::kUtf8);
   ASSERT_EQ(t.entries.size(), 3u);
   EXPECT_EQ(t.entries[0].headword, "\xCE\xA9mega");
@@ -70,7 +73,7 @@ TEST_F(MythesTest, SingleByteEncodingsToUtf8) {
     std::string text;
     std::string headword;
   } cases[] = {
-      {"ISO8859-2\nd\xB1\x62|1\n(n)|x\n", "d\xC4\x85\x62"},           // Polish a-ogonek
+      {"ISO8859-2\nd\xB1\x62|1\n(n)|x\n", "d\xC4\x85\x62"},             // Polish a-ogonek
       {"KOI8-R\n\xCD\xC9\xD2|1\n(n)|x\n", "\xD0\xBC\xD0\xB8\xD1\x80"},  // Russian
       {"windows-1251\n\xEC\xE8\xF0|1\n(n)|x\n", "\xD0\xBC\xD0\xB8\xD1\x80"},
   };

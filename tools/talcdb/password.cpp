@@ -51,7 +51,8 @@ std::string ObtainPassword(const std::string& passwordFile, bool confirm) {
   }
   const int tty = open("/dev/tty", O_RDWR | O_CLOEXEC);
   if (tty < 0) {
-    throw TToolError("the database needs a password: give --password-file FILE or run at a terminal");
+    throw TToolError(
+        "the database needs a password: give --password-file FILE or run at a terminal");
   }
   std::string password = AskAtTerminal(tty, "Password: ");
   if (confirm && AskAtTerminal(tty, "Repeat the password: ") != password) {

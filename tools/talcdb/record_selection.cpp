@@ -22,8 +22,7 @@ std::vector<std::string> SplitValues(const std::string& values, std::size_t fiel
 
 namespace {
 
-std::string AsDumpText(const TFieldEntry& entry, const std::string& bytes,
-                       TTextEncoding encoding) {
+std::string AsDumpText(const TFieldEntry& entry, const std::string& bytes, TTextEncoding encoding) {
   return FormatValue(entry, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
                      encoding);
 }
@@ -36,15 +35,13 @@ TRecordSelection::TRecordSelection(TTalcTable& table, const std::string& fields,
   const std::vector<std::string> names = SplitNames(fields, ';');
   const std::vector<std::string> texts = SplitValues(values, names.size());
   if (texts.size() != names.size())
-    throw TToolError(CountText(texts.size(), "value") + " for " +
-                     CountText(names.size(), "field"));
+    throw TToolError(CountText(texts.size(), "value") + " for " + CountText(names.size(), "field"));
   for (std::size_t i = 0; i < names.size(); ++i) {
     const int f = table.FieldByName(names[i]).FieldNo() - 1;
     const TTextEncoding encoding = table.TextCollation().Encoding();
     const std::vector<std::uint8_t> stored = ParseValue(entries_[f], Unescape(texts[i]), encoding);
     fields_.push_back(f);
-    wanted_.push_back(
-        AsDumpText(entries_[f], std::string(stored.begin(), stored.end()), encoding));
+    wanted_.push_back(AsDumpText(entries_[f], std::string(stored.begin(), stored.end()), encoding));
     keys_.push_back(stored);
   }
 }
@@ -58,8 +55,8 @@ bool TRecordSelection::Matches() const {
       const TValueView key{keys_[i].data(), keys_[i].size()};
       const TValueView value{stored.data(), stored.size()};
       if (CompareValues(key, value, (findOptions_ & foFindPartialKey) != 0,
-                        (findOptions_ & foFindCaseInsensitive) != 0,
-                        static_cast<TFieldType>(type), table_.TextCollation()) != 0) {
+                        (findOptions_ & foFindCaseInsensitive) != 0, static_cast<TFieldType>(type),
+                        table_.TextCollation()) != 0) {
         return false;
       }
     } else if (AsDumpText(entries_[f], stored, table_.TextCollation().Encoding()) != wanted_[i]) {

@@ -63,14 +63,16 @@ class TSchemaParser {
   }
 
   void Name(const std::string& name) const {
-    if (name.size() > layout::kNameSize - 1) Fail("name '" + name + "' is longer than 32 characters");
+    if (name.size() > layout::kNameSize - 1)
+      Fail("name '" + name + "' is longer than 32 characters");
   }
 
   void Table() {
     Count(2, 2, "table NAME");
     Name(words_[1]);
     for (const TTableDesign& t : design_.tables) {
-      if (strcasecmp(t.name.c_str(), words_[1].c_str()) == 0) Fail("table '" + words_[1] + "' is defined twice");
+      if (strcasecmp(t.name.c_str(), words_[1].c_str()) == 0)
+        Fail("table '" + words_[1] + "' is defined twice");
     }
     if (design_.tables.size() == layout::kMaxTables) Fail("a database has at most 256 tables");
     design_.tables.push_back({words_[1], {}, {}});
@@ -84,7 +86,8 @@ class TSchemaParser {
     Name(field.name);
     if (FieldNumber(table, field.name) >= 0) Fail("field '" + field.name + "' is defined twice");
     const int type = FieldTypeFromName(words_[2].c_str());
-    if (type < 0 || !IsStorableType(type)) Fail("'" + words_[2] + "' is not a field type that can be stored");
+    if (type < 0 || !IsStorableType(type))
+      Fail("'" + words_[2] + "' is not a field type that can be stored");
     field.type = static_cast<std::uint8_t>(type);
     std::size_t next = 3;
     if (next < words_.size() && !Same(words_[next], "exempt")) {
@@ -95,7 +98,8 @@ class TSchemaParser {
       }
     }
     if (next < words_.size()) {
-      if (!Same(words_[next], "exempt") || next + 1 != words_.size()) Fail("expected field NAME TYPE [SIZE] [exempt]");
+      if (!Same(words_[next], "exempt") || next + 1 != words_.size())
+        Fail("expected field NAME TYPE [SIZE] [exempt]");
       field.exempt = true;
     }
     if (IsTextType(field.type) && field.size < 1) Fail("a " + words_[2] + " field needs a size");
@@ -132,7 +136,8 @@ class TSchemaParser {
     for (std::size_t w = 3; w < words_.size(); ++w) {
       bool known = false;
       for (const auto& [word, bit] : options) {
-        if (Same(words_[w], word)) index.options |= static_cast<std::uint8_t>(1 << bit), known = true;
+        if (Same(words_[w], word))
+          index.options |= static_cast<std::uint8_t>(1 << bit), known = true;
       }
       if (!known) Fail("unknown index option '" + words_[w] + "'");
     }
@@ -143,13 +148,15 @@ class TSchemaParser {
   void Option() {
     if (words_.size() >= 2 && Same(words_[1], "compress")) {
       Count(3, 3, "option compress MODULE");
-      if (dataproc::CompressModules().IndexOf(words_[2]) < 0) Fail("no compression module '" + words_[2] + "'");
+      if (dataproc::CompressModules().IndexOf(words_[2]) < 0)
+        Fail("no compression module '" + words_[2] + "'");
       design_.options.SetCompression(true, words_[2]);
       return;
     }
     if (words_.size() >= 2 && Same(words_[1], "encrypt")) {
       Count(4, 4, "option encrypt MODULE MODE");
-      if (dataproc::EncryptModules().IndexOf(words_[2]) < 0) Fail("no encryption module '" + words_[2] + "'");
+      if (dataproc::EncryptModules().IndexOf(words_[2]) < 0)
+        Fail("no encryption module '" + words_[2] + "'");
       design_.options.SetEncryption(true, words_[2], Mode(words_[3]));
       return;
     }
@@ -167,8 +174,9 @@ class TSchemaParser {
       Extension().collation = words_[2];
       return;
     }
-    Fail("expected option compress MODULE, option encrypt MODULE MODE, option encoding NAME or "
-         "option collation NAME");
+    Fail(
+        "expected option compress MODULE, option encrypt MODULE MODE, option encoding NAME or "
+        "option collation NAME");
   }
 
   TExtensionRecord& Extension() {

@@ -46,8 +46,8 @@ TEST(Schema, ParsesTablesFieldsIndexesAndOptions) {
 }
 
 TEST(Schema, TextOptions) {
-  const TDatabaseDesign design =
-      ParseSchema("table t\nfield a String 4\noption encoding windows-1252\noption collation de_DE\n");
+  const TDatabaseDesign design = ParseSchema(
+      "table t\nfield a String 4\noption encoding windows-1252\noption collation de_DE\n");
   ASSERT_TRUE(design.extension);
   EXPECT_EQ(design.extension->encoding, TTextEncoding::kWindows1252);
   EXPECT_EQ(design.extension->collation, "de_DE");
@@ -59,7 +59,8 @@ TEST(Schema, NamesTheLineThatIsWrong) {
     const char* message;
   } cases[] = {
       {"field a Integer\n", "schema line 1: a table line must come first"},
-      {"table t\nfield a Integr\n", "schema line 2: 'Integr' is not a field type that can be stored"},
+      {"table t\nfield a Integr\n",
+       "schema line 2: 'Integr' is not a field type that can be stored"},
       {"table t\nfield a WideString\n",
        "schema line 2: 'WideString' is not a field type that can be stored"},
       {"table t\nfield a String\n", "schema line 2: a String field needs a size"},
@@ -67,11 +68,13 @@ TEST(Schema, NamesTheLineThatIsWrong) {
       {"table t\nfield a Integer\nfield A Integer\n", "schema line 3: field 'A' is defined twice"},
       {"table t\ntable T\n", "schema line 2: table 'T' is defined twice"},
       {"table t\nfield a Integer\nindex i b\n", "schema line 3: table 't' has no field 'b'"},
-      {"table t\nfield a Integer\nindex i a sorted\n", "schema line 3: unknown index option 'sorted'"},
+      {"table t\nfield a Integer\nindex i a sorted\n",
+       "schema line 3: unknown index option 'sorted'"},
       {"table t\noption compress LZW\n", "schema line 2: no compression module 'LZW'"},
       {"table t\noption encrypt Blowfish 9\n",
        "schema line 2: unknown cipher mode '9' (0 to 4, FeedbackXor, CBC, CFB8, OFB8 or ECB)"},
-      {"table t\ncolumn a\n", "schema line 2: unknown statement 'column' (table, field, index or option)"},
+      {"table t\ncolumn a\n",
+       "schema line 2: unknown statement 'column' (table, field, index or option)"},
       {"table a23456789012345678901234567890123\n",
        "schema line 1: name 'a23456789012345678901234567890123' is longer than 32 characters"},
       {"# nothing\n", "schema line 1: the schema defines no table"},

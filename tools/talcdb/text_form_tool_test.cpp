@@ -22,9 +22,20 @@ const std::string kSchema =
 // Headwords that the collations of Estonian (z after s), Danish (aa after
 // z) and Lithuanian (y next to i) place elsewhere than the root order,
 // with capitals, hyphens, apostrophes, accents and Cyrillic.
-const std::vector<std::string> kWords = {
-    "zigzag", "aardvark", "yield",   "Paris", "pariah", "co-op", "coop", "o'clock",
-    "ich",    "sauna",    "\xC3\xA9t\xC3\xA9", "\xD0\xBC\xD0\xB8\xD1\x80", "zebra", "abacus"};
+const std::vector<std::string> kWords = {"zigzag",
+                                         "aardvark",
+                                         "yield",
+                                         "Paris",
+                                         "pariah",
+                                         "co-op",
+                                         "coop",
+                                         "o'clock",
+                                         "ich",
+                                         "sauna",
+                                         "\xC3\xA9t\xC3\xA9",
+                                         "\xD0\xBC\xD0\xB8\xD1\x80",
+                                         "zebra",
+                                         "abacus"};
 
 class TextFormToolTest : public TalcdbRunTest {
  protected:
@@ -54,8 +65,9 @@ TEST_F(TextFormToolTest, LookupsGiveTheSameAnswersUnderEveryLocale) {
   ASSERT_EQ(plain.status, 0) << plain.err;
   // Every word found as itself (a capitalised one gets capitalised synonyms).
   for (const std::string& w : kWords)
-    EXPECT_NE(plain.out.find(w + "\t" + w + "\t" + (w == "Paris" ? "Syn" : "syn") + " of " + w + "\n"),
-              std::string::npos)
+    EXPECT_NE(
+        plain.out.find(w + "\t" + w + "\t" + (w == "Paris" ? "Syn" : "syn") + " of " + w + "\n"),
+        std::string::npos)
         << w;
   // The locale set in this process reaches the program through its environment.
   for (const char* locale : {"C", "en_US.UTF-8", "et_EE.UTF-8", "da_DK.UTF-8", "lt_LT.UTF-8"}) {
@@ -118,7 +130,8 @@ TEST_F(TextFormToolTest, LegacyFileInAnotherOrderIsSearchedCheckedAndReindexed) 
 
   r = Run("reindex " + db);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, db + ": 1 index of 1 table in the order of collation 'root', 1 of them reordered\n");
+  EXPECT_EQ(r.out,
+            db + ": 1 index of 1 table in the order of collation 'root', 1 of them reordered\n");
   r = Run("check " + db);
   EXPECT_EQ(r.status, 0) << r.out;
   r = Run("dump " + db + " table --index index");
@@ -142,7 +155,8 @@ TEST_F(TextFormToolTest, TheToolSpeaksUtf8ForEitherEncoding) {
   const std::string rows =
       "\xC3\xA9t\xC3\xA9\t\xE2\x82\xAC 5\\r\\nsummer\n"  // euro sign: byte 0x80 in Windows-1252
       "na\xC3\xAFve\tsimple\n";
-  for (const std::string& options : {std::string(), std::string("option encoding Windows-1252\n")}) {
+  for (const std::string& options :
+       {std::string(), std::string("option encoding Windows-1252\n")}) {
     SCOPED_TRACE(options);
     const std::string db = Thesaurus("a.tdb", options, rows);
     TRun r = Run("dump " + db + " table");
@@ -155,9 +169,10 @@ TEST_F(TextFormToolTest, TheToolSpeaksUtf8ForEitherEncoding) {
     // dump then import into a file of the same schema: the same bytes.
     const std::string copy = Path("b.tdb");
     EXPECT_EQ(Run("create " + copy + " " + Write("schema", kSchema + options)).status, 0);
-    EXPECT_EQ(Run("import " + copy + " table " + Write("dump.tsv", Run("dump " + db + " table").out))
-                  .status,
-              0);
+    EXPECT_EQ(
+        Run("import " + copy + " table " + Write("dump.tsv", Run("dump " + db + " table").out))
+            .status,
+        0);
     EXPECT_EQ(Read(copy), Read(db));
     std::filesystem::remove(db);
     std::filesystem::remove(copy);
@@ -165,7 +180,8 @@ TEST_F(TextFormToolTest, TheToolSpeaksUtf8ForEitherEncoding) {
   // A value a Windows-1252 file cannot hold is refused and changes nothing.
   const std::string legacy = Thesaurus("l.tdb", "option encoding Windows-1252\n", rows);
   const std::string before = Read(legacy);
-  const TRun r = Run("import " + legacy + " table " + Write("ru.tsv", "\xD0\xBC\xD0\xB8\xD1\x80\tx\n"));
+  const TRun r =
+      Run("import " + legacy + " table " + Write("ru.tsv", "\xD0\xBC\xD0\xB8\xD1\x80\tx\n"));
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("UTF-8 text that Windows-1252 can hold"), std::string::npos) << r.err;
   EXPECT_EQ(Read(legacy), before);

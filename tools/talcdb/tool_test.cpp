@@ -1,12 +1,12 @@
 // The talcdb program end to end: each command on real files, its output,
 // its messages and its exit status.
-#include "tools/talcdb/tool_run_fixture.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "tools/talcdb/tool_run_fixture.h"
 
 namespace {
 
@@ -41,10 +41,11 @@ TEST_F(ToolTest, CreateImportDumpInfoCheck) {
   r = Run("dump " + db + " people");
   ASSERT_EQ(r.status, 0) << r.err;
   // Ids 0 and empty are assigned from the counter, which 7 had moved on.
-  EXPECT_EQ(r.out,
-            "1\tZoe\t1990-05-01\t2024-01-02 03:04:05.678\tTrue\tline 1\\r\\nline 2\\ttab \\\\ end\t00FF\n"
-            "7\tadam\t1985-12-31\t\tFalse\t\t\n"
-            "8\tMia\t2001-01-01\t2001-01-01 00:00:00.000\tTrue\tx\tCAFE\n");
+  EXPECT_EQ(
+      r.out,
+      "1\tZoe\t1990-05-01\t2024-01-02 03:04:05.678\tTrue\tline 1\\r\\nline 2\\ttab \\\\ end\t00FF\n"
+      "7\tadam\t1985-12-31\t\tFalse\t\t\n"
+      "8\tMia\t2001-01-01\t2001-01-01 00:00:00.000\tTrue\tx\tCAFE\n");
   r = Run("dump " + db + " PEOPLE --index byname");
   EXPECT_EQ(r.out.substr(0, 7), "7\tadam\t");
   r = Run("dump " + db + " people --index NEWEST");
@@ -101,24 +102,28 @@ TEST_F(ToolTest, BadInputIsNamedAndChangesNothing) {
 TEST_F(ToolTest, UniqueRefusalKeepsWhatCameBefore) {
   const std::string db = Path("people.tdb");
   ASSERT_EQ(Run("create " + db + " " + Write("schema", kSchema)).status, 0);
-  const TRun r = Run("import " + db + " people " +
-                     Write("rows.tsv", "\tAnn\t\t\tTrue\t\t\n\tBen\t\t\tTrue\t\t\n\tANN\t\t\tTrue\t\t\n"));
+  const TRun r =
+      Run("import " + db + " people " +
+          Write("rows.tsv", "\tAnn\t\t\tTrue\t\t\n\tBen\t\t\tTrue\t\t\n\tANN\t\t\tTrue\t\t\n"));
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err,
-            "talcdb: TSV line 3: Invalid unique field value 'ANN' (2 records imported before it)\n");
+  EXPECT_EQ(
+      r.err,
+      "talcdb: TSV line 3: Invalid unique field value 'ANN' (2 records imported before it)\n");
   EXPECT_EQ(Run("dump " + db + " people").out, "1\tAnn\t\t\tTrue\t\t\n2\tBen\t\t\tTrue\t\t\n");
 }
 
 TEST_F(ToolTest, EncryptedDatabasesTakeThePasswordFromAFile) {
   const std::string db = Path("secret.tdb");
   const std::string schema =
-      Write("schema", "table t\nfield word String 10\nfield text Memo\noption compress ZLIB\n"
-                      "option encrypt Blowfish CBC\n");
+      Write("schema",
+            "table t\nfield word String 10\nfield text Memo\noption compress ZLIB\n"
+            "option encrypt Blowfish CBC\n");
   // Without a terminal and without a password file, nothing is created.
   TRun r = Run("create " + db + " " + schema);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err,
-            "talcdb: the database needs a password: give --password-file FILE or run at a terminal\n");
+  EXPECT_EQ(
+      r.err,
+      "talcdb: the database needs a password: give --password-file FILE or run at a terminal\n");
   EXPECT_FALSE(std::filesystem::exists(db));
 
   namespace fs = std::filesystem;
@@ -158,7 +163,8 @@ TEST_F(ToolTest, EncryptedDatabasesTakeThePasswordFromAFile) {
 TEST_F(ToolTest, CheckReportsDamage) {
   const std::string db = Path("people.tdb");
   ASSERT_EQ(Run("create " + db + " " + Write("schema", kSchema)).status, 0);
-  ASSERT_EQ(Run("import " + db + " people " + Write("rows.tsv", "\tAnn\t\t\tTrue\tnote\t\n")).status, 0);
+  ASSERT_EQ(
+      Run("import " + db + " people " + Write("rows.tsv", "\tAnn\t\t\tTrue\tnote\t\n")).status, 0);
   std::string bytes = Read(db);
   // The head of index "byname" (table header at 3821, index entries at 4181, head at 70).
   const std::size_t head = 3821 + 4181 + 70;
@@ -185,11 +191,13 @@ TEST_F(ToolTest, CheckRepairLowersATotalAheadOfTheRecords) {
   EXPECT_EQ(Run("check " + db).status, 1);
   const TRun r = Run("check " + db + " --repair");
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(r.out, "repaired table 'people': record total lowered from 3 to 2 (the slots after it "
-                   "hold no record)\n" +
-                       db + ": no problems in 1 table, 2 live records\n");
+  EXPECT_EQ(r.out,
+            "repaired table 'people': record total lowered from 3 to 2 (the slots after it "
+            "hold no record)\n" +
+                db + ": no problems in 1 table, 2 live records\n");
   EXPECT_EQ(Run("dump " + db + " people").out, rows);
-  EXPECT_EQ(Run("check " + db + " --repair").out, db + ": no problems in 1 table, 2 live records\n");
+  EXPECT_EQ(Run("check " + db + " --repair").out,
+            db + ": no problems in 1 table, 2 live records\n");
 }
 
 TEST_F(ToolTest, ImportsAMythesThesaurus) {

@@ -52,8 +52,7 @@ TEST(ValueText, RoundTrips) {
     const TFieldEntry field{"f", c.type, c.size, false};
     const std::vector<std::uint8_t> stored = ParseValue(field, c.text, c.encoding);
     EXPECT_EQ(stored.size(), c.bytes) << c.text;
-    EXPECT_EQ(FormatValue(field, stored.data(), stored.size(), c.encoding), c.text)
-        << int(c.type);
+    EXPECT_EQ(FormatValue(field, stored.data(), stored.size(), c.encoding), c.text) << int(c.type);
   }
 }
 
