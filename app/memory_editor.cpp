@@ -236,7 +236,7 @@ void MemoryEditor::InsertLine(int index, const std::string& line) {
 }
 
 std::string MemoryEditor::LinesText() const {
-  const std::string text = doc_.Text();
+  std::string text = doc_.Text();
   if (doc_.Empty() || EndsWithBreak(doc_)) return text;
   return text + "\r\n";
 }

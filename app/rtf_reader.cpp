@@ -402,9 +402,9 @@ class Reader {
       case Destination::kColorTable:
         if (c == ';') {
           if (red_ || green_ || blue_) {
-            colors_.push_back(Rgb(red_.value_or(0), green_.value_or(0), blue_.value_or(0)));
+            colors_.emplace_back(Rgb(red_.value_or(0), green_.value_or(0), blue_.value_or(0)));
           } else {
-            colors_.push_back(std::nullopt);  // "auto"
+            colors_.emplace_back(std::nullopt);  // "auto"
           }
           red_.reset();
           green_.reset();

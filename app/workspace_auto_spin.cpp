@@ -28,7 +28,8 @@ void Workspace::AutoSpin() {
     options.maxSynonyms = kAutoSpinSynonyms;
     if (selLength > 0) {
       options.from = spin::ByteOffsetOfChar(text, static_cast<std::size_t>(selStart));
-      options.to = spin::ByteOffsetOfChar(text, static_cast<std::size_t>(selStart + selLength));
+      options.to = spin::ByteOffsetOfChar(
+          text, static_cast<std::size_t>(selStart) + static_cast<std::size_t>(selLength));
     }
     const BusyScope busy(platform_);
     spin::AutoSpinResult result;

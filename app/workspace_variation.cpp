@@ -2,6 +2,7 @@
 // target in the article at once, coloured by its nesting depth; the
 // multi-line mode with its protected template lines; "Apply to all"; and the
 // panel's "Paste".
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -26,6 +27,7 @@ constexpr Color kTemplateColour = Rgb(0, 0, 128);  // navy
 std::vector<std::string> Workspace::VariationPanelLines() const {
   std::vector<std::string> lines;
   const int count = variations_.LineCount();
+  lines.reserve(static_cast<std::size_t>(std::max(count, 0)));
   for (int i = 0; i < count; ++i) lines.push_back(variations_.Line(i));
   // Line 0 of an empty panel reads as the empty text.
   if (lines.empty()) lines.emplace_back();

@@ -211,10 +211,10 @@ void GroupTree::Resolve(std::int32_t id, std::string_view option) {
 // text of the group with every child replaced by its option. Texts stay until
 // the tree goes, since options and the text table point into them.
 std::string_view GroupTree::BuildText(const Node& node) {
-  std::size_t length = static_cast<std::size_t>(node.close - node.open + 1);
+  std::size_t length = static_cast<std::size_t>(node.close - node.open) + 1;
   for (std::int32_t c = node.firstChild; c >= 0; c = nodes_[c].nextSibling) {
     const Node& child = nodes_[c];
-    length -= static_cast<std::size_t>(child.close - child.open + 1) - child.option.size();
+    length -= static_cast<std::size_t>(child.close - child.open) + 1 - child.option.size();
   }
   char* const begin = Allocate(length);
   char* out = begin;
@@ -228,7 +228,7 @@ std::string_view GroupTree::BuildText(const Node& node) {
     const Node& child = nodes_[c];
     append(text_.substr(done, child.open - done));
     append(child.option);
-    done = static_cast<std::size_t>(child.close + 1);
+    done = static_cast<std::size_t>(child.close) + 1;
   }
   append(text_.substr(done, node.close + 1 - done));
   assert(static_cast<std::size_t>(out - begin) == length);

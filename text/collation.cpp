@@ -148,7 +148,7 @@ bool TCollation::PrefixRangeSafe(std::u16string_view prefix) const {
         }
       }
     } else {
-      contractions_.push_back(u"");  // unknown: nothing counts as safe
+      contractions_.emplace_back(u"");  // unknown: nothing counts as safe
     }
     uset_close(set);
   });

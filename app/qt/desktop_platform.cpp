@@ -17,7 +17,7 @@
 namespace brakvel::qt {
 
 QString qtFilter(const std::string& filter) {
-  const QString f = QString::fromStdString(filter);
+  QString f = QString::fromStdString(filter);
   const qsizetype bar = f.indexOf(QLatin1Char('|'));
   if (bar < 0) return f;
   QString patterns = f.mid(bar + 1);

@@ -82,10 +82,10 @@ app::WorkspaceFolders MainWindow::defaultFolders() {
   // ($XDG_DATA_HOME, usually ~/.local/share).
   const QString installed = QCoreApplication::applicationDirPath() +
                             QStringLiteral("/../share/brakvel-rewriter/thesauri");
-  f.thesauri.push_back(QDir::cleanPath(installed).toStdString());
-  f.thesauri.push_back((QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                        QStringLiteral("/brakvel-rewriter/thesauri"))
-                           .toStdString());
+  f.thesauri.emplace_back(QDir::cleanPath(installed).toStdString());
+  f.thesauri.emplace_back((QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                           QStringLiteral("/brakvel-rewriter/thesauri"))
+                              .toStdString());
   return f;
 }
 

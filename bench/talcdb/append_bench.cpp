@@ -39,7 +39,7 @@ const std::vector<bench::TRow>& Rows(bool shuffled) {
 
 // A new, empty file with the thesaurus table: words indexed, synonyms a memo.
 std::string NewThesaurusFile() {
-  const std::string path = (bench::ScratchDir() / "append.tdb").string();
+  std::string path = (bench::ScratchDir() / "append.tdb").string();
   talcdb::TDatabaseDesign design;
   design.tables.push_back(
       {"table",

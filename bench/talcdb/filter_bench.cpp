@@ -49,7 +49,7 @@ const TQuery kQueries[] = {
 
 const std::string& SqliteFile() {
   static const std::string path = [] {
-    const std::string file = (bench::ScratchDir() / "thesaurus.sqlite").string();
+    std::string file = (bench::ScratchDir() / "thesaurus.sqlite").string();
     sqlite3* db = bench::NewSqlite(file);
     bench::InsertRows(db, bench::ThesaurusRows(), bench::ThesaurusRows().size());
     sqlite3_close(db);
@@ -66,7 +66,7 @@ void BM_TalcdbFilter(benchmark::State& state) {
   talcdb::tool::TArguments args;
   args.command = "filter";
   args.positional = {bench::ThesaurusFile(), "table", q.filter};
-  if (exclusive) args.flags.push_back("--exclusive");
+  if (exclusive) args.flags.emplace_back("--exclusive");
   std::size_t lines = 0;
   for (auto _ : state) {
     TLineCounter counter;

@@ -45,8 +45,8 @@ namespace {
 
 TFilterLocale ReadEnvironment() {
   TFilterLocale result;
-  locale_t loc = newlocale(LC_ALL_MASK, "", static_cast<locale_t>(0));
-  if (loc == static_cast<locale_t>(0)) return result;
+  locale_t loc = newlocale(LC_ALL_MASK, "", static_cast<locale_t>(nullptr));
+  if (loc == static_cast<locale_t>(nullptr)) return result;
   const char* radix = nl_langinfo_l(RADIXCHAR, loc);
   if (radix != nullptr && std::strlen(radix) == 1) result.decimalSeparator = radix[0];
   const char* dateForm = nl_langinfo_l(D_FMT, loc);

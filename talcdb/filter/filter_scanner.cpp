@@ -14,7 +14,7 @@ constexpr std::size_t kMaxStringLength = 256;
 bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-[[noreturn]] void RaiseInvalidChar(std::string character) {
+[[noreturn]] void RaiseInvalidChar(const std::string& character) {
   throw dataproc::EDatabaseError(fmt::format(kMsgInvalidFilterChar, character));
 }
 
