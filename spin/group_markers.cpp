@@ -3,11 +3,12 @@
 #include <stdexcept>
 
 #include "spin/group_forest.h"
+#include "spin/messages.h"
 
 namespace spin {
 
 std::vector<std::int32_t> GroupMarkerOffsets(std::string_view text, const TMarkerSet& markers) {
-  if (text.size() >= 0x7FFFFFFFu) throw std::length_error("GroupMarkerOffsets: text too long");
+  if (text.size() >= 0x7FFFFFFFu) throw std::length_error(kMsgMarkerTextTooLong);
   std::vector<std::int32_t> found;
   if (markers.Open == 0) return found;  // the unset marker set forms no group
   // The rewriter's own pairing; `depth` counts, for every byte, the groups

@@ -1,13 +1,18 @@
 #include "spin/markup_check.h"
 
+#include <fmt/format.h>
+
+#include "spin/messages.h"
+
 namespace spin {
 
 std::string MarkupProblem::Description() const {
-  return std::string(kind == Kind::kUnclosed ? "unclosed '" : "stray '") + marker + "'";
+  return kind == Kind::kUnclosed ? fmt::format(kMsgUnclosedMarker, marker)
+                                 : fmt::format(kMsgStrayMarker, marker);
 }
 
 std::string MarkupProblem::Message() const {
-  return std::to_string(place.line) + ":" + std::to_string(place.column) + ": " + Description();
+  return fmt::format(kMsgAtPlace, place.line, place.column, Description());
 }
 
 std::vector<MarkupProblem> CheckMarkup(std::string_view text, const TMarkerSet& markers) {

@@ -4,12 +4,13 @@
 #include <stdexcept>
 
 #include "spin/char_case.h"
+#include "spin/messages.h"
 #include "spin/utf8.h"
 
 namespace spin {
 namespace {
 
-[[noreturn]] void RangeError() { throw std::out_of_range("Range check error"); }
+[[noreturn]] void RangeError() { throw std::out_of_range(kMsgRangeCheck); }
 
 constexpr std::size_t kNoMatch = std::string_view::npos;
 

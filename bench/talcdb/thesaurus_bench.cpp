@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "bench/talcdb/sqlite_rows.h"
-#include "talcdb/filter/compare.h"
 #include "talcdb/format/database_builder.h"
 #include "talcdb/format/field_type.h"
 #include "talcdb/format/file_io.h"
 #include "talcdb/format/new_database_file.h"
+#include "talcdb/format/value_compare.h"
 #include "talcdb/storage/field_buffers.h"
 #include "talcdb/storage/optim_blob_stream.h"
 #include "talcdb/storage/table_io.h"

@@ -235,18 +235,18 @@ void TDataSet::DoAfterOpen() {
 // ---- Searching -----------------------------------------------------------
 
 bool TDataSet::FindByValues(const std::string& keyFields, const TVariant& keyValue,
-                            std::uint8_t options) {
+                            FindOptions options) {
   return FindByValues(keyFields, TVariantArray{keyValue}, options);
 }
 
 bool TDataSet::FindByValues(const std::string& keyFields, const TVariantArray& keyValues,
-                            std::uint8_t options) {
+                            FindOptions options) {
   CheckActive();
   return FindByValuesHook(keyFields, keyValues, options);
 }
 
 bool TDataSet::Locate(const std::string& keyFields, const TVariantArray& keyValues,
-                      std::uint8_t options) {
+                      FindOptions options) {
   return FindByValues(keyFields, keyValues, options);
 }
 
@@ -256,7 +256,7 @@ TVariantArray TDataSet::ReadByValues(const std::string& keyFields, const TVarian
   return ReadByValuesHook(keyFields, keyValues, resultFields);
 }
 
-bool TDataSet::FindByValuesHook(const std::string&, const TVariantArray&, std::uint8_t) {
+bool TDataSet::FindByValuesHook(const std::string&, const TVariantArray&, FindOptions) {
   return false;
 }
 
@@ -270,7 +270,7 @@ bool TDataSet::FindFilteredRecord(bool, bool) { return false; }
 // ---- Filter properties -------------------------------------------------------
 
 void TDataSet::ApplyFiltered(bool on) { filtered_ = on; }
-void TDataSet::ApplyFilterOptions(std::uint8_t options) { filterOptions_ = options; }
+void TDataSet::ApplyFilterOptions(FilterOptionSet options) { filterOptions_ = options; }
 void TDataSet::ApplyFilterText(const std::string& text) { filterText_ = text; }
 
 // ---- Fields --------------------------------------------------------------------

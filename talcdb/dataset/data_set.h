@@ -29,6 +29,7 @@
 #include "talcdb/dataset/record_buffer.h"
 #include "talcdb/dataset/variant.h"
 #include "talcdb/format/file_collation.h"
+#include "talcdb/format/flags.h"
 
 namespace dataproc {
 class TStream;
@@ -74,8 +75,21 @@ enum TBookmarkFlag : std::uint8_t { bfCurrent = 0, bfBOF = 1, bfEOF = 2, bfInser
 
 enum TBlobStreamOpenMode { bsmRead = 0, bsmWrite = 1, bsmReadWrite = 2 };
 
-// FindByValues options: bit 0 case-insensitive, bit 1 partial key.
-enum TFindOption : std::uint8_t { foFindCaseInsensitive = 1, foFindPartialKey = 2 };
+// How FindByValues and Locate match their key values.
+enum class FindOption : std::uint8_t {
+  CaseInsensitive = 1 << 0,
+  PartialKey = 1 << 1,  // a text key matches every text it begins
+};
+TALCDB_FLAG_OPERATORS(FindOption)
+using FindOptions = Flags<FindOption>;
+
+// How the filter expression compares texts.
+enum class FilterOption : std::uint8_t {
+  CaseInsensitive = 1 << 0,
+  NoPartialCompare = 1 << 1,  // 'abc*' is the text itself, not a prefix
+};
+TALCDB_FLAG_OPERATORS(FilterOption)
+using FilterOptionSet = Flags<FilterOption>;
 
 using TDataSetNotifyEvent = std::function<void(TDataSet&)>;
 using TFilterRecordEvent = std::function<void(TDataSet&, bool& accept)>;
@@ -129,11 +143,11 @@ class TDataSet : public TComponent {
   void Refresh();
 
   // ---- Searching ----
-  bool Locate(const std::string& keyFields, const TVariantArray& keyValues, std::uint8_t options);
+  bool Locate(const std::string& keyFields, const TVariantArray& keyValues, FindOptions options);
   bool FindByValues(const std::string& keyFields, const TVariant& keyValue,
-                    std::uint8_t options = 0);
+                    FindOptions options = {});
   bool FindByValues(const std::string& keyFields, const TVariantArray& keyValues,
-                    std::uint8_t options = 0);
+                    FindOptions options = {});
   // The values of resultFields (";"-separated) of the record whose keys
   // match; an empty array (null) when none does. The cursor does not move.
   TVariantArray ReadByValues(const std::string& keyFields, const TVariantArray& keyValues,
@@ -163,8 +177,8 @@ class TDataSet : public TComponent {
   void SetFilter(const std::string& text) { ApplyFilterText(text); }
   bool Filtered() const { return filtered_; }
   void SetFiltered(bool on) { ApplyFiltered(on); }
-  std::uint8_t FilterOptions() const { return filterOptions_; }
-  void SetFilterOptions(std::uint8_t options) { ApplyFilterOptions(options); }
+  FilterOptionSet FilterOptions() const { return filterOptions_; }
+  void SetFilterOptions(FilterOptionSet options) { ApplyFilterOptions(options); }
 
   bool AutoCalcFields() const { return autoCalcFields_; }
   void SetAutoCalcFields(bool on) { autoCalcFields_ = on; }
@@ -216,7 +230,7 @@ class TDataSet : public TComponent {
   void CreateFields();
   void DestroyDefaultFields();
   void StoreFilterText(const std::string& text) { filterText_ = text; }
-  void StoreFilterOptions(std::uint8_t options) { filterOptions_ = options; }
+  void StoreFilterOptions(FilterOptionSet options) { filterOptions_ = options; }
   void StoreFiltered(bool on) { filtered_ = on; }
 
   // ---- Hooks ----
@@ -233,7 +247,7 @@ class TDataSet : public TComponent {
   virtual void RefreshCursor() {}
   virtual void AcquireCursor(bool infoQuery);
   virtual void ApplyFiltered(bool on);
-  virtual void ApplyFilterOptions(std::uint8_t options);
+  virtual void ApplyFilterOptions(FilterOptionSet options);
   virtual void ApplyFilterText(const std::string& text);
   virtual void MoveToRecNo(int recNo);
   virtual RecordBuffer NewRecordBuffer() = 0;
@@ -262,7 +276,7 @@ class TDataSet : public TComponent {
                                                             TBlobStreamOpenMode mode) = 0;
   virtual bool ReadFieldData(const TField& field, void* destination) = 0;
   virtual bool FindByValuesHook(const std::string& keyFields, const TVariantArray& keyValues,
-                                std::uint8_t options);
+                                FindOptions options);
   virtual TVariantArray ReadByValuesHook(const std::string& keyFields,
                                          const TVariantArray& keyValues,
                                          const std::string& resultFields);
@@ -304,7 +318,7 @@ class TDataSet : public TComponent {
   bool autoCalcFields_ = true;
   std::string filterText_;
   bool filtered_ = false;
-  std::uint8_t filterOptions_ = 0;
+  FilterOptionSet filterOptions_;
   std::vector<TDataSource*> dataSources_;
 };
 

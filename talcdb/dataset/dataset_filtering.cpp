@@ -68,8 +68,8 @@ std::vector<TFieldCondition> RecordBufferDataSet::RequiredFilterConditions() {
   if (OnFilterRecord || Filter().empty()) return {};
   if (!filterParser_ || !filterParser_->HasExpression()) ParseFilter();
   TFilterOptions options;
-  options.caseInsensitive = (FilterOptions() & foCaseInsensitive) != 0;
-  options.noPartialCompare = (FilterOptions() & foNoPartialCompare) != 0;
+  options.caseInsensitive = FilterOptions().Has(FilterOption::CaseInsensitive);
+  options.noPartialCompare = FilterOptions().Has(FilterOption::NoPartialCompare);
   return RequiredConditions(filterParser_->Expression(), options, TextCollation());
 }
 
@@ -82,12 +82,12 @@ bool RecordBufferDataSet::RecordAccepted() {
   if (Filter().empty()) return true;
   if (!filterParser_ || !filterParser_->HasExpression()) ParseFilter();
   TFilterOptions options;
-  options.caseInsensitive = (FilterOptions() & foCaseInsensitive) != 0;
-  options.noPartialCompare = (FilterOptions() & foNoPartialCompare) != 0;
+  options.caseInsensitive = FilterOptions().Has(FilterOption::CaseInsensitive);
+  options.noPartialCompare = FilterOptions().Has(FilterOption::NoPartialCompare);
   return filterParser_->Evaluate(options);
 }
 
-void RecordBufferDataSet::ChangeFilter(const std::string& text, std::uint8_t options) {
+void RecordBufferDataSet::ChangeFilter(const std::string& text, FilterOptionSet options) {
   const std::string oldText = Filter();
   bool changed = false;
   if (Active()) {
@@ -116,7 +116,7 @@ void RecordBufferDataSet::ApplyFilterText(const std::string& text) {
   ChangeFilter(text, FilterOptions());
 }
 
-void RecordBufferDataSet::ApplyFilterOptions(std::uint8_t options) {
+void RecordBufferDataSet::ApplyFilterOptions(FilterOptionSet options) {
   ChangeFilter(Filter(), options);
 }
 

@@ -41,25 +41,25 @@ class FilteringTest : public ::testing::Test {
 TEST_F(FilteringTest, FilterTextAndOptionsChooseTheRecords) {
   struct {
     const char* filter;
-    std::uint8_t options;
+    FilterOptionSet options;
     const char* words;
   } cases[] = {
-      {"words LIKE 'a%'", 0, "apple,application"},
-      {"words = 'app*'", 0, "apple,application"},
-      {"words = 'app*'", foNoPartialCompare, ""},
-      {"words = 'ZEBRA'", 0, ""},
-      {"words = 'ZEBRA'", foCaseInsensitive, "Zebra"},
-      {"synonyms LIKE '%fruit%'", 0, "apple,banana"},
-      {"synonyms = 'fruit' OR words > 'v'", 0, "apple,walk,Zebra"},
-      {"NOT words IN ('happy', 'walk')", 0, "apple,application,banana,Zebra"},
-      {"", 0, "apple,application,banana,happy,walk,Zebra"},
+      {"words LIKE 'a%'", {}, "apple,application"},
+      {"words = 'app*'", {}, "apple,application"},
+      {"words = 'app*'", FilterOption::NoPartialCompare, ""},
+      {"words = 'ZEBRA'", {}, ""},
+      {"words = 'ZEBRA'", FilterOption::CaseInsensitive, "Zebra"},
+      {"synonyms LIKE '%fruit%'", {}, "apple,banana"},
+      {"synonyms = 'fruit' OR words > 'v'", {}, "apple,walk,Zebra"},
+      {"NOT words IN ('happy', 'walk')", {}, "apple,application,banana,Zebra"},
+      {"", {}, "apple,application,banana,happy,walk,Zebra"},
   };
   table_.Open();
   table_.SetFiltered(true);
   for (const auto& c : cases) {
     table_.SetFilterOptions(c.options);
     table_.SetFilter(c.filter);
-    EXPECT_EQ(Words(), c.words) << c.filter << " options " << int(c.options);
+    EXPECT_EQ(Words(), c.words) << c.filter << " options " << int(c.options.Bits());
   }
   table_.SetFiltered(false);
   EXPECT_EQ(Words(), "apple,application,banana,happy,walk,Zebra");

@@ -161,7 +161,7 @@ const TCase kCases[] = {
 };
 
 // The words the filter accepts, in cursor order; reads: records evaluated.
-std::string FilteredWords(TTalcTable& table, const std::string& filter, std::uint8_t options,
+std::string FilteredWords(TTalcTable& table, const std::string& filter, FilterOptionSet options,
                           bool everyRecord, int* reads) {
   table.SetFiltered(false);
   // OnFilterRecord is asked about every record, so no index narrows then.
@@ -196,18 +196,19 @@ TEST(FilterIndexRange, NarrowedResultEqualsTheEvaluationOfEveryRecord) {
         for (const TCase& c : kCases) {
           const std::optional<std::string> filter = Stored(c.filter, kind);
           if (!filter) continue;
-          for (const std::uint8_t filterOptions :
-               {std::uint8_t{0}, std::uint8_t{foCaseInsensitive}, std::uint8_t{foNoPartialCompare},
-                std::uint8_t{foCaseInsensitive | foNoPartialCompare}}) {
+          for (const FilterOptionSet filterOptions :
+               {FilterOptionSet{}, FilterOptionSet{FilterOption::CaseInsensitive},
+                FilterOptionSet{FilterOption::NoPartialCompare},
+                FilterOption::CaseInsensitive | FilterOption::NoPartialCompare}) {
             int reads = 0;
             const std::string narrowed =
                 FilteredWords(table, *filter, filterOptions, false, &reads);
             const std::string full = FilteredWords(table, *filter, filterOptions, true, nullptr);
             ASSERT_EQ(narrowed, full)
                 << kind.name << " index options " << int(options) << " order '" << order
-                << "' filter " << c.filter << " filter options " << int(filterOptions);
+                << "' filter " << c.filter << " filter options " << int(filterOptions.Bits());
             if (reads < total) ++narrowedRuns;
-            if (filterOptions == 0 && c.narrows && kind.extension &&
+            if (filterOptions.Empty() && c.narrows && kind.extension &&
                 std::string(kind.name) == "root") {
               EXPECT_LT(reads, total) << c.filter << " index options " << int(options);
             }

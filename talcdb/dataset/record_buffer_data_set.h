@@ -27,9 +27,6 @@ class TOptimBlobStream;
 class TTalcDBFileIO;
 class TFilterParser;
 
-// FilterOptions bits.
-enum TFilterOption : std::uint8_t { foCaseInsensitive = 1, foNoPartialCompare = 2 };
-
 class RecordBufferDataSet : public DatabaseBoundDataSet, public TBlobRecordHost {
  public:
   explicit RecordBufferDataSet(TComponent* owner = nullptr) : DatabaseBoundDataSet(owner) {}
@@ -116,7 +113,7 @@ class RecordBufferDataSet : public DatabaseBoundDataSet, public TBlobRecordHost 
   // stored; on an active, filtered dataset the filter is applied again and
   // the old text comes back when that fails.
   void ApplyFilterText(const std::string& text) override;
-  void ApplyFilterOptions(std::uint8_t options) override;
+  void ApplyFilterOptions(FilterOptionSet options) override;
   void ApplyFiltered(bool on) override;
   bool FindFilteredRecord(bool restart, bool forward) override;
   // Whether the record in FilterBuffer passes OnFilterRecord and Filter.
@@ -130,7 +127,7 @@ class RecordBufferDataSet : public DatabaseBoundDataSet, public TBlobRecordHost 
 
  private:
   class TFilterRecordFields;
-  void ChangeFilter(const std::string& text, std::uint8_t options);
+  void ChangeFilter(const std::string& text, FilterOptionSet options);
   // Created at first use; shared_ptr so the header needs no complete types.
   std::shared_ptr<TFilterRecordFields> filterFields_;
   std::shared_ptr<TFilterParser> filterParser_;

@@ -26,7 +26,7 @@ bool TTalcTable::FilterCandidates(TFilterCandidates& candidates) {
     stored.push_back(std::move(c));
   }
   const std::optional<TFilterIndexRange> range =
-      FilterIndexRange(*tableStorage_, stored, (FilterOptions() & foCaseInsensitive) != 0);
+      FilterIndexRange(*tableStorage_, stored, FilterOptions().Has(FilterOption::CaseInsensitive));
   if (!range) return false;
   const TEntryList& order = tableStorage_->OrderList(range->index + 1);
   // Read without RecordList(), which would copy a list shared with the storage.

@@ -7,9 +7,9 @@
 #include "talcdb/dataset/db_error.h"
 #include "talcdb/dataset/messages.h"
 #include "talcdb/dataset/talc_database.h"
-#include "talcdb/filter/compare.h"
 #include "talcdb/format/file_lock_guard.h"
 #include "talcdb/format/messages.h"
+#include "talcdb/format/value_compare.h"
 #include "talcdb/storage/optim_blob_stream.h"
 #include "talcdb/storage/table_messages.h"
 
@@ -218,7 +218,7 @@ void TTalcTable::LoadRecordData(RecordBuffer& buffer, int position) {
 // ---- Searching ----------------------------------------------------------------------
 
 bool TTalcTable::FindByValuesHook(const std::string& keyFields, const TVariantArray& keyValues,
-                                  std::uint8_t options) {
+                                  FindOptions options) {
   DoBeforeScroll();
   {
     // One lock for the search and the read of the record found.
@@ -261,7 +261,7 @@ TVariantArray TTalcTable::ReadByValuesHook(const std::string& keyFields,
 }
 
 int TTalcTable::Search(const std::string& keyFields, const TVariantArray& keyValues,
-                       std::uint8_t options, bool moveCursor) {
+                       FindOptions options, bool moveCursor) {
   CheckBrowseMode();
   CursorPosChanged();
   RecordBuffer& buffer = *TempBuffer();
@@ -273,8 +273,8 @@ int TTalcTable::Search(const std::string& keyFields, const TVariantArray& keyVal
       DatabaseErrorFmt(kMsgKeyTypeRefused, key->FieldName(), this);
   }
   if (keyValues.size() < keys.size()) DatabaseError(kMsgKeyValueCount, this);
-  const bool caseInsensitive = (options & foFindCaseInsensitive) != 0;
-  const bool partial = (options & foFindPartialKey) != 0;
+  const bool caseInsensitive = options.Has(FindOption::CaseInsensitive);
+  const bool partial = options.Has(FindOption::PartialKey);
 
   // The search runs on the file as it is now, other openers' writes
   // included; inside a lock already held (a batch) this costs nothing.

@@ -90,7 +90,7 @@ class TTalcTable : public RecordBufferDataSet {
   void CursorToBookmark(std::int32_t bookmark) override;
   void LoadRecordData(RecordBuffer& buffer, int position) override;
   bool FindByValuesHook(const std::string& keyFields, const TVariantArray& keyValues,
-                        std::uint8_t options) override;
+                        FindOptions options) override;
   TVariantArray ReadByValuesHook(const std::string& keyFields, const TVariantArray& keyValues,
                                  const std::string& resultFields) override;
   TTalcDBFileIO* BlobFile() override;
@@ -130,7 +130,7 @@ class TTalcTable : public RecordBufferDataSet {
 
  private:
   // The shared search: the position found, or -1.
-  int Search(const std::string& keyFields, const TVariantArray& keyValues, std::uint8_t options,
+  int Search(const std::string& keyFields, const TVariantArray& keyValues, FindOptions options,
              bool moveCursor);
   int ChooseIndex(const std::vector<TField*>& keys, bool caseInsensitive) const;
   int SeekIndex(int index, RecordBuffer& buffer, int keyCount, bool partial);

@@ -44,21 +44,21 @@ std::string Word(TTalcTable& table) { return table.FieldByName("words").AsString
 TEST_F(TableTest, FindByValuesFollowsCaseAndPartialRulesWithAndWithoutIndex) {
   struct Case {
     const char* key;
-    std::uint8_t options;
+    FindOptions options;
     const char* found;  // "" = not found
   } const cases[] = {
-      {"happy", 0, "happy"},
-      {"Happy", 0, ""},
-      {"HAPPY", foFindCaseInsensitive, "happy"},
-      {"zebra", 0, ""},
-      {"zebra", foFindCaseInsensitive, "Zebra"},
-      {"ban", foFindPartialKey, "banana"},
-      {"ban", 0, ""},
-      {"BAN", foFindPartialKey, ""},
-      {"BAN", foFindPartialKey | foFindCaseInsensitive, "banana"},
-      {"walking", foFindPartialKey, ""},
-      {"", 0, ""},
-      {"pear", 0, ""},
+      {"happy", {}, "happy"},
+      {"Happy", {}, ""},
+      {"HAPPY", FindOption::CaseInsensitive, "happy"},
+      {"zebra", {}, ""},
+      {"zebra", FindOption::CaseInsensitive, "Zebra"},
+      {"ban", FindOption::PartialKey, "banana"},
+      {"ban", {}, ""},
+      {"BAN", FindOption::PartialKey, ""},
+      {"BAN", FindOption::PartialKey | FindOption::CaseInsensitive, "banana"},
+      {"walking", FindOption::PartialKey, ""},
+      {"", {}, ""},
+      {"pear", {}, ""},
   };
   const TThesaurusShape shapes[] = {Shape(false, 0), Shape(true, 0), Shape(true, tiCaseInsensitive),
                                     Shape(true, tiPrimary)};
@@ -67,7 +67,7 @@ TEST_F(TableTest, FindByValuesFollowsCaseAndPartialRulesWithAndWithoutIndex) {
     TTalcTable table;
     OpenOn(table, path);
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.key) + " options " + std::to_string(c.options) + " index " +
+      SCOPED_TRACE(std::string(c.key) + " options " + std::to_string(c.options.Bits()) + " index " +
                    std::to_string(shape.withIndex) + "/" + std::to_string(shape.indexOptions));
       table.First();
       const std::string before = Word(table);
@@ -77,7 +77,7 @@ TEST_F(TableTest, FindByValuesFollowsCaseAndPartialRulesWithAndWithoutIndex) {
       EXPECT_EQ(Word(table), found ? c.found : before);
     }
     // Several records begin with "app": any of them, as the order or the seek meets it.
-    ASSERT_TRUE(table.FindByValues("words", std::string("app"), foFindPartialKey));
+    ASSERT_TRUE(table.FindByValues("words", std::string("app"), FindOption::PartialKey));
     EXPECT_EQ(Word(table).substr(0, 3), "app");
   }
 }
@@ -86,7 +86,7 @@ TEST_F(TableTest, PartialScanTakesTheFirstInCurrentOrder) {
   const std::string path = Make(Shape(false, 0));
   TTalcTable table;
   OpenOn(table, path);  // slot order: apple before application
-  ASSERT_TRUE(table.FindByValues("words", std::string("app"), foFindPartialKey));
+  ASSERT_TRUE(table.FindByValues("words", std::string("app"), FindOption::PartialKey));
   EXPECT_EQ(Word(table), "apple");
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "talcdb/filter/compare.h"
 #include "talcdb/filter/expr_node.h"
+#include "talcdb/format/value_compare.h"
 
 namespace talcdb {
 

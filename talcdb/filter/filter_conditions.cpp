@@ -1,6 +1,6 @@
 #include "talcdb/filter/filter_conditions.h"
 
-#include "talcdb/filter/compare.h"
+#include "talcdb/format/value_compare.h"
 
 namespace talcdb {
 

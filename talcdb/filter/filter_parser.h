@@ -50,8 +50,8 @@ enum class TTokenType : std::uint8_t {
 
 // The dataset's FilterOptions.
 struct TFilterOptions {
-  bool caseInsensitive = false;   // foCaseInsensitive
-  bool noPartialCompare = false;  // foNoPartialCompare
+  bool caseInsensitive = false;   // FilterOption::CaseInsensitive
+  bool noPartialCompare = false;  // FilterOption::NoPartialCompare
 };
 
 // The scanner's state: the text, the current position and token.

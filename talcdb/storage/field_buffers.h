@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "talcdb/filter/compare.h"
+#include "talcdb/format/value_compare.h"
 #include "text/text_encoding.h"
 
 namespace talcdb {

@@ -24,9 +24,9 @@
 #include <cstdint>
 #include <string>
 
-#include "talcdb/filter/compare.h"
 #include "talcdb/format/field_type.h"
 #include "talcdb/format/layout.h"
+#include "talcdb/format/value_compare.h"
 
 namespace talcdb {
 

@@ -4,7 +4,6 @@
 
 #include "dataproc/database_error.h"
 #include "dataproc/memory_stream.h"
-#include "talcdb/filter/compare.h"
 #include "talcdb/format/bytes.h"
 #include "talcdb/format/field_type.h"
 #include "talcdb/format/file_lock_guard.h"
@@ -12,6 +11,7 @@
 #include "talcdb/format/record_layout.h"
 #include "talcdb/format/tab_items.h"
 #include "talcdb/format/table_header.h"
+#include "talcdb/format/value_compare.h"
 
 namespace talcdb {
 

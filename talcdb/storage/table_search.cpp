@@ -5,8 +5,8 @@
 #include <cassert>
 #include <cstring>
 
-#include "talcdb/filter/compare.h"
 #include "talcdb/format/field_type.h"
+#include "talcdb/format/value_compare.h"
 #include "talcdb/storage/append_batch.h"
 #include "talcdb/storage/table_io.h"
 

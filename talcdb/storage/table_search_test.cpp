@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "talcdb/filter/compare.h"
+#include "talcdb/format/value_compare.h"
 #include "talcdb/storage/definitions.h"
 #include "talcdb/storage/table_fixture.h"
 #include "talcdb/storage/table_io.h"

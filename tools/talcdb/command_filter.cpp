@@ -24,9 +24,9 @@ int RunFilter(const TArguments& args, std::ostream& out) {
   table.SetDatabaseName(args.positional[0]);
   table.SetTableName(args.positional[1]);
   table.SetIndexName(args.index);
-  std::uint8_t options = 0;
-  if (HasFlag(args, "--ci")) options |= foCaseInsensitive;
-  if (HasFlag(args, "--no-partial")) options |= foNoPartialCompare;
+  FilterOptionSet options;
+  if (HasFlag(args, "--ci")) options |= FilterOption::CaseInsensitive;
+  if (HasFlag(args, "--no-partial")) options |= FilterOption::NoPartialCompare;
   table.SetFilterOptions(options);
   table.SetExclusive(HasFlag(args, "--exclusive"));
   table.Open();

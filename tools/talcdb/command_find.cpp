@@ -23,9 +23,9 @@ int RunFind(const TArguments& args, std::ostream& out) {
   TVariantArray values;
   for (const std::string& v : SplitValues(args.positional[3], fieldCount))
     values.push_back(StoredForm(table, v, "value"));
-  std::uint8_t options = 0;
-  if (HasFlag(args, "--ci")) options |= foFindCaseInsensitive;
-  if (HasFlag(args, "--partial")) options |= foFindPartialKey;
+  FindOptions options;
+  if (HasFlag(args, "--ci")) options |= FindOption::CaseInsensitive;
+  if (HasFlag(args, "--partial")) options |= FindOption::PartialKey;
   if (HasFlag(args, "--all")) {
     const TRecordSelection selection(table, args.positional[2], args.positional[3], options);
     bool found = false;

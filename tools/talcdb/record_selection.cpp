@@ -1,7 +1,7 @@
 #include "tools/talcdb/record_selection.h"
 
 #include "talcdb/dataset/definitions.h"
-#include "talcdb/filter/compare.h"
+#include "talcdb/format/value_compare.h"
 #include "tools/talcdb/tool_error.h"
 #include "tools/talcdb/tool_table.h"
 #include "tools/talcdb/value_text.h"
@@ -30,7 +30,7 @@ std::string AsDumpText(const TFieldEntry& entry, const std::string& bytes, TText
 }  // namespace
 
 TRecordSelection::TRecordSelection(TTalcTable& table, const std::string& fields,
-                                   const std::string& values, std::uint8_t findOptions)
+                                   const std::string& values, FindOptions findOptions)
     : table_(table), entries_(FieldEntries(table)), findOptions_(findOptions) {
   const std::vector<std::string> names = SplitNames(fields, ';');
   const std::vector<std::string> texts = SplitValues(values, names.size());
@@ -51,12 +51,12 @@ bool TRecordSelection::Matches() const {
     const int f = fields_[i];
     const std::string stored = StoredBytes(table_, f);
     const int type = entries_[f].type;
-    if (findOptions_ != 0 && (IsTextType(type) || type == ftWideString)) {
+    if (!findOptions_.Empty() && (IsTextType(type) || type == ftWideString)) {
       const TValueView key{keys_[i].data(), keys_[i].size()};
       const TValueView value{stored.data(), stored.size()};
-      if (CompareValues(key, value, (findOptions_ & foFindPartialKey) != 0,
-                        (findOptions_ & foFindCaseInsensitive) != 0, static_cast<TFieldType>(type),
-                        table_.TextCollation()) != 0) {
+      if (CompareValues(key, value, findOptions_.Has(FindOption::PartialKey),
+                        findOptions_.Has(FindOption::CaseInsensitive),
+                        static_cast<TFieldType>(type), table_.TextCollation()) != 0) {
         return false;
       }
     } else if (AsDumpText(entries_[f], stored, table_.TextCollation().Encoding()) != wanted_[i]) {

@@ -26,7 +26,7 @@ class TRecordSelection {
   // Raises "Field '{}' not found" for an unknown field and TToolError for a
   // count of values that differs from the fields' or a value no field takes.
   TRecordSelection(TTalcTable& table, const std::string& fields, const std::string& values,
-                   std::uint8_t findOptions = 0);
+                   FindOptions findOptions = {});
   // Every record the table shows.
   explicit TRecordSelection(TTalcTable& table) : table_(table) {}
 
@@ -39,7 +39,7 @@ class TRecordSelection {
   std::vector<int> fields_;                      // 0-based field numbers
   std::vector<std::string> wanted_;              // the values as `dump` would print them
   std::vector<std::vector<std::uint8_t>> keys_;  // the values as stored
-  std::uint8_t findOptions_ = 0;
+  FindOptions findOptions_;
 };
 
 }  // namespace talcdb::tool

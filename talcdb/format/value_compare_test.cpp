@@ -1,4 +1,4 @@
-#include "talcdb/filter/compare.h"
+#include "talcdb/format/value_compare.h"
 
 #include <gtest/gtest.h>
 #include <unicode/uloc.h>

@@ -21,8 +21,8 @@ namespace talcdb {
 
 // Filter options of a comparison.
 struct TCompareOptions {
-  bool caseInsensitive = false;  // foCaseInsensitive
-  bool noPartialCompare = true;  // foNoPartialCompare
+  bool caseInsensitive = false;  // FilterOption::CaseInsensitive
+  bool noPartialCompare = true;  // FilterOption::NoPartialCompare
 };
 
 // key and stored taken as values of type; -1 key < stored, 0 equal, 1 greater.
