@@ -4,6 +4,7 @@
 
 #include "tools/command_line/command_line.h"
 #include "tools/command_line/usage_messages.h"
+#include "tools/talcdb/messages.h"
 #include "tools/talcdb/tool_error.h"
 
 namespace talcdb::tool {
@@ -34,7 +35,7 @@ TArguments ParseArguments(int argc, const char* const* argv) {
   args.whereGiven = line.Given("--where");
   // An empty filter accepts every record: too easy a way to change them all.
   if (args.whereGiven && args.where.find_first_not_of(" \t") == std::string::npos) {
-    throw TToolError("--where needs a filter expression");
+    throw TToolError(kMsgWhereNeedsFilter);
   }
   // The command and its positional arguments are the words of no option.
   for (const std::string& word : line.Words()) {
@@ -52,7 +53,7 @@ TArguments ParseArguments(int argc, const char* const* argv) {
 void ExpectPositional(const TArguments& args, std::size_t least, std::size_t most,
                       const char* usage) {
   if (args.positional.size() < least || args.positional.size() > most) {
-    throw TToolError(std::string("usage: talcdb ") + usage);
+    throw TToolError(fmt::format(kMsgUsage, usage));
   }
 }
 

@@ -5,6 +5,7 @@
 #include "dataproc/data_pipeline.h"
 #include "talcdb/format/database_builder.h"
 #include "tools/talcdb/commands.h"
+#include "tools/talcdb/messages.h"
 #include "tools/talcdb/password.h"
 #include "tools/talcdb/schema.h"
 #include "tools/talcdb/tool_error.h"
@@ -16,7 +17,7 @@ int RunCreate(const TArguments& args, std::ostream& out) {
   ExpectPositional(args, 2, 2, "create FILE SCHEMA [--password-file F]");
   const std::string& path = args.positional[0];
   std::ifstream in(args.positional[1], std::ios::binary);
-  if (!in) throw TToolError("cannot read the schema '" + args.positional[1] + "'");
+  if (!in) throw TToolError(fmt::format(kMsgCannotReadSchema, args.positional[1]));
   TDatabaseDesign design = ParseSchema(std::string(std::istreambuf_iterator<char>(in), {}));
   if (design.options.Encrypted()) {
     design.options.SetPasswordCheck(

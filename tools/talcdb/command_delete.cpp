@@ -5,6 +5,7 @@
 #include "dataproc/database_error.h"
 #include "talcdb/dataset/talc_database.h"
 #include "tools/talcdb/commands.h"
+#include "tools/talcdb/messages.h"
 #include "tools/talcdb/record_selection.h"
 #include "tools/talcdb/tool_table.h"
 
@@ -35,7 +36,7 @@ int RunDelete(const TArguments& args, std::ostream& out) {
       }
     }
   } catch (const dataproc::EDatabaseError& e) {
-    StopWriting(table, "", e, CountText(deleted) + " deleted before it");
+    StopWriting(table, "", e, fmt::format(kMsgDeletedBefore, CountText(deleted)));
   }
   table.Database()->FlushFile();
   out << "deleted " << CountText(deleted) << " from " << args.positional[1] << "\n";

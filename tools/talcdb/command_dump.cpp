@@ -2,6 +2,7 @@
 // line each, in slot order or in the order of an index, after a line of the
 // field names with --header; the lines can be imported (with --header too).
 #include "tools/talcdb/commands.h"
+#include "tools/talcdb/messages.h"
 #include "tools/talcdb/storage_record.h"
 #include "tools/talcdb/tool_database.h"
 #include "tools/talcdb/tool_error.h"
@@ -18,7 +19,7 @@ int RunDump(const TArguments& args, std::ostream& out) {
   if (!args.index.empty()) {
     const int index = table.IndexDefs().IndexOf(args.index);
     if (index < 0) {
-      throw TToolError("table '" + args.positional[1] + "' has no index '" + args.index + "'");
+      throw TToolError(fmt::format(kMsgNoIndex, args.positional[1], args.index));
     }
     list = index + 1;
   }

@@ -9,6 +9,7 @@
 #include "dataproc/database_error.h"
 #include "talcdb/dataset/talc_database.h"
 #include "tools/talcdb/commands.h"
+#include "tools/talcdb/messages.h"
 #include "tools/talcdb/storage_record.h"
 #include "tools/talcdb/tool_error.h"
 #include "tools/talcdb/tool_table.h"
@@ -46,10 +47,9 @@ std::vector<std::vector<std::vector<std::uint8_t>>> ParseLines(
       if (tab == std::string_view::npos) break;
       start = tab + 1;
     }
-    const std::string where = "TSV line " + std::to_string(number) + ": ";
+    const std::string where = fmt::format(kMsgTsvLine, number);
     if (cells.size() != fields.size()) {
-      throw TToolError(where + std::to_string(cells.size()) + " values for the " +
-                       std::to_string(fields.size()) + " fields of table '" + table + "'");
+      throw TToolError(where + fmt::format(kMsgCellCount, cells.size(), fields.size(), table));
     }
     std::vector<std::vector<std::uint8_t>> values;
     for (std::size_t f = 0; f < fields.size(); ++f) {
@@ -69,7 +69,7 @@ std::vector<std::vector<std::vector<std::uint8_t>>> ParseLines(
 int RunImport(const TArguments& args, std::ostream& out) {
   ExpectPositional(args, 3, 3, "import FILE TABLE TSV [--header] [--password-file F]");
   std::ifstream in(args.positional[2], std::ios::binary);
-  if (!in) throw TToolError("cannot read '" + args.positional[2] + "'");
+  if (!in) throw TToolError(fmt::format(kMsgCannotReadTsv, args.positional[2]));
   const std::string text(std::istreambuf_iterator<char>(in), {});
   TToolLogin login(args);
   TTalcTable table;
@@ -97,8 +97,8 @@ int RunImport(const TArguments& args, std::ostream& out) {
     if (!records.empty()) table.Database()->CheckWritable();
     storage.AppendRecords(source, false, done);
   } catch (const dataproc::EDatabaseError& e) {
-    StopWriting(table, "TSV line " + std::to_string(done + (header ? 2 : 1)) + ": ", e,
-                CountText(done) + " imported before it");
+    StopWriting(table, fmt::format(kMsgTsvLine, done + (header ? 2 : 1)), e,
+                fmt::format(kMsgImportedBefore, CountText(done)));
   }
   table.Database()->FlushFile();
   out << "imported " << CountText(done) << " into " << args.positional[1] << "\n";

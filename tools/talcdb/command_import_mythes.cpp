@@ -11,6 +11,7 @@
 #include "talcdb/format/new_database_file.h"
 #include "talcdb/format/os_file.h"
 #include "tools/talcdb/commands.h"
+#include "tools/talcdb/messages.h"
 #include "tools/talcdb/mythes.h"
 #include "tools/talcdb/storage_record.h"
 #include "tools/talcdb/tool_error.h"
@@ -36,7 +37,7 @@ std::string ThesaurusCollation(const TArguments& args) {
   if (!args.collation.empty()) {
     if (!ValidCollationName(args.collation) ||
         !CollationFor(args.collation, TTextEncoding::kUtf8).Known())
-      throw TToolError("unknown collation '" + args.collation + "'");
+      throw TToolError(fmt::format(kMsgUnknownCollation, args.collation));
     return args.collation;
   }
   const std::string language = CollationOfThesaurus(args.positional[1]);
@@ -64,7 +65,7 @@ TDatabaseDesign ThesaurusSchema(const TArguments& args, bool legacy) {
 int RunImportMythes(const TArguments& args, std::ostream& out) {
   ExpectPositional(args, 2, 2, "import-mythes FILE DAT [--collation NAME] [--legacy]");
   const std::string& path = args.positional[0];
-  if (os::FileExists(path)) throw TToolError("'" + path + "' already exists");
+  if (os::FileExists(path)) throw TToolError(fmt::format(kMsgAlreadyExists, path));
   const bool legacy = HasFlag(args, "--legacy");
   const TTextEncoding encoding = legacy ? TTextEncoding::kWindows1252 : TTextEncoding::kUtf8;
   const TDatabaseDesign design = ThesaurusSchema(args, legacy);

@@ -13,6 +13,7 @@
 #include "thesaurus/thesaurus_lookup.h"
 #include "tools/talcdb/batch_lock.h"
 #include "tools/talcdb/commands.h"
+#include "tools/talcdb/messages.h"
 #include "tools/talcdb/tool_error.h"
 #include "tools/talcdb/tool_table.h"
 
@@ -53,7 +54,7 @@ int RunLookup(const TArguments& args, std::ostream& out) {
   }
 
   std::ifstream words(args.batch, std::ios::binary);
-  if (!words) throw TToolError("cannot read the word list '" + args.batch + "'");
+  if (!words) throw TToolError(fmt::format(kMsgCannotReadWordList, args.batch));
   std::string word;
   TBatchLock lock(*thesaurus.Table().TableStorage());
   while (std::getline(words, word)) {

@@ -9,6 +9,7 @@
 #include "talcdb/format/file_collation.h"
 #include "talcdb/format/file_lock_guard.h"
 #include "tools/talcdb/commands.h"
+#include "tools/talcdb/messages.h"
 #include "tools/talcdb/tool_database.h"
 #include "tools/talcdb/tool_error.h"
 
@@ -20,14 +21,13 @@ int RunReindex(const TArguments& args, std::ostream& out) {
   TExtensionRecord record;
   TToolDatabase db(path, false, args);
   TTalcDBFileIO& file = db.File();
-  if (file.ReadOnly() || file.FileReadOnly()) throw TToolError("'" + path + "' is read-only");
+  if (file.ReadOnly() || file.FileReadOnly()) throw TToolError(fmt::format(kMsgReadOnly, path));
   TFileLockGuard lock(file);
   record = file.TextForm();
   if (!args.collation.empty()) {
     if (!ValidCollationName(args.collation) ||
         !CollationFor(args.collation, record.encoding).Known())
-      throw TToolError("unknown collation '" + args.collation +
-                       "' (an ICU locale name such as root or de_DE)");
+      throw TToolError(fmt::format(kMsgUnknownCollationName, args.collation));
     record.collation = args.collation;
   }
   record.collatorVersion = CollationFor(record).Version();

@@ -8,6 +8,7 @@
 #include "dataproc/database_error.h"
 #include "talcdb/dataset/talc_database.h"
 #include "tools/talcdb/commands.h"
+#include "tools/talcdb/messages.h"
 #include "tools/talcdb/record_selection.h"
 #include "tools/talcdb/tool_error.h"
 #include "tools/talcdb/tool_table.h"
@@ -22,6 +23,10 @@ constexpr char kUpdateUsage[] =
 constexpr char kUpdateWhereUsage[] =
     "update FILE TABLE --where EXPR SET FIELD=VALUE... [--password-file F]";
 
+const char* UpdateUsage(const TArguments& args) {
+  return args.whereGiven ? kUpdateWhereUsage : kUpdateUsage;
+}
+
 struct TAssignment {
   int field = 0;
   std::vector<std::uint8_t> bytes;
@@ -31,17 +36,15 @@ struct TAssignment {
 std::vector<TAssignment> ParseAssignments(TTalcTable& table, const TArguments& args,
                                           std::size_t set) {
   if (strcasecmp(args.positional[set].c_str(), "SET") != 0) {
-    throw TToolError(std::string("expected SET after the ") +
-                     (args.whereGiven ? "table" : "values") + "\nusage: talcdb " +
-                     (args.whereGiven ? kUpdateWhereUsage : kUpdateUsage));
+    throw TToolError(fmt::format(kMsgExpectedSet, args.whereGiven ? "table" : "values",
+                                 fmt::format(kMsgUsage, UpdateUsage(args))));
   }
   const std::vector<TFieldEntry> entries = FieldEntries(table);
   std::vector<TAssignment> assignments;
   for (std::size_t i = set + 1; i < args.positional.size(); ++i) {
     const std::string& text = args.positional[i];
     const std::size_t equals = text.find('=');
-    if (equals == std::string::npos)
-      throw TToolError("'" + text + "' is not a FIELD=VALUE assignment");
+    if (equals == std::string::npos) throw TToolError(fmt::format(kMsgNotAssignment, text));
     const int f = table.FieldByName(text.substr(0, equals)).FieldNo() - 1;
     assignments.push_back({f, ParseValue(entries[f], Unescape(text.substr(equals + 1)),
                                          table.TextCollation().Encoding())});
@@ -54,7 +57,7 @@ std::vector<TAssignment> ParseAssignments(TTalcTable& table, const TArguments& a
 int RunUpdate(const TArguments& args, std::ostream& out) {
   // SET stands after FIELDS VALUES, or right after the table with --where.
   const std::size_t set = args.whereGiven ? 2 : 4;
-  ExpectPositional(args, set + 2, set + 1 + 96, args.whereGiven ? kUpdateWhereUsage : kUpdateUsage);
+  ExpectPositional(args, set + 2, set + 1 + 96, UpdateUsage(args));
   TToolLogin login(args);
   TTalcTable table;
   OpenTable(table, args.positional[0], args.positional[1], WhereFilter(args));
@@ -81,7 +84,7 @@ int RunUpdate(const TArguments& args, std::ostream& out) {
       ++updated;
     }
   } catch (const dataproc::EDatabaseError& e) {
-    StopWriting(table, "", e, CountText(updated) + " updated before it");
+    StopWriting(table, "", e, fmt::format(kMsgUpdatedBefore, CountText(updated)));
   }
   table.Database()->FlushFile();
   out << "updated " << CountText(updated) << " in " << args.positional[1] << "\n";

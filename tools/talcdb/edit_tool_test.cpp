@@ -93,6 +93,9 @@ TEST_F(EditToolTest, RefusalsNameTheProblemAndChangeNothing) {
       {"update DB words word fig word=plum",
        "usage: talcdb update FILE TABLE FIELDS VALUES SET FIELD=VALUE... [--password-file F]"},
       {"update DB words word fig WITH word=plum", "expected SET after the values"},
+      {"update DB words --where 'sense = 1' WITH word=plum",
+       "expected SET after the table\n"
+       "usage: talcdb update FILE TABLE --where EXPR SET FIELD=VALUE... [--password-file F]\n"},
       {"update DB words word fig SET word", "'word' is not a FIELD=VALUE assignment"},
       {"update DB words word fig SET colour=red", "Field 'colour' not found"},
       {"update DB words word fig SET word=averyveryverylongword",

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "tools/talcdb/messages.h"
 #include "tools/talcdb/tool_error.h"
 
 namespace talcdb::tool {
@@ -146,7 +147,7 @@ std::string CommandHelp(const std::string& command) {
     AppendUsage(out, help, lead, "  or: ");
     return out + "\n  " + help.description;
   }
-  throw TToolError("unknown command '" + command + "'\n" + UsageText());
+  throw TToolError(fmt::format(kMsgUnknownCommand, command, UsageText()));
 }
 
 }  // namespace talcdb::tool

@@ -37,6 +37,13 @@ TEST_F(HelpToolTest, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(unknown.status, 1);
   EXPECT_EQ(unknown.out, "");
   EXPECT_EQ(FirstLine(unknown.err), "talcdb: unknown command 'frobnicate'");
+  // The usage text follows, as a call without a command shows it, and a
+  // command run by that name is told the same.
+  const TRun bare = Run("");
+  EXPECT_EQ(bare.status, 1);
+  ASSERT_EQ(bare.err.rfind("talcdb: usage: talcdb ", 0), 0u) << bare.err;
+  EXPECT_EQ(unknown.err, "talcdb: unknown command 'frobnicate'\n" + bare.err.substr(8));
+  EXPECT_EQ(Run("frobnicate").err, unknown.err);
 
   std::ifstream license(std::string(BRAKVEL_SOURCE_DIR) + "/LICENSE");
   std::string copyright;

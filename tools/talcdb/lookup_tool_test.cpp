@@ -77,6 +77,13 @@ TEST_F(LookupToolTest, LookupShowsWhatTheSynonymViewShows) {
                 "stroll , Stroll\nHAPPY\tHappy\tCheerful , Glad , Merry\nZebra\tZebra\tAnimal\n"
                 "zebra\t\t\n\t\t\napple\tapple\tfruit\n");
     }
+    const TRun noList = Run("lookup " + db + " --batch " + Path("no-words") + pw);
+    EXPECT_EQ(noList.status, 1);
+    // Its last line: with an encrypted file the warning about the password
+    // file that others can read comes first.
+    const std::string& err = noList.err;
+    EXPECT_EQ(err.substr(err.rfind('\n', err.size() - 2) + 1),
+              "talcdb: cannot read the word list '" + Path("no-words") + "'\n");
     EXPECT_EQ(Read(db), bytes) << "a lookup changed the file";
     EXPECT_EQ(std::filesystem::last_write_time(db), written);
     std::filesystem::remove(db);

@@ -14,6 +14,7 @@
 
 #include "text/text_encoding.h"
 #include "text/windows_1252.h"
+#include "tools/talcdb/messages.h"
 #include "tools/talcdb/tool_error.h"
 
 namespace talcdb::tool {
@@ -32,11 +33,12 @@ class TConversion {
   TConversion(const std::string& encoding, TTextEncoding target) {
     UErrorCode status = U_ZERO_ERROR;
     from_.reset(ucnv_open(encoding.c_str(), &status));
-    if (U_FAILURE(status)) throw TToolError("DAT line 1: unknown encoding '" + encoding + "'");
+    if (U_FAILURE(status))
+      throw TToolError(fmt::format(kMsgDatLine, 1, fmt::format(kMsgUnknownEncoding, encoding)));
     to_.reset(ucnv_open(target == TTextEncoding::kUtf8 ? "UTF-8" : "windows-1252", &status));
     ucnv_setFromUCallBack(to_.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     ucnv_setToUCallBack(from_.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    if (U_FAILURE(status)) throw TToolError("cannot convert the thesaurus' text");
+    if (U_FAILURE(status)) throw TToolError(kMsgCannotConvertThesaurus);
     asciiCompatible_ = KeepsAscii(from_.get());
   }
 
@@ -154,15 +156,15 @@ class TLineReader {
 
 TThesaurus ReadMythes(const std::string& path, TTextEncoding target) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw TToolError("cannot read the thesaurus '" + path + "'");
+  if (!in) throw TToolError(fmt::format(kMsgCannotReadThesaurus, path));
   TLineReader lines(std::string(std::istreambuf_iterator<char>(in), {}));
   std::string_view line;
   if (lines.Next(line) && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
-  if (line.empty()) throw TToolError("DAT line 1: no encoding name");
+  if (line.empty()) throw TToolError(fmt::format(kMsgDatLine, 1, kMsgNoEncodingName));
   TConversion convert(std::string(line), target);
   TConversion toUtf8(std::string(line), TTextEncoding::kUtf8);
   const auto fail = [&](const std::string& what) {
-    throw TToolError("DAT line " + std::to_string(lines.Number()) + ": " + what);
+    throw TToolError(fmt::format(kMsgDatLine, lines.Number(), what));
   };
 
   TThesaurus result;
@@ -176,14 +178,14 @@ TThesaurus ReadMythes(const std::string& path, TTextEncoding target) {
         std::from_chars(line.data() + bar + 1, line.data() + line.size(), senses).ec !=
             std::errc() ||
         senses < 0) {
-      fail("expected 'headword|number of senses'");
+      fail(kMsgExpectedSenses);
     }
     const bool keep = convert.Convert(line.substr(0, bar), headword);
     TThesaurusEntry entry{headword, {}};
     std::string utf8;
     seen.clear();
     for (int s = 0; s < senses; ++s) {
-      if (!lines.Next(line)) fail("the file ends inside the senses of '" + headword + "'");
+      if (!lines.Next(line)) fail(fmt::format(kMsgEndsInSenses, headword));
       std::size_t start = line.find('|');  // the part of speech comes first
       while (start != std::string_view::npos) {
         const std::size_t end = line.find('|', start + 1);

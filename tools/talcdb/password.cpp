@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "tools/talcdb/messages.h"
 #include "tools/talcdb/tool_error.h"
 
 namespace talcdb::tool {
@@ -37,7 +38,7 @@ std::string AskAtTerminal(int tty, const std::string& prompt) {
 std::string ObtainPassword(const std::string& passwordFile, bool confirm) {
   if (!passwordFile.empty()) {
     std::ifstream in(passwordFile, std::ios::binary);
-    if (!in) throw TToolError("cannot read the password file '" + passwordFile + "'");
+    if (!in) throw TToolError(fmt::format(kMsgCannotReadPasswordFile, passwordFile));
     // Still used, but a secret others can read is worth a word.
     struct stat st {};
     if (stat(passwordFile.c_str(), &st) == 0 && (st.st_mode & (S_IRGRP | S_IROTH)) != 0) {
@@ -51,13 +52,12 @@ std::string ObtainPassword(const std::string& passwordFile, bool confirm) {
   }
   const int tty = open("/dev/tty", O_RDWR | O_CLOEXEC);
   if (tty < 0) {
-    throw TToolError(
-        "the database needs a password: give --password-file FILE or run at a terminal");
+    throw TToolError(kMsgNeedsPassword);
   }
   std::string password = AskAtTerminal(tty, "Password: ");
   if (confirm && AskAtTerminal(tty, "Repeat the password: ") != password) {
     close(tty);
-    throw TToolError("the two passwords differ");
+    throw TToolError(kMsgPasswordsDiffer);
   }
   close(tty);
   return password;

@@ -3,6 +3,7 @@
 #include "brakvel/version.h"
 #include "tools/talcdb/commands.h"
 #include "tools/talcdb/help_text.h"
+#include "tools/talcdb/messages.h"
 #include "tools/talcdb/tool_error.h"
 #include "tools/talcdb/tool_table.h"
 
@@ -31,7 +32,7 @@ int RunCommand(const TArguments& args, std::ostream& out) {
   if (c == "filter") return RunFilter(args, out);
   if (c == "delete") return RunDelete(args, out);
   if (c == "update") return RunUpdate(args, out);
-  throw TToolError(c.empty() ? UsageText() : "unknown command '" + c + "'\n" + UsageText());
+  throw TToolError(c.empty() ? UsageText() : fmt::format(kMsgUnknownCommand, c, UsageText()));
 }
 
 }  // namespace talcdb::tool

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 
 #include "talcdb/format/field_type.h"
 #include "tools/talcdb/tool_error.h"
@@ -83,6 +84,12 @@ TEST(Schema, NamesTheLineThatIsWrong) {
       {"table t\noption collation xx_NOWHERE\n",
        "schema line 2: unknown collation 'xx_NOWHERE' (an ICU locale name such as root or de_DE)"},
       {"table t\noption collation de DE\n", "schema line 2: expected option collation NAME"},
+      {"table t\nfield a Integer exempt x\n",
+       "schema line 2: expected field NAME TYPE [SIZE] [exempt]"},
+      {"table t\noption sorted\n",
+       "schema line 2: expected option compress MODULE, option encrypt MODULE MODE, option "
+       "encoding NAME or option collation NAME"},
+      {"table t\noption encrypt Enigma CBC\n", "schema line 2: no encryption module 'Enigma'"},
   };
   for (const auto& c : cases) {
     try {
@@ -90,6 +97,36 @@ TEST(Schema, NamesTheLineThatIsWrong) {
       ADD_FAILURE() << c.schema;
     } catch (const TToolError& e) {
       EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+}
+
+// One line past each limit of the file's layout, named on the line that passes it.
+TEST(Schema, NamesTheLimitThatIsPassed) {
+  // `count` lines "<before>N<after>", N from 0.
+  const auto lines = [](int count, const std::string& before, const std::string& after) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += before + std::to_string(i) + after + "\n";
+    return text;
+  };
+  const std::string nineFields = "table t\n" + lines(9, "field f", " Integer");
+  const struct {
+    std::string schema;
+    std::string message;
+  } cases[] = {
+      {lines(257, "table t", ""), "schema line 257: a database has at most 256 tables"},
+      {"table t\n" + lines(97, "field f", " Integer"),
+       "schema line 98: a table has at most 96 fields"},
+      {nineFields + "index i f0,f1,f2,f3,f4,f5,f6,f7,f8\n",
+       "schema line 11: an index has at most 8 key fields"},
+      {nineFields + lines(9, "index i", " f0"), "schema line 19: a table has at most 8 indexes"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseSchema(c.schema);
+      ADD_FAILURE() << c.message;
+    } catch (const TToolError& e) {
+      EXPECT_EQ(e.what(), c.message);
     }
   }
 }

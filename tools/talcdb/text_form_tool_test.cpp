@@ -184,6 +184,21 @@ TEST_F(TextFormToolTest, TheToolSpeaksUtf8ForEitherEncoding) {
       Run("import " + legacy + " table " + Write("ru.tsv", "\xD0\xBC\xD0\xB8\xD1\x80\tx\n"));
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("UTF-8 text that Windows-1252 can hold"), std::string::npos) << r.err;
+  // So is such a text to search for.
+  const struct {
+    std::string arguments;
+    std::string message;
+  } searches[] = {
+      {"find " + legacy + " table words \xD0\xBC\xD0\xB8\xD1\x80",
+       "value '\xD0\xBC\xD0\xB8\xD1\x80' cannot be written in Windows-1252"},
+      {"filter " + legacy + " table \"words = '\xD0\xBC\xD0\xB8\xD1\x80'\"",
+       "filter 'words = '\xD0\xBC\xD0\xB8\xD1\x80'' cannot be written in Windows-1252"},
+  };
+  for (const auto& s : searches) {
+    const TRun search = Run(s.arguments);
+    EXPECT_EQ(search.status, 1) << s.arguments;
+    EXPECT_EQ(search.err, "talcdb: " + s.message + "\n");
+  }
   EXPECT_EQ(Read(legacy), before);
 }
 

@@ -1,5 +1,6 @@
 #include "tools/talcdb/tool_database.h"
 
+#include "tools/talcdb/messages.h"
 #include "tools/talcdb/password.h"
 #include "tools/talcdb/tool_error.h"
 
@@ -8,7 +9,7 @@ namespace talcdb::tool {
 TToolDatabase::TToolDatabase(const std::string& path, bool readOnly, const TArguments& args) {
   file_.Open(path, mtDisk, readOnly, false);
   if (file_.Encrypted() && !file_.CheckPassword(ObtainPassword(args.passwordFile, false))) {
-    throw TToolError("wrong password for " + path);
+    throw TToolError(fmt::format(kMsgWrongPassword, path));
   }
 }
 

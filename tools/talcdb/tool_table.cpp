@@ -4,6 +4,7 @@
 
 #include "talcdb/dataset/definitions.h"
 #include "talcdb/dataset/talc_database.h"
+#include "tools/talcdb/messages.h"
 #include "tools/talcdb/password.h"
 #include "tools/talcdb/tool_error.h"
 #include "tools/talcdb/value_text.h"
@@ -35,7 +36,7 @@ void StopWriting(TTalcTable& table, const std::string& where, const std::excepti
                  const std::string& done) {
   table.Cancel();
   table.Database()->FlushFile();
-  throw TToolError(where + error.what() + " (" + done + ")");
+  throw TToolError(where + fmt::format(kMsgWriteStopped, error.what(), done));
 }
 
 std::string CountText(std::size_t count, const std::string& noun) {
@@ -96,7 +97,7 @@ std::string StoredForm(TTalcTable& table, const std::string& utf8, const std::st
   const TTextEncoding encoding = table.TextCollation().Encoding();
   std::string stored;
   if (!Utf8ToStored(utf8, encoding, stored))
-    throw TToolError(what + " '" + utf8 + "' cannot be written in " + TextEncodingName(encoding));
+    throw TToolError(fmt::format(kMsgCannotWriteIn, what, utf8, TextEncodingName(encoding)));
   return stored;
 }
 

@@ -68,6 +68,11 @@ TEST_F(ToolTest, BadInputIsNamedAndChangesNothing) {
   const std::string db = Path("people.tdb");
   ASSERT_EQ(Run("create " + db + " " + Write("schema", kSchema)).status, 0);
   const std::string before = Read(db);
+  const std::string readOnly = Path("ro.tdb");
+  std::filesystem::copy_file(db, readOnly);
+  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
+  const std::string encrypted =
+      Write("secret", "table t\nfield a Integer\noption encrypt Blowfish CBC\n");
   const struct {
     std::string arguments;
     std::string message;
@@ -89,6 +94,18 @@ TEST_F(ToolTest, BadInputIsNamedAndChangesNothing) {
       {"frobnicate", "unknown command 'frobnicate'"},
       {"dump " + db, "usage: talcdb dump FILE TABLE [--index NAME] [--header] [--password-file F]"},
       {"info " + db + " --password", "unknown option '--password'"},
+      {"create " + Path("x.tdb") + " " + Path("no-schema"),
+       "cannot read the schema '" + Path("no-schema") + "'"},
+      {"create " + Path("x.tdb") + " " + encrypted + " --password-file " + Path("no-pw"),
+       "cannot read the password file '" + Path("no-pw") + "'"},
+      {"import " + db + " people " + Path("no.tsv"), "cannot read '" + Path("no.tsv") + "'"},
+      {"import-mythes " + Path("x.tdb") + " " + Path("th_en.dat"),
+       "cannot read the thesaurus '" + Path("th_en.dat") + "'"},
+      {"import-mythes " + Path("x.tdb") + " " + Path("th_en.dat") + " --collation xx_NOPE",
+       "unknown collation 'xx_NOPE'"},
+      {"reindex " + readOnly, "'" + readOnly + "' is read-only"},
+      {"reindex " + db + " --collation xx_NOPE",
+       "unknown collation 'xx_NOPE' (an ICU locale name such as root or de_DE)"},
   };
   for (const auto& c : cases) {
     const TRun r = Run(c.arguments);

@@ -6,15 +6,15 @@
 #include "talcdb/format/bytes.h"
 #include "talcdb/format/field_type.h"
 #include "talcdb/format/value_text_form.h"
+#include "tools/talcdb/messages.h"
 #include "tools/talcdb/tool_error.h"
 
 namespace talcdb::tool {
 
 namespace {
 
-[[noreturn]] void Refuse(const TFieldEntry& field, std::string_view text, const std::string& why) {
-  throw TToolError("value '" + Escape(text) + "' does not fit field '" + field.name + "' (" + why +
-                   ")");
+[[noreturn]] void Refuse(const TFieldEntry& field, std::string_view text, std::string_view why) {
+  throw TToolError(fmt::format(kMsgValueDoesNotFit, Escape(text), field.name, why));
 }
 
 std::string HexOf(const std::uint8_t* bytes, std::size_t size) {
@@ -74,8 +74,7 @@ std::string Unescape(std::string_view text) {
         out += '\n';
         break;
       default:
-        throw TToolError("'" + std::string(text) +
-                         "' has a backslash that is not one of \\\\ \\t \\r \\n");
+        throw TToolError(fmt::format(kMsgBadBackslash, text));
     }
   }
   return out;
@@ -100,17 +99,16 @@ std::vector<std::uint8_t> ParseValue(const TFieldEntry& field, std::string_view 
   const bool textual = IsTextType(field.type) || IsMemoType(field.type);
   if (textual) {
     if (!Utf8ToStored(text, encoding, stored))
-      Refuse(field, text,
-             std::string("UTF-8 text that ") + TextEncodingName(encoding) + " can hold");
+      Refuse(field, text, fmt::format(kMsgFitsEncoding, TextEncodingName(encoding)));
     text = stored;
   }
   if (IsBlobType(field.type)) {
     if (IsMemoType(field.type)) return std::vector<std::uint8_t>(text.begin(), text.end());
-    if (text.size() % 2 != 0) Refuse(field, text, "hexadecimal bytes");
+    if (text.size() % 2 != 0) Refuse(field, text, kMsgFitsHex);
     for (std::size_t i = 0; i < text.size(); i += 2) {
       std::uint8_t byte = 0;
       const auto [p, ec] = std::from_chars(text.data() + i, text.data() + i + 2, byte, 16);
-      if (ec != std::errc() || p != text.data() + i + 2) Refuse(field, text, "hexadecimal bytes");
+      if (ec != std::errc() || p != text.data() + i + 2) Refuse(field, text, kMsgFitsHex);
       out.push_back(byte);
     }
     return out;
@@ -118,10 +116,10 @@ std::vector<std::uint8_t> ParseValue(const TFieldEntry& field, std::string_view 
   if (IsTextType(field.type)) {
     if (text.size() > static_cast<std::size_t>(field.size)) {
       Refuse(field, given,
-             "at most " + std::to_string(field.size) +
-                 (encoding == TTextEncoding::kUtf8 ? " bytes of UTF-8" : " characters"));
+             encoding == TTextEncoding::kUtf8 ? fmt::format(kMsgFitsUtf8Bytes, field.size)
+                                              : fmt::format(kMsgFitsCharacters, field.size));
     }
-    if (text.find('\0') != std::string_view::npos) Refuse(field, given, "a zero byte");
+    if (text.find('\0') != std::string_view::npos) Refuse(field, given, kMsgFitsNoZeroByte);
     out.assign(static_cast<std::size_t>(field.size) + 1, 0);
     std::memcpy(out.data(), text.data(), text.size());
     return out;
@@ -130,7 +128,7 @@ std::vector<std::uint8_t> ParseValue(const TFieldEntry& field, std::string_view 
   out.assign(LayoutWidth(ValueLayoutOf(field.type)), 0);
   if (!ParseValueText(field.type, text, out.data())) {
     const char* form = ValueTextFormName(field.type);
-    Refuse(field, text, form != nullptr ? form : "a type the tool cannot write");
+    Refuse(field, text, form != nullptr ? form : kMsgFitsNoType);
   }
   return out;
 }
