@@ -122,7 +122,7 @@ void RecordBufferDataSet::ClearRecordBuffer(RecordBuffer& buffer) {
     TField& field = Fields(i);
     std::uint8_t* place = buffer.At(FieldOffset(field));
     if (field.Calculated()) {
-      std::memset(place, 0, static_cast<std::size_t>(1 + std::max(field.DataSize(), 8)));
+      std::memset(place, 0, 1 + static_cast<std::size_t>(std::max(field.DataSize(), 8)));
     } else if (field.IsBlob()) {
       BlobStreamIn(&buffer, field)->Clear();
     } else if (field.DataType() == ftDateTime) {

@@ -244,7 +244,7 @@ TVariantArray TTalcTable::ReadByValuesHook(const std::string& keyFields,
                                            const TVariantArray& keyValues,
                                            const std::string& resultFields) {
   TFileLockGuard lock(tableStorage_->File());
-  if (Search(keyFields, keyValues, 0, false) < 0) return {};
+  if (Search(keyFields, keyValues, {}, false) < 0) return {};
   const std::vector<TField*> results = GetFieldList(resultFields);
   RecordBuffer& buffer = *TempBuffer();
   CalculateFields(buffer);

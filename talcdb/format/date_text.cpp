@@ -51,12 +51,12 @@ std::optional<std::int64_t> ParseDateText(std::string_view t) {
 std::optional<std::int64_t> ParseTimeText(std::string_view t) {
   int h, m, s, ms = 0, n = 0;
   const std::string text(t);
-  if (text.size() == 8 && std::sscanf(text.c_str(), "%2d:%2d:%2d%n", &h, &m, &s, &n) == 3) {
-  } else if (text.size() == 12 &&
-             std::sscanf(text.c_str(), "%2d:%2d:%2d.%3d%n", &h, &m, &s, &ms, &n) == 4) {
-  } else {
-    return std::nullopt;
-  }
+  // "hh:mm:ss" or "hh:mm:ss.zzz"; the milliseconds stay 0 in the first form.
+  const bool read =
+      (text.size() == 8 && std::sscanf(text.c_str(), "%2d:%2d:%2d%n", &h, &m, &s, &n) == 3) ||
+      (text.size() == 12 &&
+       std::sscanf(text.c_str(), "%2d:%2d:%2d.%3d%n", &h, &m, &s, &ms, &n) == 4);
+  if (!read) return std::nullopt;
   if (n != static_cast<int>(text.size()) || h > 23 || m > 59 || s > 59 || h < 0 || m < 0 || s < 0 ||
       ms < 0) {
     return std::nullopt;

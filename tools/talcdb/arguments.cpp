@@ -45,7 +45,7 @@ TArguments ParseArguments(int argc, const char* const* argv) {
     (args.command.empty() ? args.command : args.positional.emplace_back()) = word;
   }
   for (const char* flag : kFlags) {
-    if (line.Given(flag)) args.flags.push_back(flag);
+    if (line.Given(flag)) args.flags.emplace_back(flag);
   }
   return args;
 }

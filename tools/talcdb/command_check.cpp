@@ -25,7 +25,7 @@ int RunCheck(const TArguments& args, std::ostream& out) {
   if (result.problems.empty()) {
     const std::string& collation = db.File().TextForm().collation;
     if (db.File().TextForm().order == TExtensionRecord::TOrder::kChanging)
-      result.problems.push_back("a rewrite of the index order stopped before its end");
+      result.problems.emplace_back("a rewrite of the index order stopped before its end");
     for (const TTableSummary& summary : result.tables) {
       TTalcTableIO& table = db.Table(summary.name);
       for (int i = 0; i < table.IndexDefs().Count(); ++i) {

@@ -95,7 +95,7 @@ void AppendUsage(std::string& out, const TCommandHelp& help, std::string& lead,
                  const std::string& next) {
   std::istringstream lines(help.usage);
   for (std::string line; std::getline(lines, line);) {
-    out += lead + "talcdb " + line + "\n";
+    out.append(lead).append("talcdb ").append(line).append("\n");
     lead = next;
   }
 }
