@@ -18,7 +18,7 @@ thesaurus=${3:?usage: start_up.sh BEFORE_BUILD AFTER_BUILD THESAURUS [RUNS]}
 runs=${4:-21}
 
 program() {  # program BUILD NAME
-  if [ -x "$1/$2" ]; then echo "$1/$2"; elif [ "$2" = talcdb ]; then echo "$1/tools/talcdb/talcdb";
+  if [ -f "$1/$2" ] && [ -x "$1/$2" ]; then echo "$1/$2"; elif [ "$2" = talcdb ]; then echo "$1/tools/talcdb/talcdb";
   else echo "$1/tools/brakvel-spin/brakvel-spin"; fi
 }
 
