@@ -34,28 +34,45 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
   return out;
 }
 
-std::string Utf8ToCp1252(std::string_view text, std::size_t& bad_at) {
-  std::string out;
-  out.reserve(text.size());
-  bad_at = std::string_view::npos;
-  for (std::size_t i = 0; i < text.size();) {
+namespace {
+
+// Appends text's characters to out as Windows-1252 bytes; the offset of the
+// first character the code page lacks (or of a byte that is not valid UTF-8),
+// npos when there is none. ASCII, most of any text, is copied in runs.
+std::size_t AppendAsCp1252(std::string_view text, std::string& out) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t run = i;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+    out.append(text, run, i - run);
+    if (i == text.size()) break;
     const std::size_t at = i;
     // A byte that is not valid UTF-8 reads as a code point past the code page.
     const std::optional<unsigned char> b =
         UnicodeToCp1252(NextCharacter(text, i, TTextEncoding::kUtf8));
-    if (!b) {
-      bad_at = at;
-      return {};
-    }
+    if (!b) return at;
     out += static_cast<char>(*b);
   }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+std::string Utf8ToCp1252(std::string_view text, std::size_t& bad_at) {
+  std::string out;
+  out.reserve(text.size());
+  bad_at = AppendAsCp1252(text, out);
+  if (bad_at != std::string_view::npos) out.clear();
   return out;
 }
 
 bool Utf8ToCp1252(std::string_view text, std::string& out) {
-  std::size_t bad_at = 0;
-  out = Utf8ToCp1252(text, bad_at);
-  return bad_at == std::string_view::npos;
+  // out keeps its capacity, so a caller converting value after value into
+  // one string allocates only when a value outgrows it.
+  out.clear();
+  if (AppendAsCp1252(text, out) == std::string_view::npos) return true;
+  out.clear();
+  return false;
 }
 
 std::string TextFromFileBytes(std::string_view bytes) {

@@ -28,8 +28,9 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // hold and reports its byte offset in `bad_at` (the result is then empty);
 // `bad_at` is npos on success.
 std::string Utf8ToCp1252(std::string_view text, std::size_t& bad_at);
-// The same conversion into `out`; false (out unspecified) when the text has
-// a character the code page cannot hold.
+// The same conversion into `out`, which keeps its capacity; false (and out
+// empty) when the text has a character the code page cannot hold. `text`
+// must not view `out`.
 bool Utf8ToCp1252(std::string_view text, std::string& out);
 
 // The text of a plain-text file: UTF-8 when the bytes are valid UTF-8 (a

@@ -35,6 +35,23 @@ TEST(Windows1252, ReportsTheFirstCharacterItCannotHold) {
   EXPECT_EQ(out, "\x80\x81");
 }
 
+// Converting value after value into one string: each result is that value
+// alone, whatever the string held, and a value that fails leaves it empty.
+TEST(Windows1252, ConvertsIntoAStringThatHeldAnotherValue) {
+  std::string out = "a much longer value converted before";
+  ASSERT_TRUE(Utf8ToCp1252("x\u00E9y", out));
+  EXPECT_EQ(out, "x\xE9y");
+  ASSERT_TRUE(Utf8ToCp1252("\u20ACabc\u2019s", out));  // ASCII runs between other characters
+  EXPECT_EQ(out,
+            "\x80"
+            "abc\x92s");
+  ASSERT_TRUE(Utf8ToCp1252("", out));
+  EXPECT_EQ(out, "");
+  out = "old";
+  EXPECT_FALSE(Utf8ToCp1252("ok \u041F", out));
+  EXPECT_EQ(out, "");
+}
+
 TEST(TextFromFileBytes, ReadsUtf8WhenValidElseTheCodePage) {
   struct Case {
     std::string bytes, text;
