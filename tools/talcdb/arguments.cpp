@@ -24,7 +24,7 @@ TArguments ParseArguments(int argc, const char* const* argv) {
     line.AddOption(option);
   }
   const std::string error = line.Parse(std::vector<std::string>(argv + 1, argv + argc));
-  if (!error.empty()) throw TToolError(error);
+  if (!error.empty()) throw TUsageError(error);
 
   TArguments args;
   args.passwordFile = line.Value("--password-file");
@@ -35,12 +35,12 @@ TArguments ParseArguments(int argc, const char* const* argv) {
   args.whereGiven = line.Given("--where");
   // An empty filter accepts every record: too easy a way to change them all.
   if (args.whereGiven && args.where.find_first_not_of(" \t") == std::string::npos) {
-    throw TToolError(kMsgWhereNeedsFilter);
+    throw TUsageError(kMsgWhereNeedsFilter);
   }
   // The command and its positional arguments are the words of no option.
   for (const std::string& word : line.Words()) {
     if (word.size() > 1 && word[0] == '-' && word[1] == '-') {
-      throw TToolError(fmt::format(tool_cli::kMsgUnknownOption, word));
+      throw TUsageError(fmt::format(tool_cli::kMsgUnknownOption, word));
     }
     (args.command.empty() ? args.command : args.positional.emplace_back()) = word;
   }
@@ -53,7 +53,7 @@ TArguments ParseArguments(int argc, const char* const* argv) {
 void ExpectPositional(const TArguments& args, std::size_t least, std::size_t most,
                       const char* usage) {
   if (args.positional.size() < least || args.positional.size() > most) {
-    throw TToolError(fmt::format(kMsgUsage, usage));
+    throw TUsageError(fmt::format(kMsgUsage, usage));
   }
 }
 

@@ -36,15 +36,15 @@ struct TAssignment {
 std::vector<TAssignment> ParseAssignments(TTalcTable& table, const TArguments& args,
                                           std::size_t set) {
   if (strcasecmp(args.positional[set].c_str(), "SET") != 0) {
-    throw TToolError(fmt::format(kMsgExpectedSet, args.whereGiven ? "table" : "values",
-                                 fmt::format(kMsgUsage, UpdateUsage(args))));
+    throw TUsageError(fmt::format(kMsgExpectedSet, args.whereGiven ? "table" : "values",
+                                  fmt::format(kMsgUsage, UpdateUsage(args))));
   }
   const std::vector<TFieldEntry> entries = FieldEntries(table);
   std::vector<TAssignment> assignments;
   for (std::size_t i = set + 1; i < args.positional.size(); ++i) {
     const std::string& text = args.positional[i];
     const std::size_t equals = text.find('=');
-    if (equals == std::string::npos) throw TToolError(fmt::format(kMsgNotAssignment, text));
+    if (equals == std::string::npos) throw TUsageError(fmt::format(kMsgNotAssignment, text));
     const int f = table.FieldByName(text.substr(0, equals)).FieldNo() - 1;
     assignments.push_back({f, ParseValue(entries[f], Unescape(text.substr(equals + 1)),
                                          table.TextCollation().Encoding())});

@@ -85,18 +85,20 @@ TEST_F(EditToolTest, RefusalsNameTheProblemAndChangeNothing) {
   struct Case {
     const char* arguments;
     const char* message;  // the start of the message
+    int status = 1;       // 2 for a command line the tool cannot read
   } const cases[] = {
       {"delete DB words nothing x", "Field 'nothing' not found"},
-      {"delete DB words 'word;sense' apple", "1 value for 2 fields"},
+      {"delete DB words 'word;sense' apple", "1 value for 2 fields", 2},
       {"delete DB words sense many", "value 'many' does not fit field 'sense' ("},
       {"delete DB nobody word x", "Table 'nobody' not found"},
       {"update DB words word fig word=plum",
-       "usage: talcdb update FILE TABLE FIELDS VALUES SET FIELD=VALUE... [--password-file F]"},
-      {"update DB words word fig WITH word=plum", "expected SET after the values"},
+       "usage: talcdb update FILE TABLE FIELDS VALUES SET FIELD=VALUE... [--password-file F]", 2},
+      {"update DB words word fig WITH word=plum", "expected SET after the values", 2},
       {"update DB words --where 'sense = 1' WITH word=plum",
        "expected SET after the table\n"
-       "usage: talcdb update FILE TABLE --where EXPR SET FIELD=VALUE... [--password-file F]\n"},
-      {"update DB words word fig SET word", "'word' is not a FIELD=VALUE assignment"},
+       "usage: talcdb update FILE TABLE --where EXPR SET FIELD=VALUE... [--password-file F]\n",
+       2},
+      {"update DB words word fig SET word", "'word' is not a FIELD=VALUE assignment", 2},
       {"update DB words word fig SET colour=red", "Field 'colour' not found"},
       {"update DB words word fig SET word=averyveryverylongword",
        "value 'averyveryverylongword' does not fit field 'word' ("},
@@ -106,7 +108,7 @@ TEST_F(EditToolTest, RefusalsNameTheProblemAndChangeNothing) {
     std::string arguments = c.arguments;
     arguments.replace(arguments.find("DB"), 2, db_);
     const TRun r = Run(arguments);
-    EXPECT_EQ(r.status, 1) << arguments;
+    EXPECT_EQ(r.status, c.status) << arguments;
     // Messages are pinned up to their end, or up to the reason they give.
     EXPECT_EQ(r.err.rfind(std::string("talcdb: ") + c.message, 0), 0u) << arguments << "\n"
                                                                        << r.err;

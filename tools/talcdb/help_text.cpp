@@ -135,7 +135,7 @@ std::string GeneralHelp() {
       "\n"
       "'talcdb help COMMAND' shows a command's whole description. Exit status:\n"
       "0 on success, 1 on any error or when find, lookup or check find nothing\n"
-      "(or something wrong).\n";
+      "(or something wrong), 2 when the command line is wrong.\n";
   return out;
 }
 
@@ -147,7 +147,7 @@ std::string CommandHelp(const std::string& command) {
     AppendUsage(out, help, lead, "  or: ");
     return out + "\n  " + help.description;
   }
-  throw TToolError(fmt::format(kMsgUnknownCommand, command, UsageText()));
+  throw TUsageError(fmt::format(kMsgUnknownCommand, command, UsageText()));
 }
 
 }  // namespace talcdb::tool

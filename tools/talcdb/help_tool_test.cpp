@@ -34,13 +34,13 @@ TEST_F(HelpToolTest, HelpAndVersionGoToStandardOutput) {
     EXPECT_NE(r.out.find("filter expression"), std::string::npos) << r.out;
   }
   const TRun unknown = Run("help frobnicate");
-  EXPECT_EQ(unknown.status, 1);
+  EXPECT_EQ(unknown.status, 2);
   EXPECT_EQ(unknown.out, "");
   EXPECT_EQ(FirstLine(unknown.err), "talcdb: unknown command 'frobnicate'");
   // The usage text follows, as a call without a command shows it, and a
   // command run by that name is told the same.
   const TRun bare = Run("");
-  EXPECT_EQ(bare.status, 1);
+  EXPECT_EQ(bare.status, 2);
   ASSERT_EQ(bare.err.rfind("talcdb: usage: talcdb ", 0), 0u) << bare.err;
   EXPECT_EQ(unknown.err, "talcdb: unknown command 'frobnicate'\n" + bare.err.substr(8));
   EXPECT_EQ(Run("frobnicate").err, unknown.err);
@@ -61,7 +61,7 @@ TEST_F(HelpToolTest, HelpAndVersionGoToStandardOutput) {
 TEST_F(HelpToolTest, AWrongCallPrintsTheUsageOfTheHelp) {
   for (const talcdb::tool::TCommandHelp& c : talcdb::tool::CommandHelps()) {
     const TRun r = Run(c.name);
-    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(r.status, 2) << c.name;
     const std::string prefix = "talcdb: usage: talcdb ";
     ASSERT_EQ(r.err.rfind(prefix, 0), 0u) << c.name << ": " << r.err;
     const std::string usage = FirstLine(r.err.substr(prefix.size()));

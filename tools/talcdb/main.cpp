@@ -3,10 +3,15 @@
 
 #include "tools/talcdb/arguments.h"
 #include "tools/talcdb/commands.h"
+#include "tools/talcdb/tool_error.h"
 
 int main(int argc, char** argv) {
   try {
     return talcdb::tool::RunCommand(talcdb::tool::ParseArguments(argc, argv), std::cout);
+  } catch (const talcdb::tool::TUsageError& e) {
+    std::cout.flush();
+    std::cerr << "talcdb: " << e.what() << "\n";
+    return 2;
   } catch (const std::exception& e) {
     std::cout.flush();
     std::cerr << "talcdb: " << e.what() << "\n";

@@ -36,8 +36,8 @@ TRecordSelection::TRecordSelection(TTalcTable& table, const std::string& fields,
   const std::vector<std::string> names = SplitNames(fields, ';');
   const std::vector<std::string> texts = SplitValues(values, names.size());
   if (texts.size() != names.size())
-    throw TToolError(fmt::format(kMsgValuesForFields, CountText(texts.size(), "value"),
-                                 CountText(names.size(), "field")));
+    throw TUsageError(fmt::format(kMsgValuesForFields, CountText(texts.size(), "value"),
+                                  CountText(names.size(), "field")));
   for (std::size_t i = 0; i < names.size(); ++i) {
     const int f = table.FieldByName(names[i]).FieldNo() - 1;
     const TTextEncoding encoding = table.TextCollation().Encoding();

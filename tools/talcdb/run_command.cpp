@@ -32,7 +32,7 @@ int RunCommand(const TArguments& args, std::ostream& out) {
   if (c == "filter") return RunFilter(args, out);
   if (c == "delete") return RunDelete(args, out);
   if (c == "update") return RunUpdate(args, out);
-  throw TToolError(c.empty() ? UsageText() : fmt::format(kMsgUnknownCommand, c, UsageText()));
+  throw TUsageError(c.empty() ? UsageText() : fmt::format(kMsgUnknownCommand, c, UsageText()));
 }
 
 }  // namespace talcdb::tool

@@ -107,23 +107,24 @@ TEST_F(SelectToolTest, DeleteAndUpdateWhereAFilterAccepts) {
   struct Case {
     const char* arguments;
     const char* message;  // the start of the message
+    int status;           // 1 for a bad expression, 2 for a wrong command line
   } const cases[] = {
-      {"delete DB people --where \"colour = 'red'\"", "talcdb: "},
-      {"delete DB people --where \"name = \"", "talcdb: "},
+      {"delete DB people --where \"colour = 'red'\"", "talcdb: ", 1},
+      {"delete DB people --where \"name = \"", "talcdb: ", 1},
       {"delete DB people name Ann --where \"name = 'Ann'\"",
-       "talcdb: usage: talcdb delete FILE TABLE --where EXPR"},
+       "talcdb: usage: talcdb delete FILE TABLE --where EXPR", 2},
       {"update DB people --where \"name = 'Ann'\" city=Oslo",
-       "talcdb: usage: talcdb update FILE TABLE --where EXPR SET"},
+       "talcdb: usage: talcdb update FILE TABLE --where EXPR SET", 2},
       {"update DB people --where \"name = 'Ann'\" WITH city=Oslo",
-       "talcdb: expected SET after the table"},
-      {"delete DB people --where", "talcdb: --where needs a value"},
-      {"delete DB people --where ' '", "talcdb: --where needs a filter expression"},
+       "talcdb: expected SET after the table", 2},
+      {"delete DB people --where", "talcdb: --where needs a value", 2},
+      {"delete DB people --where ' '", "talcdb: --where needs a filter expression", 2},
   };
   for (const Case& c : cases) {
     std::string arguments = c.arguments;
     arguments.replace(arguments.find("DB"), 2, db_);
     r = Run(arguments);
-    EXPECT_EQ(r.status, 1) << arguments;
+    EXPECT_EQ(r.status, c.status) << arguments;
     EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << arguments << "\n" << r.err;
   }
   EXPECT_EQ(Read(db_), before);

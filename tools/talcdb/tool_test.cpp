@@ -76,6 +76,7 @@ TEST_F(ToolTest, BadInputIsNamedAndChangesNothing) {
   const struct {
     std::string arguments;
     std::string message;
+    int status = 1;  // 2 for a command line the tool cannot read
   } cases[] = {
       {"import " + db + " people " + Write("a.tsv", "1\tBob\t1990-02-30\t\tTrue\t\t\n"),
        "TSV line 1: value '1990-02-30' does not fit field 'born' (a date YYYY-MM-DD)"},
@@ -91,9 +92,10 @@ TEST_F(ToolTest, BadInputIsNamedAndChangesNothing) {
       {"create " + Path("x.tdb") + " " + Write("bad", "table t\nfield f Integr\n"),
        "schema line 2: 'Integr' is not a field type that can be stored"},
       {"create " + db + " " + Path("schema"), "File '" + db + "' already exists"},
-      {"frobnicate", "unknown command 'frobnicate'"},
-      {"dump " + db, "usage: talcdb dump FILE TABLE [--index NAME] [--header] [--password-file F]"},
-      {"info " + db + " --password", "unknown option '--password'"},
+      {"frobnicate", "unknown command 'frobnicate'", 2},
+      {"dump " + db, "usage: talcdb dump FILE TABLE [--index NAME] [--header] [--password-file F]",
+       2},
+      {"info " + db + " --password", "unknown option '--password'", 2},
       {"create " + Path("x.tdb") + " " + Path("no-schema"),
        "cannot read the schema '" + Path("no-schema") + "'"},
       {"create " + Path("x.tdb") + " " + encrypted + " --password-file " + Path("no-pw"),
@@ -109,7 +111,7 @@ TEST_F(ToolTest, BadInputIsNamedAndChangesNothing) {
   };
   for (const auto& c : cases) {
     const TRun r = Run(c.arguments);
-    EXPECT_EQ(r.status, 1) << c.arguments;
+    EXPECT_EQ(r.status, c.status) << c.arguments;
     EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "talcdb: " + c.message) << c.arguments;
   }
   EXPECT_EQ(Read(db), before);
