@@ -107,7 +107,7 @@ void Workspace::BindEditorEvents() {
 
 // ---- Life cycle
 
-void Workspace::Start() {
+void Workspace::Start(DefaultThesaurus when) {
   Handle([&] {
     // 1. "text.txt" of the launch folder into the result view.
     fs::path text_file = folders_.launch / kTextFileName;
@@ -127,13 +127,9 @@ void Workspace::Start() {
         break;
       }
     }
-    try {
-      thesaurus_.Open(default_thesaurus.string(), kThesaurusTable);
-    } catch (const std::exception& e) {
-      thesaurus_.Close();
-      // Said once here; the lookups of every caret move stay silent.
-      ShowMessage(fmt::format(kMsgThesaurusNotOpened, kDefaultThesaurus, e.what()));
-    }
+    default_thesaurus_ = default_thesaurus;
+    default_thesaurus_pending_ = true;
+    if (when == DefaultThesaurus::kOpenNow) OpenPendingThesaurus();
     // 4. Options start shown and are toggled once, so they end up hidden.
     flags_.typing = false;
     flags_.options_shown = true;
@@ -159,6 +155,26 @@ void Workspace::Start() {
     // 17.
     article_.Clear();
     article_.SetSelLength(0);
+  });
+}
+
+void Workspace::OpenPendingThesaurus() {
+  if (!default_thesaurus_pending_) return;
+  default_thesaurus_pending_ = false;
+  try {
+    thesaurus_.Open(default_thesaurus_.string(), kThesaurusTable);
+  } catch (const std::exception& e) {
+    thesaurus_.Close();
+    // Said once here; the lookups of every caret move stay silent.
+    ShowMessage(fmt::format(kMsgThesaurusNotOpened, kDefaultThesaurus, e.what()));
+  }
+}
+
+void Workspace::OpenDefaultThesaurus() {
+  Handle([&] {
+    if (!default_thesaurus_pending_) return;
+    OpenPendingThesaurus();
+    ArticleSelectionChanged();  // looks the text under the caret up in it
   });
 }
 

@@ -135,7 +135,15 @@ class Workspace {
   Workspace& operator=(const Workspace&) = delete;
 
   // ---- Life cycle
-  void Start();  // the main window's start-up sequence
+  // When Start opens the default thesaurus: at once, or when it is first
+  // needed, so that a window can be painted before the file is read.
+  enum class DefaultThesaurus { kOpenNow, kOpenWhenNeeded };
+  // The main window's start-up sequence.
+  void Start(DefaultThesaurus when = DefaultThesaurus::kOpenNow);
+  // Opens the default thesaurus Start left to open, unless a lookup, an
+  // auto-spin or a switch of thesaurus has come first, and looks the text
+  // under the caret up in it; the window calls it once it is painted.
+  void OpenDefaultThesaurus();
   void Shown();  // first shown: restore temp.rew, focus the article
   void OnTimer(TimerId id);
   void Close();  // any way of closing: deletes temp.rew; idempotent
@@ -274,6 +282,8 @@ class Workspace {
   void SaveProjectOrThrow();
   std::string RewriteOnce(const std::string& text);
   void ChooseAutoSavePath();
+  // Opens default_thesaurus_ if it is still to open; a failure is said once.
+  void OpenPendingThesaurus();
   void ListThesauri();
   std::vector<std::filesystem::path> ThesaurusFolders() const;
   void AutoSave();
@@ -307,6 +317,8 @@ class Workspace {
   WorkspaceView view_;
   std::filesystem::path auto_save_path_;
   std::vector<std::filesystem::path> thesaurus_paths_;  // one per view_.thesauri entry
+  std::filesystem::path default_thesaurus_;
+  bool default_thesaurus_pending_ = false;
   std::string saved_text_;
   TargetSpan target_;
   CharFormat default_format_;

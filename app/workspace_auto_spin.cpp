@@ -16,6 +16,7 @@ namespace app {
 
 void Workspace::AutoSpin() {
   Handle([&] {
+    OpenPendingThesaurus();
     if (!thesaurus_.IsOpen()) {
       ShowMessage(kMsgAutoSpinNoThesaurus);
       return;

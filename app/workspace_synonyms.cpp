@@ -28,7 +28,10 @@ int UserOrderIgnoringCase(std::string_view a, std::string_view b) {
 
 void Workspace::ShowSynonyms(const std::string& word) {
   // A closed thesaurus (none at start, or a failed switch) leaves the view
-  // as it was.
+  // as it was. Nothing is looked up in the empty text, so the default
+  // thesaurus need not open for it.
+  if (word.empty() && default_thesaurus_pending_) return;
+  OpenPendingThesaurus();
   if (!thesaurus_.IsOpen()) return;
   thesaurus::SynonymLookup found;
   thesaurus::LookupSynonyms(thesaurus_, word, view_.show_nearest, found);
@@ -81,6 +84,7 @@ void Workspace::SetShowNearest(bool on) {
 }
 
 void Workspace::OpenThesaurus(const std::string& path) {
+  default_thesaurus_pending_ = false;  // the writer's choice comes first
   thesaurus_.Close();
   thesaurus_.Open(path, kSwitchedTable);
 }

@@ -30,12 +30,14 @@ class SynonymsTest : public WorkspaceTest {
   }
   // A fresh workspace on the program folder and the further thesaurus
   // folders (which lists their files again).
-  void Restart(std::vector<std::filesystem::path> thesauri = {}) {
+  void Restart(std::vector<std::filesystem::path> thesauri = {},
+               Workspace::DefaultThesaurus when = Workspace::DefaultThesaurus::kOpenNow) {
     ws.reset();
+    talc.Close();
     ws = std::make_unique<Workspace>(
         WorkspaceEditors{article, synonyms, variations, result}, platform, talc,
         WorkspaceFolders{program.path(), DataFolder(), launch.path(), std::move(thesauri)});
-    ws->Start();
+    ws->Start(when);
     ws->Shown();
   }
   int IndexOf(const std::string& name) const {
@@ -110,6 +112,37 @@ TEST_F(SynonymsTest, ChoosingAndSwitchingThesauri) {
   ws->SwitchThesaurus();  // the next one, the first after the last
   EXPECT_EQ(ws->View().thesaurus_index, def);
   EXPECT_EQ(synonyms.Text(), "happy\r\nglad , Glad , merry");
+}
+
+// A window paints before the default thesaurus is read: Start leaves it
+// closed, and whichever comes first opens it: the window's call after its
+// paint, a lookup or auto-spin (which opens it on the spot), or the writer's
+// own choice of thesaurus (which wins).
+TEST_F(SynonymsTest, TheDefaultThesaurusCanOpenWhenFirstNeeded) {
+  const auto later = Workspace::DefaultThesaurus::kOpenWhenNeeded;
+  Restart({}, later);
+  EXPECT_FALSE(talc.IsOpen());
+  article.SetText("so happy today");
+  Click(article, 5);  // a lookup opens it
+  EXPECT_TRUE(talc.IsOpen());
+  EXPECT_EQ(synonyms.Text(), "happy\r\nglad , Glad , merry");
+  ws->OpenDefaultThesaurus();  // nothing left to open
+  EXPECT_EQ(synonyms.Text(), "happy\r\nglad , Glad , merry");
+
+  Restart({}, later);
+  EXPECT_FALSE(talc.IsOpen());  // the empty article looks nothing up
+  ws->OpenDefaultThesaurus();
+  EXPECT_TRUE(talc.IsOpen());
+  article.SetText("so happy today");
+  Click(article, 5);
+  EXPECT_EQ(synonyms.Text(), "happy\r\nglad , Glad , merry");
+
+  Restart({}, later);
+  ws->SelectThesaurus(IndexOf("other"));
+  ws->OpenDefaultThesaurus();  // must not replace the writer's choice
+  article.SetText("so happy today");
+  Click(article, 5);
+  EXPECT_EQ(synonyms.Text(), "happy\r\njoyful");
 }
 
 // An installed program has no thesaurus beside it: default.tdb and the list

@@ -151,7 +151,9 @@ MainWindow::MainWindow(app::WorkspaceFolders folders,
   connectActions();
   createShortcuts();
   qApp->installEventFilter(this);
-  workspace_->Start();
+  // The thesaurus opens once the window is painted (or at the first lookup
+  // before that), so the window shows without waiting for the file.
+  workspace_->Start(app::Workspace::DefaultThesaurus::kOpenWhenNeeded);
   for (app::ViewPart part :
        {app::ViewPart::kPage, app::ViewPart::kOptions, app::ViewPart::kSavePanel,
         app::ViewPart::kSearch, app::ViewPart::kThesaurusList, app::ViewPart::kCheckBoxes,

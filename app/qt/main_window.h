@@ -135,6 +135,7 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   bool maximisedByHand_ = false;  // no window manager did it
   QRect normalGeometry_;
   bool shownOnce_ = false;
+  bool paintedOnce_ = false;
   bool dragging_ = false;
   QPoint dragOffset_;
 

@@ -592,9 +592,10 @@ TEST_F(MainWindowTest, AMissingDefaultThesaurusIsSaidOnce) {
   folders.launch = path(QStringLiteral("launch")).toStdString();
   window_ = std::make_unique<MainWindow>(folders, std::make_unique<thesaurus::TalcThesaurus>());
   window_->show();
-  QCoreApplication::processEvents();
+  // The default thesaurus opens once the window is painted.
   auto* status = child<QLabel>(QStringLiteral("statusLine"));
-  EXPECT_TRUE(status->text().contains(QStringLiteral("default.tdb")))
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return status->text().contains(QStringLiteral("default.tdb")); }, 5000))
       << status->text().toStdString();
   // Caret moves look up silently; the hint stays the one message.
   const QString hint = status->text();
