@@ -22,7 +22,10 @@
 //      and paste (the context menus) go through the desktop clipboard.
 //   2. Call Start() when the main window is created, Shown() when it is
 //      first shown, OnTimer(id) when a platform timer fires, and Close() when
-//      the main window closes by any means (it deletes temp.rew).
+//      the main window closes by any means (it deletes temp.rew). A window
+//      that paints before the thesaurus is read starts with
+//      DefaultThesaurus::kOpenWhenNeeded and calls OpenDefaultThesaurus()
+//      after its first paint.
 //   3. Forward the controls: page bar labels to ShowEditPage ... ShowAboutPage,
 //      buttons and links to the command of the same name, text changes of the
 //      flat edit boxes to SetSearchText / SetNameBoxText / SetCountBoxText
