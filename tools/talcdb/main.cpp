@@ -8,13 +8,9 @@
 int main(int argc, char** argv) {
   try {
     return talcdb::tool::RunCommand(talcdb::tool::ParseArguments(argc, argv), std::cout);
-  } catch (const talcdb::tool::TUsageError& e) {
-    std::cout.flush();
-    std::cerr << "talcdb: " << e.what() << "\n";
-    return 2;
   } catch (const std::exception& e) {
     std::cout.flush();
     std::cerr << "talcdb: " << e.what() << "\n";
-    return 1;
+    return dynamic_cast<const talcdb::tool::TUsageError*>(&e) != nullptr ? 2 : 1;
   }
 }

@@ -70,7 +70,7 @@ class TSchemaParser {
   }
 
   void Name(const std::string& name) const {
-    if (name.size() > layout::kNameSize - 1) Fail(kMsgNameTooLong, name);
+    if (name.size() > layout::kNameSize - 1) Fail(kMsgNameTooLong, name, layout::kNameSize - 1);
   }
 
   void Table() {
@@ -79,7 +79,7 @@ class TSchemaParser {
     for (const TTableDesign& t : design_.tables) {
       if (strcasecmp(t.name.c_str(), words_[1].c_str()) == 0) Fail(kMsgTableTwice, words_[1]);
     }
-    if (design_.tables.size() == layout::kMaxTables) Fail(kMsgTooManyTables);
+    if (design_.tables.size() == layout::kMaxTables) Fail(kMsgTooManyTables, layout::kMaxTables);
     design_.tables.push_back({words_[1], {}, {}});
   }
 
@@ -107,7 +107,7 @@ class TSchemaParser {
       field.exempt = true;
     }
     if (IsTextType(field.type) && field.size < 1) Fail(kMsgFieldNeedsSize, words_[2]);
-    if (table.fields.size() == layout::kMaxFields) Fail(kMsgTooManyFields);
+    if (table.fields.size() == layout::kMaxFields) Fail(kMsgTooManyFields, layout::kMaxFields);
     table.fields.push_back(field);
   }
 
@@ -131,7 +131,8 @@ class TSchemaParser {
       index.keyFields.push_back(f);
     }
     if (index.keyFields.empty()) Fail(kMsgNoKeyField);
-    if (index.keyFields.size() > layout::kMaxKeyFields) Fail(kMsgTooManyKeyFields);
+    if (index.keyFields.size() > layout::kMaxKeyFields)
+      Fail(kMsgTooManyKeyFields, layout::kMaxKeyFields);
     const std::pair<const char*, int> options[] = {
         {"primary", layout::kTiPrimaryBit},
         {"unique", layout::kTiUniqueBit},
@@ -145,7 +146,7 @@ class TSchemaParser {
       }
       if (!known) Fail(kMsgUnknownIndexOption, words_[w]);
     }
-    if (table.indexes.size() == layout::kMaxIndexes) Fail(kMsgTooManyIndexes);
+    if (table.indexes.size() == layout::kMaxIndexes) Fail(kMsgTooManyIndexes, layout::kMaxIndexes);
     table.indexes.push_back(index);
   }
 
