@@ -14,15 +14,15 @@ namespace text {
 
 namespace {
 
-// Converts into a stack buffer when the text is short, else onto the heap.
+// Converts into a stack buffer when the text is short (as index keys and
+// filter constants are), else onto the heap: a comparison then allocates
+// nothing.
 class Utf16Text {
  public:
   Utf16Text(std::string_view text, TTextEncoding encoding) {
-    if (encoding == TTextEncoding::kWindows1252 && text.size() <= kSmall) {
-      for (std::size_t i = 0; i < text.size(); ++i)
-        small_[i] = static_cast<UChar>(Cp1252ToUnicode(static_cast<unsigned char>(text[i])));
+    if (text.size() * kUtf16UnitsPerByte <= kSmall) {
       data_ = small_;
-      size_ = static_cast<int32_t>(text.size());
+      size_ = static_cast<int32_t>(DecodeToUtf16(text, encoding, small_));
       return;
     }
     DecodeToUtf16(text, encoding, large_);
@@ -33,7 +33,7 @@ class Utf16Text {
   int32_t size() const { return size_; }
 
  private:
-  static constexpr std::size_t kSmall = 128;
+  static constexpr std::size_t kSmall = 256;
   UChar small_[kSmall];
   std::u16string large_;
   const UChar* data_ = nullptr;

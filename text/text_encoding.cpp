@@ -53,30 +53,34 @@ char32_t NextCharacter(std::string_view text, std::size_t& pos, TTextEncoding en
   return c == kNoCharacter ? kInvalidByteBase + b : c;
 }
 
-void DecodeToUtf16(std::string_view text, TTextEncoding encoding, std::u16string& out) {
-  out.clear();
+std::size_t DecodeToUtf16(std::string_view text, TTextEncoding encoding, char16_t* out) {
   if (encoding == TTextEncoding::kWindows1252) {
-    out.resize(text.size());
     for (std::size_t i = 0; i < text.size(); ++i)
       out[i] = static_cast<char16_t>(Cp1252ToUnicode(static_cast<unsigned char>(text[i])));
-    return;
+    return text.size();
   }
-  out.reserve(text.size());
+  char16_t* const start = out;
   for (std::size_t pos = 0; pos < text.size();) {
     const auto b = static_cast<unsigned char>(text[pos]);
     if (b < 0x80) {  // the common case, without a call
-      out.push_back(b);
+      *out++ = b;
       ++pos;
       continue;
     }
     const char32_t c = NextCharacter(text, pos, encoding);
     if (c < 0x10000) {
-      out.push_back(static_cast<char16_t>(c));
+      *out++ = static_cast<char16_t>(c);
     } else {
-      out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+      *out++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      *out++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
     }
   }
+  return static_cast<std::size_t>(out - start);
+}
+
+void DecodeToUtf16(std::string_view text, TTextEncoding encoding, std::u16string& out) {
+  out.resize(text.size() * kUtf16UnitsPerByte);
+  out.resize(DecodeToUtf16(text, encoding, out.data()));
 }
 
 std::size_t CharacterPrefix(std::string_view text, std::size_t characters, TTextEncoding encoding) {

@@ -30,6 +30,10 @@ char32_t NextCharacter(std::string_view text, std::size_t& pos, TTextEncoding en
 // The text as UTF-16 (each character one code unit in Windows-1252; a
 // surrogate pair for characters past U+FFFF).
 void DecodeToUtf16(std::string_view text, TTextEncoding encoding, std::u16string& out);
+// The same into out, which has room for kUtf16UnitsPerByte code units per
+// byte of text; returns the number written.
+inline constexpr std::size_t kUtf16UnitsPerByte = 2;  // an invalid byte: a surrogate pair
+std::size_t DecodeToUtf16(std::string_view text, TTextEncoding encoding, char16_t* out);
 
 // Bytes of text's first `characters` characters (all of it when shorter).
 std::size_t CharacterPrefix(std::string_view text, std::size_t characters, TTextEncoding encoding);
