@@ -231,6 +231,12 @@ void TTalcDBFileIO::ReadFieldAt(dataproc::TMemoryStream& target, std::int64_t of
   }
   if (locator.offset < kFixedPartSize) Invalid();
   CheckInside(locator.offset, locator.storedSize);
+  if (!compressed && !encrypted) {  // stored as it is: read straight into the target
+    target.SetSize(locator.storedSize);
+    ReadAt(target.Memory(), locator.offset, locator.storedSize);
+    target.SetPosition(locator.storedSize);
+    return;
+  }
   dataproc::TMemoryStream stored;
   stored.SetSize(locator.storedSize);
   ReadAt(stored.Memory(), locator.offset, locator.storedSize);
