@@ -144,7 +144,7 @@ void TExprParserBase::CheckEnd() {
 }
 
 TFilterParser::TFilterParser(TFilterFields& fields)
-    : fields_(fields), locale_(UserFilterLocale()), clock_(LocalDateTimeNow) {}
+    : fields_(fields), clock_(LocalDateTimeNow) {}
 
 bool TFilterParser::IsFunctionName(std::string_view name) {
   return FunctionOf(name) != TExprFunction::kNone;
@@ -382,7 +382,7 @@ TExprNode* TFilterParser::NumberConstant(const std::string& text) {
     return node;
   }
   double number = 0;
-  if (!ReadFloat(text, locale_.decimalSeparator, number))
+  if (!ReadFloat(text, Locale().decimalSeparator, number))
     throw EConvertError(fmt::format(kMsgInvalidFloat, text));
   node->dataType = ftFloat;
   SetFloat(*node, number);
@@ -422,11 +422,11 @@ TExprNode* TFilterParser::ParseFunction(const std::string& name) {
 
 bool TFilterParser::IsDateTimeConstant(const TExprNode* node) const {
   return node->isStringLiteral &&
-         ReadDateTimeLiteral(TextValue(*node), locale_, CurrentYear()).has_value();
+         ReadDateTimeLiteral(TextValue(*node), Locale(), CurrentYear()).has_value();
 }
 
 void TFilterParser::ConvertConstant(TExprNode* node, TFieldType type) {
-  double ms = *ReadDateTimeLiteral(TextValue(*node), locale_, CurrentYear());
+  double ms = *ReadDateTimeLiteral(TextValue(*node), Locale(), CurrentYear());
   node->isStringLiteral = false;
   node->CompareLength = -1;
   node->dataType = type;

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -138,8 +139,13 @@ class TFilterParser final : public TExprParserBase {
   // Sets node->depth from its operands; raises when past kMaxFilterDepth.
   void CheckDepth(TExprNode* node);
 
+  // The user's locale unless one was set; read (once per process) at the
+  // first literal that needs it, so a filter without numbers or dates never
+  // loads the system's locale data.
+  const TFilterLocale& Locale() const { return locale_ ? *locale_ : UserFilterLocale(); }
+
   TFilterFields& fields_;
-  TFilterLocale locale_;
+  std::optional<TFilterLocale> locale_;
   std::function<double()> clock_;
 };
 

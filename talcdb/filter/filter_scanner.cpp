@@ -127,7 +127,7 @@ std::size_t TFilterParser::ScanToken(std::size_t pos) {
     }
   }
   if (c == '-' || IsDigit(c)) {
-    const char sep = locale_.decimalSeparator;
+    const char sep = Locale().decimalSeparator;
     std::size_t p = pos + 1;
     while (p < s.size()) {
       char d = s[p];
