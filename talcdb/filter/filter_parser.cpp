@@ -143,8 +143,7 @@ void TExprParserBase::CheckEnd() {
   }
 }
 
-TFilterParser::TFilterParser(TFilterFields& fields)
-    : fields_(fields), clock_(LocalDateTimeNow) {}
+TFilterParser::TFilterParser(TFilterFields& fields) : fields_(fields), clock_(LocalDateTimeNow) {}
 
 bool TFilterParser::IsFunctionName(std::string_view name) {
   return FunctionOf(name) != TExprFunction::kNone;
