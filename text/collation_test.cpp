@@ -1,0 +1,42 @@
+#include "text/collation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace text {
+namespace {
+
+// A comparison converts short texts on the stack and long ones on the heap;
+// either way it must order two texts as their UTF-16 forms are ordered. The
+// texts below cross that line with the pieces that grow most in conversion:
+// invalid bytes (a surrogate pair each), four-byte characters (a pair for
+// four bytes), two-byte characters and ASCII.
+TEST(Collation, ComparesTextsOfEveryLengthAsTheirUtf16Forms) {
+  const TCollation utf8("root", TTextEncoding::kUtf8);
+  const TCollation cp1252("root", TTextEncoding::kWindows1252);
+  const std::string pieces[] = {"\xFF", "\xF0\x9F\x98\x80", "\xC3\xA9", "a", "\x80"};
+  for (const TCollation* collation : {&utf8, &cp1252}) {
+    for (const std::string& piece : pieces) {
+      std::string text;
+      while (text.size() < 300) {
+        text += piece;
+        for (const std::string& other : {text + "b", text.substr(0, text.size() - 1) + "B", text}) {
+          std::u16string a, b;
+          collation->ToUtf16(text, a);
+          collation->ToUtf16(other, b);
+          for (bool caseInsensitive : {false, true}) {
+            EXPECT_EQ(collation->Compare(text, other, caseInsensitive),
+                      collation->CompareUtf16(a, b, caseInsensitive))
+                << collation->Name() << " " << text.size() << " bytes of " << piece.size();
+            EXPECT_EQ(collation->Compare(other, text, caseInsensitive),
+                      -collation->CompareUtf16(a, b, caseInsensitive));
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace text
