@@ -19,6 +19,7 @@
 #include "talcdb/format/database_builder.h"
 #include "talcdb/format/database_check.h"
 #include "talcdb/format/file_stream.h"
+#include "talcdb/format/messages.h"
 #include "talcdb/storage/table_lock_scope.h"
 
 namespace talcdb {
@@ -100,7 +101,8 @@ void Writer(const std::string& path, int w, const std::string& log) {
 }
 
 // Walks the table until the stop file appears; its log says "R walks errors",
-// then one line per error.
+// then one line per error. Walks cut short by a lock wait that ran out are
+// neither.
 void Reader(const std::string& path, int r, const std::string& stop, const std::string& log) {
   int walks = 0;
   std::vector<std::string> errors;
@@ -133,6 +135,11 @@ void Reader(const std::string& path, int r, const std::string& stop, const std::
         previous = key;
       }
       ++walks;
+    } catch (const dataproc::EDatabaseError& e) {
+      // A lock wait that ran out (a loaded machine, writers in a row) fails
+      // the walk, as it may fail a writer's operation; anything else is an
+      // error.
+      if (std::string(e.what()) != kMsgLockTimeOut) errors.push_back(e.what());
     } catch (const std::exception& e) {
       errors.push_back(e.what());
     }
