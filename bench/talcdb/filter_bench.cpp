@@ -110,8 +110,10 @@ void BM_SqliteFilter(benchmark::State& state) {
 }
 
 // The filter alone: on a table (a connection) already open, setting the
-// filter and reading the records it accepts, field by field. Arguments as
-// for BM_TalcdbFilter.
+// filter and reading the records it accepts, field by field, after one
+// untimed pass on each side (the table builds the index's order list at its
+// first use, which belongs to its opening; BM_TalcdbFilter times that).
+// Arguments as for BM_TalcdbFilter.
 void BM_TalcdbFilterOpenTable(benchmark::State& state) {
   const TQuery& q = kQueries[state.range(0)];
   const bool exclusive = state.range(1) != 0;
@@ -124,7 +126,7 @@ void BM_TalcdbFilterOpenTable(benchmark::State& state) {
   talcdb::TField& words = table.FieldByName("words");
   talcdb::TField& synonyms = table.FieldByName("synonyms");
   std::size_t rows = 0, bytes = 0;
-  for (auto _ : state) {
+  const auto pass = [&] {
     table.SetFiltered(false);
     table.SetFilter(q.filter);
     table.SetFiltered(true);
@@ -133,7 +135,9 @@ void BM_TalcdbFilterOpenTable(benchmark::State& state) {
       bytes += words.AsString().size() + synonyms.AsString().size();
       ++rows;
     }
-  }
+  };
+  pass();  // untimed, as on the SQLite side: it builds the index's order list
+  for (auto _ : state) pass();
   benchmark::DoNotOptimize(bytes);
   state.counters["records"] = static_cast<double>(rows);
 }
@@ -146,7 +150,7 @@ void BM_SqliteFilterOpenConnection(benchmark::State& state) {
   sqlite3_open_v2(SqliteFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   bench::Exec(db, "PRAGMA mmap_size=268435456; PRAGMA locking_mode=EXCLUSIVE;");
   std::size_t rows = 0, bytes = 0;
-  for (auto _ : state) {
+  const auto pass = [&] {
     sqlite3_stmt* select = nullptr;
     sqlite3_prepare_v2(db, sql.c_str(), -1, &select, nullptr);
     rows = 0;
@@ -156,7 +160,9 @@ void BM_SqliteFilterOpenConnection(benchmark::State& state) {
       ++rows;
     }
     sqlite3_finalize(select);
-  }
+  };
+  pass();  // untimed: reads the schema and maps the pages of the index
+  for (auto _ : state) pass();
   sqlite3_close(db);
   benchmark::DoNotOptimize(bytes);
   state.counters["records"] = static_cast<double>(rows);
