@@ -208,16 +208,22 @@ void TTalcDBFileIO::ReadFieldOfRecord(dataproc::TMemoryStream& target, std::int6
 void TTalcDBFileIO::ReadFieldAt(dataproc::TMemoryStream& target, std::int64_t offset,
                                 bool compressed, bool encrypted, bool isBlob, std::int32_t width) {
   if (width < 0) Invalid();
+  // Bytes stored as they are go straight into the target.
+  const auto readPlain = [&](std::int64_t at, std::int32_t size) {
+    target.SetSize(size);
+    ReadAt(target.Memory(), at, size);
+    target.SetPosition(size);
+  };
   if (!isBlob) {
     CheckInside(offset, width);  // before a buffer of a damaged width is made
-    target.SetSize(width);
-    if (encrypted) {
-      std::vector<std::uint8_t> stored(static_cast<std::size_t>(width));
-      ReadAt(stored.data(), offset, width);
-      DecodeValue(stored.data(), target.Memory(), encrypted, width);
-    } else {
-      ReadAt(target.Memory(), offset, width);  // stored as it is
+    if (!encrypted) {
+      readPlain(offset, width);
+      return;
     }
+    target.SetSize(width);
+    std::vector<std::uint8_t> stored(static_cast<std::size_t>(width));
+    ReadAt(stored.data(), offset, width);
+    DecodeValue(stored.data(), target.Memory(), encrypted, width);
     target.SetPosition(width);
     return;
   }
@@ -231,10 +237,8 @@ void TTalcDBFileIO::ReadFieldAt(dataproc::TMemoryStream& target, std::int64_t of
   }
   if (locator.offset < kFixedPartSize) Invalid();
   CheckInside(locator.offset, locator.storedSize);
-  if (!compressed && !encrypted) {  // stored as it is: read straight into the target
-    target.SetSize(locator.storedSize);
-    ReadAt(target.Memory(), locator.offset, locator.storedSize);
-    target.SetPosition(locator.storedSize);
+  if (!compressed && !encrypted) {
+    readPlain(locator.offset, locator.storedSize);
     return;
   }
   dataproc::TMemoryStream stored;
