@@ -80,10 +80,24 @@ TCollation::TCollation(std::string_view name, TTextEncoding encoding)
 TCollation::~TCollation() = default;
 
 int TCollation::Compare(std::string_view a, std::string_view b, bool caseInsensitive) const {
+  const UCollator* collator = caseInsensitive ? collators_->secondary : collators_->tertiary;
+  // Well-formed UTF-8 (and ASCII, which is the same in either encoding)
+  // decodes as ICU decodes it: the collator then reads the bytes itself.
+  // Only a text with invalid bytes, or Windows-1252 letters, needs our own
+  // decoding, which keeps each invalid byte a character of its own.
+  const auto direct = [&](std::string_view t) {
+    return encoding_ == TTextEncoding::kUtf8 ? IsValidUtf8(t) : IsAscii(t);
+  };
+  if (direct(a) && direct(b)) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult result =
+        ucol_strcollUTF8(collator, a.data(), static_cast<int32_t>(a.size()), b.data(),
+                         static_cast<int32_t>(b.size()), &status);
+    if (U_SUCCESS(status)) return Sign(result);
+  }
   const Utf16Text ua(a, encoding_);
   const Utf16Text ub(b, encoding_);
-  return Sign(ucol_strcoll(caseInsensitive ? collators_->secondary : collators_->tertiary,
-                           ua.data(), ua.size(), ub.data(), ub.size()));
+  return Sign(ucol_strcoll(collator, ua.data(), ua.size(), ub.data(), ub.size()));
 }
 
 int TCollation::CompareUtf16(std::u16string_view a, std::u16string_view b,

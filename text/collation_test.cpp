@@ -7,15 +7,19 @@
 namespace text {
 namespace {
 
-// A comparison converts short texts on the stack and long ones on the heap;
-// either way it must order two texts as their UTF-16 forms are ordered. The
-// texts below cross that line with the pieces that grow most in conversion:
-// invalid bytes (a surrogate pair each), four-byte characters (a pair for
-// four bytes), two-byte characters and ASCII.
+// A comparison hands well-formed texts to the collator as they are, and
+// converts the others itself, short ones on the stack and long ones on the
+// heap; every way it must order two texts as their UTF-16 forms are ordered.
+// The texts below cross the stack's limit with the pieces that grow most in
+// conversion: invalid bytes (a surrogate pair each), four-byte characters (a
+// pair for four bytes), two-byte characters and ASCII; with a noncharacter
+// and a zero byte, which are well-formed; and with a text cut inside a
+// character, which is not.
 TEST(Collation, ComparesTextsOfEveryLengthAsTheirUtf16Forms) {
   const TCollation utf8("root", TTextEncoding::kUtf8);
   const TCollation cp1252("root", TTextEncoding::kWindows1252);
-  const std::string pieces[] = {"\xFF", "\xF0\x9F\x98\x80", "\xC3\xA9", "a", "\x80"};
+  const std::string pieces[] = {"\xFF", "\xF0\x9F\x98\x80", "\xC3\xA9",          "a",
+                                "\x80", "\xEF\xBF\xBF",     std::string(1, '\0')};
   for (const TCollation* collation : {&utf8, &cp1252}) {
     for (const std::string& piece : pieces) {
       std::string text;

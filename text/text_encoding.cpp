@@ -1,5 +1,8 @@
 #include "text/text_encoding.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "text/windows_1252.h"
 
 namespace text {
@@ -110,8 +113,25 @@ std::size_t CutAtCharacter(std::string_view text, std::size_t maxBytes, TTextEnc
   }
 }
 
+bool IsAscii(std::string_view text) {
+  // Eight bytes at a time: none has its high bit set.
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    if ((word & 0x8080808080808080ULL) != 0) return false;
+  }
+  for (; i < text.size(); ++i)
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+  return true;
+}
+
 bool IsValidUtf8(std::string_view text) {
   for (std::size_t pos = 0; pos < text.size();) {
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
     std::size_t length = 1;
     if (DecodeUtf8(text, pos, length) == kNoCharacter) return false;
     pos += length;

@@ -45,6 +45,7 @@ std::size_t CharacterCount(std::string_view text, TTextEncoding encoding);
 std::size_t CutAtCharacter(std::string_view text, std::size_t maxBytes, TTextEncoding encoding);
 
 bool IsValidUtf8(std::string_view text);
+bool IsAscii(std::string_view text);
 void AppendUtf8(char32_t c, std::string& out);
 
 // A file's stored text as UTF-8 (Windows-1252 converted; UTF-8 as it is).
