@@ -384,6 +384,11 @@ std::unique_ptr<dataproc::TStream> TDataSet::CreateBlobStream(TField& field,
   return OpenBlobStream(field, mode);
 }
 
+std::string TDataSet::BlobText(TField& field) {
+  CheckActive();
+  return ReadBlobText(field);
+}
+
 // ---- Events and data sources ---------------------------------------------------
 
 void TDataSet::ReportError(const std::exception& error) { HandleApplicationError(error); }

@@ -171,6 +171,8 @@ class TDataSet : public TComponent {
   TField& AddCalculatedField(const std::string& name, TFieldType type, std::int32_t size);
   bool DefaultFields() const { return defaultFields_; }
   std::unique_ptr<dataproc::TStream> CreateBlobStream(TField& field, TBlobStreamOpenMode mode);
+  // The whole value of a blob field, as a stream opened for reading gives it.
+  std::string BlobText(TField& field);
 
   // ---- Filter properties (stored here; behaviour in the subclass hooks) ----
   const std::string& Filter() const { return filterText_; }
@@ -274,6 +276,9 @@ class TDataSet : public TComponent {
   virtual bool IsBookmarkUsable() { return IsStorageOpen(); }
   virtual std::unique_ptr<dataproc::TStream> OpenBlobStream(TField& field,
                                                             TBlobStreamOpenMode mode) = 0;
+  // BlobText's work: the value handed over as the dataset holds it, without
+  // a stream between.
+  virtual std::string ReadBlobText(TField& field) = 0;
   virtual bool ReadFieldData(const TField& field, void* destination) = 0;
   virtual bool FindByValuesHook(const std::string& keyFields, const TVariantArray& keyValues,
                                 FindOptions options);

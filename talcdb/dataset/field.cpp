@@ -1,5 +1,6 @@
 #include "talcdb/dataset/field.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -36,6 +37,26 @@ bool ToNumber(const TVariant& value, double& out) {
   return false;
 }
 
+// Room for a field's value as the data set gives it, with a zero byte past
+// the widest text, zeroed: on the stack for the common widths.
+class TValueBytes {
+ public:
+  explicit TValueBytes(std::int32_t dataSize)
+      : size_(static_cast<std::size_t>(std::max(dataSize, 8)) + 1) {
+    if (size_ > sizeof small_)
+      large_.assign(size_, 0);
+    else
+      std::memset(small_, 0, size_);
+  }
+  std::uint8_t* Data() { return size_ > sizeof small_ ? large_.data() : small_; }
+  TValueView View() { return TValueView{Data(), size_}; }
+
+ private:
+  std::size_t size_;
+  std::uint8_t small_[256];
+  std::vector<std::uint8_t> large_;
+};
+
 }  // namespace
 
 TField::TField(TDataSet& dataSet, std::string name, TFieldType type, std::int32_t size,
@@ -61,9 +82,9 @@ bool TField::IsNull() const {
 // Native forms: the stored encoding, except that date types read as a
 // double day count from 1899-12-30 (the dataset converts).
 TVariant TField::Value() const {
-  std::vector<std::uint8_t> b(static_cast<std::size_t>(std::max(DataSize(), 8)) + 1, 0);
-  if (!dataSet_.GetFieldData(*this, b.data())) return {};
-  const TValueView v{b.data(), b.size()};
+  TValueBytes b(DataSize());
+  if (!dataSet_.GetFieldData(*this, b.Data())) return {};
+  const TValueView v = b.View();
   if (ValueLayoutOf(type_) == TValueLayout::kText) return std::string(TextOfValue(v));
   switch (ValueKindOf(type_)) {
     case TValueKind::kInteger:
@@ -111,6 +132,12 @@ void TField::SetValue(const TVariant& value) {
 }
 
 std::string TField::AsString() const {
+  if (ValueLayoutOf(type_) == TValueLayout::kText) {
+    // The text itself, without a variant between (null reads as empty).
+    TValueBytes b(DataSize());
+    if (!dataSet_.GetFieldData(*this, b.Data())) return {};
+    return std::string(TextOfValue(b.View()));
+  }
   const TVariant v = Value();
   if (VarIsNull(v) || !IsDateType(type_)) return VarToStr(v);
   const double days = std::get<double>(v);
@@ -144,12 +171,7 @@ TVariant TBlobField::Value() const { return AsString(); }
 void TBlobField::SetValue(const TVariant& value) { SetAsString(VarToStr(value)); }
 
 std::string TBlobField::AsString() const {
-  auto stream = DataSet().CreateBlobStream(const_cast<TBlobField&>(*this), bsmRead);
-  if (!stream) return {};
-  std::string text(static_cast<std::size_t>(stream->Size()), '\0');
-  stream->SetPosition(0);
-  stream->ReadBuffer(text.data(), static_cast<std::int64_t>(text.size()));
-  return text;
+  return DataSet().BlobText(const_cast<TBlobField&>(*this));
 }
 
 void TBlobField::SetAsString(const std::string& text) {

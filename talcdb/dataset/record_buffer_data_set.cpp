@@ -197,6 +197,16 @@ std::unique_ptr<dataproc::TStream> RecordBufferDataSet::OpenBlobStream(TField& f
                                            static_cast<TBlobStreamMode>(mode));
 }
 
+// The record buffer's own stream, read as a stream opened for reading
+// would read it, without the copy such a stream keeps.
+std::string RecordBufferDataSet::ReadBlobText(TField& field) {
+  TOptimBlobStream* record = ActiveBlobStream(field.FieldNo());
+  if (record == nullptr) return {};
+  record->EnsureLoaded();
+  const auto bytes = record->Bytes();
+  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
 TOptimBlobStream* RecordBufferDataSet::ActiveBlobStream(int fieldNo) {
   TField* field = FieldByNumber(fieldNo);
   if (field == nullptr) return nullptr;

@@ -95,6 +95,7 @@ class RecordBufferDataSet : public DatabaseBoundDataSet, public TBlobRecordHost 
   void WriteFieldData(TField& field, const void* source) override;
   std::unique_ptr<dataproc::TStream> OpenBlobStream(TField& field,
                                                     TBlobStreamOpenMode mode) override;
+  std::string ReadBlobText(TField& field) override;
   void ConvertFieldData(const TField& field, const void* source, void* destination,
                         bool toBuffer) override;
   void CursorToStart() override { currentRecord_ = -1; }
