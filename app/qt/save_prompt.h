@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+class QLabel;
+
 namespace brakvel::qt {
 
 class LinkLabel;
@@ -34,6 +36,7 @@ class SavePrompt : public QDialog {
   void answerWith(Answer answer);
 
   Answer answer_ = NotAnswered;
+  QLabel* header_;
   LinkLabel* yes_;
   LinkLabel* no_;
   LinkLabel* cancel_;

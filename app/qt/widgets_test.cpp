@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
@@ -190,6 +191,11 @@ TEST(SavePrompt, EachAnswerLabelGivesItsTag) {
     QTimer::singleShot(0, &prompt, [&] {
       EXPECT_TRUE(prompt.isVisible());
       EXPECT_LE((prompt.geometry().center() - owner.geometry().center()).manhattanLength(), 1);
+      // The header band, painted at the first showing, fills its label.
+      const auto* header = qobject_cast<const QLabel*>(prompt.childAt(10, 10));
+      ASSERT_NE(header, nullptr);
+      EXPECT_EQ(header->pixmap().size(), QSize(134, 26));
+      EXPECT_EQ(header->size(), header->pixmap().size());
       if (c.label) {
         QTest::mouseClick(c.label, Qt::LeftButton);
       } else {
