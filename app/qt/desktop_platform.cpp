@@ -25,8 +25,8 @@ QString qtFilter(const std::string& filter) {
   return f.left(bar).trimmed() + QStringLiteral(" (") + patterns + QLatin1Char(')');
 }
 
-DesktopPlatform::DesktopPlatform(QWidget& mainWindow, Window& window, SavePrompt& prompt)
-    : mainWindow_(mainWindow), window_(window), prompt_(prompt) {
+DesktopPlatform::DesktopPlatform(QWidget& mainWindow, Window& window)
+    : mainWindow_(mainWindow), window_(window) {
   fileDialog = [this](const app::FileDialogOptions& options, bool save) -> std::optional<QString> {
     QFileDialog dialog(&mainWindow_);
     dialog.setNameFilter(qtFilter(options.filter));
@@ -86,7 +86,7 @@ std::optional<std::string> DesktopPlatform::BrowseForFolder() {
 }
 
 app::PromptAnswer DesktopPlatform::ShowSavePrompt() {
-  return static_cast<app::PromptAnswer>(prompt_.ask());
+  return static_cast<app::PromptAnswer>(window_.savePrompt().ask());
 }
 
 bool DesktopPlatform::IsKeyDown(int key) {

@@ -41,9 +41,10 @@ class DesktopPlatform : public QObject, public app::Platform, public app::Clipbo
     virtual ~Window() = default;
     virtual QWidget* focusTarget(app::FocusTarget target) = 0;
     virtual void showView(app::ViewPart part) = 0;
+    virtual SavePrompt& savePrompt() = 0;
   };
 
-  DesktopPlatform(QWidget& mainWindow, Window& window, SavePrompt& prompt);
+  DesktopPlatform(QWidget& mainWindow, Window& window);
   ~DesktopPlatform() override;
 
   // The workspace that receives the timers; set once it exists.
@@ -92,7 +93,6 @@ class DesktopPlatform : public QObject, public app::Platform, public app::Clipbo
 
   QWidget& mainWindow_;
   Window& window_;
-  SavePrompt& prompt_;
   app::Workspace* workspace_ = nullptr;
   std::map<app::TimerId, QTimer*> timers_;
   std::set<int> keysHeld_;  // virtual-key codes

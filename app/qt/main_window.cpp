@@ -117,8 +117,7 @@ MainWindow::MainWindow(app::WorkspaceFolders folders,
   article_->view()->setPlaceholderText(QString::fromLatin1(kArticleHint));
   synonyms_->SetReadOnly(true);
 
-  prompt_ = new SavePrompt(this);
-  platform_ = std::make_unique<DesktopPlatform>(*this, *this, *prompt_);
+  platform_ = std::make_unique<DesktopPlatform>(*this, *this);
   for (QtRichEditor* e : {article_.get(), synonyms_.get(), variations_.get(), result_.get()}) {
     e->SetClipboard(platform_.get());
   }

@@ -53,7 +53,8 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
 
   app::Workspace& workspace() { return *workspace_; }
   DesktopPlatform& platform() { return *platform_; }
-  SavePrompt& savePrompt() { return *prompt_; }
+  // Made when first asked for: most runs never ask.
+  SavePrompt& savePrompt() override;
   QtRichEditor& articleEditor() { return *article_; }
   QtRichEditor& synonymView() { return *synonyms_; }
   QtRichEditor& variationPanel() { return *variations_; }

@@ -260,6 +260,11 @@ void MainWindow::showThesaurusList() {
   thesaurusList_->setCurrentIndex(v.thesaurus_index);
 }
 
+SavePrompt& MainWindow::savePrompt() {
+  if (!prompt_) prompt_ = new SavePrompt(this);
+  return *prompt_;
+}
+
 QWidget* MainWindow::focusTarget(app::FocusTarget target) {
   switch (target) {
     case app::FocusTarget::kSearchBox:
@@ -309,7 +314,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   workspace_->Close();
-  prompt_->close();
+  if (prompt_) prompt_->close();
   event->accept();
 }
 

@@ -18,10 +18,10 @@ SavePrompt::SavePrompt(QWidget* mainWindow)
   setPalette(pal);
   setAutoFillBackground(true);
 
-  // Its picture is painted when the prompt first shows (showEvent): the
-  // prompt is made with the main window, and most runs never ask.
-  header_ = new QLabel(this);
-  header_->move(8, 8);
+  auto* header = new QLabel(this);
+  header->setPixmap(QPixmap::fromImage(
+      chrome::headerPicture().copy(0, 22, 300, 58).scaledToHeight(26, Qt::SmoothTransformation)));
+  header->move(8, 8);
 
   auto* question = new QLabel(QStringLiteral("Would you like to save current project?"), this);
   QFont qf(QStringLiteral("Arial"));
@@ -55,11 +55,6 @@ void SavePrompt::answerWith(Answer answer) {
 }
 
 void SavePrompt::showEvent(QShowEvent* event) {
-  if (header_->pixmap().isNull()) {
-    header_->setPixmap(QPixmap::fromImage(
-        chrome::headerPicture().copy(0, 22, 300, 58).scaledToHeight(26, Qt::SmoothTransformation)));
-    header_->adjustSize();
-  }
   if (QWidget* w = parentWidget()) {
     move(w->geometry().center() - QPoint(width() / 2, height() / 2));
   }

@@ -1,13 +1,12 @@
 // SavePrompt: the small borderless window that asks "Would you like to save
-// current project?" with the answers Yes, No and Cancel. It is created once
-// with the main window (its parent) and shown modally; every showing starts
-// with the answer 0 and centres itself over the main window. Closing it in
-// any other way than by an answer leaves 0, which the caller reads as "No".
+// current project?" with the answers Yes, No and Cancel. The main window
+// makes it, as its child, the first time it has a question, and keeps it;
+// it shows modally, every showing starts with the answer 0 and centres
+// itself over the main window. Closing it in any other way than by an
+// answer leaves 0, which the caller reads as "No".
 #pragma once
 
 #include <QDialog>
-
-class QLabel;
 
 namespace brakvel::qt {
 
@@ -36,7 +35,6 @@ class SavePrompt : public QDialog {
   void answerWith(Answer answer);
 
   Answer answer_ = NotAnswered;
-  QLabel* header_;
   LinkLabel* yes_;
   LinkLabel* no_;
   LinkLabel* cancel_;
