@@ -97,6 +97,9 @@ class TTalcDBFileIO {
 
   // Positioned transfers; a read outside the file is an invalid database.
   void ReadAt(void* buffer, std::int64_t offset, std::int64_t count);
+  // The same, never through the map: for scattered reads made once, where
+  // the first touch of each mapped page would cost more than the copy.
+  void ReadCopy(void* buffer, std::int64_t offset, std::int64_t count);
   // The count bytes at offset where they can be read in place (a mapped
   // disk database), valid until the file is closed; null otherwise, and
   // the caller then uses ReadAt. Outside the file: an invalid database.
@@ -110,8 +113,7 @@ class TTalcDBFileIO {
   void LoadRecordTab(const TTableHeader& header, TRecordTabItems& items, TIntegerAry& blocks);
   void LoadIndexTab(const TTableHeader& header, int index, TIntegerAry& blocks,
                     TIndexTabItems& items);
-  // The offsets of index's tab blocks alone, for a caller that reads the
-  // items in place (View).
+  // The offsets of index's tab blocks alone.
   void LoadIndexTabBlocks(const TTableHeader& header, int index, TIntegerAry& blocks);
   void MarkDeleted(std::int64_t itemOffset);
 

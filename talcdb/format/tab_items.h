@@ -25,7 +25,7 @@ struct TIndexTabItem {
 };
 
 using TRecordTabItems = std::vector<TRecordTabItem, TLargeAllocator<TRecordTabItem>>;
-using TIndexTabItems = std::vector<TIndexTabItem>;
+using TIndexTabItems = std::vector<TIndexTabItem, TLargeAllocator<TIndexTabItem>>;
 using TIntegerAry = std::vector<std::int32_t>;
 
 // File offset of the item of a slot, from the block offsets of its tab.

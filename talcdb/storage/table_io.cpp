@@ -119,48 +119,27 @@ void TTalcTableIO::BuildIndexList(int i) {
   const bool rewriting =
       file_.HasExtensionRecord() && file_.TextForm().order == TExtensionRecord::TOrder::kChanging;
   TIntegerAry& blocks = indexTabBlocks_[static_cast<std::size_t>(i)];
-  file_.LoadIndexTabBlocks(header_, i, blocks);
   if (rewriting) {
     // The chains may be half rewritten: every live record, sorted below.
+    file_.LoadIndexTabBlocks(header_, i, blocks);
     list = OrderList(0);
-  } else if (!FollowChainInPlace(i, list)) {
+  } else if (!FollowChain(i, list)) {
     orderLists_.Invalidate();  // not built; tried again at the next use
     RaiseInvalidDatabase(file_.FileName());
   }
   if (!OrderTrusted()) CheckIndexOrder(i);
 }
 
-bool TTalcTableIO::FollowChainInPlace(int i, TEntryList& list) {
-  const TIntegerAry& blocks = indexTabBlocks_[static_cast<std::size_t>(i)];
-  const std::int32_t total = header_.RecordTotal();
-  const auto take = [&](std::int32_t slot) {
-    list.push_back({recordTab_[static_cast<std::size_t>(slot)].dataOffset, slot});
-  };
+bool TTalcTableIO::FollowChain(int i, TEntryList& list) {
+  TIndexTabItems items;
+  file_.LoadIndexTab(header_, i, indexTabBlocks_[static_cast<std::size_t>(i)], items);
   list.reserve(orderLists_.Built(0) ? orderLists_.Get(0).size() : recordTab_.size());
-  // The items where they lie in the mapped file: no copy of the tab.
-  std::vector<const std::uint8_t*> items(blocks.size());
-  bool mapped = true;
-  for (std::size_t b = 0; b < blocks.size() && mapped; ++b) {
-    const std::int64_t count =
-        std::min<std::int64_t>(kItemsPerBlock, total - std::int64_t{kItemsPerBlock} * b);
-    items[b] = file_.View(std::int64_t{blocks[b]} + kTabItems, count * kIndexTabItemSize);
-    mapped = items[b] != nullptr;
-  }
-  if (mapped) {
-    return FollowIndexChain(
-        header_.IndexHead(i), total, recordTab_,
-        [&](std::int32_t slot) {
-          return GetInt32(items[static_cast<std::size_t>(slot / kItemsPerBlock)] +
-                          (slot % kItemsPerBlock) * kIndexTabItemSize + 4);
-        },
-        take);
-  }
-  TIndexTabItems loaded;
-  TIntegerAry again;
-  file_.LoadIndexTab(header_, i, again, loaded);
   return FollowIndexChain(
-      header_.IndexHead(i), static_cast<std::int64_t>(loaded.size()), recordTab_,
-      [&](std::int32_t slot) { return loaded[static_cast<std::size_t>(slot)].next; }, take);
+      header_.IndexHead(i), static_cast<std::int64_t>(items.size()), recordTab_,
+      [&](std::int32_t slot) { return items[static_cast<std::size_t>(slot)].next; },
+      [&](std::int32_t slot) {
+        list.push_back({recordTab_[static_cast<std::size_t>(slot)].dataOffset, slot});
+      });
 }
 
 void TTalcTableIO::BuildAllLists() {

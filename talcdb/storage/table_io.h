@@ -174,9 +174,9 @@ class TTalcTableIO {
   void LoadRecords();
   void BuildSlotList();
   void BuildIndexList(int index);
-  // Fills list with index's chain, read where the tab lies (through the
-  // map) or loaded first; false when a link leads outside the table.
-  bool FollowChainInPlace(int index, TEntryList& list);
+  // Loads index's tab (and its block offsets) and fills list with its
+  // chain; false when a link leads outside the table.
+  bool FollowChain(int index, TEntryList& list);
   void BuildAllLists();
   // Whether the chains in the file can be taken as they are.
   bool OrderTrusted() const;
