@@ -184,6 +184,8 @@ class TTalcDBFileIO {
   void CheckHeader(const std::uint8_t* header, std::int64_t available) const;
   // count bytes at offset lie inside the file; else an invalid database.
   void CheckInside(std::int64_t offset, std::int64_t count);
+  // A read, already checked, from the file (or the memory database) itself.
+  void ReadUnmapped(void* buffer, std::int64_t offset, std::int64_t count);
   void ReadFixedPart();
   void ReadExtension();
   // take(items of one block, slot of its first item, item count)

@@ -41,18 +41,20 @@ void TTalcDBFileIO::CheckInside(std::int64_t offset, std::int64_t count) {
 void TTalcDBFileIO::ReadAt(void* buffer, std::int64_t offset, std::int64_t count) {
   CheckInside(offset, count);
   if (count == 0) return;
-  if (fileStream_) {
-    if (const std::uint8_t* mapped = map_.View(fileStream_->Handle(), offset, count, knownSize_)) {
-      std::memcpy(buffer, mapped, static_cast<std::size_t>(count));
-      return;
-    }
-  }
-  ReadCopy(buffer, offset, count);
+  const std::uint8_t* mapped =
+      fileStream_ ? map_.View(fileStream_->Handle(), offset, count, knownSize_) : nullptr;
+  if (mapped)
+    std::memcpy(buffer, mapped, static_cast<std::size_t>(count));
+  else
+    ReadUnmapped(buffer, offset, count);
 }
 
 void TTalcDBFileIO::ReadCopy(void* buffer, std::int64_t offset, std::int64_t count) {
   CheckInside(offset, count);
-  if (count == 0) return;
+  if (count > 0) ReadUnmapped(buffer, offset, count);
+}
+
+void TTalcDBFileIO::ReadUnmapped(void* buffer, std::int64_t offset, std::int64_t count) {
   if (fileStream_) {
     fileStream_->ReadAt(buffer, count, offset);
   } else {
