@@ -81,11 +81,21 @@ bool TField::IsNull() const {
 
 // Native forms: the stored encoding, except that date types read as a
 // double day count from 1899-12-30 (the dataset converts).
+std::optional<std::string> TField::Text() const {
+  TValueBytes b(DataSize());
+  if (!dataSet_.GetFieldData(*this, b.Data())) return std::nullopt;
+  return std::string(TextOfValue(b.View()));
+}
+
 TVariant TField::Value() const {
+  if (ValueLayoutOf(type_) == TValueLayout::kText) {
+    std::optional<std::string> text = Text();
+    if (!text) return {};
+    return std::move(*text);
+  }
   TValueBytes b(DataSize());
   if (!dataSet_.GetFieldData(*this, b.Data())) return {};
   const TValueView v = b.View();
-  if (ValueLayoutOf(type_) == TValueLayout::kText) return std::string(TextOfValue(v));
   switch (ValueKindOf(type_)) {
     case TValueKind::kInteger:
       return ReadInteger(v, type_);
@@ -132,12 +142,8 @@ void TField::SetValue(const TVariant& value) {
 }
 
 std::string TField::AsString() const {
-  if (ValueLayoutOf(type_) == TValueLayout::kText) {
-    // The text itself, without a variant between (null reads as empty).
-    TValueBytes b(DataSize());
-    if (!dataSet_.GetFieldData(*this, b.Data())) return {};
-    return std::string(TextOfValue(b.View()));
-  }
+  // A text without a variant between (null reads as empty).
+  if (ValueLayoutOf(type_) == TValueLayout::kText) return Text().value_or(std::string());
   const TVariant v = Value();
   if (VarIsNull(v) || !IsDateType(type_)) return VarToStr(v);
   const double days = std::get<double>(v);

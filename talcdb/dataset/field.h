@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "talcdb/dataset/variant.h"
@@ -53,6 +54,9 @@ class TField {
   void Clear() { SetValue(TVariant{}); }
 
  private:
+  // A text field's value; nullopt when it is null.
+  std::optional<std::string> Text() const;
+
   TDataSet& dataSet_;
   std::string name_;
   TFieldType type_;

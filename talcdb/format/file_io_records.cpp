@@ -138,11 +138,10 @@ void TTalcDBFileIO::LoadTab(std::int32_t firstBlock, std::int32_t total, int ite
     if (offset < kFixedPartSize || offset + blockSize > knownSize_) Invalid();
     const std::int64_t n = std::min<std::int64_t>(kItemsPerBlock, total - b * kItemsPerBlock);
     const std::int64_t length = kTabItems + n * itemSize;
-    const std::uint8_t* bytes = block.data();
     ReadCopy(block.data(), offset, length);
     blocks.push_back(static_cast<std::int32_t>(offset));
-    take(bytes + kTabItems, b * kItemsPerBlock, n);
-    offset = GetInt32(bytes);
+    take(block.data() + kTabItems, b * kItemsPerBlock, n);
+    offset = GetInt32(block.data());
   }
 }
 
