@@ -1,6 +1,7 @@
 // quitAfterFirstPaint: ends the application once its first window has been
-// painted, for start-up benchmarks that time a whole process from its start
-// to the first picture on the screen.
+// painted, for start-up benchmarks that time a process from its start to the
+// first picture on the screen: the line "first paint" on standard output marks
+// that moment, and the process then exits.
 #pragma once
 
 class QApplication;
