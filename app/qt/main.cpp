@@ -15,6 +15,7 @@
 #include "app/qt/login_dialog.h"
 #include "app/qt/main_window.h"
 #include "app/qt/program_help.h"
+#include "app/qt/type1_fonts.h"
 #include "talcdb/dataset/platform.h"
 #include "thesaurus/talc_thesaurus.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
+  brakvel::qt::skipType1Fonts();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Brakvel Article Rewriter"));
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(brakvel::qt::chrome::programIcon(64))));
