@@ -52,10 +52,8 @@ void paintMark(QPainter& p, const QRectF& box, const QColor& colour) {
 
 }  // namespace
 
-QImage headerPicture() {
-  QImage img(kHeaderSize, QImage::Format_ARGB32_Premultiplied);
-  img.fill(Qt::white);
-  QPainter p(&img);
+void paintHeader(QPainter& p) {
+  p.fillRect(QRect(QPoint(0, 0), kHeaderSize), Qt::white);
   p.setRenderHint(QPainter::Antialiasing);
   // A band of dark red fading into the white of the window.
   QLinearGradient band(0, 0, kHeaderSize.width(), 0);
@@ -81,6 +79,12 @@ QImage headerPicture() {
   tag.setPixelSize(11);
   p.setFont(tag);
   p.drawText(QPointF(82, 100), QStringLiteral("write  \u00b7  vary  \u00b7  rewrite"));
+}
+
+QImage headerPicture() {
+  QImage img(kHeaderSize, QImage::Format_ARGB32_Premultiplied);
+  QPainter p(&img);
+  paintHeader(p);
   return img;
 }
 

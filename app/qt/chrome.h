@@ -35,6 +35,9 @@ bool inResizeCorner(int x, int y, int width, int height);
 // Fills `rect` with the frame: dark grey, white, dark grey lines, white inside.
 void paintFrame(QPainter& painter, const QRect& rect);
 
+// The header picture, painted at the painter's origin over kHeaderSize;
+// headerPicture() is the same picture as an image.
+void paintHeader(QPainter& painter);
 QImage headerPicture();
 QImage windowButtonsPicture();
 QImage programIcon(int size);

@@ -1,6 +1,7 @@
 #include "app/qt/chrome_widgets.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QWindow>
 #include <cstdlib>
@@ -37,10 +38,15 @@ void WindowMover::move(QMouseEvent* event) {
   window->move(topLeft);
 }
 
-HeaderPicture::HeaderPicture(QWidget* parent) : QLabel(parent) {
+HeaderPicture::HeaderPicture(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("header"));
-  setPixmap(QPixmap::fromImage(chrome::headerPicture()));
+  setAttribute(Qt::WA_OpaquePaintEvent);  // the picture covers the widget
   setFixedSize(chrome::kHeaderSize);
+}
+
+void HeaderPicture::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  chrome::paintHeader(p);
 }
 
 void HeaderPicture::mousePressEvent(QMouseEvent* event) { mover_.press(event); }

@@ -29,12 +29,15 @@ class WindowMover {
   QPoint grabOffset_;
 };
 
-class HeaderPicture : public QLabel {
+// The header picture, painted straight onto the window (no image of its own
+// to fill and copy at start-up); dragging it moves the window.
+class HeaderPicture : public QWidget {
   Q_OBJECT
  public:
   explicit HeaderPicture(QWidget* parent);
 
  protected:
+  void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

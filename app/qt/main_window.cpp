@@ -94,7 +94,6 @@ MainWindow::MainWindow(app::WorkspaceFolders folders,
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("mainWindow"));
   setWindowTitle(QStringLiteral("Brakvel Article Rewriter"));
-  setWindowIcon(QIcon(QPixmap::fromImage(chrome::programIcon(64))));
   setMinimumSize(900, 600);
   resize(947, 671);
   setMouseTracking(true);

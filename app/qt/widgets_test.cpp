@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "app/qt/chrome.h"
+#include "app/qt/chrome_widgets.h"
 #include "app/qt/labels.h"
 #include "app/qt/save_prompt.h"
 #include "app/qt/sel_button.h"
@@ -144,6 +145,21 @@ TEST(Chrome, FrameIsDarkWhiteDarkLinesAroundWhite) {
   }
   EXPECT_EQ(chrome::headerPicture().size(), QSize(685, 114));
   EXPECT_EQ(chrome::windowButtonsPicture().size(), QSize(89, 14));
+}
+
+// The header widget paints the header picture itself, pixel for pixel, over
+// its whole fixed size.
+TEST(Chrome, HeaderWidgetShowsTheHeaderPicture) {
+  QWidget window;
+  auto* header = new HeaderPicture(&window);
+  EXPECT_EQ(header->size(), chrome::kHeaderSize);
+  const QImage shown = header->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage picture = chrome::headerPicture().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), picture.size());
+  EXPECT_EQ(shown, picture);
+  const QColor band = shown.pixelColor(20, 30);  // the red band, not a blank widget
+  EXPECT_GT(band.red(), 120);
+  EXPECT_LT(band.green(), 10);
 }
 
 TEST(PageLabel, ColoursForActiveHoverAndNormal) {
