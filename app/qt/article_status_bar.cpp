@@ -33,7 +33,14 @@ ArticleStatusBar::ArticleStatusBar(QtRichEditor& article, QWidget* parent)
   caret_ = new QLabel(this);
   problems_ = new ClickLabel(QString(), this);
   problems_->setObjectName(QStringLiteral("problemCount"));
-  problems_->setStyleSheet(QStringLiteral("color: #c00000; text-decoration: underline;"));
+  // Red and underlined, set through the palette and the font: a style sheet
+  // would bring Qt's style-sheet machinery into the start-up for one label.
+  QPalette red = problems_->palette();
+  red.setColor(QPalette::WindowText, QColor(0xc0, 0x00, 0x00));
+  problems_->setPalette(red);
+  QFont underlined = problems_->font();
+  underlined.setUnderline(true);
+  problems_->setFont(underlined);
   problems_->setCursor(Qt::PointingHandCursor);
   problems_->setToolTip(QStringLiteral("Go to the next markup problem"));
   row->addWidget(groups_);

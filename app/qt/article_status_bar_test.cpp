@@ -49,6 +49,11 @@ TEST_F(ArticleStatusBarTest, FollowsTypingOnceTheWriterPauses) {
   EXPECT_EQ(bar_->articleText(), QStringLiteral("1 group, 2 copies"));
   EXPECT_EQ(bar_->problemsText(), QStringLiteral("1 markup problem"));
   EXPECT_EQ(bar_->caretText(), QString());  // the caret is in no group
+  // The count reads as a link to the problems: red and underlined.
+  const QLabel* count = bar_->findChild<QLabel*>(QStringLiteral("problemCount"));
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(count->palette().color(QPalette::WindowText), QColor(0xc0, 0x00, 0x00));
+  EXPECT_TRUE(count->font().underline());
 
   QTest::keyClicks(editor_.view(), QStringLiteral(">"));
   pause();
