@@ -130,10 +130,8 @@ MainWindow::MainWindow(app::WorkspaceFolders folders,
   pages_ = new QStackedWidget(this);
   editPage_ = createEditPage();
   rewritePage_ = createRewritePage();
-  aboutPage_ = createAboutPage();
   pages_->addWidget(editPage_);
   pages_->addWidget(rewritePage_);
-  pages_->addWidget(aboutPage_);
   root->addWidget(pages_, 1);
   root->addSpacing(chrome::kGripSize - 6);
 

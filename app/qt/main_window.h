@@ -106,6 +106,7 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   QWidget* createOptionPanel();
   QWidget* createRewritePage();
   QWidget* createAboutPage();
+  QWidget* aboutPage();
   void connectActions();
   void createShortcuts();
   void showPage();

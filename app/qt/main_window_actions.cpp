@@ -194,11 +194,20 @@ void MainWindow::showMessage() {
   statusLine_->setToolTip(text);  // in full, should the line cut it off
 }
 
+QWidget* MainWindow::aboutPage() {
+  // Made when first shown: its fonts need not load before the window paints.
+  if (!aboutPage_) {
+    aboutPage_ = createAboutPage();
+    pages_->addWidget(aboutPage_);
+  }
+  return aboutPage_;
+}
+
 void MainWindow::showPage() {
   const app::Page page = workspace_->View().page;
   pages_->setCurrentWidget(page == app::Page::kEdit      ? editPage_
                            : page == app::Page::kRewrite ? rewritePage_
-                                                         : aboutPage_);
+                                                         : aboutPage());
   editLabel_->setActive(page == app::Page::kEdit);
   rewriteLabel_->setActive(page == app::Page::kRewrite);
   aboutLabel_->setActive(page == app::Page::kAbout);
