@@ -18,6 +18,15 @@ bool inResizeCorner(int x, int y, int width, int height) {
   return x > width - kCursorZone && y > height - kCursorZone;
 }
 
+QFont arial() { return QFont(QStringLiteral("Arial")); }
+
+QFont arial(int pixels, bool bold) {
+  QFont f = arial();
+  f.setPixelSize(pixels);
+  f.setBold(bold);
+  return f;
+}
+
 void paintFrame(QPainter& painter, const QRect& rect) {
   painter.fillRect(rect, kDarkGrey);
   painter.fillRect(rect.adjusted(1, 1, -1, -1), Qt::white);
@@ -62,14 +71,10 @@ void paintHeader(QPainter& p) {
   band.setColorAt(1.0, QColor(255, 255, 255, 0));
   p.fillRect(QRect(0, 22, kHeaderSize.width(), 58), band);
   paintMark(p, QRectF(14, 24, 54, 54), Qt::white);
-  QFont title(QStringLiteral("Arial"));
-  title.setPixelSize(30);
-  title.setBold(true);
-  p.setFont(title);
+  p.setFont(arial(30, true));
   p.setPen(Qt::white);
   p.drawText(QPointF(80, 60), QStringLiteral("Brakvel Article Rewriter"));
-  QFont tag(QStringLiteral("Arial"));
-  tag.setPixelSize(12);
+  QFont tag = arial(12);
   tag.setItalic(true);
   p.setFont(tag);
   p.setPen(QColor(242, 242, 242));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QRect>
 
@@ -31,6 +32,11 @@ WindowButton windowButtonAt(int x);
 
 // True where the bare window shows the diagonal resize cursor.
 bool inResizeCorner(int x, int y, int width, int height);
+
+// The program's typeface: Arial, or the system's stand-in for it; the second
+// form at a size in pixels.
+QFont arial();
+QFont arial(int pixels, bool bold = false);
 
 // Fills `rect` with the frame: dark grey, white, dark grey lines, white inside.
 void paintFrame(QPainter& painter, const QRect& rect);

@@ -25,10 +25,7 @@ PageLabel::PageLabel(const QString& text, QWidget* parent) : ClickLabel(text, pa
   setFixedHeight(32);
   setAutoFillBackground(true);
   setCursor(Qt::PointingHandCursor);
-  QFont f(QStringLiteral("Arial"));
-  f.setPixelSize(13);
-  f.setBold(true);
-  setFont(f);
+  setFont(chrome::arial(13, true));
   applyColour();
 }
 
@@ -62,11 +59,7 @@ void PageLabel::applyColour() {
 
 LinkLabel::LinkLabel(const QString& text, Kind kind, QWidget* parent) : ClickLabel(text, parent) {
   setCursor(Qt::PointingHandCursor);
-  QFont f = font();
-  f.setFamily(QStringLiteral("Arial"));
-  f.setPixelSize(12);
-  f.setBold(kind == Kind::Command);
-  setFont(f);
+  setFont(chrome::arial(12, kind == Kind::Command));
   QPalette p = palette();
   p.setColor(QPalette::WindowText, kind == Kind::Command ? chrome::kLinkRed : QColor(Qt::blue));
   setPalette(p);

@@ -27,12 +27,7 @@
 namespace brakvel::qt {
 namespace {
 
-QFont arial(int pixels, bool bold = false) {
-  QFont f(QStringLiteral("Arial"));
-  f.setPixelSize(pixels);
-  f.setBold(bold);
-  return f;
-}
+using chrome::arial;
 
 // A panel with a one-pixel light grey frame around its content.
 QWidget* framed(QWidget* content, QWidget* parent) {

@@ -24,9 +24,7 @@ SavePrompt::SavePrompt(QWidget* mainWindow)
   header->move(8, 8);
 
   auto* question = new QLabel(QStringLiteral("Would you like to save current project?"), this);
-  QFont qf(QStringLiteral("Arial"));
-  qf.setPixelSize(13);
-  question->setFont(qf);
+  question->setFont(chrome::arial(13));
   question->setGeometry(8, 40, 293, 20);
   question->setAlignment(Qt::AlignCenter);
 

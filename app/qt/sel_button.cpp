@@ -7,13 +7,15 @@
 #include <QPainter>
 #include <QPalette>
 
+#include "app/qt/chrome.h"
+
 namespace brakvel::qt {
 
 SelButton::SelButton(const QString& name, QWidget* parent)
     : QWidget(parent), caption_(name), color_(QApplication::palette().color(QPalette::Button)) {
   setObjectName(name);
   resize(105, 20);
-  QFont f(QStringLiteral("Arial"));
+  QFont f = chrome::arial();
   f.setPointSize(8);
   setFont(f);
   QPalette p = palette();
@@ -123,9 +125,7 @@ void styleAsMainWindowButton(SelButton* button) {
   button->setAlignment(Qt::AlignLeft);
   button->setBorderWidth(1);
   button->setCursor(Qt::PointingHandCursor);
-  QFont f(QStringLiteral("Arial"));
-  f.setPixelSize(13);
-  button->setFont(f);
+  button->setFont(chrome::arial(13));
   QPalette p = button->palette();
   p.setColor(QPalette::WindowText, QColor(51, 51, 51));
   button->setPalette(p);
