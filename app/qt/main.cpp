@@ -12,6 +12,7 @@
 
 #include "app/qt/chrome.h"
 #include "app/qt/first_paint.h"
+#include "app/qt/huge_page_heap.h"
 #include "app/qt/login_dialog.h"
 #include "app/qt/main_window.h"
 #include "app/qt/program_help.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
+  brakvel::qt::reserveHugePageHeap();
   brakvel::qt::skipType1Fonts();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Brakvel Article Rewriter"));
