@@ -111,6 +111,14 @@ class TTalcDBFileIO {
   std::int64_t FileSize();
 
   void LoadRecordTab(const TTableHeader& header, TRecordTabItems& items, TIntegerAry& blocks);
+  // The record tab as LoadRecordTab reads it and, when withIndexes, beside
+  // it every index's tab blocks and next links (indexBlocks[i], links[i]),
+  // read in the same pass. An index without a tab, or whose tab is damaged,
+  // gets no blocks and no links; only a damaged record tab is an invalid
+  // database.
+  void LoadTableTabs(const TTableHeader& header, TRecordTabItems& items, TIntegerAry& blocks,
+                     std::vector<TIntegerAry>& indexBlocks, std::vector<TIndexLinks>& links,
+                     bool withIndexes);
   void LoadIndexTab(const TTableHeader& header, int index, TIntegerAry& blocks,
                     TIndexTabItems& items);
   // The offsets of index's tab blocks alone.
@@ -171,6 +179,8 @@ class TTalcDBFileIO {
   // The change counter as this object last saw or wrote it; -1 while the
   // file has none (no writer of ours has written it yet).
   std::int64_t ChangeCount() const { return changeCount_; }
+  // How many writes this object has made since it opened the file.
+  std::uint64_t OwnWrites() const { return ownWrites_; }
 
   // Called before every write (offset, count) and at every flush (-1, 0);
   // a test's crash layer stops an operation by throwing from it. Empty in
@@ -190,6 +200,16 @@ class TTalcDBFileIO {
   void ReadExtension();
   // take(items of one block, slot of its first item, item count)
   using TTabItemsReader = std::function<void(const std::uint8_t*, std::int64_t, std::int64_t)>;
+  // One chain of tab blocks to read: its blocks' offsets go to blocks.
+  struct TTabChain {
+    std::int32_t firstBlock = 0;
+    int itemSize = 0;
+    TIntegerAry* blocks = nullptr;
+    TTabItemsReader take;
+    bool required = true;  // else a damaged chain is dropped
+    bool failed = false;
+  };
+  void LoadTabs(std::vector<TTabChain>& chains, std::int32_t total);
   void LoadTab(std::int32_t firstBlock, std::int32_t total, int itemSize, TIntegerAry& blocks,
                const TTabItemsReader& take);
   dataproc::TDataProcessors Processors();
@@ -220,6 +240,7 @@ class TTalcDBFileIO {
   std::int64_t stampSize_ = -1;
   std::int64_t stampTime_ = -1;
   std::int64_t changeCount_ = -1;
+  std::uint64_t ownWrites_ = 0;
   std::uint64_t foreignChanges_ = 0;
   bool bumpedUnderLock_ = false;  // the counter was bumped since the lock was taken
   TWriteObserver writeObserver_;

@@ -76,6 +76,7 @@ void TTalcDBFileIO::WriteAt(const void* buffer, std::int64_t offset, std::int64_
     RaiseDatabaseError(fmt::format(kMsgFileTooLarge, fileName_));
   }
   if (count == 0) return;
+  ++ownWrites_;
   if (fileStream_) {
     // Before the first change, so that no opener can miss it.
     if (!bumpedUnderLock_) BumpChangeCount();
@@ -117,59 +118,143 @@ void TTalcDBFileIO::WriteTableHeader(int tableIndex, const TTableHeader& header)
   WriteAt(header.Data(), directory_.HeaderOffset(tableIndex), kTableHeaderSize);
 }
 
-// Reads the items of `total` slots from the chain of blocks that starts at
-// firstBlock: exactly ceil(total / 1024) blocks, each inside the file. Each
-// block's items go to take(items, first slot, count) as they are read, so
-// no copy of the whole tab is made. The blocks lie far apart, among the
-// records, and each is read once when a table opens: a positioned read
-// each costs less than the page faults of touching them through the map in
-// a process that has just mapped the file (about 14 % of a whole
-// `talcdb lookup` or `talcdb filter` on the English thesaurus).
-void TTalcDBFileIO::LoadTab(std::int32_t firstBlock, std::int32_t total, int itemSize,
-                            TIntegerAry& blocks, const TTabItemsReader& take) {
-  const std::int64_t blockSize = kTabItems + std::int64_t{kItemsPerBlock} * itemSize;
+// Reads the items of `total` slots from each chain of tab blocks: exactly
+// ceil(total / 1024) blocks per chain, each inside the file. The chains are
+// walked side by side, block k of each at the same step, and each block's
+// items go to its chain's take(items, first slot, count) as they are read,
+// so no copy of a whole tab is made. A table appends block k of its record
+// tab and of every index tab together, as its 1024·k-th record arrives, so
+// those blocks usually lie within a few kilobytes of one another: blocks of
+// one step that lie close together are read with one positioned read. The
+// blocks of different steps lie far apart, among the records; a positioned
+// read each costs less than the page faults of touching them through the
+// map in a process that has just mapped the file (about 14 % of a whole
+// `talcdb lookup` or `talcdb filter` on the English thesaurus). A block
+// outside the file makes the database invalid when its chain is required;
+// an optional chain is then dropped (failed) and the others go on.
+void TTalcDBFileIO::LoadTabs(std::vector<TTabChain>& chains, std::int32_t total) {
+  // Blocks of one step are read together while the read stays this short.
+  constexpr std::int64_t kJointRead = 64 << 10;
   const std::int64_t blockCount = TabBlockCount(total);
-  if (total < 0 || blockCount * blockSize > FileSize()) Invalid();
-  blocks.clear();
-  blocks.reserve(static_cast<std::size_t>(blockCount));
-  std::vector<std::uint8_t> block(static_cast<std::size_t>(blockSize));
-  std::int64_t offset = firstBlock;
-  for (std::int64_t b = 0; b < blockCount; ++b) {
-    if (offset < kFixedPartSize || offset + blockSize > knownSize_) Invalid();
-    const std::int64_t n = std::min<std::int64_t>(kItemsPerBlock, total - b * kItemsPerBlock);
-    const std::int64_t length = kTabItems + n * itemSize;
-    ReadCopy(block.data(), offset, length);
-    blocks.push_back(static_cast<std::int32_t>(offset));
-    take(block.data() + kTabItems, b * kItemsPerBlock, n);
-    offset = GetInt32(block.data());
+  if (total < 0) Invalid();
+  std::vector<std::int64_t> next(chains.size());
+  for (std::size_t c = 0; c < chains.size(); ++c) {
+    TTabChain& chain = chains[c];
+    const std::int64_t blockSize = kTabItems + std::int64_t{kItemsPerBlock} * chain.itemSize;
+    chain.failed = blockCount * blockSize > FileSize();
+    if (chain.failed && chain.required) Invalid();
+    chain.blocks->clear();
+    chain.blocks->reserve(static_cast<std::size_t>(blockCount));
+    next[c] = chain.firstBlock;
   }
+  std::vector<std::size_t> order;
+  std::vector<std::uint8_t> buffer;
+  for (std::int64_t b = 0; b < blockCount; ++b) {
+    const std::int64_t n = std::min<std::int64_t>(kItemsPerBlock, total - b * kItemsPerBlock);
+    order.clear();
+    for (std::size_t c = 0; c < chains.size(); ++c) {
+      TTabChain& chain = chains[c];
+      if (chain.failed) continue;
+      const std::int64_t blockSize = kTabItems + std::int64_t{kItemsPerBlock} * chain.itemSize;
+      if (next[c] < kFixedPartSize || next[c] + blockSize > knownSize_) {
+        if (chain.required) Invalid();
+        chain.failed = true;
+        continue;
+      }
+      order.push_back(c);
+    }
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t x, std::size_t y) { return next[x] < next[y]; });
+    for (std::size_t at = 0; at < order.size();) {
+      // The run of blocks from order[at] that one read covers.
+      const std::int64_t start = next[order[at]];
+      std::int64_t end = start;
+      std::size_t stop = at;
+      for (; stop < order.size(); ++stop) {
+        const std::int64_t blockEnd =
+            next[order[stop]] + kTabItems + n * chains[order[stop]].itemSize;
+        if (stop > at && blockEnd - start > kJointRead) break;
+        end = std::max(end, blockEnd);
+      }
+      buffer.resize(static_cast<std::size_t>(end - start));
+      ReadCopy(buffer.data(), start, end - start);
+      for (; at < stop; ++at) {
+        TTabChain& chain = chains[order[at]];
+        const std::uint8_t* block = buffer.data() + (next[order[at]] - start);
+        chain.blocks->push_back(static_cast<std::int32_t>(next[order[at]]));
+        chain.take(block + kTabItems, b * kItemsPerBlock, n);
+        next[order[at]] = GetInt32(block);
+      }
+    }
+  }
+  for (TTabChain& chain : chains)
+    if (chain.failed) chain.blocks->clear();
 }
 
 void TTalcDBFileIO::LoadRecordTab(const TTableHeader& header, TRecordTabItems& items,
                                   TIntegerAry& blocks) {
+  std::vector<TIntegerAry> noBlocks;
+  std::vector<TIndexLinks> noLinks;
+  LoadTableTabs(header, items, blocks, noBlocks, noLinks, false);
+}
+
+void TTalcDBFileIO::LoadTableTabs(const TTableHeader& header, TRecordTabItems& items,
+                                  TIntegerAry& blocks, std::vector<TIntegerAry>& indexBlocks,
+                                  std::vector<TIndexLinks>& links, bool withIndexes) {
   if (!header.Problem(FileSize()).empty()) Invalid();
   std::int64_t recordSize = 0;
   for (int f = 0; f < header.FieldCount(); ++f) {
     const TFieldEntry field = header.Field(f);
     recordSize += std::max<std::int64_t>(StoredWidth(field.type, field.size), 0);
   }
+  const auto total = static_cast<std::size_t>(std::max(header.RecordTotal(), 0));
   items.clear();
-  items.resize(static_cast<std::size_t>(std::max(header.RecordTotal(), 0)));
+  items.reserve(total);
   // A live record must lie inside the file, or reading it would fail later.
   const std::int64_t lastStart = knownSize_ - recordSize;
-  LoadTab(header.FirstRecordTabBlock(), header.RecordTotal(), kRecordTabItemSize, blocks,
-          [&](const std::uint8_t* p, std::int64_t first, std::int64_t count) {
-            // Through a local pointer and one check per block: the loop then
-            // reads nothing but the block.
-            TRecordTabItem* out = items.data() + first;
-            bool outside = false;
-            for (std::int64_t k = 0; k < count; ++k, p += kRecordTabItemSize) {
-              const std::int64_t data = GetInt32(p);
-              out[k] = {static_cast<std::int32_t>(data), p[4]};
-              outside |= p[4] == 0 && (data < kFixedPartSize || data > lastStart);
-            }
-            if (outside) Invalid();
-          });
+  std::vector<TTabChain> chains;
+  std::vector<std::size_t> chainIndex;  // the index of each chain after the first
+  chains.push_back({header.FirstRecordTabBlock(), kRecordTabItemSize, &blocks,
+                    [&](const std::uint8_t* p, std::int64_t first, std::int64_t count) {
+                      // Each block's items are added as they are read, so the tab is
+                      // written once instead of being zero-filled first; through a local
+                      // pointer and one check per block, the loop reads nothing but the
+                      // block.
+                      items.resize(static_cast<std::size_t>(first + count));
+                      TRecordTabItem* out = items.data() + first;
+                      bool outside = false;
+                      for (std::int64_t k = 0; k < count; ++k, p += kRecordTabItemSize) {
+                        const std::int64_t data = GetInt32(p);
+                        out[k] = {static_cast<std::int32_t>(data), p[4]};
+                        outside |= p[4] == 0 && (data < kFixedPartSize || data > lastStart);
+                      }
+                      if (outside) Invalid();
+                    },
+                    true});
+  const int indexCount = withIndexes ? header.IndexCount() : 0;
+  indexBlocks.assign(static_cast<std::size_t>(indexCount), {});
+  links.assign(static_cast<std::size_t>(indexCount), {});
+  for (int i = 0; i < indexCount; ++i) {
+    // An index whose tab was never made has no blocks and no links.
+    if (header.IndexFirstBlock(i) == 0) continue;
+    chainIndex.push_back(static_cast<std::size_t>(i));
+    TIndexLinks& next = links[static_cast<std::size_t>(i)];
+    next.reserve(total);
+    chains.push_back({header.IndexFirstBlock(i), kIndexTabItemSize,
+                      &indexBlocks[static_cast<std::size_t>(i)],
+                      [&next](const std::uint8_t* p, std::int64_t first, std::int64_t count) {
+                        next.resize(static_cast<std::size_t>(first + count));
+                        std::int32_t* out = next.data() + first;
+                        for (std::int64_t k = 0; k < count; ++k, p += kIndexTabItemSize)
+                          out[k] = GetInt32(p + 4);
+                      },
+                      false});
+  }
+  LoadTabs(chains, header.RecordTotal());
+  // A damaged index tab fails only when its index is used (it is read
+  // again then); the table itself opens.
+  for (std::size_t c = 1; c < chains.size(); ++c)
+    if (chains[c].failed) links[chainIndex[c - 1]].clear();
 }
 
 void TTalcDBFileIO::LoadIndexTab(const TTableHeader& header, int index, TIntegerAry& blocks,
@@ -187,6 +272,12 @@ void TTalcDBFileIO::LoadIndexTab(const TTableHeader& header, int index, TInteger
             for (std::int64_t k = 0; k < count; ++k, p += kIndexTabItemSize)
               items[static_cast<std::size_t>(first + k)] = {GetInt32(p), GetInt32(p + 4)};
           });
+}
+
+void TTalcDBFileIO::LoadTab(std::int32_t firstBlock, std::int32_t total, int itemSize,
+                            TIntegerAry& blocks, const TTabItemsReader& take) {
+  std::vector<TTabChain> chains{{firstBlock, itemSize, &blocks, take, true}};
+  LoadTabs(chains, total);
 }
 
 void TTalcDBFileIO::LoadIndexTabBlocks(const TTableHeader& header, int index, TIntegerAry& blocks) {

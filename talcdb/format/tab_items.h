@@ -27,6 +27,8 @@ struct TIndexTabItem {
 using TRecordTabItems = std::vector<TRecordTabItem, TLargeAllocator<TRecordTabItem>>;
 using TIndexTabItems = std::vector<TIndexTabItem, TLargeAllocator<TIndexTabItem>>;
 using TIntegerAry = std::vector<std::int32_t>;
+// The next links of one index's tab, by slot.
+using TIndexLinks = std::vector<std::int32_t, TLargeAllocator<std::int32_t>>;
 
 // File offset of the item of a slot, from the block offsets of its tab.
 inline std::int64_t RecordTabItemOffset(const TIntegerAry& blocks, std::int32_t slot) {

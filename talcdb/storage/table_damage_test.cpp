@@ -147,6 +147,32 @@ TEST_F(DamagedChain, LoopIsWalkedOnceAndOutOfRangeIsRefused) {
   }
 }
 
+// An index tab whose second block runs past the end of the file: the table
+// opens and reads in slot order; only the index is refused, when it is used.
+TEST(TableDamage, IndexTabPastTheEndIsRefusedOnlyWhenUsed) {
+  std::string bytes;
+  {
+    TMemoryDatabase db(testing::NewDatabaseBytes({{"table", kFields, {Index("up", 0)}}}));
+    for (int n = 0; n < layout::kItemsPerBlock + 10; ++n) {
+      TTestRecord r(kFields);
+      r.SetText(0, std::to_string(n));
+      db.Table().AppendRecord(r.Buffers(), false);
+    }
+    bytes = db.Bytes();
+    const std::int32_t firstBlock = db.Table().Header().IndexFirstBlock(0);
+    PutInt32(reinterpret_cast<std::uint8_t*>(bytes.data()) + firstBlock,
+             static_cast<std::int32_t>(bytes.size()) - 16);
+  }
+  TMemoryDatabase db(bytes);
+  EXPECT_EQ(db.Table().OrderList(0).size(), std::size_t{layout::kItemsPerBlock + 10});
+  try {
+    db.Table().OrderList(1);
+    ADD_FAILURE() << "an index tab past the end of the file was accepted";
+  } catch (const dataproc::EDatabaseError& e) {
+    EXPECT_TRUE(IsInvalidDatabase(e.what())) << e.what();
+  }
+}
+
 // A memory database whose writes fail once a budget of bytes is spent, as a
 // full disk would.
 class TFailingStream : public dataproc::TStream {

@@ -90,14 +90,20 @@ void TTalcTableIO::Load() {
 }
 
 void TTalcTableIO::LoadRecords() {
-  // Refuses a live record that does not lie inside the file.
-  file_.LoadRecordTab(header_, recordTab_, recordTabBlocks_);
+  // Refuses a live record that does not lie inside the file. While the
+  // order is being rewritten the chains are not followed (BuildIndexList).
+  const bool rewriting =
+      file_.HasExtensionRecord() && file_.TextForm().order == TExtensionRecord::TOrder::kChanging;
+  file_.LoadTableTabs(header_, recordTab_, recordTabBlocks_, indexTabBlocks_, loadedLinks_,
+                      !rewriting);
+  linksWrites_ = file_.OwnWrites();
+  indexTabBlocks_.resize(static_cast<std::size_t>(header_.IndexCount()));
+  loadedLinks_.resize(static_cast<std::size_t>(header_.IndexCount()));
   orderLists_.Reset(static_cast<std::size_t>(header_.IndexCount()) + 1);
   keyCaches_.clear();
   for (int i = 0; i < indexDefs_.Count(); ++i)
     keyCaches_.emplace_back(*collation_, indexDefs_.Items(i).Has(tiCaseInsensitive));
   outOfOrder_.assign(static_cast<std::size_t>(indexDefs_.Count()), false);
-  indexTabBlocks_.assign(static_cast<std::size_t>(header_.IndexCount()), {});
 }
 
 void TTalcTableIO::BuildSlotList() {
@@ -113,9 +119,11 @@ void TTalcTableIO::BuildIndexList(int i) {
   // Built from the file as it is now, which the record tab must match.
   CatchUp();
   TEntryList& list = orderLists_.Fresh(static_cast<std::size_t>(i) + 1);
-  indexTabBlocks_[static_cast<std::size_t>(i)].clear();
   outOfOrder_[static_cast<std::size_t>(i)] = false;
-  if (header_.IndexFirstBlock(i) == 0) return;
+  if (header_.IndexFirstBlock(i) == 0) {
+    indexTabBlocks_[static_cast<std::size_t>(i)].clear();
+    return;
+  }
   const bool rewriting =
       file_.HasExtensionRecord() && file_.TextForm().order == TExtensionRecord::TOrder::kChanging;
   TIntegerAry& blocks = indexTabBlocks_[static_cast<std::size_t>(i)];
@@ -131,15 +139,25 @@ void TTalcTableIO::BuildIndexList(int i) {
 }
 
 bool TTalcTableIO::FollowChain(int i, TEntryList& list) {
+  list.reserve(orderLists_.Built(0) ? orderLists_.Get(0).size() : recordTab_.size());
+  const auto take = [&](std::int32_t slot) {
+    list.push_back({recordTab_[static_cast<std::size_t>(slot)].dataOffset, slot});
+  };
+  // The links read with the record tab serve once; a later build (after a
+  // write, or a failed one) reads the tab again.
+  TIndexLinks links = std::move(loadedLinks_[static_cast<std::size_t>(i)]);
+  loadedLinks_[static_cast<std::size_t>(i)].clear();
+  if (linksWrites_ == file_.OwnWrites() && links.size() == recordTab_.size() &&
+      !indexTabBlocks_[static_cast<std::size_t>(i)].empty()) {
+    return FollowIndexChain(
+        header_.IndexHead(i), static_cast<std::int64_t>(links.size()), recordTab_,
+        [&](std::int32_t slot) { return links[static_cast<std::size_t>(slot)]; }, take);
+  }
   TIndexTabItems items;
   file_.LoadIndexTab(header_, i, indexTabBlocks_[static_cast<std::size_t>(i)], items);
-  list.reserve(orderLists_.Built(0) ? orderLists_.Get(0).size() : recordTab_.size());
   return FollowIndexChain(
       header_.IndexHead(i), static_cast<std::int64_t>(items.size()), recordTab_,
-      [&](std::int32_t slot) { return items[static_cast<std::size_t>(slot)].next; },
-      [&](std::int32_t slot) {
-        list.push_back({recordTab_[static_cast<std::size_t>(slot)].dataOffset, slot});
-      });
+      [&](std::int32_t slot) { return items[static_cast<std::size_t>(slot)].next; }, take);
 }
 
 void TTalcTableIO::BuildAllLists() {
@@ -194,6 +212,7 @@ void TTalcTableIO::Unload() {
   recordTab_.clear();
   recordTabBlocks_.clear();
   indexTabBlocks_.clear();
+  loadedLinks_.clear();
   keyCaches_.clear();
   outOfOrder_.clear();
   tableIndex_ = -1;

@@ -170,12 +170,15 @@ class TTalcTableIO {
   // the list as it was before a Refresh; "Record not found" when another
   // opener deleted it.
   int LivePosition(std::int32_t slot);
-  // The record tab; the lists are left to be built at their first use.
+  // The record tab, and beside it the index tabs' blocks and next links;
+  // the lists are left to be built at their first use.
   void LoadRecords();
   void BuildSlotList();
   void BuildIndexList(int index);
-  // Loads index's tab (and its block offsets) and fills list with its
-  // chain; false when a link leads outside the table.
+  // Fills list with index's chain, through the next links read with the
+  // record tab when they are still current, else through its tab read
+  // afresh (with its block offsets); false when a link leads outside the
+  // table.
   bool FollowChain(int index, TEntryList& list);
   void BuildAllLists();
   // Whether the chains in the file can be taken as they are.
@@ -271,6 +274,12 @@ class TTalcTableIO {
   TRecordTabItems recordTab_;
   TIntegerAry recordTabBlocks_;
   std::vector<TIntegerAry> indexTabBlocks_;
+  // Per index, its next links as LoadRecords read them, kept until the
+  // index's list is first built from them. Only current while this
+  // process has written nothing to the file since (another opener's writes
+  // load the table again): a write may have changed a chain.
+  std::vector<TIndexLinks> loadedLinks_;
+  std::uint64_t linksWrites_ = 0;
   TOrderLists orderLists_;
   std::vector<TKeyCache> keyCaches_;  // per index
   const TCollation* collation_ = &Collation();
