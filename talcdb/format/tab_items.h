@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -56,7 +57,9 @@ template <typename TNext, typename TTake>
 bool FollowIndexChain(std::int32_t head, std::int64_t total, const TRecordTabItems& records,
                       TNext next, TTake take) {
   total = std::min<std::int64_t>(total, static_cast<std::int64_t>(records.size()));
-  std::vector<bool> seen(static_cast<std::size_t>(total));
+  // The slots walked so far, a bit each, so that a run's slots are checked
+  // and marked a word at a time.
+  std::vector<std::uint64_t> seen(static_cast<std::size_t>((total + 63) / 64));
   std::int64_t steps = 0;
   std::int32_t slot = head;
   while (slot != layout::kEndOfChain && steps < total) {
@@ -76,13 +79,29 @@ bool FollowIndexChain(std::int32_t head, std::int64_t total, const TRecordTabIte
     }
     while (last + 1 < total && next(last) == last + 1) ++last;
     const std::int32_t link = next(last);
-    for (std::int32_t s = slot; s <= last; ++s) {
-      // Back at a slot already walked: the rest would only repeat it.
-      if (steps == total || seen[static_cast<std::size_t>(s)]) return true;
-      seen[static_cast<std::size_t>(s)] = true;
-      ++steps;
-      if (records[static_cast<std::size_t>(s)].Live()) take(s);
+    // The run ends early at a slot already walked (a damaged chain that
+    // loops back: the rest would only repeat it) or after `total` steps.
+    std::int64_t end = std::min<std::int64_t>(std::int64_t{last} + 1, slot + (total - steps));
+    bool looped = false;
+    for (std::int64_t s = slot; s < end;) {
+      const std::size_t word = static_cast<std::size_t>(s / 64);
+      const int bit = static_cast<int>(s % 64);
+      const int bits = static_cast<int>(std::min<std::int64_t>(64 - bit, end - s));
+      const std::uint64_t mask = (bits == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << bits) - 1))
+                                 << bit;
+      const std::uint64_t already = seen[word] & mask;
+      if (already != 0) {
+        end = static_cast<std::int64_t>(word) * 64 + std::countr_zero(already);
+        looped = true;
+        break;
+      }
+      seen[word] |= mask;
+      s += bits;
     }
+    for (std::int64_t s = slot; s < end; ++s)
+      if (records[static_cast<std::size_t>(s)].Live()) take(static_cast<std::int32_t>(s));
+    steps += end - slot;
+    if (looped) return true;
     slot = link;
   }
   return true;
