@@ -6,8 +6,10 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
+#include "text/root_ascii_order.h"
 #include "text/windows_1252.h"
 
 namespace text {
@@ -71,7 +73,8 @@ struct TCollation::Collators {
 TCollation::TCollation(std::string_view name, TTextEncoding encoding)
     : collators_(std::make_unique<Collators>()),
       name_(name.empty() ? "root" : std::string(name)),
-      encoding_(encoding) {
+      encoding_(encoding),
+      rootOrder_(name_ == "root") {
   bool secondaryKnown = true;
   collators_->tertiary = OpenCollator(name_, UCOL_TERTIARY, known_);
   collators_->secondary = OpenCollator(name_, UCOL_SECONDARY, secondaryKnown);
@@ -80,6 +83,10 @@ TCollation::TCollation(std::string_view name, TTextEncoding encoding)
 TCollation::~TCollation() = default;
 
 int TCollation::Compare(std::string_view a, std::string_view b, bool caseInsensitive) const {
+  // Printable ASCII in either encoding is the same text; the root order of
+  // such texts needs no collator.
+  if (rootOrder_)
+    if (const std::optional<int> order = CompareRootAscii(a, b, caseInsensitive)) return *order;
   const UCollator* collator = caseInsensitive ? collators_->secondary : collators_->tertiary;
   // Well-formed UTF-8 (and ASCII, which is the same in either encoding)
   // decodes as ICU decodes it: the collator then reads the bytes itself.
@@ -102,6 +109,8 @@ int TCollation::Compare(std::string_view a, std::string_view b, bool caseInsensi
 
 int TCollation::CompareUtf16(std::u16string_view a, std::u16string_view b,
                              bool caseInsensitive) const {
+  if (rootOrder_)
+    if (const std::optional<int> order = CompareRootAscii(a, b, caseInsensitive)) return *order;
   return Sign(ucol_strcoll(caseInsensitive ? collators_->secondary : collators_->tertiary, a.data(),
                            static_cast<int32_t>(a.size()), b.data(),
                            static_cast<int32_t>(b.size())));

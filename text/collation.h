@@ -81,6 +81,7 @@ class TCollation {
   std::string name_;
   TTextEncoding encoding_;
   bool known_ = true;
+  bool rootOrder_ = false;  // the root collation, where ASCII texts need no collator
   mutable std::once_flag contractionsMade_;
   mutable std::vector<std::u16string> contractions_;  // of the tertiary collator
 };
