@@ -71,13 +71,24 @@ struct TCollation::Collators {
 };
 
 TCollation::TCollation(std::string_view name, TTextEncoding encoding)
-    : collators_(std::make_unique<Collators>()),
-      name_(name.empty() ? "root" : std::string(name)),
+    : name_(name.empty() ? "root" : std::string(name)),
       encoding_(encoding),
-      rootOrder_(name_ == "root") {
-  bool secondaryKnown = true;
-  collators_->tertiary = OpenCollator(name_, UCOL_TERTIARY, known_);
-  collators_->secondary = OpenCollator(name_, UCOL_SECONDARY, secondaryKnown);
+      rootOrder_(name_ == "root") {}
+
+const TCollation::Collators& TCollation::Open() const {
+  std::call_once(opened_, [this] {
+    auto collators = std::make_unique<Collators>();
+    bool secondaryKnown = true;
+    collators->tertiary = OpenCollator(name_, UCOL_TERTIARY, known_);
+    collators->secondary = OpenCollator(name_, UCOL_SECONDARY, secondaryKnown);
+    collators_ = std::move(collators);
+  });
+  return *collators_;
+}
+
+bool TCollation::Known() const {
+  Open();
+  return known_;
 }
 
 TCollation::~TCollation() = default;
@@ -87,7 +98,7 @@ int TCollation::Compare(std::string_view a, std::string_view b, bool caseInsensi
   // such texts needs no collator.
   if (rootOrder_)
     if (const std::optional<int> order = CompareRootAscii(a, b, caseInsensitive)) return *order;
-  const UCollator* collator = caseInsensitive ? collators_->secondary : collators_->tertiary;
+  const UCollator* collator = caseInsensitive ? Open().secondary : Open().tertiary;
   // Well-formed UTF-8 (and ASCII, which is the same in either encoding)
   // decodes as ICU decodes it: the collator then reads the bytes itself.
   // Only a text with invalid bytes, or Windows-1252 letters, needs our own
@@ -111,13 +122,13 @@ int TCollation::CompareUtf16(std::u16string_view a, std::u16string_view b,
                              bool caseInsensitive) const {
   if (rootOrder_)
     if (const std::optional<int> order = CompareRootAscii(a, b, caseInsensitive)) return *order;
-  return Sign(ucol_strcoll(caseInsensitive ? collators_->secondary : collators_->tertiary, a.data(),
+  return Sign(ucol_strcoll(caseInsensitive ? Open().secondary : Open().tertiary, a.data(),
                            static_cast<int32_t>(a.size()), b.data(),
                            static_cast<int32_t>(b.size())));
 }
 
 void TCollation::SortKey(std::u16string_view text, bool caseInsensitive, std::string& key) const {
-  const UCollator* collator = caseInsensitive ? collators_->secondary : collators_->tertiary;
+  const UCollator* collator = caseInsensitive ? Open().secondary : Open().tertiary;
   if (key.size() < 64) key.resize(64);
   for (;;) {
     const int32_t length =
@@ -133,7 +144,7 @@ void TCollation::SortKey(std::u16string_view text, bool caseInsensitive, std::st
 
 bool TCollation::PrefixRangeSafe(std::u16string_view prefix) const {
   if (prefix.empty()) return false;
-  for (UCollator* collator : {collators_->tertiary, collators_->secondary}) {
+  for (UCollator* collator : {Open().tertiary, Open().secondary}) {
     UErrorCode status = U_ZERO_ERROR;
     if (ucol_getAttribute(collator, UCOL_FRENCH_COLLATION, &status) != UCOL_OFF ||
         ucol_getAttribute(collator, UCOL_NUMERIC_COLLATION, &status) != UCOL_OFF ||
@@ -151,7 +162,7 @@ bool TCollation::PrefixRangeSafe(std::u16string_view prefix) const {
   std::call_once(contractionsMade_, [this] {
     UErrorCode status = U_ZERO_ERROR;
     USet* set = uset_openEmpty();
-    ucol_getContractionsAndExpansions(collators_->tertiary, set, nullptr, false, &status);
+    ucol_getContractionsAndExpansions(Open().tertiary, set, nullptr, false, &status);
     if (U_SUCCESS(status)) {
       std::u16string item(64, u'\0');
       const int32_t count = uset_getItemCount(set);
@@ -188,13 +199,13 @@ bool TCollation::PrefixRangeSafe(std::u16string_view prefix) const {
 
 bool TCollation::CaseIsTertiary() const {
   UErrorCode status = U_ZERO_ERROR;
-  return ucol_getAttribute(collators_->secondary, UCOL_CASE_LEVEL, &status) == UCOL_OFF &&
+  return ucol_getAttribute(Open().secondary, UCOL_CASE_LEVEL, &status) == UCOL_OFF &&
          U_SUCCESS(status);
 }
 
 std::array<std::uint8_t, 4> TCollation::Version() const {
   UVersionInfo info;
-  ucol_getVersion(collators_->tertiary, info);
+  ucol_getVersion(Open().tertiary, info);
   return {info[0], info[1], info[2], info[3]};
 }
 

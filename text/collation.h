@@ -7,8 +7,9 @@
 // unit a byte; UTF-8 with invalid bytes standing for characters of their
 // own, see text_encoding.h) and compared with an ICU collator: tertiary
 // strength for case-sensitive comparisons, secondary for case-insensitive
-// ones. An object is immutable once made and may be used from any thread;
-// CollationFor keeps one per name and encoding for the life of the process.
+// ones; the collators are opened at their first use. An object is
+// immutable once made and may be used from any thread; CollationFor keeps
+// one per name and encoding for the life of the process.
 #pragma once
 
 #include <array>
@@ -70,17 +71,22 @@ class TCollation {
   const std::string& Name() const { return name_; }
   TTextEncoding Encoding() const { return encoding_; }
   // Whether ICU has data for the name (the root collation always).
-  bool Known() const { return known_; }
+  bool Known() const;
   // ICU's version of the collator: an order made under another version may
   // differ from this one's.
   std::array<std::uint8_t, 4> Version() const;
 
  private:
   struct Collators;
-  std::unique_ptr<Collators> collators_;
+  // The collators, opened at the first call. Texts of printable ASCII in the
+  // root collation are compared without them, so a process that compares
+  // only such texts never opens them.
+  const Collators& Open() const;
+  mutable std::once_flag opened_;
+  mutable std::unique_ptr<Collators> collators_;
   std::string name_;
   TTextEncoding encoding_;
-  bool known_ = true;
+  mutable bool known_ = true;
   bool rootOrder_ = false;  // the root collation, where ASCII texts need no collator
   mutable std::once_flag contractionsMade_;
   mutable std::vector<std::u16string> contractions_;  // of the tertiary collator
