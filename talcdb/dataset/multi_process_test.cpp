@@ -374,6 +374,55 @@ TEST(MultiProcess, EachOpenerSeesTheOthersWrites) {
   fs::remove_all(dir);
 }
 
+// A table reads its index tabs as it opens but builds an index's order only
+// when the index is first used: by then the order must hold what another
+// opener wrote since, and what this one wrote.
+TEST(MultiProcess, AnIndexFirstUsedAfterWritesHoldsThem) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("multi_process_late_index_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string path = (dir / "late.tdb").string();
+  TDatabaseDesign design;
+  design.tables.push_back(
+      {"words",
+       {{"k", ftString, 20, false}, {"n", ftInteger, 0, false}, {"memo", ftMemo, 0, false}},
+       {{"byk", 0, {0}, 0, 0}}});  // not primary: slot order by default
+  CreateDatabaseFile(path, design);
+  {
+    TTalcTable seed;
+    seed.SetDatabaseName(path);
+    seed.SetTableName("words");
+    seed.Open();
+    for (const char* k : {"m", "d", "t"})
+      seed.AppendRecord({std::string(k), std::int64_t{1}, MemoFor(k, 1)});
+  }
+  TTalcDatabase firstDb, secondDb;
+  firstDb.SetDatabaseName("first");
+  firstDb.SetFileName(path);
+  secondDb.SetDatabaseName("second");
+  secondDb.SetFileName(path);
+  TTalcTable one, two;
+  for (auto [table, name] : {std::pair{&one, "first"}, std::pair{&two, "second"}}) {
+    table->SetDatabaseName(name);
+    table->SetTableName("words");
+    table->Open();  // in slot order: the index is not used yet
+  }
+  two.AppendRecord({std::string("a"), std::int64_t{2}, MemoFor("a", 2)});
+  one.First();
+  ASSERT_EQ(one.FieldByName("k").AsString(), "m");
+  one.Delete();  // a write of its own
+  one.SetIndexName("byk");
+  std::vector<std::string> seen;
+  for (one.First(); !one.Eof(); one.Next()) seen.push_back(one.FieldByName("k").AsString());
+  EXPECT_EQ(seen, (std::vector<std::string>{"a", "d", "t"}));
+  one.Close();
+  two.Close();
+  firstDb.SetConnected(false);
+  secondDb.SetConnected(false);
+  fs::remove_all(dir);
+}
+
 // Lookups keep what they read while nothing changes, yet the next lookup
 // sees a write that another process made since: one that locks per lookup
 // at once, a batch that holds the lock when it lets the waiting writer in.
