@@ -2,8 +2,11 @@
 
 #include <unicode/uchar.h>
 #include <unicode/ucol.h>
+#include <unicode/udata.h>
 #include <unicode/uset.h>
+#include <unicode/uvernum.h>
 
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -203,7 +206,45 @@ bool TCollation::CaseIsTertiary() const {
          U_SUCCESS(status);
 }
 
+namespace {
+
+// The root collation's data as ICU's collators accept it: format "UCol",
+// major format version 5. Copies its data version into context.
+UBool AcceptRootData(void* context, const char*, const char*, const UDataInfo* info) {
+  const bool accepted = info->size >= 20 && info->isBigEndian == U_IS_BIG_ENDIAN &&
+                        info->charsetFamily == U_CHARSET_FAMILY && info->dataFormat[0] == 'U' &&
+                        info->dataFormat[1] == 'C' && info->dataFormat[2] == 'o' &&
+                        info->dataFormat[3] == 'l' && info->formatVersion[0] == 5;
+  if (accepted) std::memcpy(context, info->dataVersion, sizeof(UVersionInfo));
+  return accepted;
+}
+
+// The version a root collator reports, read from the header of the root
+// collation's data instead of from a collator: opening the first collator
+// of a process builds the whole root collation (about a millisecond), which
+// a process that compares only ASCII texts needs for nothing else. The
+// collator reports the data's version with the runtime version added to its
+// first byte; the collation test checks that this is what ICU's collator
+// says. Empty when the data is not found in the form expected.
+std::optional<std::array<std::uint8_t, 4>> RootVersionFromData() {
+  UErrorCode status = U_ZERO_ERROR;
+  UVersionInfo version{};
+  UDataMemory* data = udata_openChoice(U_ICUDATA_NAME U_TREE_SEPARATOR_STRING "coll", "icu",
+                                       "ucadata", AcceptRootData, version, &status);
+  if (data != nullptr) udata_close(data);
+  if (U_FAILURE(status)) return std::nullopt;
+  version[0] = static_cast<std::uint8_t>(version[0] + (UCOL_RUNTIME_VERSION << 4) +
+                                         (UCOL_RUNTIME_VERSION >> 4));
+  return std::array<std::uint8_t, 4>{version[0], version[1], version[2], version[3]};
+}
+
+}  // namespace
+
 std::array<std::uint8_t, 4> TCollation::Version() const {
+  if (rootOrder_) {
+    static const std::optional<std::array<std::uint8_t, 4>> root = RootVersionFromData();
+    if (root) return *root;
+  }
   UVersionInfo info;
   ucol_getVersion(Open().tertiary, info);
   return {info[0], info[1], info[2], info[3]};

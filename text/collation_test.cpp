@@ -1,6 +1,7 @@
 #include "text/collation.h"
 
 #include <gtest/gtest.h>
+#include <unicode/ucol.h>
 
 #include <string>
 
@@ -39,6 +40,24 @@ TEST(Collation, ComparesTextsOfEveryLengthAsTheirUtf16Forms) {
         }
       }
     }
+  }
+}
+
+// The root collation's version is read from its data without a collator:
+// it must be the version ICU's root collator reports, or files ordered under
+// this ICU would be checked again at every open, and files ordered under
+// another could be trusted.
+TEST(Collation, RootVersionIsTheRootCollatorsVersion) {
+  UErrorCode status = U_ZERO_ERROR;
+  UCollator* root = ucol_open("", &status);
+  ASSERT_TRUE(U_SUCCESS(status));
+  UVersionInfo expected;
+  ucol_getVersion(root, expected);
+  ucol_close(root);
+  for (const TTextEncoding encoding : {TTextEncoding::kUtf8, TTextEncoding::kWindows1252}) {
+    const TCollation collation("root", encoding);
+    EXPECT_EQ(collation.Version(),
+              (std::array<std::uint8_t, 4>{expected[0], expected[1], expected[2], expected[3]}));
   }
 }
 
