@@ -130,6 +130,10 @@ int TCollation::CompareUtf16(std::u16string_view a, std::u16string_view b,
                            static_cast<int32_t>(b.size())));
 }
 
+bool TCollation::ComparesDirectly(std::u16string_view text) const {
+  return rootOrder_ && CompareRootAscii(text, u"", false).has_value();
+}
+
 void TCollation::SortKey(std::u16string_view text, bool caseInsensitive, std::string& key) const {
   const UCollator* collator = caseInsensitive ? Open().secondary : Open().tertiary;
   if (key.size() < 64) key.resize(64);

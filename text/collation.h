@@ -40,6 +40,10 @@ class TCollation {
   // The same comparison of texts already converted by ToUtf16, for callers
   // that compare one text with many and keep the conversions.
   int CompareUtf16(std::u16string_view a, std::u16string_view b, bool caseInsensitive) const;
+  // Whether comparing text with texts of the same kind needs no collator
+  // (printable ASCII in the root collation), so that it costs less than
+  // making the text's sort key.
+  bool ComparesDirectly(std::u16string_view text) const;
   // The collation's sort key of a text, ended by its zero byte: two texts
   // compare as their sort keys do byte by byte (the key holds no other
   // zero byte).

@@ -279,6 +279,9 @@ class TTalcTableIO {
   // process has written nothing to the file since (another opener's writes
   // load the table again): a write may have changed a chain.
   std::vector<TIndexLinks> loadedLinks_;
+  // Searches that asked for sort keys; the first ones go without (PrepareProbe).
+  static constexpr std::uint64_t kSearchesWithoutSortKeys = 64;
+  std::uint64_t sortKeySearches_ = 0;
   std::uint64_t linksWrites_ = 0;
   TOrderLists orderLists_;
   std::vector<TKeyCache> keyCaches_;  // per index

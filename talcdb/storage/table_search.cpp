@@ -68,6 +68,20 @@ TKeyProbe& TTalcTableIO::PrepareProbe(const TFieldBuffers& buffers, bool partial
     }
     probe.usesCache = probe.usesCache || f.mode != TKeyProbe::TMode::kFile;
   }
+  // Sort keys repay making them (a key for the probe and for each record
+  // probed, and before the first the opening of the collator, about a
+  // millisecond) over many searches. A table's first searches with texts
+  // that compare without the collator go without them, so that a single
+  // lookup never opens it.
+  if (sortKeys && !partial && ++sortKeySearches_ <= kSearchesWithoutSortKeys) {
+    bool direct = true;
+    for (int k = 0; k < probe.count; ++k) {
+      const TKeyProbe::TField& f = probe.fields[static_cast<std::size_t>(k)];
+      direct =
+          direct && (f.mode != TKeyProbe::TMode::kText || collation_->ComparesDirectly(f.text));
+    }
+    if (direct) sortKeys = false;
+  }
   if (sortKeys && !partial) AddSortKeys(probe);
   return probe;
 }
