@@ -249,18 +249,29 @@ TEST(MultiProcess, WritersAndReadersShareOneFile) {
   fs::remove_all(dir);
 }
 
+// A new file with one table "words" (k, n, memo) and its index "byk" on k
+// (primary unless said otherwise), in a folder of its own that goes with it.
+struct TWordsFile {
+  TWordsFile(const std::string& name, std::uint8_t indexOptions = 1 << layout::kTiPrimaryBit)
+      : dir(fs::temp_directory_path() / ("multi_process_" + name + "_" + std::to_string(getpid()))),
+        path((dir / (name + ".tdb")).string()) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    TDatabaseDesign design;
+    design.tables.push_back(
+        {"words",
+         {{"k", ftString, 20, false}, {"n", ftInteger, 0, false}, {"memo", ftMemo, 0, false}},
+         {{"byk", indexOptions, {0}, 0, 0}}});
+    CreateDatabaseFile(path, design);
+  }
+  ~TWordsFile() { fs::remove_all(dir); }
+  fs::path dir;
+  std::string path;
+};
+
 TEST(MultiProcess, ALockWaitThatRunsOutChangesNothing) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("multi_process_lock_" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const std::string path = (dir / "locked.tdb").string();
-  TDatabaseDesign design;
-  design.tables.push_back(
-      {"words",
-       {{"k", ftString, 20, false}, {"n", ftInteger, 0, false}, {"memo", ftMemo, 0, false}},
-       {{"byk", 1 << layout::kTiPrimaryBit, {0}, 0, 0}}});
-  CreateDatabaseFile(path, design);
+  const TWordsFile words("lock");
+  const std::string& path = words.path;
   auto bytes = [&] {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -300,49 +311,56 @@ TEST(MultiProcess, ALockWaitThatRunsOutChangesNothing) {
   table.AppendRecord({std::string("late"), std::int64_t{1}, std::string("memo")});
   table.Refresh();
   EXPECT_EQ(table.RecordCount(), 1);
-  fs::remove_all(dir);
+}
+
+// Two openers of one file in one process: two database components, each
+// with its own file object and lock, and a table "words" open on each
+// (in the order of indexName, or in its default order).
+struct TTwoOpeners {
+  TTwoOpeners(const std::string& path, const std::string& indexName) {
+    firstDb.SetDatabaseName("first");
+    firstDb.SetFileName(path);
+    secondDb.SetDatabaseName("second");
+    secondDb.SetFileName(path);
+    for (auto [table, name] : {std::pair{&one, "first"}, std::pair{&two, "second"}}) {
+      table->SetDatabaseName(name);
+      table->SetTableName("words");
+      table->SetIndexName(indexName);
+      table->Open();
+    }
+  }
+  ~TTwoOpeners() {
+    one.Close();
+    two.Close();
+    firstDb.SetConnected(false);
+    secondDb.SetConnected(false);
+  }
+  TTalcDatabase firstDb, secondDb;
+  TTalcTable one, two;
+};
+
+// The keys of a table's records in its order.
+std::vector<std::string> Keys(TTalcTable& t) {
+  std::vector<std::string> seen;
+  for (t.First(); !t.Eof(); t.Next()) seen.push_back(t.FieldByName("k").AsString());
+  return seen;
 }
 
 // Two openers of one file in one process, each with its own file object:
 // what one writes, the other's next write or Refresh sees; a record the
 // other deleted cannot be changed behind its back.
 TEST(MultiProcess, EachOpenerSeesTheOthersWrites) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("multi_process_openers_" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const std::string path = (dir / "two.tdb").string();
-  TDatabaseDesign design;
-  design.tables.push_back(
-      {"words",
-       {{"k", ftString, 20, false}, {"n", ftInteger, 0, false}, {"memo", ftMemo, 0, false}},
-       {{"byk", 1 << layout::kTiPrimaryBit, {0}, 0, 0}}});
-  CreateDatabaseFile(path, design);
-  auto keys = [](TTalcTable& t) {
-    std::vector<std::string> seen;
-    for (t.First(); !t.Eof(); t.Next()) seen.push_back(t.FieldByName("k").AsString());
-    return seen;
-  };
-  // Two database components on the one file: two file objects, two locks.
-  TTalcDatabase firstDb, secondDb;
-  firstDb.SetDatabaseName("first");
-  firstDb.SetFileName(path);
-  secondDb.SetDatabaseName("second");
-  secondDb.SetFileName(path);
-  TTalcTable one, two;
-  for (auto [table, name] : {std::pair{&one, "first"}, std::pair{&two, "second"}}) {
-    table->SetDatabaseName(name);
-    table->SetTableName("words");
-    table->SetIndexName("byk");
-    table->Open();
-  }
+  const TWordsFile file("openers");
+  TTwoOpeners openers(file.path, "byk");
+  TTalcTable& one = openers.one;
+  TTalcTable& two = openers.two;
   ASSERT_NE(one.Database(), two.Database());
   one.AppendRecord({std::string("b"), std::int64_t{1}, MemoFor("b", 1)});
   // The second took no slot of its own view: both records are there.
   two.AppendRecord({std::string("a"), std::int64_t{2}, MemoFor("a", 2)});
-  EXPECT_EQ(keys(two), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(Keys(two), (std::vector<std::string>{"a", "b"}));
   one.Refresh();
-  EXPECT_EQ(keys(one), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(Keys(one), (std::vector<std::string>{"a", "b"}));
 
   // The first stands on "b" when the second deletes it; its next search
   // would see that "b" is gone.
@@ -361,83 +379,43 @@ TEST(MultiProcess, EachOpenerSeesTheOthersWrites) {
   EXPECT_EQ(message, "Record was deleted by another user");
   EXPECT_FALSE(one.FindByValues("k", std::string("b")));
   one.Refresh();
-  EXPECT_EQ(keys(one), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(Keys(one), (std::vector<std::string>{"a"}));
 
-  TTalcDBFileIO file;
-  file.Open(path, mtDisk, true, false);
-  EXPECT_EQ(CheckDatabase(file).problems, std::vector<std::string>{});
-  file.Close();
-  one.Close();
-  two.Close();
-  firstDb.SetConnected(false);
-  secondDb.SetConnected(false);
-  fs::remove_all(dir);
+  TTalcDBFileIO check;
+  check.Open(file.path, mtDisk, true, false);
+  EXPECT_EQ(CheckDatabase(check).problems, std::vector<std::string>{});
+  check.Close();
 }
 
 // A table reads its index tabs as it opens but builds an index's order only
 // when the index is first used: by then the order must hold what another
 // opener wrote since, and what this one wrote.
 TEST(MultiProcess, AnIndexFirstUsedAfterWritesHoldsThem) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("multi_process_late_index_" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const std::string path = (dir / "late.tdb").string();
-  TDatabaseDesign design;
-  design.tables.push_back(
-      {"words",
-       {{"k", ftString, 20, false}, {"n", ftInteger, 0, false}, {"memo", ftMemo, 0, false}},
-       {{"byk", 0, {0}, 0, 0}}});  // not primary: slot order by default
-  CreateDatabaseFile(path, design);
+  const TWordsFile file("late_index", 0);  // not primary: slot order by default
   {
     TTalcTable seed;
-    seed.SetDatabaseName(path);
+    seed.SetDatabaseName(file.path);
     seed.SetTableName("words");
     seed.Open();
     for (const char* k : {"m", "d", "t"})
       seed.AppendRecord({std::string(k), std::int64_t{1}, MemoFor(k, 1)});
   }
-  TTalcDatabase firstDb, secondDb;
-  firstDb.SetDatabaseName("first");
-  firstDb.SetFileName(path);
-  secondDb.SetDatabaseName("second");
-  secondDb.SetFileName(path);
-  TTalcTable one, two;
-  for (auto [table, name] : {std::pair{&one, "first"}, std::pair{&two, "second"}}) {
-    table->SetDatabaseName(name);
-    table->SetTableName("words");
-    table->Open();  // in slot order: the index is not used yet
-  }
-  two.AppendRecord({std::string("a"), std::int64_t{2}, MemoFor("a", 2)});
+  TTwoOpeners openers(file.path, "");  // the index is not used yet
+  openers.two.AppendRecord({std::string("a"), std::int64_t{2}, MemoFor("a", 2)});
+  TTalcTable& one = openers.one;
   one.First();
   ASSERT_EQ(one.FieldByName("k").AsString(), "m");
   one.Delete();  // a write of its own
   one.SetIndexName("byk");
-  std::vector<std::string> seen;
-  for (one.First(); !one.Eof(); one.Next()) seen.push_back(one.FieldByName("k").AsString());
-  EXPECT_EQ(seen, (std::vector<std::string>{"a", "d", "t"}));
-  one.Close();
-  two.Close();
-  firstDb.SetConnected(false);
-  secondDb.SetConnected(false);
-  fs::remove_all(dir);
+  EXPECT_EQ(Keys(one), (std::vector<std::string>{"a", "d", "t"}));
 }
 
 // Lookups keep what they read while nothing changes, yet the next lookup
 // sees a write that another process made since: one that locks per lookup
 // at once, a batch that holds the lock when it lets the waiting writer in.
 TEST(MultiProcess, TheNextLockSeesAnotherProcesssWrite) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("multi_process_next_" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const std::string path = (dir / "next.tdb").string();
-  TDatabaseDesign design;
-  design.tables.push_back(
-      {"words",
-       {{"k", ftString, 20, false}, {"n", ftInteger, 0, false}, {"memo", ftMemo, 0, false}},
-       {{"byk", 1 << layout::kTiPrimaryBit, {0}, 0, 0}}});
-  CreateDatabaseFile(path, design);
+  const TWordsFile words("next");
+  const std::string& path = words.path;
   // A child process that appends key, or deletes it, when the parent says
   // go (a byte on a pipe; it opens and finds first); its exit status says
   // whether it did.
@@ -534,7 +512,6 @@ TEST(MultiProcess, TheNextLockSeesAnotherProcesssWrite) {
   file.Open(path, mtDisk, true, false);
   EXPECT_EQ(CheckDatabase(file).problems, std::vector<std::string>{});
   file.Close();
-  fs::remove_all(dir);
 }
 
 }  // namespace
