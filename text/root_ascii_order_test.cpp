@@ -87,8 +87,9 @@ TEST(RootAsciiOrder, RandomTextsOrderAsIcuOrdersThem) {
 // A control character (ignorable in the root collation), DEL or a letter
 // outside ASCII anywhere in either text: left to the collator.
 TEST(RootAsciiOrder, OtherCharactersAreLeftToTheCollator) {
-  for (const std::string& other : {std::string("a\tb"), std::string("ab\x7F"), std::string("caf\xC3\xA9"),
-                                   std::string(1, '\0'), std::string("\x01")}) {
+  for (const std::string& other :
+       {std::string("a\tb"), std::string("ab\x7F"), std::string("caf\xC3\xA9"),
+        std::string(1, '\0'), std::string("\x01")}) {
     EXPECT_EQ(CompareRootAscii(other, "b", false), std::nullopt) << other;
     EXPECT_EQ(CompareRootAscii("zz", other, true), std::nullopt) << other;
     EXPECT_EQ(CompareRootAscii(Utf16("a"), Utf16(other), false), std::nullopt) << other;
