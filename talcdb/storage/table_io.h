@@ -5,9 +5,12 @@
 // count their opens (Open/Close). While loaded the object holds the table
 // header image, the field and index definitions, the record tab and one
 // ordered list of entries per order: list 0 holds every live record in slot
-// order, list i + 1 every live record in the order of index i. Every record
-// operation (append, change, delete, read) takes the file lock at its start
-// and releases it on every way out; the searches take no lock of their own.
+// order, list i + 1 every live record in the order of index i. A list is
+// built at its first use; an index's list from the next links of its tab,
+// which are read with the record tab as the table loads and kept until then.
+// Every record operation (append, change, delete, read) takes the file lock
+// at its start and releases it on every way out; the searches take no lock
+// of their own.
 //
 // The lists reflect the file as loaded plus this object's own changes, for
 // as long as no other opener writes. Every write operation, under the lock,
