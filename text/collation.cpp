@@ -131,7 +131,7 @@ int TCollation::CompareUtf16(std::u16string_view a, std::u16string_view b,
 }
 
 bool TCollation::ComparesDirectly(std::u16string_view text) const {
-  return rootOrder_ && CompareRootAscii(text, u"", false).has_value();
+  return rootOrder_ && IsRootAsciiText(text);
 }
 
 void TCollation::SortKey(std::u16string_view text, bool caseInsensitive, std::string& key) const {

@@ -63,6 +63,12 @@ std::optional<int> Compare(std::basic_string_view<Char> a, std::basic_string_vie
 
 }  // namespace
 
+bool IsRootAsciiText(std::u16string_view text) {
+  for (const char16_t c : text)
+    if (RankOf(c) == nullptr) return false;
+  return true;
+}
+
 std::optional<int> CompareRootAscii(std::string_view a, std::string_view b, bool caseInsensitive) {
   return Compare(a, b, caseInsensitive);
 }

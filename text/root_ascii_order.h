@@ -24,5 +24,8 @@ namespace text {
 std::optional<int> CompareRootAscii(std::string_view a, std::string_view b, bool caseInsensitive);
 std::optional<int> CompareRootAscii(std::u16string_view a, std::u16string_view b,
                                     bool caseInsensitive);
+// Whether text holds printable ASCII characters only, so that
+// CompareRootAscii orders it.
+bool IsRootAsciiText(std::u16string_view text);
 
 }  // namespace text

@@ -92,10 +92,8 @@ void TTalcTableIO::Load() {
 void TTalcTableIO::LoadRecords() {
   // Refuses a live record that does not lie inside the file. While the
   // order is being rewritten the chains are not followed (BuildIndexList).
-  const bool rewriting =
-      file_.HasExtensionRecord() && file_.TextForm().order == TExtensionRecord::TOrder::kChanging;
   file_.LoadTableTabs(header_, recordTab_, recordTabBlocks_, indexTabBlocks_, loadedLinks_,
-                      !rewriting);
+                      !OrderBeingRewritten());
   linksWrites_ = file_.OwnWrites();
   indexTabBlocks_.resize(static_cast<std::size_t>(header_.IndexCount()));
   loadedLinks_.resize(static_cast<std::size_t>(header_.IndexCount()));
@@ -124,10 +122,8 @@ void TTalcTableIO::BuildIndexList(int i) {
     indexTabBlocks_[static_cast<std::size_t>(i)].clear();
     return;
   }
-  const bool rewriting =
-      file_.HasExtensionRecord() && file_.TextForm().order == TExtensionRecord::TOrder::kChanging;
   TIntegerAry& blocks = indexTabBlocks_[static_cast<std::size_t>(i)];
-  if (rewriting) {
+  if (OrderBeingRewritten()) {
     // The chains may be half rewritten: every live record, sorted below.
     file_.LoadIndexTabBlocks(header_, i, blocks);
     list = OrderList(0);

@@ -186,6 +186,8 @@ class TTalcTableIO {
   void BuildAllLists();
   // Whether the chains in the file can be taken as they are.
   bool OrderTrusted() const;
+  // Whether a rewrite of the chains is under way or was cut short.
+  bool OrderBeingRewritten() const;
   // Checks index i's order list and sorts it in memory when it is out of
   // order.
   void CheckIndexOrder(int index);

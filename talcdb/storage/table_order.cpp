@@ -15,6 +15,11 @@ namespace talcdb {
 
 using namespace layout;
 
+bool TTalcTableIO::OrderBeingRewritten() const {
+  return file_.HasExtensionRecord() &&
+         file_.TextForm().order == TExtensionRecord::TOrder::kChanging;
+}
+
 bool TTalcTableIO::OrderTrusted() const {
   if (!file_.HasExtensionRecord()) return false;
   const TExtensionRecord& form = file_.TextForm();
