@@ -7,6 +7,9 @@
 // table runs shared, as the program opens it (a lock per pass and per
 // record read), and exclusively (`talcdb filter --exclusive`: no lock).
 //
+// BM_FormatFloor times only what the file format itself demands of the
+// range filter with its open: the floor under BM_TalcdbFilter.
+//
 //   talcdb_filter_bench [--dat=/usr/share/mythes/th_en_US_v2.dat]
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -16,6 +19,11 @@
 #include <streambuf>
 
 #include "bench/talcdb/bench_thesaurus.h"
+#include "talcdb/format/bytes.h"
+#include "talcdb/format/file_io.h"
+#include "talcdb/format/layout.h"
+#include "talcdb/format/os_file.h"
+#include "talcdb/format/table_header.h"
 
 namespace {
 
@@ -168,6 +176,70 @@ void BM_SqliteFilterOpenConnection(benchmark::State& state) {
   state.counters["records"] = static_cast<double>(rows);
 }
 
+// The least that the file format asks of a range filter with its open,
+// and nothing else: the file opened, the record tab and the first index's
+// tab read as the table reads them (the blocks of each 1,024 records with
+// one positioned read), their items decoded into arrays kept from run to
+// run, and the index chain walked one link at a time into an order of
+// slots. No lock, no lists of the table component, no filter, no output.
+// An index is a chain of next links, so no range can be found before the
+// whole chain is read and walked: BM_TalcdbFilter cannot take less.
+void BM_FormatFloor(benchmark::State& state) {
+  using namespace talcdb::layout;
+  const std::string path = bench::ThesaurusFile();
+  talcdb::TTableHeader header;
+  std::int64_t headerOffset = 0;
+  {
+    talcdb::TTalcDBFileIO file;
+    file.Open(path, talcdb::mtDisk, true, false);
+    file.ReadTableHeader(0, header);
+    headerOffset = file.Directory().HeaderOffset(0);
+  }
+  const std::int32_t total = header.RecordTotal();
+  std::vector<std::int32_t> offsets(static_cast<std::size_t>(total));
+  std::vector<std::uint8_t> deleted(static_cast<std::size_t>(total));
+  std::vector<std::int32_t> next(static_cast<std::size_t>(total));
+  std::vector<std::int32_t> order(static_cast<std::size_t>(total));
+  std::vector<std::uint8_t> buffer;
+  std::size_t listed = 0;
+  for (auto _ : state) {
+    const talcdb::os::TOpenResult opened = talcdb::os::OpenFile(path, false, false);
+    if (!opened.ok) state.SkipWithError("cannot open the thesaurus");
+    std::uint8_t headerBytes[kTableHeaderSize];
+    talcdb::os::ReadAt(opened.handle, headerBytes, kTableHeaderSize, headerOffset);
+    std::int64_t records = talcdb::GetInt32(headerBytes + kTblFirstRecordTabBlock);
+    std::int64_t links = talcdb::GetInt32(headerBytes + kTblIndexes + kIdxFirstBlock);
+    for (std::int32_t first = 0; first < total; first += kItemsPerBlock) {
+      const std::int32_t n = std::min(kItemsPerBlock, total - first);
+      const std::int64_t start = std::min(records, links);
+      const std::int64_t end = std::max(records + kTabItems + n * kRecordTabItemSize,
+                                        links + kTabItems + n * kIndexTabItemSize);
+      buffer.resize(static_cast<std::size_t>(end - start));
+      talcdb::os::ReadAt(opened.handle, buffer.data(), end - start, start);
+      const std::uint8_t* r = buffer.data() + (records - start);
+      const std::uint8_t* x = buffer.data() + (links - start);
+      for (std::int32_t k = 0; k < n; ++k) {
+        const auto slot = static_cast<std::size_t>(first + k);
+        offsets[slot] = talcdb::GetInt32(r + kTabItems + k * kRecordTabItemSize);
+        deleted[slot] = r[kTabItems + k * kRecordTabItemSize + 4];
+        next[slot] = talcdb::GetInt32(x + kTabItems + k * kIndexTabItemSize + 4);
+      }
+      records = talcdb::GetInt32(r);
+      links = talcdb::GetInt32(x);
+    }
+    listed = 0;
+    std::int32_t slot = talcdb::GetInt32(headerBytes + kTblIndexes + kIdxHead);
+    for (std::int32_t steps = 0; slot >= 0 && slot < total && steps < total; ++steps) {
+      if (deleted[static_cast<std::size_t>(slot)] == 0) order[listed++] = slot;
+      slot = next[static_cast<std::size_t>(slot)];
+    }
+    talcdb::os::CloseFile(opened.handle);
+    benchmark::DoNotOptimize(offsets.data());
+    benchmark::DoNotOptimize(order.data());
+  }
+  state.counters["records"] = static_cast<double>(listed);
+}
+
 BENCHMARK(BM_TalcdbFilter)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
@@ -179,6 +251,7 @@ BENCHMARK(BM_TalcdbFilterOpenTable)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 BENCHMARK(BM_SqliteFilterOpenConnection)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FormatFloor)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
