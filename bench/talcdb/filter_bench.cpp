@@ -186,7 +186,7 @@ void BM_SqliteFilterOpenConnection(benchmark::State& state) {
 // whole chain is read and walked: BM_TalcdbFilter cannot take less.
 void BM_FormatFloor(benchmark::State& state) {
   using namespace talcdb::layout;
-  const std::string path = bench::ThesaurusFile();
+  const std::string& path = bench::ThesaurusFile();
   talcdb::TTableHeader header;
   std::int64_t headerOffset = 0;
   {
@@ -219,7 +219,7 @@ void BM_FormatFloor(benchmark::State& state) {
       const std::uint8_t* r = buffer.data() + (records - start);
       const std::uint8_t* x = buffer.data() + (links - start);
       for (std::int32_t k = 0; k < n; ++k) {
-        const auto slot = static_cast<std::size_t>(first + k);
+        const std::size_t slot = static_cast<std::size_t>(first) + static_cast<std::size_t>(k);
         offsets[slot] = talcdb::GetInt32(r + kTabItems + k * kRecordTabItemSize);
         deleted[slot] = r[kTabItems + k * kRecordTabItemSize + 4];
         next[slot] = talcdb::GetInt32(x + kTabItems + k * kIndexTabItemSize + 4);
