@@ -1,12 +1,12 @@
 // Arrays in large blocks: a block given back serves the next array of its
 // size, whose items start as value-initialized as in any new array.
+#include "talcdb/format/large_allocator.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
-
-#include "talcdb/format/large_allocator.h"
 
 namespace talcdb {
 namespace {
