@@ -90,18 +90,26 @@ bool RangeOf(TTalcTableIO& storage, int index, const std::vector<TFieldCondition
   // A case-sensitive condition on a case-insensitive index: texts equal but
   // for case lie on both sides of the constant, so a strict bound keeps them.
   const bool widened = IsTextType(type) && def.Has(tiCaseInsensitive) && !filterCaseInsensitive;
-  const TEntryList& list = storage.OrderList(index + 1);
+  const TIndexOrder order = storage.IndexOrder(index);
   TBound bound(storage, field, caseInsensitive);
   bool used = false;
   start = 0;
-  end = static_cast<int>(list.size());
+  end = static_cast<int>(order.size());
   // lower: holds for the run at the ascending end; upper: at the start.
   auto apply = [&](auto&& holds, bool lower) {
     used = true;
     const bool runFirst = lower == descending;  // the run where it holds comes first
-    const auto at = std::partition_point(list.begin(), list.end(),
-                                         [&](const TListEntry& e) { return holds(e) == runFirst; });
-    const int position = static_cast<int>(at - list.begin());
+    // The first position past that run, by halving.
+    std::size_t low = 0;
+    std::size_t high = order.size();
+    while (low < high) {
+      const std::size_t middle = low + (high - low) / 2;
+      if (holds(order.Slot(middle)) == runFirst)
+        low = middle + 1;
+      else
+        high = middle;
+    }
+    const int position = static_cast<int>(low);
     if (runFirst)
       end = std::min(end, position);
     else
@@ -112,35 +120,35 @@ bool RangeOf(TTalcTableIO& storage, int index, const std::vector<TFieldCondition
     if (c.kind == TFieldCondition::TKind::kPrefix) {
       if (!IsTextType(type)) continue;
       const std::u16string& prefix = c.prefix;
-      apply([&](const TListEntry& e) { return bound.CompareText(e.slot, prefix) >= 0; }, true);
+      apply([&](std::int32_t slot) { return bound.CompareText(slot, prefix) >= 0; }, true);
       // U+FFFF, the highest primary weight, ends the range of the prefix;
       // a Windows-1252 text cannot hold it, a UTF-8 one can (and would sort
       // past it), so there the range stays open at its end.
       if (storage.TextCollation().Encoding() == TTextEncoding::kWindows1252) {
         const std::u16string past = prefix + u'\uFFFF';
-        apply([&](const TListEntry& e) { return bound.CompareText(e.slot, past) < 0; }, false);
+        apply([&](std::int32_t slot) { return bound.CompareText(slot, past) < 0; }, false);
       }
       continue;
     }
     const TExprNode& k = *c.constant;
     if (!Comparable(static_cast<TFieldType>(type), k)) continue;
-    auto compare = [&](const TListEntry& e) { return bound.CompareConstant(e.slot, k); };
+    auto compare = [&](std::int32_t slot) { return bound.CompareConstant(slot, k); };
     switch (c.op) {
       case TExprOperator::kEQ:
-        apply([&](const TListEntry& e) { return compare(e) >= 0; }, true);
-        apply([&](const TListEntry& e) { return compare(e) <= 0; }, false);
+        apply([&](std::int32_t slot) { return compare(slot) >= 0; }, true);
+        apply([&](std::int32_t slot) { return compare(slot) <= 0; }, false);
         break;
       case TExprOperator::kGT:
-        apply([&](const TListEntry& e) { return compare(e) > (widened ? -1 : 0); }, true);
+        apply([&](std::int32_t slot) { return compare(slot) > (widened ? -1 : 0); }, true);
         break;
       case TExprOperator::kGE:
-        apply([&](const TListEntry& e) { return compare(e) >= 0; }, true);
+        apply([&](std::int32_t slot) { return compare(slot) >= 0; }, true);
         break;
       case TExprOperator::kLT:
-        apply([&](const TListEntry& e) { return compare(e) < (widened ? 1 : 0); }, false);
+        apply([&](std::int32_t slot) { return compare(slot) < (widened ? 1 : 0); }, false);
         break;
       case TExprOperator::kLE:
-        apply([&](const TListEntry& e) { return compare(e) <= 0; }, false);
+        apply([&](std::int32_t slot) { return compare(slot) <= 0; }, false);
         break;
       default:
         break;

@@ -4,8 +4,9 @@
 //
 // An index serves when its leading field carries a condition. Each
 // condition becomes a bound that is true for a run at one end of the
-// index's order list (the list is ordered by that field first), found by a
-// halving search that reads the probed records' field values; the range is
+// index's order (ordered by that field first), found by a halving search
+// that reads the probed records' field values, over the index's order list
+// or, while that is not built, its runs (TIndexOrder); the range is
 // what lies within every bound. A text bound compares as the filter does,
 // with the file's collation, but without regard to case when either the
 // filter or the index ignores case: the case-insensitive order is coarser
@@ -27,7 +28,7 @@
 namespace talcdb {
 
 struct TFilterIndexRange {
-  int index = -1;  // its records are entries start .. end - 1 of OrderList(index + 1)
+  int index = -1;  // its records are positions start .. end - 1 of IndexOrder(index)
   int start = 0;
   int end = 0;
 };

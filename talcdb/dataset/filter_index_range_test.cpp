@@ -64,18 +64,21 @@ struct TFileKind {
   std::optional<TExtensionRecord> extension;  // none: a legacy Windows-1252 file
 };
 
+// A file that records the collator's version vouches for its index order:
+// an index's range is then found along the chain as the file holds it, not
+// in an order checked and sorted in memory.
 std::vector<TFileKind> FileKinds() {
-  auto utf8 = [](const char* collation) {
+  auto utf8 = [](const char* collation, bool vouched) {
     TExtensionRecord e;
     e.encoding = TTextEncoding::kUtf8;
     e.collation = collation;
+    if (vouched) e.collatorVersion = CollationFor(collation, TTextEncoding::kUtf8).Version();
     return std::optional<TExtensionRecord>(e);
   };
-  return {{"legacy", std::nullopt},
-          {"root", utf8("root")},
-          {"da", utf8("da")},
-          {"sk", utf8("sk")},
-          {"de", utf8("de")}};
+  return {{"legacy", std::nullopt},        {"root", utf8("root", false)},
+          {"da", utf8("da", false)},       {"sk", utf8("sk", false)},
+          {"de", utf8("de", false)},       {"root-vouched", utf8("root", true)},
+          {"da-vouched", utf8("da", true)}};
 }
 
 // A text in the file's encoding; nullopt when it cannot be held.
@@ -88,7 +91,7 @@ std::optional<std::string> Stored(const std::string& utf8, const TFileKind& kind
 }
 
 // Table "t": word String 40, n Integer, note Memo; index "w" on word with
-// the given options, index "n" on n.
+// the given options, index "n" on n. A few records are deleted.
 std::string MakeFile(const TScratchDir& dir, const TFileKind& kind, std::uint8_t options) {
   const std::string path = dir.File(std::string(kind.name) + std::to_string(options) + ".tdb");
   const std::vector<TFieldEntry> fields = {
@@ -111,6 +114,8 @@ std::string MakeFile(const TScratchDir& dir, const TFileKind& kind, std::uint8_t
       record.SetText(0, *text).SetInt(1, (n * 7) % 11 - 3).SetBlob(2, "note " + std::to_string(n));
       table.AppendRecord(record.Buffers(), false);
     }
+    // Deleted records stay in the index chains, which readers step over.
+    for (int position = n - 3; position > 0; position -= 4) table.DeleteRecord(position, false);
     table.Close();
   }
   file.Flush();

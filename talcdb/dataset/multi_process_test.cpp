@@ -252,12 +252,19 @@ TEST(MultiProcess, WritersAndReadersShareOneFile) {
 // A new file with one table "words" (k, n, memo) and its index "byk" on k
 // (primary unless said otherwise), in a folder of its own that goes with it.
 struct TWordsFile {
-  TWordsFile(const std::string& name, std::uint8_t indexOptions = 1 << layout::kTiPrimaryBit)
+  // vouched: a UTF-8 file that records its collator's version, so that its
+  // index chains are taken as they are, not checked as the table loads.
+  TWordsFile(const std::string& name, std::uint8_t indexOptions = 1 << layout::kTiPrimaryBit,
+             bool vouched = false)
       : dir(fs::temp_directory_path() / ("multi_process_" + name + "_" + std::to_string(getpid()))),
         path((dir / (name + ".tdb")).string()) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     TDatabaseDesign design;
+    if (vouched) {
+      design.extension.emplace();
+      design.extension->collatorVersion = CollationFor(*design.extension).Version();
+    }
     design.tables.push_back(
         {"words",
          {{"k", ftString, 20, false}, {"n", ftInteger, 0, false}, {"memo", ftMemo, 0, false}},
@@ -387,19 +394,21 @@ TEST(MultiProcess, EachOpenerSeesTheOthersWrites) {
   check.Close();
 }
 
+// Appends a record of each key (n 1) through a table of its own.
+void AppendWords(const std::string& path, std::initializer_list<const char*> keys) {
+  TTalcTable seed;
+  seed.SetDatabaseName(path);
+  seed.SetTableName("words");
+  seed.Open();
+  for (const char* k : keys) seed.AppendRecord({std::string(k), std::int64_t{1}, MemoFor(k, 1)});
+}
+
 // A table reads its index tabs as it opens but builds an index's order only
 // when the index is first used: by then the order must hold what another
 // opener wrote since, and what this one wrote.
 TEST(MultiProcess, AnIndexFirstUsedAfterWritesHoldsThem) {
   const TWordsFile file("late_index", 0);  // not primary: slot order by default
-  {
-    TTalcTable seed;
-    seed.SetDatabaseName(file.path);
-    seed.SetTableName("words");
-    seed.Open();
-    for (const char* k : {"m", "d", "t"})
-      seed.AppendRecord({std::string(k), std::int64_t{1}, MemoFor(k, 1)});
-  }
+  AppendWords(file.path, {"m", "d", "t"});
   TTwoOpeners openers(file.path, "");  // the index is not used yet
   openers.two.AppendRecord({std::string("a"), std::int64_t{2}, MemoFor("a", 2)});
   TTalcTable& one = openers.one;
@@ -408,6 +417,34 @@ TEST(MultiProcess, AnIndexFirstUsedAfterWritesHoldsThem) {
   one.Delete();  // a write of its own
   one.SetIndexName("byk");
   EXPECT_EQ(Keys(one), (std::vector<std::string>{"a", "d", "t"}));
+}
+
+// A filter whose range is found along an index that no list holds yet
+// sees every write that its cursor has seen: another opener's (after a
+// refresh), and one of its own.
+TEST(MultiProcess, AFilterAlongAnUnbuiltIndexSeesEveryWriteBeforeIt) {
+  const TWordsFile file("late_filter", 0, true);  // slot order by default
+  AppendWords(file.path, {"m", "d", "t"});
+  TTwoOpeners openers(file.path, "");
+  TTalcTable& one = openers.one;
+  openers.two.AppendRecord({std::string("a"), std::int64_t{2}, MemoFor("a", 2)});
+  one.Refresh();
+  one.SetFilter("k >= 'a' AND k < 'n'");
+  one.SetFiltered(true);
+  EXPECT_EQ(Keys(one), (std::vector<std::string>{"m", "d", "a"}));
+  EXPECT_LT(one.FilterRecordsRead(), 4);
+  one.SetFiltered(false);
+  one.First();
+  ASSERT_EQ(one.FieldByName("k").AsString(), "m");
+  one.Delete();
+  one.AppendRecord({std::string("c"), std::int64_t{3}, MemoFor("c", 3)});
+  one.SetFiltered(true);
+  EXPECT_EQ(Keys(one), (std::vector<std::string>{"d", "a", "c"}));
+  one.SetFiltered(false);
+  openers.two.AppendRecord({std::string("b"), std::int64_t{4}, MemoFor("b", 4)});
+  one.Refresh();
+  one.SetFiltered(true);
+  EXPECT_EQ(Keys(one), (std::vector<std::string>{"d", "a", "c", "b"}));
 }
 
 // Lookups keep what they read while nothing changes, yet the next lookup

@@ -28,7 +28,7 @@ bool TTalcTable::FilterCandidates(TFilterCandidates& candidates) {
   const std::optional<TFilterIndexRange> range =
       FilterIndexRange(*tableStorage_, stored, FilterOptions().Has(FilterOption::CaseInsensitive));
   if (!range) return false;
-  const TEntryList& order = tableStorage_->OrderList(range->index + 1);
+  const TIndexOrder order = tableStorage_->IndexOrder(range->index);
   // Read without RecordList(), which would copy a list shared with the storage.
   const TEntryList& list = *recordList_;
   const bool listCurrent = !rangeActive_ && listReloads_ == tableStorage_->Reloads();
@@ -37,7 +37,8 @@ bool TTalcTable::FilterCandidates(TFilterCandidates& candidates) {
   const auto start = static_cast<std::size_t>(range->start);
   const auto end = static_cast<std::size_t>(range->end);
   if (range->index == currentIndex_ && listCurrent && list.size() == order.size() &&
-      (start == end || (list[start] == order[start] && list[end - 1] == order[end - 1]))) {
+      (start == end ||
+       (list[start].slot == order.Slot(start) && list[end - 1].slot == order.Slot(end - 1)))) {
     candidates.from = range->start;
     candidates.to = range->end;
     return true;
@@ -47,7 +48,7 @@ bool TTalcTable::FilterCandidates(TFilterCandidates& candidates) {
   if (currentIndex_ == -1 && listCurrent) {
     candidates.positions.clear();
     for (std::size_t i = start; i < end; ++i) {
-      const std::int32_t slot = order[i].slot;
+      const std::int32_t slot = order.Slot(i);
       const auto at =
           std::lower_bound(list.begin(), list.end(), slot,
                            [](const TListEntry& e, std::int32_t s) { return e.slot < s; });
@@ -60,7 +61,7 @@ bool TTalcTable::FilterCandidates(TFilterCandidates& candidates) {
   }
   candidates.wanted.clear();
   for (std::size_t i = start; i < end; ++i) {
-    const auto slot = static_cast<std::size_t>(order[i].slot);
+    const auto slot = static_cast<std::size_t>(order.Slot(i));
     if (slot >= candidates.wanted.size()) candidates.wanted.resize(slot + 1, false);
     candidates.wanted[slot] = true;
   }

@@ -115,10 +115,10 @@ class TTalcDBFileIO {
   // it every index's tab blocks and next links (indexBlocks[i], links[i]),
   // read in the same pass. An index without a tab, or whose tab is damaged,
   // gets no blocks and no links; only a damaged record tab is an invalid
-  // database.
-  void LoadTableTabs(const TTableHeader& header, TRecordTabItems& items, TIntegerAry& blocks,
-                     std::vector<TIntegerAry>& indexBlocks, std::vector<TIndexLinks>& links,
-                     bool withIndexes);
+  // database. Returns how many of the items are deleted.
+  std::int64_t LoadTableTabs(const TTableHeader& header, TRecordTabItems& items,
+                             TIntegerAry& blocks, std::vector<TIntegerAry>& indexBlocks,
+                             std::vector<TIndexLinks>& links, bool withIndexes);
   void LoadIndexTab(const TTableHeader& header, int index, TIntegerAry& blocks,
                     TIndexTabItems& items);
   // The offsets of index's tab blocks alone.

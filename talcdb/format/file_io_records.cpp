@@ -198,9 +198,10 @@ void TTalcDBFileIO::LoadRecordTab(const TTableHeader& header, TRecordTabItems& i
   LoadTableTabs(header, items, blocks, noBlocks, noLinks, false);
 }
 
-void TTalcDBFileIO::LoadTableTabs(const TTableHeader& header, TRecordTabItems& items,
-                                  TIntegerAry& blocks, std::vector<TIntegerAry>& indexBlocks,
-                                  std::vector<TIndexLinks>& links, bool withIndexes) {
+std::int64_t TTalcDBFileIO::LoadTableTabs(const TTableHeader& header, TRecordTabItems& items,
+                                          TIntegerAry& blocks,
+                                          std::vector<TIntegerAry>& indexBlocks,
+                                          std::vector<TIndexLinks>& links, bool withIndexes) {
   if (!header.Problem(FileSize()).empty()) Invalid();
   std::int64_t recordSize = 0;
   for (int f = 0; f < header.FieldCount(); ++f) {
@@ -212,6 +213,7 @@ void TTalcDBFileIO::LoadTableTabs(const TTableHeader& header, TRecordTabItems& i
   items.reserve(total);
   // A live record must lie inside the file, or reading it would fail later.
   const std::int64_t lastStart = knownSize_ - recordSize;
+  std::int64_t deleted = 0;
   std::vector<TTabChain> chains;
   std::vector<std::size_t> chainIndex;  // the index of each chain after the first
   chains.push_back({header.FirstRecordTabBlock(), kRecordTabItemSize, &blocks,
@@ -223,12 +225,15 @@ void TTalcDBFileIO::LoadTableTabs(const TTableHeader& header, TRecordTabItems& i
                       items.resize(static_cast<std::size_t>(first + count));
                       TRecordTabItem* out = items.data() + first;
                       bool outside = false;
+                      std::int64_t dead = 0;
                       for (std::int64_t k = 0; k < count; ++k, p += kRecordTabItemSize) {
                         const std::int64_t data = GetInt32(p);
                         out[k] = {static_cast<std::int32_t>(data), p[4]};
                         outside |= p[4] == 0 && (data < kFixedPartSize || data > lastStart);
+                        dead += p[4] != 0 ? 1 : 0;
                       }
                       if (outside) Invalid();
+                      deleted += dead;
                     },
                     true});
   const int indexCount = withIndexes ? header.IndexCount() : 0;
@@ -255,6 +260,7 @@ void TTalcDBFileIO::LoadTableTabs(const TTableHeader& header, TRecordTabItems& i
   // again then); the table itself opens.
   for (std::size_t c = 1; c < chains.size(); ++c)
     if (chains[c].failed) links[chainIndex[c - 1]].clear();
+  return deleted;
 }
 
 void TTalcDBFileIO::LoadIndexTab(const TTableHeader& header, int index, TIntegerAry& blocks,

@@ -51,11 +51,13 @@ std::optional<std::vector<std::int32_t>> WalkIndexChain(std::int32_t head,
                                                         const TRecordTabItems& records);
 
 // The same walk over the first `total` slots with the next link of a slot
-// given by next(slot): take(slot) for each live slot in chain order; false
-// for a link to a slot that does not exist.
-template <typename TNext, typename TTake>
+// given by next(slot): takeRun(first, end) for each run of consecutive
+// slots first .. end - 1 that the chain goes through in that order, live
+// or deleted (the caller skips the deleted ones); false for a link to a
+// slot that does not exist.
+template <typename TNext, typename TTakeRun>
 bool FollowIndexChain(std::int32_t head, std::int64_t total, const TRecordTabItems& records,
-                      TNext next, TTake take) {
+                      TNext next, TTakeRun takeRun) {
   total = std::min<std::int64_t>(total, static_cast<std::int64_t>(records.size()));
   // The slots walked so far, a bit each, so that a run's slots are checked
   // and marked a word at a time.
@@ -98,8 +100,7 @@ bool FollowIndexChain(std::int32_t head, std::int64_t total, const TRecordTabIte
       seen[word] |= mask;
       s += bits;
     }
-    for (std::int64_t s = slot; s < end; ++s)
-      if (records[static_cast<std::size_t>(s)].Live()) take(static_cast<std::int32_t>(s));
+    if (end > slot) takeRun(slot, static_cast<std::int32_t>(end));
     steps += end - slot;
     if (looped) return true;
     slot = link;

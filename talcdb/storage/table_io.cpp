@@ -92,11 +92,12 @@ void TTalcTableIO::Load() {
 void TTalcTableIO::LoadRecords() {
   // Refuses a live record that does not lie inside the file. While the
   // order is being rewritten the chains are not followed (BuildIndexList).
-  file_.LoadTableTabs(header_, recordTab_, recordTabBlocks_, indexTabBlocks_, loadedLinks_,
-                      !OrderBeingRewritten());
+  deletedRecords_ = file_.LoadTableTabs(header_, recordTab_, recordTabBlocks_, indexTabBlocks_,
+                                        loadedLinks_, !OrderBeingRewritten());
   linksWrites_ = file_.OwnWrites();
   indexTabBlocks_.resize(static_cast<std::size_t>(header_.IndexCount()));
   loadedLinks_.resize(static_cast<std::size_t>(header_.IndexCount()));
+  runs_.assign(static_cast<std::size_t>(header_.IndexCount()), std::nullopt);
   orderLists_.Reset(static_cast<std::size_t>(header_.IndexCount()) + 1);
   keyCaches_.clear();
   for (int i = 0; i < indexDefs_.Count(); ++i)
@@ -134,16 +135,26 @@ void TTalcTableIO::BuildIndexList(int i) {
   if (!OrderTrusted()) CheckIndexOrder(i);
 }
 
+bool TTalcTableIO::LoadedLinksCurrent() const { return linksWrites_ == file_.OwnWrites(); }
+
 bool TTalcTableIO::FollowChain(int i, TEntryList& list) {
   list.reserve(orderLists_.Built(0) ? orderLists_.Get(0).size() : recordTab_.size());
-  const auto take = [&](std::int32_t slot) {
-    list.push_back({recordTab_[static_cast<std::size_t>(slot)].dataOffset, slot});
+  const auto take = [&](std::int32_t first, std::int32_t end) {
+    for (std::int32_t slot = first; slot < end; ++slot)
+      if (recordTab_[static_cast<std::size_t>(slot)].Live())
+        list.push_back({recordTab_[static_cast<std::size_t>(slot)].dataOffset, slot});
   };
-  // The links read with the record tab serve once; a later build (after a
-  // write, or a failed one) reads the tab again.
+  // The runs, or else the links, read with the record tab serve once; a
+  // later build (after a write, or a failed one) reads the tab again.
+  std::optional<TIndexRuns> runs = std::move(runs_[static_cast<std::size_t>(i)]);
+  runs_[static_cast<std::size_t>(i)].reset();
   TIndexLinks links = std::move(loadedLinks_[static_cast<std::size_t>(i)]);
   loadedLinks_[static_cast<std::size_t>(i)].clear();
-  if (linksWrites_ == file_.OwnWrites() && links.size() == recordTab_.size() &&
+  if (runs && LoadedLinksCurrent()) {
+    runs->ForEachRun(take);  // live slots only
+    return true;
+  }
+  if (LoadedLinksCurrent() && links.size() == recordTab_.size() &&
       !indexTabBlocks_[static_cast<std::size_t>(i)].empty()) {
     return FollowIndexChain(
         header_.IndexHead(i), static_cast<std::int64_t>(links.size()), recordTab_,
@@ -154,6 +165,41 @@ bool TTalcTableIO::FollowChain(int i, TEntryList& list) {
   return FollowIndexChain(
       header_.IndexHead(i), static_cast<std::int64_t>(items.size()), recordTab_,
       [&](std::int32_t slot) { return items[static_cast<std::size_t>(slot)].next; }, take);
+}
+
+bool TTalcTableIO::MakeRuns(int i) {
+  std::optional<TIndexRuns>& runs = runs_[static_cast<std::size_t>(i)];
+  if (!LoadedLinksCurrent() || OrderBeingRewritten() || !OrderTrusted()) return false;
+  if (runs) return true;
+  TIndexLinks& links = loadedLinks_[static_cast<std::size_t>(i)];
+  if (header_.IndexFirstBlock(i) == 0 || links.size() != recordTab_.size() ||
+      indexTabBlocks_[static_cast<std::size_t>(i)].empty())
+    return false;
+  TIndexRuns made;
+  const bool whole = FollowIndexChain(
+      header_.IndexHead(i), static_cast<std::int64_t>(links.size()), recordTab_,
+      [&](std::int32_t slot) { return links[static_cast<std::size_t>(slot)]; },
+      [&](std::int32_t first, std::int32_t end) {
+        if (deletedRecords_ == 0) {
+          made.AddRun(first, end);
+          return;
+        }
+        // Deleted records split a run: the runs hold live slots only.
+        for (std::int32_t slot = first; slot < end;) {
+          if (!recordTab_[static_cast<std::size_t>(slot)].Live()) {
+            ++slot;
+            continue;
+          }
+          std::int32_t live = slot + 1;
+          while (live < end && recordTab_[static_cast<std::size_t>(live)].Live()) ++live;
+          made.AddRun(slot, live);
+          slot = live;
+        }
+      });
+  if (!whole) return false;
+  runs = std::move(made);
+  links = TIndexLinks();
+  return true;
 }
 
 void TTalcTableIO::BuildAllLists() {
@@ -209,6 +255,7 @@ void TTalcTableIO::Unload() {
   recordTabBlocks_.clear();
   indexTabBlocks_.clear();
   loadedLinks_.clear();
+  runs_.clear();
   keyCaches_.clear();
   outOfOrder_.clear();
   tableIndex_ = -1;
@@ -221,6 +268,21 @@ const TEntryList& TTalcTableIO::OrderList(int listNumber) {
   if (n >= orderLists_.size()) throw std::out_of_range("order list " + std::to_string(listNumber));
   if (!orderLists_.Built(n)) orderLists_[n];  // builds it
   return orderLists_.Get(n);
+}
+
+TIndexOrder TTalcTableIO::IndexOrder(int index) {
+  CheckLoaded();
+  SettleBatchOrder();
+  const auto n = static_cast<std::size_t>(index) + 1;
+  if (index < 0 || n >= orderLists_.size())
+    throw std::out_of_range("index " + std::to_string(index));
+  if (!orderLists_.Built(n)) {
+    TFileLockGuard lock(file_);
+    CatchUp();
+    if (!orderLists_.Built(n) && MakeRuns(index))
+      return TIndexOrder(*runs_[static_cast<std::size_t>(index)]);
+  }
+  return TIndexOrder(OrderList(index + 1));
 }
 
 std::shared_ptr<TEntryList> TTalcTableIO::SharedOrderList(int listNumber) {

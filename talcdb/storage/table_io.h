@@ -8,7 +8,10 @@
 // order, list i + 1 every live record in the order of index i. A list is
 // built at its first use; an index's list from the next links of its tab,
 // which are read with the record tab as the table loads and kept until then.
-// Every record operation (append, change, delete, read) takes the file lock
+// Before its list is built, an index's order can be read by position
+// through runs of consecutive slots made from those links (IndexOrder): a
+// range filter finds its bounds that way, and the list, when it is built,
+// comes from the runs. Every record operation (append, change, delete, read) takes the file lock
 // at its start and releases it on every way out; the searches take no lock
 // of their own.
 //
@@ -40,6 +43,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +53,7 @@
 #include "talcdb/format/table_header.h"
 #include "talcdb/storage/definitions.h"
 #include "talcdb/storage/field_buffers.h"
+#include "talcdb/storage/index_order.h"
 #include "talcdb/storage/key_cache.h"
 #include "talcdb/storage/key_probe.h"
 #include "talcdb/storage/list_entry.h"
@@ -113,6 +118,13 @@ class TTalcTableIO {
   // The same list for a cursor to keep without a copy: the storage copies
   // it before it changes it, so the cursor's stays as it was taken.
   std::shared_ptr<TEntryList> SharedOrderList(int listNumber);
+  // Index i's order by position, for reading a few positions of it (the
+  // bounds of a range) without its list: the list once it is built, else
+  // runs of consecutive slots followed through the next links read with
+  // the record tab, while those are current and the file's order can be
+  // trusted; else the list is built. Catches up with other openers first
+  // (under the lock). Valid until the next call that may load the table.
+  TIndexOrder IndexOrder(int index);
   int PrimaryIndex() const;
 
   // Whether field f's stored bytes pass the encryption / compression modules.
@@ -183,6 +195,13 @@ class TTalcTableIO {
   // afresh (with its block offsets); false when a link leads outside the
   // table.
   bool FollowChain(int index, TEntryList& list);
+  // Makes runs_[index] from the links read with the record tab, which it
+  // then frees; false when they cannot serve (see IndexOrder) or lead
+  // outside the table (the list's build then reports the damage).
+  bool MakeRuns(int index);
+  // Whether the links read with the record tab are still current: this
+  // object has written nothing to the file since.
+  bool LoadedLinksCurrent() const;
   void BuildAllLists();
   // Whether the chains in the file can be taken as they are.
   bool OrderTrusted() const;
@@ -284,6 +303,12 @@ class TTalcTableIO {
   // process has written nothing to the file since (another opener's writes
   // load the table again): a write may have changed a chain.
   std::vector<TIndexLinks> loadedLinks_;
+  // Per index, its order as runs (IndexOrder), made from its links and
+  // current for as long as they would be; the list is built from them.
+  std::vector<std::optional<TIndexRuns>> runs_;
+  // The deleted items of the record tab as loaded (runs need not look for
+  // them when there are none; they serve only until this object writes).
+  std::int64_t deletedRecords_ = 0;
   // Searches that asked for sort keys; the first ones go without (PrepareProbe).
   static constexpr std::uint64_t kSearchesWithoutSortKeys = 64;
   std::uint64_t sortKeySearches_ = 0;

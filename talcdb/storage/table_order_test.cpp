@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 #include "dataproc/database_error.h"
@@ -184,6 +185,45 @@ TEST(TableOrder, Utf8KeysInEveryKindOfIndex) {
   TMemoryDatabase unique(Database(tiUnique, Utf8Root()));
   Append(unique, {eAcute});
   EXPECT_THROW(Append(unique, {eCombining}), dataproc::EDatabaseError);
+}
+
+// An index's order read by position before its list is built (as runs of
+// consecutive slots along the chain) is the list it then builds: across
+// tab blocks, in runs cut short by deleted records, and after an append of
+// the storage's own.
+TEST(TableOrder, AnIndexsOrderByPositionIsTheListItBuilds) {
+  // Runs of ascending words, the runs shuffled: a chain of many runs.
+  std::vector<std::string> words;
+  for (int run = 0; run < 150; ++run)
+    for (int k = 0; k < 1 + run % 17; ++k) {
+      char word[16];
+      std::snprintf(word, sizeof word, "w%03d-%02d", (run * 37) % 150, k);
+      words.push_back(word);
+    }
+  ASSERT_GT(words.size(), 1024u);
+  const auto slotsByPosition = [](const TIndexOrder& order) {
+    std::vector<std::int32_t> slots;
+    for (std::size_t p = 0; p < order.size(); ++p) slots.push_back(order.Slot(p));
+    return slots;
+  };
+  for (const std::uint8_t options :
+       {std::uint8_t{0}, std::uint8_t{tiDescending}, std::uint8_t{tiCaseInsensitive}}) {
+    TMemoryDatabase db(Database(options, Utf8Root()));
+    Append(db, words);
+    for (int position = static_cast<int>(words.size()) - 5; position > 0; position -= 9)
+      db.Table().DeleteRecord(position, false);
+    db.Reopen();
+    const std::vector<std::int32_t> byPosition = slotsByPosition(db.Table().IndexOrder(0));
+    EXPECT_EQ(byPosition, Slots(db.Table().OrderList(1))) << int(options);
+    EXPECT_EQ(byPosition.size(), db.Table().OrderList(0).size());
+
+    db.Reopen();
+    db.Table().IndexOrder(0);
+    Append(db, {"w075-05x"});
+    const std::vector<std::int32_t> after = slotsByPosition(db.Table().IndexOrder(0));
+    EXPECT_EQ(after, Slots(db.Table().OrderList(1))) << int(options);
+    EXPECT_EQ(after.size(), byPosition.size() + 1);
+  }
 }
 
 TEST(TableOrder, Utf8TextsAreCutAtCharacterBoundaries) {
