@@ -27,12 +27,17 @@ class TIndexRuns {
     runs_.clear();
     size_ = 0;
   }
+  // Room for count runs: filling a fresh process's heap costs a page fault
+  // per page, and growing would touch every page twice.
+  void reserve(std::size_t count) { runs_.reserve(count); }
   std::size_t size() const { return size_; }
   // Appends the next live slot of the order.
   void Add(std::int32_t slot) {
     if (runs_.empty() ||
-        runs_.back().first + static_cast<std::int64_t>(size_ - runs_.back().position) != slot)
-      runs_.push_back({slot, size_});
+        runs_.back().first + static_cast<std::int64_t>(
+                                 size_ - static_cast<std::size_t>(runs_.back().position)) !=
+            slot)
+      runs_.push_back({slot, static_cast<std::int32_t>(size_)});
     ++size_;
   }
   // Appends the live slots first .. end - 1, in that order.
@@ -43,25 +48,28 @@ class TIndexRuns {
   }
   std::int32_t Slot(std::size_t position) const {
     assert(position < size_);
-    const auto after =
-        std::upper_bound(runs_.begin(), runs_.end(), position,
-                         [](std::size_t p, const TRun& run) { return p < run.position; });
+    const auto after = std::upper_bound(
+        runs_.begin(), runs_.end(), position,
+        [](std::size_t p, const TRun& run) { return p < static_cast<std::size_t>(run.position); });
     const TRun& run = *(after - 1);
-    return run.first + static_cast<std::int32_t>(position - run.position);
+    return run.first + static_cast<std::int32_t>(position - static_cast<std::size_t>(run.position));
   }
   // Calls take(first, end) for each run, in order.
   template <typename TTake>
   void ForEachRun(TTake take) const {
     for (std::size_t r = 0; r < runs_.size(); ++r) {
-      const std::size_t end = r + 1 < runs_.size() ? runs_[r + 1].position : size_;
-      take(runs_[r].first, runs_[r].first + static_cast<std::int32_t>(end - runs_[r].position));
+      const std::size_t end =
+          r + 1 < runs_.size() ? static_cast<std::size_t>(runs_[r + 1].position) : size_;
+      take(runs_[r].first, runs_[r].first + static_cast<std::int32_t>(
+                                                end - static_cast<std::size_t>(runs_[r].position)));
     }
   }
 
  private:
+  // Positions, like slots, stay below 2^31.
   struct TRun {
-    std::int32_t first;    // the run's first slot
-    std::size_t position;  // its position in the order
+    std::int32_t first;     // the run's first slot
+    std::int32_t position;  // its position in the order
   };
   std::vector<TRun> runs_;
   std::size_t size_ = 0;

@@ -176,6 +176,9 @@ bool TTalcTableIO::MakeRuns(int i) {
       indexTabBlocks_[static_cast<std::size_t>(i)].empty())
     return false;
   TIndexRuns made;
+  // Records mostly arrive in key order: runs of 16 slots and more are the
+  // rule (about 25 in the English thesaurus).
+  made.reserve(links.size() / 8 + 1);
   const bool whole = FollowIndexChain(
       header_.IndexHead(i), static_cast<std::int64_t>(links.size()), recordTab_,
       [&](std::int32_t slot) { return links[static_cast<std::size_t>(slot)]; },
