@@ -10,9 +10,6 @@ namespace {
 // Blocks that arrays gave back, kept for the next arrays of the same size.
 class TBlockCache {
  public:
-  ~TBlockCache() {
-    for (const TBlock& b : blocks_) os::FreeLargeBlock(b.data, b.size);
-  }
   void* Take(std::size_t size) {
     std::lock_guard<std::mutex> lock(mutex_);
     for (std::size_t k = blocks_.size(); k-- > 0;) {

@@ -23,15 +23,12 @@ namespace talcdb {
 
 class TIndexRuns {
  public:
-  void clear() {
-    runs_.clear();
-    size_ = 0;
-  }
   // Room for count runs: filling a fresh process's heap costs a page fault
   // per page, and growing would touch every page twice.
   void reserve(std::size_t count) { runs_.reserve(count); }
   std::size_t size() const { return size_; }
-  // Appends the next live slot of the order.
+  // Appends the next live slot of the order; it extends the last run when
+  // it follows that run's last slot.
   void Add(std::int32_t slot) {
     if (runs_.empty() ||
         runs_.back().first + static_cast<std::int64_t>(

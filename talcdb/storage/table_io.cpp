@@ -187,17 +187,9 @@ bool TTalcTableIO::MakeRuns(int i) {
           made.AddRun(first, end);
           return;
         }
-        // Deleted records split a run: the runs hold live slots only.
-        for (std::int32_t slot = first; slot < end;) {
-          if (!recordTab_[static_cast<std::size_t>(slot)].Live()) {
-            ++slot;
-            continue;
-          }
-          std::int32_t live = slot + 1;
-          while (live < end && recordTab_[static_cast<std::size_t>(live)].Live()) ++live;
-          made.AddRun(slot, live);
-          slot = live;
-        }
+        // The runs hold live slots only: a deleted record splits a run.
+        for (std::int32_t slot = first; slot < end; ++slot)
+          if (recordTab_[static_cast<std::size_t>(slot)].Live()) made.Add(slot);
       });
   if (!whole) return false;
   runs = std::move(made);

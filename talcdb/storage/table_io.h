@@ -11,9 +11,9 @@
 // Before its list is built, an index's order can be read by position
 // through runs of consecutive slots made from those links (IndexOrder): a
 // range filter finds its bounds that way, and the list, when it is built,
-// comes from the runs. Every record operation (append, change, delete, read) takes the file lock
-// at its start and releases it on every way out; the searches take no lock
-// of their own.
+// comes from the runs. Every record operation (append, change, delete,
+// read) takes the file lock at its start and releases it on every way out;
+// the searches take no lock of their own.
 //
 // The lists reflect the file as loaded plus this object's own changes, for
 // as long as no other opener writes. Every write operation, under the lock,
