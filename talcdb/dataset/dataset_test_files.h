@@ -93,13 +93,13 @@ class TScriptedLogin {
   // answers: one per call; an empty optional means "Cancel".
   explicit TScriptedLogin(std::vector<std::optional<std::string>> answers)
       : answers_(std::move(answers)) {
-    previous_ = SetLoginHandler([this](const std::string& name, std::string& password) {
+    previous_ = SetLoginHandler([this](const std::string& name, dataproc::TSecret& password) {
       asked.push_back(name);
       if (answers_.empty() || !answers_.front()) {
         if (!answers_.empty()) answers_.erase(answers_.begin());
         return false;
       }
-      password = *answers_.front();
+      password.Assign(*answers_.front());
       answers_.erase(answers_.begin());
       return true;
     });

@@ -24,7 +24,7 @@ TLoginHandler SetLoginHandler(TLoginHandler handler) {
   return std::exchange(LoginHandler(), std::move(handler));
 }
 
-bool ShowLoginDialog(const std::string& databaseName, std::string& password) {
+bool ShowLoginDialog(const std::string& databaseName, dataproc::TSecret& password) {
   const TLoginHandler& handler = LoginHandler();
   if (!handler) return false;
   return handler(databaseName, password);

@@ -14,15 +14,19 @@
 #include <functional>
 #include <string>
 
+#include "dataproc/secret.h"
+
 namespace talcdb {
 
 // Asks for the password of the database databaseName; false means cancelled.
-using TLoginHandler = std::function<bool(const std::string& databaseName, std::string& password)>;
+// The password goes straight into locked memory (dataproc/secret.h).
+using TLoginHandler =
+    std::function<bool(const std::string& databaseName, dataproc::TSecret& password)>;
 
 // The previous handler is returned so that a caller can put it back.
 TLoginHandler SetLoginHandler(TLoginHandler handler);
 // Runs the registered handler; false (cancelled) when there is none.
-bool ShowLoginDialog(const std::string& databaseName, std::string& password);
+bool ShowLoginDialog(const std::string& databaseName, dataproc::TSecret& password);
 
 class TTimerScheduler {
  public:

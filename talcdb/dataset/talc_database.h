@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "talcdb/dataset/component.h"
@@ -78,7 +79,7 @@ class TTalcDatabase : public TComponent, public TTalcDBFileIOOwner {
   std::vector<std::string> TableNames() const;
 
   // ---- Operations ----
-  void ApplyPassword(const std::string& password);
+  void ApplyPassword(std::string_view password);
   virtual void CheckAccess();
   virtual void CheckWritable();
   void CheckClosed();
@@ -128,7 +129,7 @@ class TTalcDatabase : public TComponent, public TTalcDBFileIOOwner {
   bool streamedConnected_ = false;
   bool disconnecting_ = false;
   bool canAccess_ = false;
-  std::string password_;
+  dataproc::TSecret password_;  // locked memory, wiped when it goes
   bool passwordSet_ = false;
   std::unique_ptr<TTalcDBFileIO> fileIO_;
   TTalcTableDefs tableDefs_;

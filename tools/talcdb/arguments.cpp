@@ -11,16 +11,17 @@ namespace talcdb::tool {
 
 namespace {
 
-constexpr const char* kFlags[] = {"--ci",         "--partial",   "--nearest", "--list",
-                                  "--no-partial", "--repair",    "--legacy",  "--all",
-                                  "--header",     "--exclusive", "--help",    "--version"};
+constexpr const char* kFlags[] = {
+    "--ci",  "--partial", "--nearest",   "--list", "--no-partial", "--repair",           "--legacy",
+    "--all", "--header",  "--exclusive", "--help", "--version",    "--legacy-encryption"};
 
 }  // namespace
 
 TArguments ParseArguments(int argc, const char* const* argv) {
   tool_cli::TCommandLine line;
   for (const char* flag : kFlags) line.AddFlag(flag);
-  for (const char* option : {"--password-file", "--index", "--where", "--batch", "--collation"}) {
+  for (const char* option :
+       {"--password-file", "--new-password-file", "--index", "--where", "--batch", "--collation"}) {
     line.AddOption(option);
   }
   const std::string error = line.Parse(std::vector<std::string>(argv + 1, argv + argc));
@@ -28,6 +29,7 @@ TArguments ParseArguments(int argc, const char* const* argv) {
 
   TArguments args;
   args.passwordFile = line.Value("--password-file");
+  args.newPasswordFile = line.Value("--new-password-file");
   args.index = line.Value("--index");
   args.where = line.Value("--where");
   args.batch = line.Value("--batch");

@@ -13,6 +13,7 @@ struct TArguments {
   std::string command;
   std::vector<std::string> positional;
   std::string passwordFile;
+  std::string newPasswordFile;  // --new-password-file F (rekey)
   std::string index;
   std::string where;               // --where EXPR
   bool whereGiven = false;         // --where was given (its EXPR is never blank)

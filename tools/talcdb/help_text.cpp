@@ -9,10 +9,15 @@ namespace talcdb::tool {
 
 const std::vector<TCommandHelp>& CommandHelps() {
   static const std::vector<TCommandHelp> helps = {
-      {"create", "make a new database file from a schema", "create FILE SCHEMA [--password-file F]",
+      {"create", "make a new database file from a schema",
+       "create FILE SCHEMA [--password-file F] [--legacy-encryption]",
        "Makes a new database file from a schema file (see the schema language in\n"
        "  docs/schema.md); refuses to replace an existing file. With\n"
-       "  'option encrypt' in the schema the password is asked for (or read from F).\n"
+       "  'option encrypt' in the schema the password is asked for twice (or read\n"
+       "  from F) and may not be empty; the key comes from it through Argon2id\n"
+       "  with a salt of the file's own. --legacy-encryption writes the old form\n"
+       "  instead, for programs that know no other: its key can be worked out from\n"
+       "  the file itself, so it protects nothing.\n"
        "  'option encoding UTF-8|Windows-1252' and 'option collation NAME' choose\n"
        "  how texts are held and ordered (UTF-8 and \"root\" by default).\n"},
       {"import", "append records from a tab-separated file",
@@ -76,6 +81,15 @@ const std::vector<TCommandHelp>& CommandHelps() {
        "Deletes every record whose FIELDS hold VALUES (written as dump prints\n"
        "  them), or every record that the filter expression EXPR accepts, and\n"
        "  prints how many it deleted.\n"},
+      {"rekey", "move an encrypted file to a key its bytes do not give away",
+       "rekey FILE [--password-file F] [--new-password-file F] [--legacy-encryption]",
+       "Encrypts every record and blob of FILE again under a key derived from\n"
+       "  the password through Argon2id with a new salt, and wipes the data of\n"
+       "  abandoned blob areas. The password stays, or becomes the one in the\n"
+       "  file given with --new-password-file. The new bytes are written beside\n"
+       "  the file, synced, and renamed over it, so the file is never half done;\n"
+       "  it must not be open in another program meanwhile. --legacy-encryption\n"
+       "  writes the old form instead.\n"},
       {"update", "change fields of records by field values or filter expression",
        "update FILE TABLE FIELDS VALUES SET FIELD=VALUE... [--password-file F]\n"
        "update FILE TABLE --where EXPR SET FIELD=VALUE... [--password-file F]",

@@ -15,6 +15,10 @@
 
 namespace talcdb::tool {
 
+// Says on standard error that the file's encryption (the legacy form)
+// does not protect it, when it is so.
+void WarnOfLegacyEncryption(const TTalcDBFileIO& file, const std::string& path);
+
 class TToolDatabase {
  public:
   // Opens the file; for an encrypted database obtains the password (see

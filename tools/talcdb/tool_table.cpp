@@ -6,6 +6,7 @@
 #include "talcdb/dataset/talc_database.h"
 #include "tools/talcdb/messages.h"
 #include "tools/talcdb/password.h"
+#include "tools/talcdb/tool_database.h"
 #include "tools/talcdb/tool_error.h"
 #include "tools/talcdb/value_text.h"
 
@@ -13,8 +14,8 @@ namespace talcdb::tool {
 
 TToolLogin::TToolLogin(const TArguments& args) {
   const std::string passwordFile = args.passwordFile;
-  previous_ = SetLoginHandler([passwordFile](const std::string&, std::string& password) {
-    password = ObtainPassword(passwordFile, false);
+  previous_ = SetLoginHandler([passwordFile](const std::string&, dataproc::TSecret& password) {
+    password = ObtainPassword(passwordFile, TPasswordUse::kOpen);
     return true;
   });
 }
@@ -30,6 +31,7 @@ void OpenTable(TTalcTable& table, const std::string& path, const std::string& ta
     table.SetFiltered(true);
   }
   table.Open();
+  WarnOfLegacyEncryption(*table.Database()->FileIO(), path);
 }
 
 void StopWriting(TTalcTable& table, const std::string& where, const std::exception& error,

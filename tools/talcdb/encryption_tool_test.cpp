@@ -1,0 +1,181 @@
+// Encrypted files through the talcdb program: the new form that keys its
+// cipher by Argon2id, the legacy form with its warning, rekey, and the
+// passwords that are refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tools/talcdb/tool_run_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class EncryptionToolTest : public TalcdbRunTest {
+ protected:
+  std::string PrivateFile(const std::string& name, const std::string& text) const {
+    const std::string path = Write(name, text);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    return path;
+  }
+  std::string Pw(const std::string& password, const std::string& name = "pw") const {
+    return " --password-file " + PrivateFile(name, password + "\n");
+  }
+  // A database with a memo, encrypted as the extra create options say, and two records.
+  std::string Filled(const std::string& name, const std::string& createOptions,
+                     const std::string& password = "open sesame") const {
+    const std::string db = Path(name);
+    const std::string schema = Write("schema",
+                                     "table t\nfield word String 10 \nfield note Memo\n"
+                                     "index byword word unique\n"
+                                     "option encrypt Blowfish CBC\n");
+    const TRun created = Run("create " + db + " " + schema + Pw(password) + createOptions);
+    EXPECT_EQ(created.status, 0) << created.err;
+    const TRun imported =
+        Run("import " + db + " t " +
+            Write("rows.tsv", "apple\tred fruit\nzebra\tstriped animal\n") + Pw(password));
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    return db;
+  }
+  static std::string At(const std::string& bytes, std::size_t offset, std::size_t count) {
+    return bytes.substr(offset, count);
+  }
+
+  static constexpr std::size_t kKeyRecord = 96;
+  static constexpr std::size_t kCheckText = 2317 + 327;
+};
+
+const char kRows[] = "apple\tred fruit\nzebra\tstriped animal\n";
+const char kLegacyWarning[] = " uses the old encryption";
+
+TEST_F(EncryptionToolTest, ANewFileIsKeyedByArgon2idAndOpensWithItsPasswordOnly) {
+  const std::string db = Filled("new.tdb", "");
+  const std::string bytes = Read(db);
+  EXPECT_EQ(At(bytes, kKeyRecord, 8), "BrkvlKey");
+  // The check text no digest can equal: a program that knows only the
+  // old check refuses every password.
+  EXPECT_EQ(At(bytes, kCheckText, 11), std::string("*argon2id*\0", 11));
+  EXPECT_EQ(bytes.find("striped"), std::string::npos);
+
+  TRun r = Run("dump " + db + " t" + Pw("open sesame"));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, kRows);
+  EXPECT_EQ(r.err, "");
+  for (const char* wrong : {"open sesame ", "Open sesame", "open", "*argon2id*", ""}) {
+    r = Run("dump " + db + " t" + Pw(wrong, "wrong"));
+    EXPECT_EQ(r.status, 1) << wrong;
+    EXPECT_EQ(r.out, "") << wrong;
+    EXPECT_EQ(r.err, "talcdb: wrong password for " + db + "\n") << wrong;
+  }
+  // The table component's road (find, lookup) takes the same key.
+  r = Run("find " + db + " t word zebra" + Pw("open sesame"));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "zebra\tstriped animal\n");
+  EXPECT_EQ(Run("check " + db + Pw("open sesame")).status, 0);
+}
+
+TEST_F(EncryptionToolTest, AnEmptyPasswordIsRefusedForANewFile) {
+  const std::string schema = Write("schema", "table t\nfield a Integer\noption encrypt Gost CBC\n");
+  for (const std::string& options : {std::string(""), std::string(" --legacy-encryption")}) {
+    const std::string db = Path("empty.tdb");
+    const TRun r = Run("create " + db + " " + schema + Pw("") + options);
+    EXPECT_EQ(r.status, 1) << options;
+    EXPECT_EQ(r.err, "talcdb: an encrypted file needs a password that is not empty\n");
+    EXPECT_FALSE(fs::exists(db)) << options;
+  }
+}
+
+// The legacy form is written on request and still read, each time with a
+// warning that it protects nothing.
+TEST_F(EncryptionToolTest, LegacyFilesOpenWithAWarning) {
+  const std::string db = Filled("old.tdb", " --legacy-encryption");
+  const std::string bytes = Read(db);
+  EXPECT_EQ(At(bytes, kKeyRecord, 8), std::string(8, '\0'));
+  EXPECT_NE(At(bytes, kCheckText, 1), "*");
+  for (const std::string& command : {"dump " + db + " t", "find " + db + " t word apple --all"}) {
+    const TRun r = Run(command + Pw("open sesame"));
+    EXPECT_EQ(r.status, 0) << command << r.err;
+    EXPECT_NE(r.out.find("apple\tred fruit\n"), std::string::npos) << command;
+    EXPECT_NE(r.err.find("talcdb: warning: " + db + kLegacyWarning), std::string::npos)
+        << command << ": " << r.err;
+    EXPECT_NE(r.err.find("talcdb rekey " + db), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(EncryptionToolTest, RekeyMovesALegacyFileToTheNewFormWhole) {
+  const std::string db = Filled("old.tdb", " --legacy-encryption");
+  // A memo that grows leaves its old area behind, still under the old key.
+  ASSERT_EQ(Run("update " + db + " t word apple SET \"note=" + std::string(150, 'r') + "\"" +
+                Pw("open sesame"))
+                .status,
+            0);
+  const std::string before = Read(db);
+  const std::string dumped = Run("dump " + db + " t" + Pw("open sesame")).out;
+
+  // A wrong password and a plain file change nothing.
+  TRun r = Run("rekey " + db + Pw("sesame"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(Read(db), before);
+  const std::string plain = Path("plain.tdb");
+  ASSERT_EQ(Run("create " + plain + " " + Write("plain", "table t\nfield a Integer\n")).status, 0);
+  r = Run("rekey " + plain + Pw("x"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "talcdb: Database file '" + plain + "' is not encrypted\n");
+
+  r = Run("rekey " + db + Pw("open sesame"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  // The memo's first area held 9 bytes ("red fruit") in 64.
+  EXPECT_EQ(r.out, "rekeyed " + db +
+                       ": 2 records and 2 blobs encrypted again, 64 bytes of abandoned data "
+                       "wiped; the key comes from the password through Argon2id\n");
+  const std::string after = Read(db);
+  EXPECT_EQ(after.size(), before.size());
+  EXPECT_EQ(At(after, kKeyRecord, 8), "BrkvlKey");
+  EXPECT_NE(after, before);
+  // Nothing is left beside it.
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    files += entry.path().filename().string().rfind("old.tdb", 0) == 0;
+  }
+  EXPECT_EQ(files, 1);
+
+  r = Run("dump " + db + " t" + Pw("open sesame"));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, dumped);
+  EXPECT_EQ(r.err, "");  // no warning any more
+  EXPECT_EQ(Run("check " + db + Pw("open sesame")).status, 0);
+  r = Run("find " + db + " t word zebra" + Pw("open sesame"));
+  EXPECT_EQ(r.out, "zebra\tstriped animal\n");
+
+  // Again, under a new password and back to the old form: the old
+  // password no longer opens it.
+  r = Run("rekey " + db + Pw("open sesame") + " --new-password-file " +
+          PrivateFile("new", "new secret\n") + " --legacy-encryption");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Run("dump " + db + " t" + Pw("open sesame")).status, 1);
+  r = Run("dump " + db + " t" + Pw("new secret"));
+  EXPECT_EQ(r.out, dumped);
+  EXPECT_NE(r.err.find(kLegacyWarning), std::string::npos);
+  // An empty new password is refused before anything changes.
+  const std::string legacyBytes = Read(db);
+  r = Run("rekey " + db + Pw("new secret") + " --new-password-file " + PrivateFile("empty", "\n"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(Read(db), legacyBytes);
+}
+
+// A file that another program has open is not replaced under it.
+TEST_F(EncryptionToolTest, RekeyRefusesAFileInUse) {
+  const std::string db = Filled("busy.tdb", "");
+  const std::string before = Read(db);
+  // The shell holds the file open (with the shared lock every opener takes)
+  // while rekey runs.
+  const std::string command = "exec 9<" + db + "; flock -s 9; " + TALCDB_EXE + " rekey " + db +
+                              Pw("open sesame") + " 2>" + Path("err");
+  const int status = std::system(("sh -c '" + command + "'").c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(Read(Path("err")).find("Cannot open file"), std::string::npos) << Read(Path("err"));
+  EXPECT_EQ(Read(db), before);
+}
+
+}  // namespace
