@@ -3,16 +3,19 @@
 // --list, else joined by " , "; exit status 1 when nothing is found.
 // talcdb lookup FILE --batch WORDLIST [--nearest]: every word of the file
 // (one a line) through one open table, one line each: word TAB headword
-// TAB synonyms joined by " , ". The batch holds the file lock across its
+// TAB synonyms joined by " , " (WORDLIST "-" is standard input); exit
+// status 1 when no word is found. The batch holds the file lock across its
 // lookups and every kBatchLockMilliseconds lets in writers that wait.
 // --exclusive opens the file for this process alone: no lock at all.
-#include <fstream>
+#include <sstream>
 
 #include "talcdb/format/file_collation.h"
 #include "thesaurus/talc_thesaurus.h"
 #include "thesaurus/thesaurus_lookup.h"
 #include "tools/talcdb/batch_lock.h"
 #include "tools/talcdb/commands.h"
+#include "tools/talcdb/exit_status.h"
+#include "tools/talcdb/input_file.h"
 #include "tools/talcdb/messages.h"
 #include "tools/talcdb/tool_error.h"
 #include "tools/talcdb/tool_table.h"
@@ -42,7 +45,8 @@ int RunLookup(const TArguments& args, std::ostream& out) {
   };
 
   if (!batch) {
-    if (!thesaurus::LookupSynonyms(thesaurus, args.positional[1], nearest, lookup)) return 1;
+    if (!thesaurus::LookupSynonyms(thesaurus, args.positional[1], nearest, lookup))
+      return kExitNoMatch;
     out << thesaurus::HeadwordLine(lookup) << '\n';
     if (HasFlag(args, "--list")) {
       thesaurus::FormatSynonyms(lookup.synonyms, true, CaseInsensitiveOrder);
@@ -53,18 +57,18 @@ int RunLookup(const TArguments& args, std::ostream& out) {
     return 0;
   }
 
-  std::ifstream words(args.batch, std::ios::binary);
-  if (!words) throw TToolError(fmt::format(kMsgCannotReadWordList, args.batch));
+  std::istringstream words(ReadInput(args.batch, fmt::format(kMsgCannotReadWordList, args.batch)));
   std::string word;
+  bool anyFound = false;
   TBatchLock lock(*thesaurus.Table().TableStorage());
   while (std::getline(words, word)) {
     lock.Tick();
     if (!word.empty() && word.back() == '\r') word.pop_back();
-    thesaurus::LookupSynonyms(thesaurus, word, nearest, lookup);
+    anyFound = thesaurus::LookupSynonyms(thesaurus, word, nearest, lookup) || anyFound;
     out << word << '\t' << thesaurus::HeadwordLine(lookup) << '\t'
         << thesaurus::FormatSynonyms(lookup.synonyms, false, CaseInsensitiveOrder) << '\n';
   }
-  return 0;
+  return anyFound ? kExitDone : kExitNoMatch;
 }
 
 }  // namespace talcdb::tool

@@ -64,7 +64,7 @@ TEST_F(EncryptionToolTest, ANewFileIsKeyedByArgon2idAndOpensWithItsPasswordOnly)
   EXPECT_EQ(r.err, "");
   for (const char* wrong : {"open sesame ", "Open sesame", "open", "*argon2id*", ""}) {
     r = Run("dump " + db + " t" + Pw(wrong, "wrong"));
-    EXPECT_EQ(r.status, 1) << wrong;
+    EXPECT_EQ(r.status, 3) << wrong;
     EXPECT_EQ(r.out, "") << wrong;
     EXPECT_EQ(r.err, "talcdb: wrong password for " + db + "\n") << wrong;
   }
@@ -80,7 +80,7 @@ TEST_F(EncryptionToolTest, AnEmptyPasswordIsRefusedForANewFile) {
   for (const std::string& options : {std::string(""), std::string(" --legacy-encryption")}) {
     const std::string db = Path("empty.tdb");
     const TRun r = Run("create " + db + " " + schema + Pw("") + options);
-    EXPECT_EQ(r.status, 1) << options;
+    EXPECT_EQ(r.status, 3) << options;
     EXPECT_EQ(r.err, "talcdb: an encrypted file needs a password that is not empty\n");
     EXPECT_FALSE(fs::exists(db)) << options;
   }
@@ -115,12 +115,12 @@ TEST_F(EncryptionToolTest, RekeyMovesALegacyFileToTheNewFormWhole) {
 
   // A wrong password and a plain file change nothing.
   TRun r = Run("rekey " + db + Pw("sesame"));
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 3);
   EXPECT_EQ(Read(db), before);
   const std::string plain = Path("plain.tdb");
   ASSERT_EQ(Run("create " + plain + " " + Write("plain", "table t\nfield a Integer\n")).status, 0);
   r = Run("rekey " + plain + Pw("x"));
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.err, "talcdb: Database file '" + plain + "' is not encrypted\n");
 
   r = Run("rekey " + db + Pw("open sesame"));
@@ -153,14 +153,14 @@ TEST_F(EncryptionToolTest, RekeyMovesALegacyFileToTheNewFormWhole) {
   r = Run("rekey " + db + Pw("open sesame") + " --new-password-file " +
           PrivateFile("new", "new secret\n") + " --legacy-encryption");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Run("dump " + db + " t" + Pw("open sesame")).status, 1);
+  EXPECT_EQ(Run("dump " + db + " t" + Pw("open sesame")).status, 3);
   r = Run("dump " + db + " t" + Pw("new secret"));
   EXPECT_EQ(r.out, dumped);
   EXPECT_NE(r.err.find(kLegacyWarning), std::string::npos);
   // An empty new password is refused before anything changes.
   const std::string legacyBytes = Read(db);
   r = Run("rekey " + db + Pw("new secret") + " --new-password-file " + PrivateFile("empty", "\n"));
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 3);
   EXPECT_EQ(Read(db), legacyBytes);
 }
 
@@ -173,7 +173,7 @@ TEST_F(EncryptionToolTest, RekeyRefusesAFileInUse) {
   const std::string command = "exec 9<" + db + "; flock -s 9; " + TALCDB_EXE + " rekey " + db +
                               Pw("open sesame") + " 2>" + Path("err");
   const int status = std::system(("sh -c '" + command + "'").c_str());
-  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(WEXITSTATUS(status), 3);
   EXPECT_NE(Read(Path("err")).find("Cannot open file"), std::string::npos) << Read(Path("err"));
   EXPECT_EQ(Read(db), before);
 }

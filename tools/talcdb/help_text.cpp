@@ -23,7 +23,8 @@ const std::vector<TCommandHelp>& CommandHelps() {
       {"import", "append records from a tab-separated file",
        "import FILE TABLE TSV [--header] [--password-file F]",
        "Appends one record per line of a tab-separated file, values in the text\n"
-       "  form that dump writes (docs/values.md). Every line is checked before the\n"
+       "  form that dump writes (docs/values.md); TSV '-' is standard input.\n"
+       "  Every line is checked before the\n"
        "  first record is written. --header skips a first line of column names.\n"},
       {"import-mythes", "make a thesaurus file from a MyThes thesaurus",
        "import-mythes FILE DAT [--collation NAME] [--legacy]",
@@ -56,7 +57,8 @@ const std::vector<TCommandHelp>& CommandHelps() {
        "find FILE TABLE FIELDS VALUES [--ci] [--partial] [--all] [--password-file F]",
        "Prints the first record whose FIELDS (separated by ';') hold VALUES\n"
        "  (separated by ';' when there are several fields), or with --all every\n"
-       "  such record. --ci ignores case, --partial matches the start of a text.\n"
+       "  such record; values are written as dump prints them (dates, times,\n"
+       "  True/False). --ci ignores case, --partial matches the start of a text.\n"
        "  Exit status 1 when nothing matches.\n"},
       {"lookup", "show the synonyms of a word as the program does",
        "lookup FILE WORD [--nearest] [--list] [--exclusive] [--password-file F]\n"
@@ -64,7 +66,8 @@ const std::vector<TCommandHelp>& CommandHelps() {
        "Shows what the program's synonym view shows for WORD in a thesaurus\n"
        "  file: the headword, then its synonyms (one a line with --list).\n"
        "  --nearest falls back to the longest known start of the word. --batch\n"
-       "  looks up every line of WORDLIST. --exclusive opens the file for this\n"
+       "  looks up every line of WORDLIST ('-': standard input). --exclusive opens the file for "
+       "this\n"
        "  process alone (it fails while another has it open), which spares the\n"
        "  lock of each lookup. Exit status 1 when nothing is found.\n"},
       {"filter", "print the records that a filter expression accepts",
@@ -74,13 +77,14 @@ const std::vector<TCommandHelp>& CommandHelps() {
        "  (docs/filter.md), e.g. \"born >= '1995-01-01' AND name = 'A*'\". --ci\n"
        "  compares texts without regard to case; --no-partial makes a trailing *\n"
        "  an ordinary character. --exclusive opens the file for this process\n"
-       "  alone (it fails while another has it open), which spares the lock.\n"},
+       "  alone (it fails while another has it open), which spares the lock.\n"
+       "  Exit status 1 when no record is accepted.\n"},
       {"delete", "delete records by field values or filter expression",
        "delete FILE TABLE FIELDS VALUES [--password-file F]\n"
        "delete FILE TABLE --where EXPR [--password-file F]",
        "Deletes every record whose FIELDS hold VALUES (written as dump prints\n"
        "  them), or every record that the filter expression EXPR accepts, and\n"
-       "  prints how many it deleted.\n"},
+       "  prints how many it deleted; exit status 1 when none matched.\n"},
       {"rekey", "move an encrypted file to a key its bytes do not give away",
        "rekey FILE [--password-file F] [--new-password-file F] [--legacy-encryption]",
        "Encrypts every record and blob of FILE again under a key derived from\n"
@@ -95,7 +99,7 @@ const std::vector<TCommandHelp>& CommandHelps() {
        "update FILE TABLE --where EXPR SET FIELD=VALUE... [--password-file F]",
        "Sets FIELD to VALUE (written as dump prints it) in every record whose\n"
        "  FIELDS hold VALUES, or that the filter expression EXPR accepts, and\n"
-       "  prints how many it changed.\n"},
+       "  prints how many it changed; exit status 1 when none matched.\n"},
   };
   return helps;
 }
@@ -147,9 +151,22 @@ std::string GeneralHelp() {
       "  -h, --help         show this help, or one command's help, and exit\n"
       "  --version          show the version and exit\n"
       "\n"
-      "'talcdb help COMMAND' shows a command's whole description. Exit status:\n"
-      "0 on success, 1 on any error or when find, lookup or check find nothing\n"
-      "(or something wrong), 2 when the command line is wrong.\n";
+      "Each command takes only its own options, after the command; '--' ends\n"
+      "the options, and a file to read named '-' is standard input (import's\n"
+      "TSV, lookup's --batch WORDLIST). Numbers in filters and values are\n"
+      "written with '.', whatever the locale.\n"
+      "\n"
+      "'talcdb help COMMAND' shows a command's whole description.\n"
+      "\n"
+      "Exit status:\n"
+      "  0  success: the command did its work and found what it looked for\n"
+      "  1  nothing found: find, lookup, filter, delete or update selected no\n"
+      "     record (lookup --batch: no word of the list), or check found a problem\n"
+      "  2  the command line is wrong (an unknown command or option, an option\n"
+      "     of another command, a missing or extra argument)\n"
+      "  3  an error: a file that cannot be read or written, a wrong password,\n"
+      "     a damaged file, a value that does not fit, output that cannot be\n"
+      "     written (a full disk, a closed pipe)\n";
   return out;
 }
 

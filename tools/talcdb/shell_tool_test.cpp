@@ -1,0 +1,158 @@
+// The shell's promises, end to end: output that cannot be written is an
+// error, each command takes its own options only, "--" ends the options,
+// "-" reads standard input, and the exit status tells found (0), not found
+// (1), a wrong command line (2) and an error (3) apart.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tools/talcdb/arguments.h"
+#include "tools/talcdb/help_text.h"
+#include "tools/talcdb/tool_run_fixture.h"
+
+namespace {
+
+class ShellToolTest : public TalcdbRunTest {
+ protected:
+  void SetUp() override {
+    TalcdbRunTest::SetUp();
+    db_ = Path("th.tdb");
+    const std::string schema =
+        "table table\nfield words String 40\nfield synonyms Memo\nfield n Float\n"
+        "index index words\n";
+    ASSERT_EQ(Run("create " + db_ + " " + Write("schema", schema)).status, 0);
+    ASSERT_EQ(Run("import " + db_ + " table " +
+                  Write("rows.tsv", "happy\tglad\\r\\nmerry\t4.5\n-dash\tminus\t-1\n"))
+                  .status,
+              0);
+  }
+  // Runs the program with standard input from the file and standard
+  // output to the file out (or /dev/full).
+  TRun RunWith(const std::string& arguments, const std::string& input,
+               const std::string& out) const {
+    const int status = std::system((std::string(TALCDB_EXE) + " " + arguments + " >" + out + " 2>" +
+                                    Path("err") + " <" + input)
+                                       .c_str());
+    TRun run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = out == "/dev/full" ? "" : Read(out);
+    run.err = Read(Path("err"));
+    return run;
+  }
+  std::string db_;
+};
+
+TEST_F(ShellToolTest, OutputThatCannotBeWrittenIsAnError) {
+  for (const std::string& command :
+       {"dump " + db_ + " table", "lookup " + db_ + " happy", "filter " + db_ + " table \"n > 1\"",
+        "find " + db_ + " table words happy", "info " + db_, std::string("help"),
+        std::string("--version")}) {
+    const TRun r = RunWith(command, "/dev/null", "/dev/full");
+    EXPECT_EQ(r.status, 3) << command;
+    EXPECT_EQ(r.err, "talcdb: cannot write the output: No space left on device\n") << command;
+  }
+}
+
+TEST_F(ShellToolTest, EachCommandTakesItsOwnOptionsOnly) {
+  const struct {
+    std::string arguments;
+    std::string message;
+  } cases[] = {
+      {"info DB --repair", "--repair is not an option of info (only of check)"},
+      {"info DB --legacy", "--legacy is not an option of info (only of import-mythes)"},
+      {"dump DB table --ci", "--ci is not an option of dump (only of find, filter)"},
+      {"lookup DB happy --where=x", "--where is not an option of lookup (only of delete, update)"},
+      {"check DB --password-file", "--password-file needs a value"},
+      {"info DB --frobnicate", "unknown option '--frobnicate'"},
+      {"--index index dump DB table", "'--index' stands before the command; options follow it"},
+      {"dump DB", "usage: talcdb dump FILE TABLE [--index NAME] [--header] [--password-file F]"},
+  };
+  for (const auto& c : cases) {
+    std::string arguments = c.arguments;
+    arguments.replace(arguments.find("DB"), 2, db_);
+    const TRun r = Run(arguments);
+    EXPECT_EQ(r.status, 2) << arguments;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "talcdb: " + c.message) << arguments;
+    EXPECT_EQ(r.out, "") << arguments;
+  }
+}
+
+// The usage line of each command in the help names exactly the options
+// the command takes.
+TEST_F(ShellToolTest, TheHelpNamesEachCommandsOptions) {
+  for (const talcdb::tool::TCommandOptions& command : talcdb::tool::CommandOptions()) {
+    if (std::string(command.command) == "help") continue;
+    std::string usage;
+    for (const talcdb::tool::TCommandHelp& help : talcdb::tool::CommandHelps()) {
+      if (command.command == std::string(help.name)) usage = help.usage;
+    }
+    ASSERT_FALSE(usage.empty()) << command.command;
+    for (const talcdb::tool::TCommandOption& option : command.options) {
+      EXPECT_NE(usage.find(option.name), std::string::npos)
+          << command.command << " " << option.name;
+    }
+    // And every option the usage names is one of the command's.
+    for (std::size_t at = usage.find("--"); at != std::string::npos; at = usage.find("--", at)) {
+      const std::size_t end = usage.find_first_of(" ]\n", at);
+      const std::string name = usage.substr(at, end - at);
+      bool owned = false;
+      for (const talcdb::tool::TCommandOption& option : command.options)
+        owned |= name == option.name;
+      EXPECT_TRUE(owned) << command.command << " " << name;
+      at = end;
+    }
+  }
+}
+
+TEST_F(ShellToolTest, DashDashEndsTheOptionsAndDashIsStandardInput) {
+  // A word that looks like an option is a value after "--".
+  TRun r = Run("find " + db_ + " table words -- -dash");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "-dash\tminus\t-1\n");
+  r = Run("lookup " + db_ + " -- --happy");
+  EXPECT_EQ(r.status, 1) << r.err;
+  r = Run("lookup -- " + db_ + " happy");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "happy\nglad , merry\n");
+
+  // import and lookup --batch read standard input for "-".
+  r = RunWith("import " + db_ + " table -", Write("more.tsv", "sad\tblue\t0.25\n"), Path("out"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "imported 1 record into table\n");
+  r = RunWith("lookup " + db_ + " --batch -", Write("words", "sad\nnone\nhappy\n"), Path("out"));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "sad\tsad\tblue\nnone\t\t\nhappy\thappy\tglad , merry\n");
+  r = RunWith("lookup " + db_ + " --batch -", Write("none", "nothing\nnone\n"), Path("out"));
+  EXPECT_EQ(r.status, 1);
+  // A folder is no word list: an error, not an empty list.
+  r = Run("lookup " + db_ + " --batch " + dir_);
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.err, "talcdb: cannot read the word list '" + dir_ + "'\n");
+}
+
+TEST_F(ShellToolTest, TheExitStatusTellsFoundFromNotFoundFromErrors) {
+  const struct {
+    std::string arguments;
+    int status;
+  } cases[] = {
+      {"lookup DB happy", 0},
+      {"lookup DB sorrow", 1},
+      {"find DB table words happy", 0},
+      {"find DB table words sorrow", 1},
+      {"filter DB table \"n > 4\"", 0},
+      {"filter DB table \"n > 5\"", 1},
+      {"delete DB table words sorrow", 1},
+      {"update DB table words sorrow SET n=1", 1},
+      {"lookup " + Path("missing.tdb") + " happy", 3},
+      {"find DB nosuch words happy", 3},
+      {"lookup DB", 2},
+      {"frobnicate", 2},
+  };
+  for (const auto& c : cases) {
+    std::string arguments = c.arguments;
+    if (arguments.find("DB") != std::string::npos) arguments.replace(arguments.find("DB"), 2, db_);
+    EXPECT_EQ(Run(arguments).status, c.status) << arguments;
+  }
+}
+
+}  // namespace
