@@ -4,6 +4,7 @@
 // (1), a wrong command line (2) and an error (3) apart.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "tools/talcdb/arguments.h"
@@ -128,6 +129,71 @@ TEST_F(ShellToolTest, DashDashEndsTheOptionsAndDashIsStandardInput) {
   r = Run("lookup " + db_ + " --batch " + dir_);
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.err, "talcdb: cannot read the word list '" + dir_ + "'\n");
+}
+
+// find takes every value as dump prints it, and finds the record that
+// holds it through the engine's search, whatever the field's type.
+TEST_F(ShellToolTest, FindTakesEveryTypesTextForm) {
+  const std::string db = Path("types.tdb");
+  ASSERT_EQ(Run("create " + db + " " +
+                Write("types",
+                      "table p\nfield name String 10\nfield born Date\n"
+                      "field seen DateTime\nfield ok Boolean\nfield at Time\n"
+                      "field n Float\nfield big Largeint\n"))
+                .status,
+            0);
+  const std::string ann = "Ann\t1990-05-01\t2024-01-02 03:04:05.678\tTrue\t10:30:00.000\t4.5\t-7\n";
+  const std::string bob = "Bob\t1991-06-02\t\tFalse\t00:00:00.001\t-1\t9000000000\n";
+  ASSERT_EQ(Run("import " + db + " p " + Write("p.tsv", ann + bob)).status, 0);
+  const struct {
+    std::string fields, values;
+    int status;
+    std::string out;
+  } cases[] = {
+      {"born", "1990-05-01", 0, ann},
+      {"born", "1990-05-02", 1, ""},
+      {"seen", "2024-01-02 03:04:05.678", 0, ann},
+      {"seen", "2024-01-02 03:04:05.679", 1, ""},
+      {"seen", "", 0, bob},  // never set, printed empty
+      {"ok", "True", 0, ann},
+      {"ok", "False", 0, bob},
+      {"at", "00:00:00.001", 0, bob},
+      {"n", "-1", 0, bob},
+      {"big", "9000000000", 0, bob},
+      {"born;ok", "1991-06-02;False", 0, bob},
+      {"born;ok", "1991-06-02;True", 1, ""},
+      {"born", "1990-02-30", 3, ""},  // no date
+      {"ok", "yes", 3, ""},
+  };
+  for (const auto& c : cases) {
+    const TRun r = Run("find " + db + " p '" + c.fields + "' '" + c.values + "'");
+    EXPECT_EQ(r.status, c.status) << c.fields << " " << c.values << ": " << r.err;
+    EXPECT_EQ(r.out, c.out) << c.fields << " " << c.values;
+  }
+}
+
+// Numbers in filters are written with '.' under a locale whose decimal
+// separator is ',' too; the locale is built for the test, which is skipped
+// where the system cannot build it.
+TEST_F(ShellToolTest, TheLocaleNeverChangesAFiltersNumbers) {
+  const std::string locales = Path("locales");
+  const std::string build = "mkdir -p " + locales + " && localedef -i de_DE -f UTF-8 " + locales +
+                            "/de_DE.UTF-8 >/dev/null 2>&1";
+  if (std::system(build.c_str()) != 0) GTEST_SKIP() << "localedef cannot build de_DE.UTF-8";
+  setenv("LOCPATH", locales.c_str(), 1);
+  setenv("LC_ALL", "de_DE.UTF-8", 1);
+  const TRun filtered = Run("filter " + db_ + " table \"n > 4.25 AND n < 4.75\"");
+  const TRun where = Run("update " + db_ + " table --where \"n = 4.5\" SET n=5.5");
+  const TRun dumped = Run("dump " + db_ + " table");
+  const TRun comma = Run("filter " + db_ + " table \"n IN (4,5)\"");
+  unsetenv("LC_ALL");
+  unsetenv("LOCPATH");
+  EXPECT_EQ(filtered.status, 0) << filtered.err;
+  EXPECT_EQ(filtered.out, "happy\tglad\\r\\nmerry\t4.5\n");
+  EXPECT_EQ(where.status, 0) << where.err;
+  EXPECT_EQ(dumped.out, "happy\tglad\\r\\nmerry\t5.5\n-dash\tminus\t-1\n");
+  // ',' only ever separates values.
+  EXPECT_EQ(comma.status, 1) << comma.err;
 }
 
 TEST_F(ShellToolTest, TheExitStatusTellsFoundFromNotFoundFromErrors) {
