@@ -10,6 +10,7 @@
 #include "talcdb/format/file_collation.h"
 #include "talcdb/format/new_database_file.h"
 #include "talcdb/format/os_file.h"
+#include "tools/talcdb/collation_name.h"
 #include "tools/talcdb/commands.h"
 #include "tools/talcdb/messages.h"
 #include "tools/talcdb/mythes.h"
@@ -35,10 +36,9 @@ std::vector<std::uint8_t> StoredText(const std::string& text, int size) {
 // knows), else its language's when ICU knows it, else "root".
 std::string ThesaurusCollation(const TArguments& args) {
   if (!args.collation.empty()) {
-    if (!ValidCollationName(args.collation) ||
-        !CollationFor(args.collation, TTextEncoding::kUtf8).Known())
-      throw TToolError(fmt::format(kMsgUnknownCollation, args.collation));
-    return args.collation;
+    const std::optional<std::string> name = CollationName(args.collation);
+    if (!name) throw TToolError(fmt::format(kMsgUnknownCollation, args.collation));
+    return *name;
   }
   const std::string language = CollationOfThesaurus(args.positional[1]);
   return CollationFor(language, TTextEncoding::kUtf8).Known() ? language : "root";

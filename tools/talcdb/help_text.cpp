@@ -52,7 +52,9 @@ const std::vector<TCommandHelp>& CommandHelps() {
        "reindex FILE [--collation NAME] [--password-file F]",
        "Rewrites the order of every index by the file's collation (or by NAME,\n"
        "  an ICU locale name, which the file then records), under the file's lock.\n"
-       "  Mends a file whose order check reports as not that of its collation.\n"},
+       "  Mends a file whose order check reports as not that of its collation,\n"
+       "  and says how many indexes it reordered (only chains it had to change\n"
+       "  are written). NAME may be spelt in any of its forms (en-US, en_us).\n"},
       {"find", "print the records with given field values",
        "find FILE TABLE FIELDS VALUES [--ci] [--partial] [--all] [--password-file F]",
        "Prints the first record whose FIELDS (separated by ';') hold VALUES\n"

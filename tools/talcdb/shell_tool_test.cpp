@@ -172,6 +172,48 @@ TEST_F(ShellToolTest, FindTakesEveryTypesTextForm) {
   }
 }
 
+// reindex counts the indexes whose order it changed, not those it looked
+// at, and takes any spelling of an ICU locale name.
+TEST_F(ShellToolTest, ReindexCountsWhatItChangesAndTakesAnyLocaleName) {
+  const std::string db = Path("order.tdb");
+  ASSERT_EQ(Run("create " + db + " " +
+                Write("order",
+                      "table table\nfield words String 40\nfield synonyms Memo\n"
+                      "index index words\nindex ci words caseinsensitive\n"))
+                .status,
+            0);
+  ASSERT_EQ(
+      Run("import " + db + " table " + Write("o.tsv", "b\tx\nA\ty\n\xC3\xA5\tq\nz\tw\n")).status,
+      0);
+  const std::string done = db + ": 2 indexes of 1 table in the order of collation ";
+  const struct {
+    std::string collation;
+    std::string out;
+  } steps[] = {
+      {"", done + "'root', 0 of them reordered\n"},        // imported in order
+      {"da_dk", done + "'da_DK', 2 of them reordered\n"},  // "\xC3\xA5" after "z"
+      {"", done + "'da_DK', 0 of them reordered\n"},
+      {"da-DK", done + "'da_DK', 0 of them reordered\n"},
+      {"en-US", done + "'en_US', 2 of them reordered\n"},
+  };
+  for (const auto& step : steps) {
+    const TRun r =
+        Run("reindex " + db + (step.collation.empty() ? "" : " --collation " + step.collation));
+    EXPECT_EQ(r.status, 0) << step.collation << ": " << r.err;
+    EXPECT_EQ(r.out, step.out) << step.collation;
+  }
+  EXPECT_NE(Run("info " + db).out.find("\ncollation en_US\n"), std::string::npos);
+  const std::string before = Read(db);
+  for (const char* name : {"xx_NOPE", "english", "en_ZZ"}) {
+    const TRun r = Run("reindex " + db + " --collation " + name);
+    EXPECT_EQ(r.status, 3) << name;
+    EXPECT_EQ(r.err, std::string("talcdb: unknown collation '") + name +
+                         "' (an ICU locale name such as root or de_DE)\n");
+  }
+  EXPECT_EQ(Read(db), before);
+  EXPECT_EQ(Run("check " + db).status, 0);
+}
+
 // Numbers in filters are written with '.' under a locale whose decimal
 // separator is ',' too; the locale is built for the test, which is skipped
 // where the system cannot build it.
