@@ -71,6 +71,9 @@ void TEncrypt::InitKey(std::string_view password, const void* iv) {
   // unknown mode, so it is zeroed afterwards as well.
   EncodeBytes(digest, digest, digestSize);
   SecureWipe(digest, static_cast<std::size_t>(digestSize));
+  // The hash's block still holds the password's last bytes: its destructor
+  // wipes them.
+  keyHash_.reset();
   ResetFeedback();
 }
 

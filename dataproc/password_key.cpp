@@ -21,9 +21,11 @@ static_assert(kKdfSaltSize == crypto_pwhash_SALTBYTES);
 TSecret Master(std::string_view password, const TPasswordKey& key) {
   if (sodium_init() < 0) throw std::runtime_error("the cryptography library cannot be started");
   TSecret master = TSecret::OfSize(kMasterSize);
+  // An empty password (which opens nothing) may have no memory at all.
+  const char* bytes = password.empty() ? "" : password.data();
   const int failed = crypto_pwhash(
-      master.Data(), kMasterSize, password.data(), password.size(), key.salt.data(),
-      key.cost.passes, std::size_t{key.cost.memoryKiB} * 1024, crypto_pwhash_ALG_ARGON2ID13);
+      master.Data(), kMasterSize, bytes, password.size(), key.salt.data(), key.cost.passes,
+      std::size_t{key.cost.memoryKiB} * 1024, crypto_pwhash_ALG_ARGON2ID13);
   if (failed != 0) throw std::bad_alloc();  // the only way it fails with valid arguments
   return master;
 }

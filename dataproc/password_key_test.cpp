@@ -26,6 +26,8 @@ TEST(PasswordKey, TheRightPasswordUnlocksAndAWrongOneDoesNot) {
   for (const char* wrong : {"", "tr0ub4dor&", "tr0ub4dor&3 ", "TR0UB4DOR&3", "x"}) {
     EXPECT_FALSE(UnlockPasswordKey(wrong, key).has_value()) << wrong;
   }
+  // An empty password may have no memory at all (an empty TSecret).
+  EXPECT_FALSE(UnlockPasswordKey(TSecret().View(), key).has_value());
   TPasswordKey tampered = key;
   tampered.salt[0] ^= 1;
   EXPECT_FALSE(UnlockPasswordKey("tr0ub4dor&3", tampered).has_value());

@@ -224,12 +224,17 @@ TEST_F(ShellToolTest, TheLocaleNeverChangesAFiltersNumbers) {
   if (std::system(build.c_str()) != 0) GTEST_SKIP() << "localedef cannot build de_DE.UTF-8";
   setenv("LOCPATH", locales.c_str(), 1);
   setenv("LC_ALL", "de_DE.UTF-8", 1);
+  // glibc keeps the list of LOCPATH's folders for the life of the process;
+  // a leak checker (the sanitizer build) is told so.
+  const std::string suppressions = Write("lsan", "leak:__argz_add_sep\n");
+  setenv("LSAN_OPTIONS", ("suppressions=" + suppressions).c_str(), 1);
   const TRun filtered = Run("filter " + db_ + " table \"n > 4.25 AND n < 4.75\"");
   const TRun where = Run("update " + db_ + " table --where \"n = 4.5\" SET n=5.5");
   const TRun dumped = Run("dump " + db_ + " table");
   const TRun comma = Run("filter " + db_ + " table \"n IN (4,5)\"");
   unsetenv("LC_ALL");
   unsetenv("LOCPATH");
+  unsetenv("LSAN_OPTIONS");
   EXPECT_EQ(filtered.status, 0) << filtered.err;
   EXPECT_EQ(filtered.out, "happy\tglad\\r\\nmerry\t4.5\n");
   EXPECT_EQ(where.status, 0) << where.err;
