@@ -104,6 +104,45 @@ TEST_F(KeyFileTest, OpensWithItsPasswordAndRefusesEveryPasswordToTheLegacyCheck)
   EXPECT_NE(std::memcmp(byFile, plain, 16), 0);
 }
 
+// The attack that broke the legacy form: key the cipher with what the file
+// stores. No part of the file's key material, nor its SHA-0 digest, nor the
+// check text, decrypts a value the file's key encrypted.
+TEST_F(KeyFileTest, NothingTheFileStoresKeysItsCipher) {
+  const std::string path = Make(false);
+  TTalcDBFileIO file;
+  file.Open(path, mtDisk, true, false);
+  ASSERT_TRUE(file.CheckPassword("open sesame"));
+  std::uint8_t plain[32] = "a striped animal of Africa";
+  std::uint8_t stored[32];
+  file.EncodeValue(plain, stored, true, sizeof stored);
+
+  const std::vector<std::uint8_t> bytes = testing::ReadFileBytes(path);
+  const std::uint8_t* record = bytes.data() + kKeyRecordOffset;
+  const std::uint8_t* checkText = bytes.data() + kOptionsOffset + kOptPasswordCheck;
+  std::vector<std::string> candidates = {
+      std::string(reinterpret_cast<const char*>(record + kKeyCheck), kKeyCheckSize),
+      std::string(reinterpret_cast<const char*>(record + kKeySalt), kKeySaltSize),
+      std::string(reinterpret_cast<const char*>(record), kKeyRecordSize),
+      std::string(reinterpret_cast<const char*>(checkText),
+                  std::strlen(reinterpret_cast<const char*>(checkText))),
+  };
+  dataproc::TEncryptMgr attacker;
+  attacker.SelectModule("Twofish");
+  attacker.SetMode(dataproc::chCBC);
+  for (const std::string& candidate : candidates) {
+    for (const bool hashed : {false, true}) {
+      if (hashed) {
+        attacker.SetPassword(candidate);  // the legacy keying: SHA-0 of it
+      } else {
+        attacker.SetKey(dataproc::TSecret(candidate));
+      }
+      std::uint8_t tried[32];
+      attacker.DecodeBytes(stored, tried, sizeof tried);
+      EXPECT_NE(std::memcmp(tried, plain, sizeof plain), 0) << candidate.size() << hashed;
+    }
+  }
+}
+
 TEST_F(KeyFileTest, LegacyFilesAreSeenAsSuchAndADamagedRecordIsRefused) {
   {
     TTalcDBFileIO old;

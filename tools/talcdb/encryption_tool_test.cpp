@@ -68,6 +68,10 @@ TEST_F(EncryptionToolTest, ANewFileIsKeyedByArgon2idAndOpensWithItsPasswordOnly)
     EXPECT_EQ(r.out, "") << wrong;
     EXPECT_EQ(r.err, "talcdb: wrong password for " + db + "\n") << wrong;
   }
+  r = Run("info " + db + Pw("open sesame"));
+  EXPECT_NE(r.out.find("\nencryption Blowfish mode 1, key from Argon2id (2 passes over 64 MiB)\n"),
+            std::string::npos)
+      << r.out;
   // The table component's road (find, lookup) takes the same key.
   r = Run("find " + db + " t word zebra" + Pw("open sesame"));
   EXPECT_EQ(r.status, 0) << r.err;
@@ -93,6 +97,10 @@ TEST_F(EncryptionToolTest, LegacyFilesOpenWithAWarning) {
   const std::string bytes = Read(db);
   EXPECT_EQ(At(bytes, kKeyRecord, 8), std::string(8, '\0'));
   EXPECT_NE(At(bytes, kCheckText, 1), "*");
+  EXPECT_NE(Run("info " + db + Pw("open sesame"))
+                .out.find("\nencryption Blowfish mode 1, old form: the key follows from the file "
+                          "itself\n"),
+            std::string::npos);
   for (const std::string& command : {"dump " + db + " t", "find " + db + " t word apple --all"}) {
     const TRun r = Run(command + Pw("open sesame"));
     EXPECT_EQ(r.status, 0) << command << r.err;
