@@ -97,18 +97,40 @@ TEST_F(EncryptionToolTest, LegacyFilesOpenWithAWarning) {
   const std::string bytes = Read(db);
   EXPECT_EQ(At(bytes, kKeyRecord, 8), std::string(8, '\0'));
   EXPECT_NE(At(bytes, kCheckText, 1), "*");
-  EXPECT_NE(Run("info " + db + Pw("open sesame"))
-                .out.find("\nencryption Blowfish mode 1, old form: the key follows from the file "
-                          "itself\n"),
-            std::string::npos);
-  for (const std::string& command : {"dump " + db + " t", "find " + db + " t word apple --all"}) {
+  const struct {
+    std::string command;
+    std::string shows;
+  } commands[] = {
+      {"dump " + db + " t", "apple\tred fruit\n"},
+      {"find " + db + " t word apple --all", "apple\tred fruit\n"},
+      {"info " + db,
+       "\nencryption Blowfish mode 1, old form: the key follows from the file itself\n"},
+  };
+  for (const auto& [command, shows] : commands) {
     const TRun r = Run(command + Pw("open sesame"));
     EXPECT_EQ(r.status, 0) << command << r.err;
-    EXPECT_NE(r.out.find("apple\tred fruit\n"), std::string::npos) << command;
+    EXPECT_NE(r.out.find(shows), std::string::npos) << command << ": " << r.out;
     EXPECT_NE(r.err.find("talcdb: warning: " + db + kLegacyWarning), std::string::npos)
         << command << ": " << r.err;
     EXPECT_NE(r.err.find("talcdb rekey " + db), std::string::npos) << r.err;
   }
+}
+
+TEST_F(EncryptionToolTest, ALegacyThesaurusIsLookedUpWithTheWarning) {
+  const std::string db = Path("th.tdb");
+  const std::string schema = Write("th",
+                                   "table table\nfield words String 20\nfield synonyms Memo\n"
+                                   "index index words\noption encrypt Gost OFB8\n");
+  ASSERT_EQ(Run("create " + db + " " + schema + Pw("pw") + " --legacy-encryption").status, 0);
+  ASSERT_EQ(Run("import " + db + " table " + Write("t.tsv", "happy\tglad\n") + Pw("pw")).status, 0);
+  TRun r = Run("lookup " + db + " happy" + Pw("pw"));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "happy\nglad\n");
+  EXPECT_NE(r.err.find(kLegacyWarning), std::string::npos) << r.err;
+  ASSERT_EQ(Run("rekey " + db + Pw("pw")).status, 0);
+  r = Run("lookup " + db + " happy" + Pw("pw"));
+  EXPECT_EQ(r.out, "happy\nglad\n");
+  EXPECT_EQ(r.err, "");
 }
 
 TEST_F(EncryptionToolTest, RekeyMovesALegacyFileToTheNewFormWhole) {
