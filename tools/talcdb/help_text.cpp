@@ -12,12 +12,13 @@ const std::vector<TCommandHelp>& CommandHelps() {
       {"create", "make a new database file from a schema",
        "create FILE SCHEMA [--password-file F] [--legacy-encryption]",
        "Makes a new database file from a schema file (see the schema language in\n"
-       "  docs/schema.md); refuses to replace an existing file. With\n"
-       "  'option encrypt' in the schema the password is asked for twice (or read\n"
-       "  from F) and may not be empty; the key comes from it through Argon2id\n"
-       "  with a salt of the file's own. --legacy-encryption writes the old form\n"
-       "  instead, for programs that know no other: its key can be worked out from\n"
-       "  the file itself, so it protects nothing.\n"
+       "  docs/schema.md; '-' reads it from standard input); refuses to replace an\n"
+       "  existing file. With 'option encrypt' in the schema the password is\n"
+       "  asked for twice (or read from F) and may not be empty; the key comes\n"
+       "  from it through Argon2id with a salt of the file's own.\n"
+       "  --legacy-encryption writes the old form instead, for programs that know\n"
+       "  no other: its key can be worked out from the file itself, so it\n"
+       "  protects nothing.\n"
        "  'option encoding UTF-8|Windows-1252' and 'option collation NAME' choose\n"
        "  how texts are held and ordered (UTF-8 and \"root\" by default).\n"},
       {"import", "append records from a tab-separated file",
@@ -154,9 +155,9 @@ std::string GeneralHelp() {
       "  --version          show the version and exit\n"
       "\n"
       "Each command takes only its own options, after the command; '--' ends\n"
-      "the options, and a file to read named '-' is standard input (import's\n"
-      "TSV, lookup's --batch WORDLIST). Numbers in filters and values are\n"
-      "written with '.', whatever the locale.\n"
+      "the options, and a file to read named '-' is standard input (create's\n"
+      "SCHEMA, import's TSV, lookup's --batch WORDLIST). Numbers in filters and\n"
+      "values are written with '.', whatever the locale.\n"
       "\n"
       "'talcdb help COMMAND' shows a command's whole description.\n"
       "\n"

@@ -116,7 +116,11 @@ TEST_F(ShellToolTest, DashDashEndsTheOptionsAndDashIsStandardInput) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "happy\nglad , merry\n");
 
-  // import and lookup --batch read standard input for "-".
+  // create, import and lookup --batch read standard input for "-".
+  r = RunWith("create " + Path("in.tdb") + " -", Write("in.schema", "table t\nfield a Integer\n"),
+              Path("out"));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "created " + Path("in.tdb") + " with 1 table\n");
   r = RunWith("import " + db_ + " table -", Write("more.tsv", "sad\tblue\t0.25\n"), Path("out"));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "imported 1 record into table\n");
