@@ -2,8 +2,13 @@
 // cipher by Argon2id, the legacy form with its warning, rekey, and the
 // passwords that are refused.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tools/talcdb/tool_run_fixture.h"
@@ -192,6 +197,55 @@ TEST_F(EncryptionToolTest, RekeyMovesALegacyFileToTheNewFormWhole) {
   r = Run("rekey " + db + Pw("new secret") + " --new-password-file " + PrivateFile("empty", "\n"));
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(Read(db), legacyBytes);
+}
+
+// While the tool holds a password it keeps it in locked memory and leaves
+// no core dump when it crashes, even where core dumps are allowed.
+TEST_F(EncryptionToolTest, AToolHoldingAPasswordLocksItAndDumpsNoCore) {
+  const std::string db = Path("th.tdb");
+  const std::string schema = Write("th",
+                                   "table table\nfield words String 20\nfield synonyms Memo\n"
+                                   "index index words\noption encrypt Blowfish CBC\n");
+  ASSERT_EQ(Run("create " + db + " " + schema + Pw("open sesame")).status, 0);
+  const std::string passwordFile = Path("pw");
+  int input[2];
+  ASSERT_EQ(pipe(input), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // lookup --batch - holds the open file, and so the password, while it
+    // waits for its word list.
+    rlimit core{};
+    getrlimit(RLIMIT_CORE, &core);
+    core.rlim_cur = core.rlim_max;
+    setrlimit(RLIMIT_CORE, &core);
+    dup2(input[0], 0);
+    close(input[1]);
+    if (chdir(dir_.c_str()) != 0) _exit(9);
+    execl(TALCDB_EXE, TALCDB_EXE, "lookup", db.c_str(), "--batch", "-", "--password-file",
+          passwordFile.c_str(), static_cast<char*>(nullptr));
+    _exit(9);
+  }
+  close(input[0]);
+  // Wait until the password is held: the tool's memory shows locked pages.
+  long lockedKb = 0;
+  for (int attempt = 0; attempt < 200 && lockedKb == 0; ++attempt) {
+    usleep(25000);
+    std::ifstream status("/proc/" + std::to_string(child) + "/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("VmLck:", 0) == 0) lockedKb = std::stol(line.substr(6));
+    }
+  }
+  EXPECT_GT(lockedKb, 0);
+  kill(child, SIGABRT);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  close(input[1]);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_FALSE(WCOREDUMP(status));
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    EXPECT_EQ(entry.path().filename().string().rfind("core", 0), std::string::npos) << entry.path();
+  }
 }
 
 // A file that another program has open is not replaced under it.
