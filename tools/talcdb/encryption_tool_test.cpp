@@ -227,16 +227,23 @@ TEST_F(EncryptionToolTest, AToolHoldingAPasswordLocksItAndDumpsNoCore) {
     _exit(9);
   }
   close(input[0]);
-  // Wait until the password is held: the tool's memory shows locked pages.
-  long lockedKb = 0;
-  for (int attempt = 0; attempt < 200 && lockedKb == 0; ++attempt) {
+  // Wait until the password is held: the tool has opened the file and
+  // waits on the pipe for its word list.
+  const std::string proc = "/proc/" + std::to_string(child);
+  std::string waitsOn;
+  for (int attempt = 0; attempt < 400 && waitsOn.find("pipe") == std::string::npos; ++attempt) {
     usleep(25000);
-    std::ifstream status("/proc/" + std::to_string(child) + "/status");
-    for (std::string line; std::getline(status, line);) {
-      if (line.rfind("VmLck:", 0) == 0) lockedKb = std::stol(line.substr(6));
-    }
+    std::ifstream(proc + "/wchan") >> waitsOn;
   }
+  EXPECT_NE(waitsOn.find("pipe"), std::string::npos) << waitsOn;
+  long lockedKb = 0;
+  std::ifstream statusFile(proc + "/status");
+  for (std::string line; std::getline(statusFile, line);) {
+    if (line.rfind("VmLck:", 0) == 0) lockedKb = std::stol(line.substr(6));
+  }
+#ifndef __SANITIZE_ADDRESS__  // the address sanitizer makes mlock do nothing
   EXPECT_GT(lockedKb, 0);
+#endif
   kill(child, SIGABRT);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
