@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dataproc/data_pipeline.h"
+#include "dataproc/scope_guard.h"
 #include "dataproc/secret.h"
 #include "talcdb/format/bytes.h"
 #include "talcdb/format/field_type.h"
@@ -114,6 +115,8 @@ TRekeyReport RekeyDatabaseFile(const std::string& path, std::string_view oldPass
 
   const std::int64_t size = file.FileSize();
   std::vector<std::uint8_t> image(static_cast<std::size_t>(size));
+  // It holds plain values while they pass from one key to the other.
+  dataproc::ScopeGuard wipe([&] { dataproc::WipeMemory(image.data(), image.size()); });
   file.ReadCopy(image.data(), 0, size);
   TCoverage covered;
   TRekeyReport report;
@@ -181,7 +184,6 @@ TRekeyReport RekeyDatabaseFile(const std::string& path, std::string_view oldPass
   }
   // The file stays open, and so exclusively ours, until its new bytes have its name.
   WriteReplacement(path, image);
-  dataproc::WipeMemory(image.data(), image.size());
   file.Close();
   return report;
 }
