@@ -68,6 +68,26 @@ TErrorHandler SetApplicationErrorHandler(TErrorHandler handler) {
   return std::exchange(ErrorHandler(), std::move(handler));
 }
 
+namespace {
+
+TWarningHandler& WarningHandler() {
+  static TWarningHandler handler;
+  return handler;
+}
+
+}  // namespace
+
+TWarningHandler SetWarningHandler(TWarningHandler handler) {
+  return std::exchange(WarningHandler(), std::move(handler));
+}
+
+void Warn(const std::string& message) {
+  if (WarningHandler())
+    WarningHandler()(message);
+  else
+    std::fprintf(stderr, "warning: %s\n", message.c_str());
+}
+
 void HandleApplicationError(const std::exception& error) {
   if (ErrorHandler())
     ErrorHandler()(error);

@@ -188,6 +188,7 @@ void TTalcDatabase::DisconnectFile() {
     openCount_ = 0;
     password_.Clear();
     passwordSet_ = false;
+    legacyWarned_ = false;
     tableDefs_.Clear();
   }
   canAccess_ = false;
@@ -241,8 +242,18 @@ void TTalcDatabase::ApplyPassword(std::string_view password) {
   if (Connected()) canAccess_ = fileIO_->CheckPassword(password_.View());
 }
 
+void TTalcDatabase::WarnIfUnprotected() {
+  // Once a connection: the file opens, but its encryption protects nothing.
+  if (legacyWarned_ || !fileIO_ || !fileIO_->LegacyEncryption()) return;
+  legacyWarned_ = true;
+  Warn(fmt::format(kMsgLegacyEncryption, DatabaseFileName(), DatabaseFileName()));
+}
+
 void TTalcDatabase::CheckAccess() {
-  if (canAccess_) return;
+  if (canAccess_) {
+    WarnIfUnprotected();
+    return;
+  }
   if (session_ != nullptr)
     for (const dataproc::TSecret& password : session_->Passwords()) {
       ApplyPassword(password.View());
@@ -258,6 +269,7 @@ void TTalcDatabase::CheckAccess() {
     }
   }
   if (!canAccess_) DatabaseError(kMsgAccessDenied);
+  WarnIfUnprotected();
 }
 
 void TTalcDatabase::CheckWritable() {

@@ -81,6 +81,9 @@ class TTalcDatabase : public TComponent, public TTalcDBFileIOOwner {
   // ---- Operations ----
   void ApplyPassword(std::string_view password);
   virtual void CheckAccess();
+  // Warns (platform.h) once a connection that the file's encryption is the
+  // legacy form, which protects nothing.
+  void WarnIfUnprotected();
   virtual void CheckWritable();
   void CheckClosed();
   void BindSession(bool activate);
@@ -131,6 +134,7 @@ class TTalcDatabase : public TComponent, public TTalcDBFileIOOwner {
   bool canAccess_ = false;
   dataproc::TSecret password_;  // locked memory, wiped when it goes
   bool passwordSet_ = false;
+  bool legacyWarned_ = false;  // this connection warned of its file's old encryption
   std::unique_ptr<TTalcDBFileIO> fileIO_;
   TTalcTableDefs tableDefs_;
   std::vector<std::unique_ptr<TTalcTableIO>> tableIOs_;

@@ -9,7 +9,6 @@
 // --exclusive opens the file for this process alone: no lock at all.
 #include <sstream>
 
-#include "talcdb/dataset/talc_database.h"
 #include "talcdb/format/file_collation.h"
 #include "thesaurus/talc_thesaurus.h"
 #include "thesaurus/thesaurus_lookup.h"
@@ -18,7 +17,6 @@
 #include "tools/talcdb/exit_status.h"
 #include "tools/talcdb/input_file.h"
 #include "tools/talcdb/messages.h"
-#include "tools/talcdb/tool_database.h"
 #include "tools/talcdb/tool_error.h"
 #include "tools/talcdb/tool_table.h"
 
@@ -38,7 +36,6 @@ int RunLookup(const TArguments& args, std::ostream& out) {
   thesaurus::TalcThesaurus thesaurus;
   thesaurus.Table().SetExclusive(HasFlag(args, "--exclusive"));
   thesaurus.Open(args.positional[0], "table");
-  WarnOfLegacyEncryption(*thesaurus.Table().Database()->FileIO(), args.positional[0]);
   thesaurus::SynonymLookup lookup;
   // Synonyms come as UTF-8 and are sorted by the file's collation.
   const TCollation& collation =

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "talcdb/dataset/platform.h"
 #include "tools/talcdb/arguments.h"
 #include "tools/talcdb/commands.h"
 #include "tools/talcdb/exit_status.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
   using namespace talcdb::tool;
   int status = kExitError;
   int error = 0;
+  talcdb::SetWarningHandler(
+      [](const std::string& message) { std::cerr << "talcdb: warning: " << message << "\n"; });
   try {
     // A failed write stops the command at once instead of going on unseen.
     std::cout.exceptions(std::ios::badbit);

@@ -45,9 +45,6 @@ inline constexpr char kMsgPasswordsDiffer[] = "the two passwords differ";
 inline constexpr char kMsgWrongPassword[] = "wrong password for {}";
 inline constexpr char kMsgEmptyNewPassword[] =
     "an encrypted file needs a password that is not empty";
-inline constexpr char kMsgLegacyEncryption[] =
-    "talcdb: warning: {} uses the old encryption, whose key anyone who can read the file can "
-    "work out: it does not protect the data; 'talcdb rekey {}' moves it to the new form\n";
 
 // Collations: import-mythes names only the collation; reindex and a schema
 // line say what a collation name looks like.

@@ -1,7 +1,7 @@
 #include "tools/talcdb/tool_database.h"
 
-#include <iostream>
-
+#include "talcdb/dataset/messages.h"
+#include "talcdb/dataset/platform.h"
 #include "tools/talcdb/messages.h"
 #include "tools/talcdb/password.h"
 #include "tools/talcdb/tool_error.h"
@@ -18,7 +18,7 @@ TToolDatabase::TToolDatabase(const std::string& path, bool readOnly, const TArgu
 }
 
 void WarnOfLegacyEncryption(const TTalcDBFileIO& file, const std::string& path) {
-  if (file.LegacyEncryption()) std::cerr << fmt::format(kMsgLegacyEncryption, path, path);
+  if (file.LegacyEncryption()) Warn(fmt::format(talcdb::kMsgLegacyEncryption, path, path));
 }
 
 TToolDatabase::~TToolDatabase() {

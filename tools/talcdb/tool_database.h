@@ -15,8 +15,9 @@
 
 namespace talcdb::tool {
 
-// Says on standard error that the file's encryption (the legacy form)
-// does not protect it, when it is so.
+// Warns (talcdb/dataset/platform.h) that the file's encryption, the legacy
+// form, does not protect it, when it is so. Files opened through the table
+// component are warned of by the engine itself.
 void WarnOfLegacyEncryption(const TTalcDBFileIO& file, const std::string& path);
 
 class TToolDatabase {

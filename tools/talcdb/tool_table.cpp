@@ -6,7 +6,6 @@
 #include "talcdb/dataset/talc_database.h"
 #include "tools/talcdb/messages.h"
 #include "tools/talcdb/password.h"
-#include "tools/talcdb/tool_database.h"
 #include "tools/talcdb/tool_error.h"
 #include "tools/talcdb/value_text.h"
 
@@ -31,7 +30,6 @@ void OpenTable(TTalcTable& table, const std::string& path, const std::string& ta
     table.SetFiltered(true);
   }
   table.Open();
-  WarnOfLegacyEncryption(*table.Database()->FileIO(), path);
 }
 
 void StopWriting(TTalcTable& table, const std::string& where, const std::exception& error,
