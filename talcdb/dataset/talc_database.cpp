@@ -113,6 +113,20 @@ void TTalcDatabase::FlushFile() {
   if (fileIO_) fileIO_->Flush();
 }
 
+void TTalcDatabase::StartTransaction() {
+  if (!Connected()) DatabaseError(kMsgDatabaseClosed);
+  CheckAccess();
+  fileIO_->StartTransaction();
+}
+
+void TTalcDatabase::Commit() {
+  if (fileIO_) fileIO_->CommitTransaction();
+}
+
+void TTalcDatabase::Rollback() {
+  if (fileIO_) fileIO_->RollbackTransaction();
+}
+
 // ---- Connecting --------------------------------------------------------------
 
 bool TTalcDatabase::Connected() const { return fileIO_ && fileIO_->IsOpen(); }

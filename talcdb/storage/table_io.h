@@ -142,8 +142,10 @@ class TTalcTableIO {
   void AppendRecord(TFieldBuffers& buffers, bool flush, const TInsertNotification& notify = {});
   // Appends the records in order under one hold of the lock, making the
   // same file bytes as one AppendRecord each but in a few writes
-  // (append_batch.h). appended: how many are in the file, also when one
-  // fails (those before it are kept, the failing one and the rest are not).
+  // (append_batch.h). appended: how many came before the one that failed,
+  // when one fails. On a disk database the failure then rolls back the
+  // batch with the transaction it runs in (TTalcDBFileIO::Unlock); in a
+  // memory database, which has no journal, those before it are kept.
   void AppendRecords(const std::vector<TFieldBuffers*>& records, bool flush, std::size_t& appended,
                      const TInsertNotification& notify = {});
   // The same for records that source gives one at a time (null after the

@@ -60,9 +60,10 @@ inline constexpr char kMsgCannotWriteIn[] = "{} '{}' cannot be written in {}";
 
 // Writes the engine refused: its message, then what was done before it.
 inline constexpr char kMsgWriteStopped[] = "{} ({})";
-inline constexpr char kMsgImportedBefore[] = "{} imported before it";
-inline constexpr char kMsgUpdatedBefore[] = "{} updated before it";
-inline constexpr char kMsgDeletedBefore[] = "{} deleted before it";
+// A refused write undoes the whole command.
+inline constexpr char kMsgNothingImported[] = "nothing was imported";
+inline constexpr char kMsgNothingUpdated[] = "nothing was updated";
+inline constexpr char kMsgNothingDeleted[] = "nothing was deleted";
 
 // import: the line of the TSV file goes before every message about it,
 // the engine's included.

@@ -118,17 +118,16 @@ TEST_F(ToolTest, BadInputIsNamedAndChangesNothing) {
   EXPECT_FALSE(std::filesystem::exists(Path("x.tdb")));
 }
 
-TEST_F(ToolTest, UniqueRefusalKeepsWhatCameBefore) {
+TEST_F(ToolTest, UniqueRefusalImportsNothing) {
   const std::string db = Path("people.tdb");
   ASSERT_EQ(Run("create " + db + " " + Write("schema", kSchema)).status, 0);
   const TRun r =
       Run("import " + db + " people " +
           Write("rows.tsv", "\tAnn\t\t\tTrue\t\t\n\tBen\t\t\tTrue\t\t\n\tANN\t\t\tTrue\t\t\n"));
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(
-      r.err,
-      "talcdb: TSV line 3: Invalid unique field value 'ANN' (2 records imported before it)\n");
-  EXPECT_EQ(Run("dump " + db + " people").out, "1\tAnn\t\t\tTrue\t\t\n2\tBen\t\t\tTrue\t\t\n");
+  EXPECT_EQ(r.err, "talcdb: TSV line 3: Invalid unique field value 'ANN' (nothing was imported)\n");
+  EXPECT_EQ(Run("dump " + db + " people").out, "");
+  EXPECT_FALSE(std::filesystem::exists(db + "-journal"));
 }
 
 TEST_F(ToolTest, EncryptedDatabasesTakeThePasswordFromAFile) {
