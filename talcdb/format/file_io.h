@@ -214,6 +214,9 @@ class TTalcDBFileIO {
   // production.
   using TWriteObserver = std::function<void(std::int64_t offset, std::int64_t count)>;
   void SetWriteObserver(TWriteObserver observer) { writeObserver_ = std::move(observer); }
+  // How many pages changed in place a transaction holds in memory before
+  // it syncs the journal and writes them (tests make it small).
+  void SetHeldPageLimit(std::size_t pages) { heldPageLimit_ = pages; }
   // Sees every change made on disk to the database and its journal, as
   // they reach the system (file_events.h): the crash tests' I/O layer.
   void SetFileEventObserver(TFileEventObserver observer) {
@@ -311,6 +314,7 @@ class TTalcDBFileIO {
   };
   TTransaction transaction_;
   int explicitDepth_ = 0;
+  std::size_t heldPageLimit_ = 2048;
   std::unique_ptr<dataproc::TCompressMgr> compressMgr_;
   std::unique_ptr<dataproc::TEncryptMgr> encryptMgr_;
   std::recursive_mutex processingLock_;

@@ -13,7 +13,7 @@
 //     changed for the first time has its old bytes added to the journal,
 //     and its new bytes are held in memory (pending) while the journal is
 //     not synced; reads see them there.
-//  3. When many pages are held, and at the commit: the journal is synced,
+//  3. When many pages are held (8 MB), and at the commit: the journal is synced,
 //     then the appended bytes of the file (so that a reader that knows no
 //     journal, an older program, still meets only whole structures), then
 //     the pages held are written. A page whose old bytes are synced in the
@@ -33,8 +33,6 @@ namespace talcdb {
 namespace {
 
 constexpr std::int64_t kPageSize = 4096;
-// Pages held in memory before the journal is synced and they are written.
-constexpr std::size_t kPendingPageLimit = 2048;
 constexpr std::int64_t kLockOffset = 1;
 constexpr std::int64_t kLockLength = 1;
 
@@ -113,7 +111,7 @@ void TTalcDBFileIO::WriteInTransaction(const std::uint8_t* bytes, std::int64_t o
     }
     at = pieceEnd;
   }
-  if (t.pending.size() >= kPendingPageLimit) WritePending();
+  if (t.pending.size() >= heldPageLimit_) WritePending();
 }
 
 void TTalcDBFileIO::WritePending() {
