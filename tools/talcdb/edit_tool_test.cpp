@@ -119,6 +119,11 @@ TEST_F(EditToolTest, RefusalsNameTheProblemAndChangeNothing) {
     EXPECT_EQ(r.err.rfind(std::string("talcdb: ") + c.message, 0), 0u) << arguments << "\n"
                                                                        << r.err;
   }
+  // Cut to its first 256 bytes, all "%", the pattern would match every note.
+  const TRun r = Run("delete " + db_ + " words --where \"note LIKE '" + std::string(256, '%') +
+                     "nothing like it'\"");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "talcdb: String constant of 271 bytes is longer than the limit of 256 bytes\n");
   EXPECT_EQ(Read(db_), before);
 }
 
