@@ -79,7 +79,10 @@ void TTalcDBFileIO::WriteInTransaction(const std::uint8_t* bytes, std::int64_t o
   if (!t.active) {
     t = TTransaction{};
     t.originalSize = fileStream_->Size();
+    // A journal begun only in part (a full disk) holds nothing to undo.
+    dataproc::ScopeGuard discard([&] { journal_.Discard(); });
     journal_.Begin(t.originalSize);
+    discard.Dismiss();
     t.active = true;
   }
   const std::int64_t end = offset + count;

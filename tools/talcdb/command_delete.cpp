@@ -37,7 +37,8 @@ int RunDelete(const TArguments& args, std::ostream& out) {
       }
     }
     transaction.Commit();
-  } catch (const dataproc::EDatabaseError& e) {
+  } catch (const std::runtime_error& e) {
+    // A refused value, a full disk: the engine's errors and the stream's.
     StopWriting(table, transaction, "", e, kMsgNothingDeleted);
   }
   out << "deleted " << CountText(deleted) << " from " << args.positional[1] << "\n";

@@ -98,7 +98,8 @@ int RunImport(const TArguments& args, std::ostream& out) {
   try {
     storage.AppendRecords(source, false, done);
     transaction.Commit();
-  } catch (const dataproc::EDatabaseError& e) {
+  } catch (const std::runtime_error& e) {
+    // A refused value, a full disk: the engine's errors and the stream's.
     StopWriting(table, transaction, fmt::format(kMsgTsvLine, done + (header ? 2 : 1)), e,
                 kMsgNothingImported);
   }

@@ -87,7 +87,8 @@ int RunUpdate(const TArguments& args, std::ostream& out) {
       ++updated;
     }
     transaction.Commit();
-  } catch (const dataproc::EDatabaseError& e) {
+  } catch (const std::runtime_error& e) {
+    // A refused value, a full disk: the engine's errors and the stream's.
     StopWriting(table, transaction, "", e, kMsgNothingUpdated);
   }
   out << "updated " << CountText(updated) << " in " << args.positional[1] << "\n";
