@@ -102,6 +102,9 @@ class TTalcTableIO {
   // order when its list was built (the list is then sorted in memory); the
   // list is built first when it was not yet.
   bool IndexOutOfOrder(int index);
+  // Checks every index's order as its list is built even where the file
+  // vouches for it (`talcdb check`); set before the first list is built.
+  void SetVerifyOrder(bool verify) { verifyOrder_ = verify; }
   // Writes every index chain in the order of the order lists (the
   // collation's order), under the file lock; afterwards no index is out of
   // order. An index whose tab was never built is left alone.
@@ -318,7 +321,8 @@ class TTalcTableIO {
   TOrderLists orderLists_;
   std::vector<TKeyCache> keyCaches_;  // per index
   const TCollation* collation_ = &Collation();
-  std::vector<bool> outOfOrder_;         // per index
+  std::vector<bool> outOfOrder_;  // per index
+  bool verifyOrder_ = false;
   TKeyProbe probe_;                      // the key of the search that runs
   dataproc::TMemoryStream scratch_;      // stored key values read from the file
   std::vector<std::uint8_t> readImage_;  // a record read where the file is not mapped
