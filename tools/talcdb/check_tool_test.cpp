@@ -127,4 +127,24 @@ TEST_F(CheckToolTest, RepairSaysWhatItCouldNotMend) {
       << r.out;
 }
 
+// recover copies what reads into a new file, which check then passes, and
+// leaves the damaged file as it was; it never replaces an existing file.
+TEST_F(CheckToolTest, RecoverSavesEveryReadableRecord) {
+  std::string bytes = sound_;
+  SetInt(bytes, Record(2) + kLocator + kLocOffset, static_cast<std::int32_t>(bytes.size()));
+  SetInt(bytes, IndexEntry() + kIdxHead, Int(bytes, IndexItem(0) + 4));
+  Write("words.tdb", bytes);
+  const std::string saved = Path("saved.tdb");
+  TRun r = Run("recover " + db_ + " " + saved);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "words: recovered 2 records of 3 live\n");
+  EXPECT_EQ(Read(db_), bytes);
+  EXPECT_EQ(Run("check " + saved).status, 0);
+  EXPECT_EQ(Run("dump " + saved + " words --index byword").out,
+            "apple\ta red fruit\nfig\ta sweet fruit\n");
+  r = Run("recover " + db_ + " " + saved);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("already exists"), std::string::npos) << r.err;
+}
+
 }  // namespace

@@ -42,6 +42,11 @@ const std::vector<TCommandHelp>& CommandHelps() {
        "  mends what a program stopped in the middle of a write can leave (an\n"
        "  index chain missing its newest record, a record total ahead of the\n"
        "  records) and says what it did.\n"},
+      {"recover", "copy every readable record of a damaged file into a new one",
+       "recover DAMAGED NEW [--password-file F]",
+       "Writes every record of DAMAGED whose fields all read into the new file\n"
+       "  NEW, which gets the same tables, options and password, and says per\n"
+       "  table how many records it saved and how many it had to leave.\n"},
       {"reindex", "rewrite the index order of a file",
        "reindex FILE [--collation NAME] [--password-file F]",
        "Rewrites the order of every index by the file's collation (or by NAME,\n"
