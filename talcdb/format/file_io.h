@@ -214,6 +214,10 @@ class TTalcDBFileIO {
   // production.
   using TWriteObserver = std::function<void(std::int64_t offset, std::int64_t count)>;
   void SetWriteObserver(TWriteObserver observer) { writeObserver_ = std::move(observer); }
+  // Without the journal every write goes to the file at once and nothing
+  // is rolled back, as older programs write: only benchmarks that measure
+  // what the journal costs turn it off (before the first write).
+  void SetJournaled(bool journaled) { journaled_ = journaled; }
   // How many pages changed in place a transaction holds in memory before
   // it syncs the journal and writes them (tests make it small).
   void SetHeldPageLimit(std::size_t pages) { heldPageLimit_ = pages; }
@@ -315,6 +319,7 @@ class TTalcDBFileIO {
   TTransaction transaction_;
   int explicitDepth_ = 0;
   std::size_t heldPageLimit_ = 2048;
+  bool journaled_ = true;
   std::unique_ptr<dataproc::TCompressMgr> compressMgr_;
   std::unique_ptr<dataproc::TEncryptMgr> encryptMgr_;
   std::recursive_mutex processingLock_;

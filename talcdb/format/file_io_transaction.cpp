@@ -76,6 +76,7 @@ void TTalcDBFileIO::WriteInTransaction(const std::uint8_t* bytes, std::int64_t o
                                        std::int64_t count) {
   TTransaction& t = transaction_;
   if (!fileStream_->Writable()) throw dataproc::EStreamError("Stream write error");
+  if (!journaled_) return WriteFile(bytes, offset, count);
   if (!t.active) {
     t = TTransaction{};
     t.originalSize = fileStream_->Size();
