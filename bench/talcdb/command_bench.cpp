@@ -31,7 +31,7 @@ constexpr int kDeleted = 20000;
 std::string Scratch(const char* name) { return (bench::ScratchDir() / name).string(); }
 
 std::string EmptyThesaurusFile() {
-  const std::string path = Scratch("command.tdb");
+  std::string path = Scratch("command.tdb");
   talcdb::TDatabaseDesign design;
   design.tables.push_back(
       {"table",
@@ -46,7 +46,7 @@ std::string EmptyThesaurusFile() {
 // A copy of the whole thesaurus to change.
 std::string FullThesaurusFile() {
   bench::ThesaurusRows();  // made first, outside any timing
-  const std::string path = Scratch("full.tdb");
+  std::string path = Scratch("full.tdb");
   std::filesystem::copy_file(bench::ThesaurusFile(), path,
                              std::filesystem::copy_options::overwrite_existing);
   return path;
@@ -133,13 +133,13 @@ sqlite3* OpenSqlite(const std::string& path, bool fastest) {
 // The whole thesaurus in SQLite, made once; copies of it to change.
 std::string FullSqliteFile() {
   static const std::string full = [] {
-    const std::string path = Scratch("full-made.sqlite");
+    std::string path = Scratch("full-made.sqlite");
     sqlite3* db = bench::NewSqlite(path);
     bench::InsertRows(db, bench::ThesaurusRows(), bench::ThesaurusRows().size());
     sqlite3_close(db);
     return path;
   }();
-  const std::string path = Scratch("full.sqlite");
+  std::string path = Scratch("full.sqlite");
   std::filesystem::copy_file(full, path, std::filesystem::copy_options::overwrite_existing);
   return path;
 }

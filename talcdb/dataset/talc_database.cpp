@@ -124,7 +124,16 @@ void TTalcDatabase::Commit() {
 }
 
 void TTalcDatabase::Rollback() {
-  if (fileIO_) fileIO_->RollbackTransaction();
+  if (!fileIO_) return;
+  fileIO_->RollbackTransaction();
+  if (fileIO_->InTransaction()) return;
+  // What the datasets show of the undone writes goes with them; an edit
+  // under way is dropped, not posted.
+  for (DatabaseBoundDataSet* dataSet : dataSets_) {
+    if (!dataSet->Active()) continue;
+    if (dataSet->State() == dsEdit || dataSet->State() == dsInsert) dataSet->Cancel();
+    dataSet->Refresh();
+  }
 }
 
 // ---- Connecting --------------------------------------------------------------
