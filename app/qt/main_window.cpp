@@ -23,6 +23,7 @@
 #include "app/qt/save_prompt.h"
 #include "app/qt/sel_button.h"
 #include "brakvel/version.h"
+#include "thesaurus/thesaurus_folders.h"
 
 namespace brakvel::qt {
 namespace {
@@ -74,13 +75,10 @@ app::WorkspaceFolders MainWindow::defaultFolders() {
   f.launch = QDir::currentPath().toStdString();
   // Thesauri: the installed data folder (relative to the program, so an
   // installation under any prefix finds its own), then the user's
-  // ($XDG_DATA_HOME, usually ~/.local/share).
-  const QString installed = QCoreApplication::applicationDirPath() +
-                            QStringLiteral("/../share/brakvel-rewriter/thesauri");
-  f.thesauri.emplace_back(QDir::cleanPath(installed).toStdString());
-  f.thesauri.emplace_back((QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                           QStringLiteral("/brakvel-rewriter/thesauri"))
-                              .toStdString());
+  // ($XDG_DATA_HOME, usually ~/.local/share), as the tools look.
+  f.thesauri = thesaurus::DataThesaurusFolders(
+      f.program,
+      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString());
   return f;
 }
 

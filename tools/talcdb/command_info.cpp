@@ -2,6 +2,7 @@
 #include "talcdb/format/extension_record.h"
 #include "talcdb/format/field_type.h"
 #include "talcdb/format/layout.h"
+#include "thesaurus/thesaurus_facts.h"
 #include "tools/talcdb/commands.h"
 #include "tools/talcdb/tool_database.h"
 
@@ -65,6 +66,10 @@ int RunInfo(const TArguments& args, std::ostream& out) {
       }
       out << IndexOptions(index.options) << "\n";
     }
+  }
+  // A thesaurus' licence, source and copyright (thesaurus_facts.h).
+  for (const auto& [name, value] : thesaurus::ReadAboutEntries(args.positional[0])) {
+    out << name << " " << value << "\n";
   }
   return 0;
 }

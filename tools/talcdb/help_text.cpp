@@ -76,6 +76,14 @@ const std::vector<TCommandHelp>& CommandHelps() {
        "Deletes every record whose FIELDS hold VALUES (written as dump prints\n"
        "  them), or every record that the filter expression EXPR accepts, and\n"
        "  prints how many it deleted.\n"},
+      {"list-thesauri", "list the thesauri a name finds", "list-thesauri",
+       "Lists the thesauri that a thesaurus name (as brakvel-spin --auto takes\n"
+       "  it) finds, in the folders the desktop program searches, in order: the\n"
+       "  folder of talcdb, ../share/brakvel-rewriter/thesauri beside it, and\n"
+       "  $XDG_DATA_HOME/brakvel-rewriter/thesauri (~/.local/share/... when unset).\n"
+       "  A name in an earlier folder hides the same name later. Each line gives\n"
+       "  the name, language (the file's collation), size, headwords, licence and\n"
+       "  file. Exit status 1 when there are none.\n"},
       {"update", "change fields of records by field values or filter expression",
        "update FILE TABLE FIELDS VALUES SET FIELD=VALUE... [--password-file F]\n"
        "update FILE TABLE --where EXPR SET FIELD=VALUE... [--password-file F]",

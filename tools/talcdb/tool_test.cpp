@@ -256,3 +256,34 @@ TEST_F(ToolTest, NewFilesNeverWriteThroughAPlantedTemporaryName) {
 }
 
 }  // namespace
+
+namespace {
+
+// A thesaurus made from MyThes has an empty "about" table; what is imported
+// into it (as the build does) is what info tells of the file.
+TEST_F(ToolTest, InfoTellsWhereAThesaurusComesFrom) {
+  const std::string dat = Write(
+      "th_de_DE_v2.dat", "UTF-8\nglücklich|1\n(Adj.)|froh|heiter\nHaus|1\n(Subst.)|Gebäude\n");
+  const std::string db = Path("de_DE.tdb");
+  ASSERT_EQ(Run("import-mythes " + db + " " + dat).status, 0);
+  TRun r = Run("info " + db);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("table about: 0 records"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("licence"), std::string::npos) << r.out;
+
+  r = Run("import " + db + " about " +
+          Write("about.tsv",
+                "language\tde_DE\nlicence\tLGPL-2.0-or-later\n"
+                "copyright\t2006 Daniel Naber\\nand others\n"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = Run("info " + db);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\nlanguage de_DE\nlicence LGPL-2.0-or-later\n"
+                       "copyright 2006 Daniel Naber\nand others\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(Run("lookup " + db + " Haus").out, "Haus\nGebäude\n");
+  EXPECT_EQ(Run("check " + db).status, 0);
+}
+
+}  // namespace
