@@ -435,12 +435,27 @@ QWidget* MainWindow::createAboutPage() {
   page->setObjectName(QStringLiteral("aboutPage"));
   auto* col = new QVBoxLayout(page);
   col->setContentsMargins(40, 40, 40, 40);
-  auto* title =
-      new QLabel(QStringLiteral("Brakvel Article Rewriter (Version 1.2   Jun,2010)"), page);
+  auto* title = new QLabel(
+      QStringLiteral("%1 (Version %2, %3)")
+          .arg(QString::fromUtf8(brakvel::kProductName), QString::fromUtf8(brakvel::kVersion),
+               QString::fromUtf8(brakvel::kReleaseDay)),
+      page);
+  title->setObjectName(QStringLiteral("aboutTitle"));
   title->setFont(arial(18, true));
   auto* copyright = new QLabel(QString::fromUtf8(brakvel::kCopyright), page);
   copyright->setObjectName(QStringLiteral("copyrightLabel"));
   copyright->setFont(arial(10, false));
+  // As debian/copyright says: the program MIT, each thesaurus its own.
+  auto* licence = new QLabel(
+      QStringLiteral("The program is under the MIT licence. Each thesaurus keeps the licence "
+                     "of the MyThes thesaurus it was made from (LGPL, GPL or a permissive "
+                     "licence); \"talcdb list-thesauri\" and \"talcdb info FILE\" show it, "
+                     "and %1/copyright names them all.")
+          .arg(QString::fromUtf8(brakvel::kDocDir).section(QLatin1Char('/'), 0, -2)),
+      page);
+  licence->setObjectName(QStringLiteral("licenceLabel"));
+  licence->setWordWrap(true);
+  licence->setFont(arial(10, false));
   auto* product = new LinkLabel(QString::fromLatin1(app::Workspace::kProductPageUrl),
                                 LinkLabel::Kind::Web, page);
   auto* video =
@@ -451,6 +466,7 @@ QWidget* MainWindow::createAboutPage() {
   connect(video, &LinkLabel::clicked, this, [this] { workspace_->OpenDemoVideo(); });
   col->addWidget(title);
   col->addWidget(copyright);
+  col->addWidget(licence);
   col->addSpacing(16);
   col->addWidget(product);
   col->addWidget(video);

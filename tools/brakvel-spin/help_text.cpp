@@ -43,7 +43,7 @@ std::string HelpText() {
       "                print the name of each file written\n"
       "  --prefix P    file name prefix for --out (default Article_)\n"
       "  --force       let --out replace copies that are already there\n"
-      "  --spans       write the chosen spans (\"position length\", 0-based, in\n"
+      "  --spans       write the chosen spans (\"position length\", from 1, in\n"
       "                characters) of the copy to standard error\n"
       "  --encoding E  utf-8 (default) or windows-1252 for the copies; the old\n"
       "                code page refuses a character it cannot hold\n"
