@@ -59,15 +59,14 @@ for p in brakvel-rewriter brakvel-spin talcdb; do
   "$prefix/bin/$p" --version >"$work/out" || fail "$p --version failed"
   head -n1 "$work/out" | grep -q "^$p (Brakvel Article Rewriter) " || fail "$p --version: $(head -n1 "$work/out")"
 done
-# Every document the help points at is installed (the help names the
-# configured prefix; the test installs under another).
-configured="$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")"
+# Every document the help points at is installed, in the prefix of the
+# installed program.
 for command in create import filter; do
-  for doc in $("$prefix/bin/talcdb" help "$command" | grep -o "$configured/share/doc/[^ )]*\.md"); do
-    [ -s "$prefix/${doc#"$configured"/}" ] || fail "talcdb help $command points at $doc, not installed"
+  docs="$("$prefix/bin/talcdb" help "$command" | grep -o "$prefix/share/doc/[^ )]*\.md" || true)"
+  [ -n "$docs" ] || fail "talcdb help $command points at no installed document"
+  for doc in $docs; do
+    [ -s "$doc" ] || fail "talcdb help $command points at $doc, not installed"
   done
-  "$prefix/bin/talcdb" help "$command" | grep -q "$configured/share/doc/brakvel-rewriter/docs/" ||
-    fail "talcdb help $command points at no installed document"
 done
 # The manual pages carry the release date of CHANGES, not the build's.
 for page in brakvel-rewriter brakvel-spin talcdb; do
@@ -84,6 +83,38 @@ grep -q "^default .*$prefix/share/brakvel-rewriter/thesauri/default.tdb" "$work/
 echo "happy" | HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" \
   "$prefix/bin/brakvel-spin" --auto default >"$work/auto" || fail "brakvel-spin --auto default failed"
 grep -q "^<happy~" "$work/auto" || fail "brakvel-spin --auto default: $(cat "$work/auto")"
+
+# The bash completions offer commands, options and the installed thesauri.
+if [ -r /usr/share/bash-completion/bash_completion ]; then
+  cat >"$work/complete.sh" <<'COMPLETE'
+source /usr/share/bash-completion/bash_completion
+prefix="$1"
+for p in brakvel-rewriter brakvel-spin talcdb; do
+  source "$prefix/share/bash-completion/completions/$p"
+done
+# complete FUNCTION WORD...: the candidates for the last word, one a line.
+complete() {
+  local function="$1"
+  shift
+  COMP_WORDS=("$@")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  COMP_LINE="$*"
+  COMP_POINT=${#COMP_LINE}
+  COMPREPLY=()
+  "$function" "${COMP_WORDS[0]}" "${COMP_WORDS[-1]}" "${COMP_WORDS[-2]}"
+  printf '%s\n' "${COMPREPLY[@]}"
+}
+cd "$(mktemp -d)"
+[ "$(complete _talcdb talcdb list-)" = list-thesauri ] || exit 11
+complete _talcdb talcdb lookup x.tdb --ne | grep -qx -- --nearest || exit 12
+complete _talcdb talcdb help import- | grep -qx import-mythes || exit 13
+complete _brakvel_spin "$prefix/bin/brakvel-spin" --auto def | grep -qx default || exit 14
+complete _brakvel_spin brakvel-spin --sty | grep -qx -- --style || exit 15
+complete _brakvel_rewriter brakvel-rewriter --page r | grep -qx rewrite || exit 16
+COMPLETE
+  HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" bash "$work/complete.sh" "$prefix" ||
+    fail "bash completion: check $? of $work/complete.sh failed"
+fi
 
 # The installed talcdb reads the installed thesaurus.
 "$prefix/bin/talcdb" lookup "$prefix/share/brakvel-rewriter/thesauri/default.tdb" happy >/dev/null ||

@@ -445,13 +445,19 @@ QWidget* MainWindow::createAboutPage() {
   auto* copyright = new QLabel(QString::fromUtf8(brakvel::kCopyright), page);
   copyright->setObjectName(QStringLiteral("copyrightLabel"));
   copyright->setFont(arial(10, false));
-  // As debian/copyright says: the program MIT, each thesaurus its own.
+  // As debian/copyright says: the program MIT, each thesaurus its own. The
+  // copyright file is installed beside the documents.
+  const QString docs = QString::fromStdString(brakvel::DocFolder());
+  const QString copyrightFile =
+      docs == QStringLiteral("docs")
+          ? QStringLiteral("debian/copyright")
+          : docs.section(QLatin1Char('/'), 0, -2) + QStringLiteral("/copyright");
   auto* licence = new QLabel(
       QStringLiteral("The program is under the MIT licence. Each thesaurus keeps the licence "
                      "of the MyThes thesaurus it was made from (LGPL, GPL or a permissive "
                      "licence); \"talcdb list-thesauri\" and \"talcdb info FILE\" show it, "
-                     "and %1/copyright names them all.")
-          .arg(QString::fromUtf8(brakvel::kDocDir).section(QLatin1Char('/'), 0, -2)),
+                     "and %1 names them all.")
+          .arg(copyrightFile),
       page);
   licence->setObjectName(QStringLiteral("licenceLabel"));
   licence->setWordWrap(true);

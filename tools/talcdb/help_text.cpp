@@ -10,8 +10,8 @@ namespace talcdb::tool {
 
 namespace {
 
-// A document installed in the documents folder: "/usr/share/doc/.../schema.md".
-std::string Doc(const char* name) { return std::string(brakvel::kDocDir) + "/" + name; }
+// A document of the installed documents: "/usr/share/doc/.../schema.md".
+std::string Doc(const char* name) { return brakvel::DocFolder() + "/" + name; }
 
 }  // namespace
 
@@ -19,23 +19,28 @@ const std::vector<TCommandHelp>& CommandHelps() {
   static const std::string schema = Doc("schema.md"), values = Doc("values.md"),
                            filter = Doc("filter.md");
   static const std::string createText =
-      "Makes a new database file from a schema file (the schema language is in\n  " + schema +
-      "); refuses to replace an existing file. With\n"
+      "Makes a new database file from a schema file, written in the schema\n"
+      "  language of " +
+      schema +
+      ".\n"
+      "  Refuses to replace an existing file. With\n"
       "  'option encrypt' in the schema the password is asked for (or read from F).\n"
       "  'option encoding UTF-8|Windows-1252' and 'option collation NAME' choose\n"
       "  how texts are held and ordered (UTF-8 and \"root\" by default).\n";
   static const std::string importText =
       "Appends one record per line of a tab-separated file, values in the text\n"
-      "  form that dump writes (" +
+      "  form that dump writes (see " +
       values +
-      "). Every line is checked\n"
-      "  before the first record is written. --header skips a first line of\n"
-      "  column names.\n";
+      ").\n"
+      "  Every line is checked before the first record is written. --header\n"
+      "  skips a first line of column names.\n";
   static const std::string filterText =
-      "Prints the records that the filter expression EXPR accepts\n  (" + filter +
+      "Prints the records that the filter expression EXPR accepts (see\n"
+      "  " +
+      filter +
       "),\n"
-      "  e.g. \"born >= '1995-01-01' AND name = 'A*'\". --ci\n"
-      "  compares texts without regard to case; --no-partial makes a trailing *\n"
+      "  e.g. \"born >= '1995-01-01' AND name = 'A*'\". --ci compares texts\n"
+      "  without regard to case; --no-partial makes a trailing *\n"
       "  an ordinary character. --exclusive opens the file for this process\n"
       "  alone (it fails while another has it open), which spares the lock.\n";
   static const std::vector<TCommandHelp> helps = {
