@@ -63,9 +63,8 @@ foreach(package brakvel-rewriter brakvel-rewriter-data)
 endforeach()
 # README.md and docs/ keep their shape, so their links still work.
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/brakvel-rewriter)
-install(FILES ${PROJECT_SOURCE_DIR}/docs/schema.md ${PROJECT_SOURCE_DIR}/docs/values.md
-              ${PROJECT_SOURCE_DIR}/docs/filter.md ${PROJECT_SOURCE_DIR}/docs/workflow.md
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/brakvel-rewriter/docs)
+file(GLOB user_docs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
+install(FILES ${user_docs} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/brakvel-rewriter/docs)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/screenshots
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/brakvel-rewriter/docs FILES_MATCHING
         PATTERN "*.png")
