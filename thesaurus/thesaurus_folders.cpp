@@ -53,6 +53,12 @@ std::vector<fs::path> ThesaurusFoldersOf(const fs::path& program_folder) {
   return folders;
 }
 
+std::string FolderList(const std::vector<fs::path>& folders) {
+  std::string list;
+  for (const fs::path& folder : folders) list += (list.empty() ? "" : ", ") + folder.string();
+  return list;
+}
+
 std::vector<FoundThesaurus> FindThesauri(const std::vector<fs::path>& folders) {
   const std::string ext = kThesaurusExtension;
   std::vector<FoundThesaurus> found;

@@ -46,6 +46,9 @@ struct FoundThesaurus {
 // order; a name already found is skipped. Missing folders are skipped.
 std::vector<FoundThesaurus> FindThesauri(const std::vector<std::filesystem::path>& folders);
 
+// The folders as a message names them: "/usr/bin, /usr/share/...".
+std::string FolderList(const std::vector<std::filesystem::path>& folders);
+
 // The language of a thesaurus file (its collation, "en_US"), for the
 // lookup of a language code; empty when it cannot be told.
 using LanguageOf = std::function<std::string(const std::filesystem::path&)>;

@@ -108,6 +108,7 @@ cd "$(mktemp -d)"
 [ "$(complete _talcdb talcdb list-)" = list-thesauri ] || exit 11
 complete _talcdb talcdb lookup x.tdb --ne | grep -qx -- --nearest || exit 12
 complete _talcdb talcdb help import- | grep -qx import-mythes || exit 13
+complete _talcdb "$prefix/bin/talcdb" lookup defa | grep -qx default || exit 17
 complete _brakvel_spin "$prefix/bin/brakvel-spin" --auto def | grep -qx default || exit 14
 complete _brakvel_spin brakvel-spin --sty | grep -qx -- --style || exit 15
 complete _brakvel_rewriter brakvel-rewriter --page r | grep -qx rewrite || exit 16

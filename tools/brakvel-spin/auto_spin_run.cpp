@@ -27,14 +27,13 @@ std::vector<std::string> ProtectedPhrases(const std::vector<std::string>& files)
 }
 
 std::string ThesaurusPath(const std::string& argument) {
+  // A path is opened as it is, so that the engine says what is wrong with it.
+  if (argument.find('/') != std::string::npos) return argument;
   const std::vector<std::filesystem::path> folders =
       thesaurus::ThesaurusFoldersOf(thesaurus::ExecutableFolder(nullptr));
   if (auto path = thesaurus::ResolveThesaurus(argument, folders, thesaurus::ThesaurusLanguage))
     return path->string();
-  std::string searched;
-  for (const std::filesystem::path& folder : folders)
-    searched += (searched.empty() ? "" : ", ") + folder.string();
-  throw IoError(fmt::format(kMsgNoSuchThesaurus, argument, searched));
+  throw IoError(fmt::format(kMsgNoSuchThesaurus, argument, thesaurus::FolderList(folders)));
 }
 
 }  // namespace

@@ -62,7 +62,9 @@ const std::vector<TCommandHelp>& CommandHelps() {
        "  names. The lines can be imported again.\n"},
       {"info", "show a file's options, tables, fields and indexes", "info FILE [--password-file F]",
        "Prints the file's options and, for each table, its fields, indexes and\n"
-       "  record counts.\n"},
+       "  record counts; for a thesaurus, what its table \"about\" tells: language,\n"
+       "  licence, source and copyright. FILE may also be a thesaurus name or\n"
+       "  language, as list-thesauri finds them (\"talcdb info de_DE\").\n"},
       {"check", "check every structure and value of a file",
        "check FILE [--repair] [--password-file F]",
        "Walks every structure and every stored value, checks that the order of\n"
@@ -90,7 +92,9 @@ const std::vector<TCommandHelp>& CommandHelps() {
        "  --nearest falls back to the longest known start of the word. --batch\n"
        "  looks up every line of WORDLIST. --exclusive opens the file for this\n"
        "  process alone (it fails while another has it open), which spares the\n"
-       "  lock of each lookup. Exit status 1 when nothing is found.\n"},
+       "  lock of each lookup. FILE may also be a thesaurus name or language, as\n"
+       "  list-thesauri finds them (\"talcdb lookup de_DE Haus\"). Exit status 1\n"
+       "  when nothing is found.\n"},
       {"filter", "print the records that a filter expression accepts",
        "filter FILE TABLE EXPR [--ci] [--no-partial] [--index NAME] [--exclusive] "
        "[--password-file F]",
