@@ -18,7 +18,6 @@
 namespace thesaurus {
 
 inline constexpr const char* kThesaurusExtension = ".tdb";
-inline constexpr const char* kDefaultThesaurusName = "default";
 
 // The folders after the executable's: the installed one relative to
 // program_folder (so an installation under any prefix finds its own), then
