@@ -15,6 +15,9 @@ void TalcThesaurus::Open(const std::string& path, const std::string& table) {
   table_.Close();
   table_.SetDatabaseName(path);
   table_.SetTableName(table);
+  // Only read: a thesaurus installed read-only serves, and its readers
+  // share the lock.
+  table_.SetReadOnly(true);
   table_.Open();
 }
 

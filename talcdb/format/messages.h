@@ -27,6 +27,14 @@ inline constexpr char kMsgFileTooLarge[] = "Database file '{}' cannot grow past 
 inline constexpr char kMsgEmptyPassword[] = "An encrypted database needs a password";
 inline constexpr char kMsgNewerKeyRecord[] =
     "Database file '{}' derives its key in a way this program does not know";
+inline constexpr char kMsgJournalWrite[] = "Cannot write the journal '{}': {}";
+// A reader met the journal of a writer that stopped and cannot undo it.
+inline constexpr char kMsgHotJournalReadOnly[] =
+    "Database file '{}' was left half-written by a program that stopped, and cannot be restored "
+    "from its journal without write access to the file";
+// A transaction in which a write failed can only be rolled back.
+inline constexpr char kMsgTransactionFailed[] =
+    "A write of the transaction failed; the transaction was rolled back";
 inline constexpr char kMsgBlobVerifyFailed[] = "Blob data of database file '{}' cannot be verified";
 // A field named by a filter, a data set or a key; every layer above reports it.
 inline constexpr char kMsgFieldNotFound[] = "Field '{}' not found";

@@ -94,7 +94,7 @@ TEST(SpinOptions, RejectsWrongCommandLines) {
       {{"--min-difference", ""}, "--min-difference must be a number from 0 to 1, not ''"},
       {{"--min-difference"}, "--min-difference needs a value"},
       {{"--report=yes"}, "unknown option '--report=yes'"},
-      {{"--auto", ""}, "--auto needs a thesaurus file"},
+      {{"--auto", ""}, "--auto needs a thesaurus file or name"},
       {{"--auto", "t", "--max-synonyms", "0"},
        "--max-synonyms must be a whole number from 1, not '0'"},
       {{"--auto", "t", "--protect", "-"},
