@@ -80,11 +80,31 @@ LexicalData::LexicalData(const std::string& folder) {
   std::string key;
   int sense = 0, tagged = 0;
   while (counts >> key >> sense >> tagged) {
-    counts_[Readable(key.substr(0, key.find('%')))] += tagged;
+    const std::size_t percent = key.find('%');
+    const std::string word = Readable(key.substr(0, percent));
+    counts_[word] += tagged;
+    // The sense key's synset type: 1 noun, 2 verb, 3 adjective, 4 adverb,
+    // 5 adjective satellite.
+    static constexpr char kPos[] = {'?', 'n', 'v', 'a', 'r', 'a'};
+    const int type = percent + 1 < key.size() ? key[percent + 1] - '0' : 0;
+    if (type >= 1 && type <= 5) {
+      posCounts_[word + '\t' + kPos[type]] += tagged;
+      senseCounts_[word + '\t' + kPos[type] + '\t' + std::to_string(sense)] += tagged;
+    }
   }
   for (auto it = archaicWords_.begin(); it != archaicWords_.end();) {
     it = Count(*it) > 0 ? archaicWords_.erase(it) : std::next(it);
   }
+}
+
+int LexicalData::Count(const std::string& word, char pos) const {
+  const auto found = posCounts_.find(word + '\t' + pos);
+  return found == posCounts_.end() ? 0 : found->second;
+}
+
+int LexicalData::SenseCount(const std::string& word, char pos, int sense) const {
+  const auto found = senseCounts_.find(word + '\t' + pos + '\t' + std::to_string(sense));
+  return found == senseCounts_.end() ? 0 : found->second;
 }
 
 int LexicalData::Count(const std::string& word) const {

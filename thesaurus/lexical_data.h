@@ -36,6 +36,12 @@ class LexicalData {
   bool TradeName(const std::string& senseKey) const { return tradeNames_.count(senseKey) > 0; }
   // How often the word (lower case, blanks between words) was tagged.
   int Count(const std::string& word) const;
+  // How often the word was tagged as part of speech pos (senses.h letters:
+  // 'n', 'v', 'a', 'r').
+  int Count(const std::string& word, char pos) const;
+  // How often the sense-th sense (from 1, WordNet's order, which the
+  // English thesaurus keeps) of word as pos was tagged.
+  int SenseCount(const std::string& word, char pos, int sense) const;
   // A word found only in archaic senses.
   bool ArchaicWord(const std::string& word) const { return archaicWords_.count(word) > 0; }
   bool Loaded() const { return !counts_.empty(); }
@@ -43,6 +49,9 @@ class LexicalData {
  private:
   std::unordered_set<std::string> offensive_, archaic_, tradeNames_, archaicWords_;
   std::unordered_map<std::string, int> counts_;
+  std::unordered_map<std::string, int> posCounts_;
+  std::unordered_map<std::string, int>
+      senseCounts_;  // "word\tpos\tsense" → count  // "word\tpos" → count
 };
 
 }  // namespace thesaurus

@@ -25,6 +25,21 @@ namespace {
 
 using morphology::EnglishForm;
 
+// The order without a model is a cost, lowest first (measured on a
+// lexical-substitution trial set with bench/lexsub/score.py):
+//   kSenseWeight × the sense's rank among those offered
+// + kCountWeight × −ln P(sense), P from WordNet's tag counts (English)
+// + 0 for a synonym, kSimilarCost for a similar term, kBroaderWeight for a
+//   broader one
+// + kRarityWeight × rarity (0 common … 1 unseen or archaic)
+// − kRepeatBonus for every further sense that offers the same term.
+constexpr double kSenseWeight = 0.5;
+constexpr double kCountWeight = 1.0;
+constexpr double kSimilarCost = 0.3;
+constexpr double kBroaderWeight = 2.0;
+constexpr double kRarityWeight = 1.0;
+constexpr double kRepeatBonus = 1.0;
+
 std::string Lower(std::string_view text) {
   std::string out;
   for (char32_t c : spin::ToUtf32(text)) spin::AppendUtf8(out, spin::LowerCase(c));
@@ -212,6 +227,10 @@ bool TakesAn(std::string_view next) {
     if (w.rfind(consonant, 0) == 0) return false;
   }
   return std::string_view("aeiou").find(w[0]) != std::string_view::npos;
+}
+
+char PosLetter(PosSet pos) {
+  return (pos & kNoun) != 0 ? 'n' : (pos & kVerb) != 0 ? 'v' : (pos & kAdjective) != 0 ? 'a' : 'r';
 }
 
 struct Reading {
@@ -440,6 +459,24 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
   std::vector<Ranked> ranked;
   std::set<std::string> seen;
   int senseRank = 0;
+  // How likely each sense is: WordNet's tag counts of the headword's
+  // senses (English); elsewhere the thesaurus' order alone.
+  std::vector<double> senseCost(result.senses.size(), 0);
+  if (impl_->english != nullptr) {
+    std::map<char, int> numberOf;
+    std::vector<int> counts(result.senses.size(), 0);
+    double total = 0;
+    const std::string lowerHead = Lower(result.headword);
+    for (std::size_t i = 0; i < result.senses.size(); ++i) {
+      const char letter = PosLetter(result.senses[i].pos);
+      counts[i] = impl_->english->SenseCount(lowerHead, letter, ++numberOf[letter]);
+      if (result.senseFits[i]) total += counts[i] + 0.5;
+    }
+    for (std::size_t i = 0; i < result.senses.size(); ++i) {
+      if (result.senseFits[i]) senseCost[i] = -std::log((counts[i] + 0.5) / total);
+    }
+  }
+  std::map<std::string, std::size_t> rankedAt;
   for (std::size_t i = 0; i < result.senses.size(); ++i) {
     if (!result.senseFits[i]) continue;
     const Sense& sense = result.senses[i];
@@ -464,11 +501,11 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
           relationOrder = 0;
           break;
         case Relation::kSimilar:
-          relationOrder = 0.3;
+          relationOrder = kSimilarCost;
           break;
         case Relation::kBroader:
           if (!options.broaderTerms) continue;
-          relationOrder = 4;
+          relationOrder = kBroaderWeight;
           break;
         default:
           continue;  // antonyms, narrower and related terms are no substitutes
@@ -521,18 +558,26 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
       } else if (wordCapital && !spin::StartsWithCapital(c.text)) {
         UpperFirst(c.text);
       }
-      if (!seen.insert(Lower(c.text)).second) continue;
+      if (!seen.insert(Lower(c.text)).second) {
+        // Offered by several senses: more likely whatever the sense.
+        ranked[rankedAt[Lower(c.text)]].order -= kRepeatBonus;
+        continue;
+      }
       // Rarity: how often WordNet's corpus saw the word (English), the
       // thesaurus' own marks (every language).
       if (impl_->english != nullptr) {
-        const int count = impl_->english->Count(lowerTerm);
+        const char posLetter = PosLetter(sense.pos);
+        const int count = sense.pos != 0 ? impl_->english->Count(lowerTerm, posLetter)
+                                         : impl_->english->Count(lowerTerm);
         c.rarity = count == 0 ? (lowerTerm.find(' ') != std::string::npos ? 0.8 : 1.0)
                               : 1.0 / (1.0 + std::log1p(count));
         if (senseArchaic || impl_->english->ArchaicWord(lowerTerm)) c.rarity = 1.0;
       }
       if (RareNote(clean.note)) c.rarity = 1.0;
-      const double rarityOrder = options.orderByRarity ? c.rarity * 1.5 : 0;
-      ranked.push_back({std::move(c), senseRank + relationOrder + rarityOrder});
+      const double rarityOrder = options.orderByRarity ? c.rarity * kRarityWeight : 0;
+      rankedAt[Lower(c.text)] = ranked.size();
+      ranked.push_back({std::move(c), senseRank * kSenseWeight + senseCost[i] * kCountWeight +
+                                          relationOrder + rarityOrder});
       offered = true;
     }
     if (offered) ++senseRank;

@@ -4,7 +4,8 @@
 // and writes "ID TAB TERM TAB TERM ..." (dictionary forms, best first):
 // the candidate layer's alternatives, or with --plain the synonym list of
 // the old lookup (every sense merged, the word as it stands). The --no-
-// options turn one part of the layer off, to measure what it adds.
+// options turn one part of the layer off, to measure what it adds; --pos
+// writes the guessed part of speech (n, v, a, r, - for none) instead.
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -20,11 +21,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   thesaurus::CandidateOptions options;
-  bool plain = false;
+  bool plain = false, pos = false;
   for (int i = 3; i < argc; ++i) {
     const std::string flag = argv[i];
     if (flag == "--plain")
       plain = true;
+    else if (flag == "--pos")
+      pos = true;
     else if (flag == "--no-pos")
       options.guessPos = false;
     else if (flag == "--no-lemmas")
@@ -61,6 +64,15 @@ int main(int argc, char** argv) {
       for (const std::string& s : lookup.synonyms) std::cout << '\t' << s;
     } else {
       const thesaurus::WordCandidates found = finder.Find(sentence, begin, end, options);
+      if (pos) {
+        static constexpr char kLetters[] = "nvar";
+        char letter = '-';
+        for (int b = 0; b < 4; ++b) {
+          if ((found.guessedPos & (1 << b)) != 0) letter = kLetters[b];
+        }
+        std::cout << '\t' << letter << '\n';
+        continue;
+      }
       for (const thesaurus::Candidate& c : found.candidates) std::cout << '\t' << c.term;
     }
     std::cout << '\n';
