@@ -132,7 +132,11 @@ void GuessEnglish(const PosQuery& q, std::array<double, 4>& score) {
     bump(kVerb, 0.5);
     bump(kNoun, -0.5);
   }
-  if (EnglishHave().count(prev)) bump(kVerb, 2);
+  // "has finished": a participle; "has real projects": no verb.
+  if (EnglishHave().count(prev)) {
+    const bool inflectedVerb = q.formPos != kAnyPos && (q.formPos & kVerb) != 0;
+    bump(kVerb, inflectedVerb ? 2 : -0.5);
+  }
   if (EnglishDegree().count(prev)) {
     bump(kAdjective, 2);
     bump(kAdverb, 1.5);
@@ -149,6 +153,14 @@ void GuessEnglish(const PosQuery& q, std::array<double, 4>& score) {
     bump(kAdjective, -0.5);
   }
   if (next == "of") bump(kNoun, 1);
+  if (EnglishHave().count(next)) bump(kNoun, 1.5);
+  // A word the thesaurus knows mainly as an adjective before it: a noun;
+  // a noun after it ("real projects", "project manager").
+  if (q.previousPos == kAdjective && !EnglishDeterminers().count(prev)) {
+    bump(kNoun, 1.5);
+    bump(kVerb, -1);
+  }
+  if (q.nextPos == kNoun && !EnglishDeterminers().count(next)) bump(kAdjective, 1);
   if (EnglishBe().count(next) || EnglishModals().count(next)) bump(kNoun, 1);
   if (EndsWith(word, "ly")) bump(kAdverb, 1.5);
   if ((prev == "." || prev == ",") && next == ".") bump(kAdverb, 0.5);

@@ -28,6 +28,10 @@ struct PosQuery {
   // How many senses of each part of speech the thesaurus has for the
   // word (noun, verb, adjective, adverb); all 0 when it does not say.
   std::array<int, 4> senseCounts{};
+  // The part of speech the thesaurus gives most senses for the previous
+  // and the next word (0: not known).
+  PosSet previousPos = 0;
+  PosSet nextPos = 0;
 };
 
 // The most likely part of speech (one bit), or 0 when nothing is known.

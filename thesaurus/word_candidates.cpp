@@ -10,6 +10,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "morphology/affix_forms.h"
 #include "morphology/english_forms.h"
 #include "morphology/hunspell_dictionary.h"
 #include "spin/char_case.h"
@@ -233,6 +234,36 @@ char PosLetter(PosSet pos) {
   return (pos & kNoun) != 0 ? 'n' : (pos & kVerb) != 0 ? 'v' : (pos & kAdjective) != 0 ? 'a' : 'r';
 }
 
+// A term in the form the word has as a form of lemma; a multi-word term
+// inflects one of its words, the last that can be (a German noun phrase's
+// head is its last word), the others as they are.
+std::optional<std::string> InflectByAffixes(const morphology::AffixForms& affixes,
+                                            const std::string& term, const std::string& word,
+                                            const std::string& lemma) {
+  std::string lemmaEntry = lemma;
+  if (!affixes.IsEntry(lemmaEntry)) {
+    UpperFirst(lemmaEntry);
+    if (!affixes.IsEntry(lemmaEntry)) return std::nullopt;
+  }
+  std::string wordForm = word;
+  if (spin::StartsWithCapital(lemmaEntry) && !spin::StartsWithCapital(wordForm)) {
+    UpperFirst(wordForm);
+  }
+  if (term.find(' ') == std::string::npos) return affixes.Inflect(term, wordForm, lemmaEntry);
+  std::size_t end = term.size();
+  while (end > 0) {
+    const std::size_t space = term.rfind(' ', end - 1);
+    const std::size_t start = space == std::string::npos ? 0 : space + 1;
+    const std::string part = term.substr(start, end - start);
+    if (auto inflected = affixes.Inflect(part, wordForm, lemmaEntry)) {
+      return term.substr(0, start) + *inflected + term.substr(end);
+    }
+    if (space == std::string::npos) break;
+    end = space;
+  }
+  return std::nullopt;
+}
+
 struct Reading {
   std::string lemma;  // lower case
   EnglishForm form = EnglishForm::kBase;
@@ -245,6 +276,7 @@ struct CandidateFinder::Impl {
   std::unordered_map<std::string, std::vector<Sense>> senses;  // lookup key → senses
   std::unordered_map<std::string, std::vector<morphology::EnglishReading>> readings;
   const LexicalData* english = nullptr;
+  std::shared_ptr<const morphology::AffixForms> affixes;
 
   const std::vector<Sense>& SensesOf(ThesaurusAccess& thesaurus, const std::string& key) {
     auto found = senses.find(key);
@@ -260,6 +292,9 @@ CandidateFinder::CandidateFinder(ThesaurusAccess& thesaurus, std::string languag
       dictionary_(dictionary),
       impl_(std::make_unique<Impl>()) {
   if (language_ == "en") impl_->english = &LexicalData::English();
+  if (language_ != "en" && dictionary_ != nullptr) {
+    impl_->affixes = morphology::SharedAffixForms(dictionary_->Name());
+  }
 }
 
 CandidateFinder::~CandidateFinder() = default;
@@ -363,6 +398,31 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
   query.language = language_;
   query.word = written;
   FillNeighbours(text, spanBegin, foundEnd, query);
+  const auto mainPos = [this, &analyze](const std::string& word) -> PosSet {
+    if (word.empty() || word == "." || word == ",") return 0;
+    std::array<int, 4> counts{};
+    const std::vector<Sense>* senses = &impl_->SensesOf(thesaurus_, word);
+    if (senses->empty()) {
+      for (const Reading& r : analyze(word)) {
+        if (!r.inflected) continue;
+        senses = &impl_->SensesOf(thesaurus_, r.lemma);
+        if (!senses->empty()) break;
+      }
+    }
+    for (const Sense& sense : *senses) {
+      for (PosSet bit : {kNoun, kVerb, kAdjective, kAdverb}) {
+        if ((sense.pos & bit) != 0) ++counts[PosIndex(bit)];
+      }
+    }
+    const auto most = std::max_element(counts.begin(), counts.end());
+    if (*most == 0) return 0;
+    static constexpr PosSet kBits[] = {kNoun, kVerb, kAdjective, kAdverb};
+    return kBits[most - counts.begin()];
+  };
+  if (english) {
+    if (!query.before.empty()) query.previousPos = mainPos(query.before.back());
+    if (!query.after.empty()) query.nextPos = mainPos(query.after.front());
+  }
   for (const Found& f : found) {
     const PosSet allowed = english ? FormPos(f.reading.form) : kAnyPos;
     query.formPos |= allowed;
@@ -511,7 +571,10 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
           continue;  // antonyms, narrower and related terms are no substitutes
       }
       CleanTerm clean = SplitNotes(term.text);
-      if (clean.text.empty() || SymbolLike(clean.text)) continue;
+      if (clean.text.empty() || SymbolLike(clean.text) ||
+          clean.text.find(',') != std::string::npos) {
+        continue;
+      }
       if (options.filterOffensive && OffensiveNote(clean.note)) continue;
       // Names only for names; in German only nouns for nouns.
       if (language_ == "de") {
@@ -547,9 +610,14 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
         form = clean.text;
       } else if (english && dictionary_ != nullptr) {
         form = morphology::InflectEnglish(clean.text, reading.form, *dictionary_);
-      } else if (dictionary_ != nullptr) {
-        const std::vector<std::string> forms = dictionary_->Generate(clean.text, written);
-        if (!forms.empty()) form = forms.front();
+      } else if (impl_->affixes != nullptr) {
+        form = InflectByAffixes(*impl_->affixes, clean.text, written, reading.lemma);
+        // Rules alone overgenerate ("aufgebt"): the dictionary has the last word.
+        if (form && dictionary_ != nullptr) {
+          const std::size_t space = form->rfind(' ');
+          const std::string last = space == std::string::npos ? *form : form->substr(space + 1);
+          if (!dictionary_->Spell(last) && !dictionary_->Spell(Lower(last))) form.reset();
+        }
       }
       c.inflected = form.has_value();
       c.text = form.value_or(clean.text);
