@@ -187,6 +187,7 @@ void GuessGerman(const PosQuery& q, std::array<double, 4>& score) {
   for (PartOfSpeech pos : kOrder) {
     if ((shape & pos) != 0) bump(pos, 1);
   }
+  if (!capital && shape == 0) bump(kAdjective, 0.5);  // "schnell", "gut"
 }
 
 void GuessByShape(const PosQuery& q, std::array<double, 4>& score) {
