@@ -301,12 +301,12 @@ void FillNeighbours(std::string_view text, std::size_t begin, std::size_t end, P
     if (!current.empty()) tokens.push_back(std::move(current));
     return tokens;
   };
-  const std::size_t windowBefore = begin > 200 ? begin - 200 : 0;
+  const std::size_t windowBefore = begin > 80 ? begin - 80 : 0;
   std::vector<std::string> before = tokenize(windowBefore, begin);
   if (windowBefore > 0 && !before.empty()) before.erase(before.begin());  // maybe cut
   if (before.size() > 3) before.erase(before.begin(), before.end() - 3);
-  std::vector<std::string> after = tokenize(end, std::min(text.size(), end + 200));
-  if (end + 200 < text.size() && !after.empty()) after.pop_back();
+  std::vector<std::string> after = tokenize(end, std::min(text.size(), end + 80));
+  if (end + 80 < text.size() && !after.empty()) after.pop_back();
   if (after.size() > 3) after.resize(3);
   // "n't" and "'s" split from their words, as the guess knows them.
   query.sentenceStart = before.empty() || before.back() == ".";

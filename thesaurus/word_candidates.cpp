@@ -275,6 +275,7 @@ struct Reading {
 struct CandidateFinder::Impl {
   std::unordered_map<std::string, std::vector<Sense>> senses;  // lookup key → senses
   std::unordered_map<std::string, std::vector<morphology::EnglishReading>> readings;
+  std::unordered_map<std::string, std::vector<Candidate>> candidates;  // see Find
   const LexicalData* english = nullptr;
   std::shared_ptr<const morphology::AffixForms> affixes;
 
@@ -316,12 +317,12 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
   }
   const bool hyphenated = spanBegin != begin || spanEnd != end;
 
-  // Multi-word entries: the longest run of up to four words, one blank
+  // Multi-word entries: the longest run of up to three words, one blank
   // between them, that the thesaurus knows (the head word by its lemma too).
   std::vector<std::pair<std::size_t, std::string>> phrases;  // end, text
   if (!hyphenated) {
     std::size_t at = end;
-    for (int words = 2; words <= 4; ++words) {
+    for (int words = 2; words <= 3; ++words) {
       if (at + 1 >= text.size() || text[at] != ' ' || !IsLetterAt(text, at + 1)) break;
       at = WordEnd(text, at + 1);
       phrases.emplace_back(at, std::string(text.substr(begin, at - begin)));
@@ -468,18 +469,19 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
     if (pastToo) reading.form = auxiliary ? EnglishForm::kParticiple : EnglishForm::kPast;
   }
   result.headword = chosen->headword;
-  result.senses = *chosen->senses;
+  const std::vector<Sense>& senses = *chosen->senses;
+  std::vector<bool> senseFits;
 
   // Senses of thesauri without parts of speech take the shape of their terms.
   const PosSet wordShape = PosByShape(language_, Lower(written));
   const bool capitalNoun = language_ == "de" && spin::StartsWithCapital(written);
-  result.senseFits.assign(result.senses.size(), true);
-  for (std::size_t i = 0; i < result.senses.size(); ++i) {
-    const Sense& sense = result.senses[i];
+  senseFits.assign(senses.size(), true);
+  for (std::size_t i = 0; i < senses.size(); ++i) {
+    const Sense& sense = senses[i];
     if (!options.guessPos) continue;
     if (sense.pos != 0) {
       const PosSet allowed = english ? FormPos(reading.form) : kAnyPos;
-      result.senseFits[i] = guessed != 0 ? (sense.pos & guessed) != 0 : (sense.pos & allowed) != 0;
+      senseFits[i] = guessed != 0 ? (sense.pos & guessed) != 0 : (sense.pos & allowed) != 0;
       continue;
     }
     if (wordShape == 0 && !capitalNoun) continue;
@@ -500,7 +502,7 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
     for (PosSet bit : {kNoun, kVerb, kAdjective, kAdverb}) {
       if ((here & bit) != 0) agree = std::max(agree, votes[PosIndex(bit)]);
     }
-    result.senseFits[i] = agree * 2 >= voters;
+    senseFits[i] = agree * 2 >= voters;
   }
 
   // 4.–6. The terms.
@@ -512,146 +514,164 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
   std::set<std::string> wordForms{Lower(written), Lower(result.headword), Lower(reading.lemma)};
   for (const Reading& r : readings) wordForms.insert(Lower(r.lemma));
 
-  struct Ranked {
-    Candidate candidate;
-    double order;
-  };
-  std::vector<Ranked> ranked;
-  std::set<std::string> seen;
-  int senseRank = 0;
-  // How likely each sense is: WordNet's tag counts of the headword's
-  // senses (English); elsewhere the thesaurus' order alone.
-  std::vector<double> senseCost(result.senses.size(), 0);
-  if (impl_->english != nullptr) {
-    std::map<char, int> numberOf;
-    std::vector<int> counts(result.senses.size(), 0);
-    double total = 0;
-    const std::string lowerHead = Lower(result.headword);
-    for (std::size_t i = 0; i < result.senses.size(); ++i) {
-      const char letter = PosLetter(result.senses[i].pos);
-      counts[i] = impl_->english->SenseCount(lowerHead, letter, ++numberOf[letter]);
-      if (result.senseFits[i]) total += counts[i] + 0.5;
-    }
-    for (std::size_t i = 0; i < result.senses.size(); ++i) {
-      if (result.senseFits[i]) senseCost[i] = -std::log((counts[i] + 0.5) / total);
-    }
-  }
-  std::map<std::string, std::size_t> rankedAt;
-  for (std::size_t i = 0; i < result.senses.size(); ++i) {
-    if (!result.senseFits[i]) continue;
-    const Sense& sense = result.senses[i];
-    bool senseOffensive = false, senseArchaic = false, senseTrade = false;
+  // The terms depend on the word only through what follows; a word met
+  // again in the same role reuses them.
+  std::string cacheKey = written + '\x1f' + result.headword + '\x1f' + reading.lemma;
+  cacheKey += static_cast<char>('0' + static_cast<int>(reading.form));
+  cacheKey += static_cast<char>('0' + guessed);
+  cacheKey += wordIsName ? 'N' : '-';
+  cacheKey += query.sentenceStart ? 'S' : '-';
+  cacheKey +=
+      static_cast<char>('0' + (options.filterOffensive ? 1 : 0) + (options.broaderTerms ? 2 : 0) +
+                        (options.guessPos ? 4 : 0) + (options.useLemmas ? 8 : 0) +
+                        (options.inflect ? 16 : 0) + (options.orderByRarity ? 32 : 0));
+  auto cached = impl_->candidates.find(cacheKey);
+  if (cached == impl_->candidates.end()) {
+    struct Ranked {
+      Candidate candidate;
+      double order;
+    };
+    std::vector<Ranked> ranked;
+    std::set<std::string> seen;
+    int senseRank = 0;
+    // How likely each sense is: WordNet's tag counts of the headword's
+    // senses (English); elsewhere the thesaurus' order alone.
+    std::vector<double> senseCost(senses.size(), 0);
     if (impl_->english != nullptr) {
-      std::vector<std::string> words{Lower(result.headword)};
-      for (const SenseTerm& t : sense.terms) {
-        if (t.relation == Relation::kSynonym) words.push_back(Lower(t.text));
+      std::map<char, int> numberOf;
+      std::vector<int> counts(senses.size(), 0);
+      double total = 0;
+      const std::string lowerHead = Lower(result.headword);
+      for (std::size_t i = 0; i < senses.size(); ++i) {
+        const char letter = PosLetter(senses[i].pos);
+        counts[i] = impl_->english->SenseCount(lowerHead, letter, ++numberOf[letter]);
+        if (senseFits[i]) total += counts[i] + 0.5;
       }
-      const std::string key = LexicalData::SenseKey(words);
-      senseOffensive = impl_->english->Offensive(key);
-      senseArchaic = impl_->english->Archaic(key);
-      senseTrade = impl_->english->TradeName(key);
+      for (std::size_t i = 0; i < senses.size(); ++i) {
+        if (senseFits[i]) senseCost[i] = -std::log((counts[i] + 0.5) / total);
+      }
     }
-    if (senseOffensive && options.filterOffensive) continue;
-    if (senseTrade) continue;
-    bool offered = false;
-    for (const SenseTerm& term : sense.terms) {
-      double relationOrder = 0;
-      switch (term.relation) {
-        case Relation::kSynonym:
-          relationOrder = 0;
-          break;
-        case Relation::kSimilar:
-          relationOrder = kSimilarCost;
-          break;
-        case Relation::kBroader:
-          if (!options.broaderTerms) continue;
-          relationOrder = kBroaderWeight;
-          break;
-        default:
-          continue;  // antonyms, narrower and related terms are no substitutes
-      }
-      CleanTerm clean = SplitNotes(term.text);
-      if (clean.text.empty() || SymbolLike(clean.text) ||
-          clean.text.find(',') != std::string::npos) {
-        continue;
-      }
-      if (options.filterOffensive && OffensiveNote(clean.note)) continue;
-      // Names only for names; in German only nouns for nouns.
-      if (language_ == "de") {
-        const bool termCapital = spin::StartsWithCapital(clean.text);
-        if (termCapital != capitalNoun && !query.sentenceStart) continue;
-        if (CapitalWords(clean.text) >= 2 && !capitalNoun) continue;
-      } else if (!wordIsName && HasCapital(clean.text)) {
-        continue;
-      }
-      const std::string lowerTerm = Lower(clean.text);
-      if (wordForms.count(lowerTerm) > 0) continue;
-      if (english && dictionary_ != nullptr && lowerTerm.find(' ') == std::string::npos) {
-        auto r = impl_->readings.find(lowerTerm);
-        if (r == impl_->readings.end()) {
-          r = impl_->readings
-                  .emplace(lowerTerm, morphology::AnalyzeEnglish(lowerTerm, *dictionary_))
-                  .first;
-        }
-        const bool sameWord = std::any_of(r->second.begin(), r->second.end(), [&](const auto& x) {
-          return wordForms.count(x.lemma) > 0;
-        });
-        if (sameWord) continue;
-      }
-      Candidate c;
-      c.term = clean.text;
-      c.note = clean.note;
-      c.sense = static_cast<int>(i);
-      c.pos = sense.pos;
-      c.relation = term.relation;
-      // 5. The form of the word.
-      std::optional<std::string> form;
-      if (!options.inflect || !reading.inflected) {
-        form = clean.text;
-      } else if (english && dictionary_ != nullptr) {
-        form = morphology::InflectEnglish(clean.text, reading.form, *dictionary_);
-      } else if (impl_->affixes != nullptr) {
-        form = InflectByAffixes(*impl_->affixes, clean.text, written, reading.lemma);
-        // Rules alone overgenerate ("aufgebt"): the dictionary has the last word.
-        if (form && dictionary_ != nullptr) {
-          const std::size_t space = form->rfind(' ');
-          const std::string last = space == std::string::npos ? *form : form->substr(space + 1);
-          if (!dictionary_->Spell(last) && !dictionary_->Spell(Lower(last))) form.reset();
-        }
-      }
-      c.inflected = form.has_value();
-      c.text = form.value_or(clean.text);
-      if (wordAllCapitals) {
-        c.text = Upper(c.text);
-      } else if (wordCapital && !spin::StartsWithCapital(c.text)) {
-        UpperFirst(c.text);
-      }
-      if (!seen.insert(Lower(c.text)).second) {
-        // Offered by several senses: more likely whatever the sense.
-        ranked[rankedAt[Lower(c.text)]].order -= kRepeatBonus;
-        continue;
-      }
-      // Rarity: how often WordNet's corpus saw the word (English), the
-      // thesaurus' own marks (every language).
+    std::map<std::string, std::size_t> rankedAt;
+    for (std::size_t i = 0; i < senses.size(); ++i) {
+      if (!senseFits[i]) continue;
+      const Sense& sense = senses[i];
+      bool senseOffensive = false, senseArchaic = false, senseTrade = false;
       if (impl_->english != nullptr) {
-        const char posLetter = PosLetter(sense.pos);
-        const int count = sense.pos != 0 ? impl_->english->Count(lowerTerm, posLetter)
-                                         : impl_->english->Count(lowerTerm);
-        c.rarity = count == 0 ? (lowerTerm.find(' ') != std::string::npos ? 0.8 : 1.0)
-                              : 1.0 / (1.0 + std::log1p(count));
-        if (senseArchaic || impl_->english->ArchaicWord(lowerTerm)) c.rarity = 1.0;
+        std::vector<std::string> words{Lower(result.headword)};
+        for (const SenseTerm& t : sense.terms) {
+          if (t.relation == Relation::kSynonym) words.push_back(Lower(t.text));
+        }
+        const std::string key = LexicalData::SenseKey(words);
+        senseOffensive = impl_->english->Offensive(key);
+        senseArchaic = impl_->english->Archaic(key);
+        senseTrade = impl_->english->TradeName(key);
       }
-      if (RareNote(clean.note)) c.rarity = 1.0;
-      const double rarityOrder = options.orderByRarity ? c.rarity * kRarityWeight : 0;
-      rankedAt[Lower(c.text)] = ranked.size();
-      ranked.push_back({std::move(c), senseRank * kSenseWeight + senseCost[i] * kCountWeight +
-                                          relationOrder + rarityOrder});
-      offered = true;
+      if (senseOffensive && options.filterOffensive) continue;
+      if (senseTrade) continue;
+      bool offered = false;
+      for (const SenseTerm& term : sense.terms) {
+        double relationOrder = 0;
+        switch (term.relation) {
+          case Relation::kSynonym:
+            relationOrder = 0;
+            break;
+          case Relation::kSimilar:
+            relationOrder = kSimilarCost;
+            break;
+          case Relation::kBroader:
+            if (!options.broaderTerms) continue;
+            relationOrder = kBroaderWeight;
+            break;
+          default:
+            continue;  // antonyms, narrower and related terms are no substitutes
+        }
+        CleanTerm clean = SplitNotes(term.text);
+        if (clean.text.empty() || SymbolLike(clean.text) ||
+            clean.text.find(',') != std::string::npos) {
+          continue;
+        }
+        if (options.filterOffensive && OffensiveNote(clean.note)) continue;
+        // Names only for names; in German only nouns for nouns.
+        if (language_ == "de") {
+          const bool termCapital = spin::StartsWithCapital(clean.text);
+          if (termCapital != capitalNoun && !query.sentenceStart) continue;
+          if (CapitalWords(clean.text) >= 2 && !capitalNoun) continue;
+        } else if (!wordIsName && HasCapital(clean.text)) {
+          continue;
+        }
+        const std::string lowerTerm = Lower(clean.text);
+        if (wordForms.count(lowerTerm) > 0) continue;
+        if (english && dictionary_ != nullptr && lowerTerm.find(' ') == std::string::npos) {
+          auto r = impl_->readings.find(lowerTerm);
+          if (r == impl_->readings.end()) {
+            r = impl_->readings
+                    .emplace(lowerTerm, morphology::AnalyzeEnglish(lowerTerm, *dictionary_))
+                    .first;
+          }
+          const bool sameWord = std::any_of(r->second.begin(), r->second.end(), [&](const auto& x) {
+            return wordForms.count(x.lemma) > 0;
+          });
+          if (sameWord) continue;
+        }
+        Candidate c;
+        c.term = clean.text;
+        c.note = clean.note;
+        c.sense = static_cast<int>(i);
+        c.pos = sense.pos;
+        c.relation = term.relation;
+        // 5. The form of the word.
+        std::optional<std::string> form;
+        if (!options.inflect || !reading.inflected) {
+          form = clean.text;
+        } else if (english && dictionary_ != nullptr) {
+          form = morphology::InflectEnglish(clean.text, reading.form, *dictionary_);
+        } else if (impl_->affixes != nullptr) {
+          form = InflectByAffixes(*impl_->affixes, clean.text, written, reading.lemma);
+          // Rules alone overgenerate ("aufgebt"): the dictionary has the last word.
+          if (form && dictionary_ != nullptr) {
+            const std::size_t space = form->rfind(' ');
+            const std::string last = space == std::string::npos ? *form : form->substr(space + 1);
+            if (!dictionary_->Spell(last) && !dictionary_->Spell(Lower(last))) form.reset();
+          }
+        }
+        c.inflected = form.has_value();
+        c.text = form.value_or(clean.text);
+        if (wordAllCapitals) {
+          c.text = Upper(c.text);
+        } else if (wordCapital && !spin::StartsWithCapital(c.text)) {
+          UpperFirst(c.text);
+        }
+        if (!seen.insert(Lower(c.text)).second) {
+          // Offered by several senses: more likely whatever the sense.
+          ranked[rankedAt[Lower(c.text)]].order -= kRepeatBonus;
+          continue;
+        }
+        // Rarity: how often WordNet's corpus saw the word (English), the
+        // thesaurus' own marks (every language).
+        if (impl_->english != nullptr) {
+          const char posLetter = PosLetter(sense.pos);
+          const int count = sense.pos != 0 ? impl_->english->Count(lowerTerm, posLetter)
+                                           : impl_->english->Count(lowerTerm);
+          c.rarity = count == 0 ? (lowerTerm.find(' ') != std::string::npos ? 0.8 : 1.0)
+                                : 1.0 / (1.0 + std::log1p(count));
+          if (senseArchaic || impl_->english->ArchaicWord(lowerTerm)) c.rarity = 1.0;
+        }
+        if (RareNote(clean.note)) c.rarity = 1.0;
+        const double rarityOrder = options.orderByRarity ? c.rarity * kRarityWeight : 0;
+        rankedAt[Lower(c.text)] = ranked.size();
+        ranked.push_back({std::move(c), senseRank * kSenseWeight + senseCost[i] * kCountWeight +
+                                            relationOrder + rarityOrder});
+        offered = true;
+      }
+      if (offered) ++senseRank;
     }
-    if (offered) ++senseRank;
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const Ranked& a, const Ranked& b) { return a.order < b.order; });
+    std::vector<Candidate> ordered;
+    ordered.reserve(ranked.size());
+    for (Ranked& r : ranked) ordered.push_back(std::move(r.candidate));
+    cached = impl_->candidates.emplace(std::move(cacheKey), std::move(ordered)).first;
   }
-  std::stable_sort(ranked.begin(), ranked.end(),
-                   [](const Ranked& a, const Ranked& b) { return a.order < b.order; });
 
   // "a"/"an" before the span agree with each alternative.
   std::string article;
@@ -663,13 +683,17 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
       result.begin = start;
     }
   }
-  for (Ranked& r : ranked) {
+  result.candidates = cached->second;
+  if (options.keepSenses) {
+    result.senses = senses;
+    result.senseFits = std::move(senseFits);
+  }
+  for (Candidate& c : result.candidates) {
     if (!article.empty()) {
-      std::string fitting = TakesAn(r.candidate.text) ? "an" : "a";
+      std::string fitting = TakesAn(c.text) ? "an" : "a";
       if (spin::StartsWithCapital(article)) UpperFirst(fitting);
-      r.candidate.text = fitting + " " + r.candidate.text;
+      c.text = fitting + " " + c.text;
     }
-    result.candidates.push_back(std::move(r.candidate));
   }
   return result;
 }

@@ -73,6 +73,7 @@ struct CandidateOptions {
   bool useLemmas = true;        // look the word up by its dictionary forms
   bool inflect = true;          // offer terms in the word's form
   bool orderByRarity = true;    // rare words after common ones
+  bool keepSenses = true;       // fill senses and senseFits (the view); off for auto-spin
 };
 
 class CandidateFinder {
