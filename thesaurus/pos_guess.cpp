@@ -188,6 +188,17 @@ void GuessGerman(const PosQuery& q, std::array<double, 4>& score) {
     if ((shape & pos) != 0) bump(pos, 1);
   }
   if (!capital && shape == 0) bump(kAdjective, 0.5);  // "schnell", "gut"
+  // An adjective without an ending is an adverb unless "sein" or "werden"
+  // comes before it ("läuft schnell", "ist schnell").
+  const std::string lower = Lower(q.word);
+  const bool ending = EndsWith(lower, "e") || EndsWith(lower, "en") || EndsWith(lower, "er") ||
+                      EndsWith(lower, "es") || EndsWith(lower, "em");
+  static const WordSet kCopulas{"ist",    "sind", "war",    "waren",  "bin",
+                                "bist",   "seid", "wird",   "werden", "wurde",
+                                "wurden", "sein", "bleibt", "blieb",  "zu"};
+  if (!capital && !ending && !GermanArticles().count(prev)) {
+    bump(kCopulas.count(prev) ? kAdjective : kAdverb, 0.7);
+  }
 }
 
 void GuessByShape(const PosQuery& q, std::array<double, 4>& score) {

@@ -424,9 +424,20 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
     if (!query.before.empty()) query.previousPos = mainPos(query.before.back());
     if (!query.after.empty()) query.nextPos = mainPos(query.after.front());
   }
+  // German: the dictionary forms tell verbs ("zeigt" is a form of
+  // "zeigen") from adjectives and adverbs ("kleine" of "klein").
+  if (language_ == "de" && !spin::StartsWithCapital(written)) {
+    for (const Reading& r : analyze(written)) {
+      const std::string lemma = Lower(r.lemma);
+      const bool verb = lemma.size() > 3 &&
+                        (lemma.ends_with("en") || lemma.ends_with("ern") || lemma.ends_with("eln"));
+      query.formPos |=
+          verb ? static_cast<PosSet>(kVerb) : static_cast<PosSet>(kAdjective | kAdverb);
+    }
+  }
   for (const Found& f : found) {
     const PosSet allowed = english ? FormPos(f.reading.form) : kAnyPos;
-    query.formPos |= allowed;
+    if (english) query.formPos |= allowed;
     for (const Sense& sense : *f.senses) {
       for (PosSet bit : {kNoun, kVerb, kAdjective, kAdverb}) {
         if ((sense.pos & bit & allowed) != 0) ++query.senseCounts[PosIndex(bit)];
