@@ -11,6 +11,7 @@ namespace {
 
 // Irregular verbs: base, past, past participle.
 constexpr const char* kIrregularVerbs[][3] = {
+    {"be", "was", "been"},
     {"arise", "arose", "arisen"},
     {"awake", "awoke", "awoken"},
     {"bear", "bore", "borne"},
@@ -390,6 +391,15 @@ std::optional<std::string> InflectEnglish(std::string_view lemma, EnglishForm fo
       return *head + std::string(lemma.substr(space));
     }
     if (form == EnglishForm::kPlural) {  // "foot race" → "foot races"
+      // "time of day" → "times of day": the head comes before "of".
+      const std::size_t of = lemma.find(" of ");
+      if (of != std::string_view::npos) {
+        const std::size_t start = lemma.rfind(' ', of - 1);
+        const std::size_t headStart = start == std::string_view::npos ? 0 : start + 1;
+        auto head = InflectWord(lemma.substr(headStart, of - headStart), form, dictionary);
+        if (!head) return std::nullopt;
+        return std::string(lemma.substr(0, headStart)) + *head + std::string(lemma.substr(of));
+      }
       const std::size_t last = lemma.rfind(' ');
       auto head = InflectWord(lemma.substr(last + 1), form, dictionary);
       if (!head) return std::nullopt;

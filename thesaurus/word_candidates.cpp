@@ -108,6 +108,31 @@ bool OffensiveNote(std::string_view note) {
   return false;
 }
 
+// English words that are vulgar in every sense, where WordNet marks only
+// some of their senses.
+bool VulgarEnglishWord(std::string_view term) {
+  static constexpr std::string_view kWords[] = {
+      "piss",  "pissing", "pissed", "shit",    "shitting", "fuck", "fucking", "crap",
+      "arse",  "asshole", "bitch",  "bastard", "cunt",     "twat", "wank",    "bollocks",
+      "whore", "slut",    "faggot", "nigger",  "prick",    "pee",  "peeing",  "take a leak"};
+  for (std::string_view word : kWords) {
+    if (term == word) return true;
+  }
+  return false;
+}
+
+// A word without a vowel is an abbreviation ("hrs", "mph", "km").
+bool VowelLess(std::string_view text) {
+  if (text.find(' ') != std::string_view::npos) return false;
+  for (char32_t c : spin::ToUtf32(text)) {
+    if (c >= 0x80 ||
+        std::string_view("aeiouyAEIOUY").find(static_cast<char>(c)) != std::string_view::npos) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // Marks of words a writer reaches for rarely.
 bool RareNote(std::string_view note) {
   for (const char* mark :
@@ -202,7 +227,6 @@ PosSet FormPos(EnglishForm form) {
     case EnglishForm::kPlural:
       return kNoun;
     case EnglishForm::kThird:
-      return kVerb;
     case EnglishForm::kPast:
     case EnglishForm::kParticiple:
       return kVerb;
@@ -329,6 +353,17 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
     }
   }
   const std::string written(text.substr(spanBegin, spanEnd - spanBegin));
+  // Numbers written as words are no word to spin ("one" → "ane").
+  if (english) {
+    static constexpr std::string_view kNumbers[] = {
+        "one",     "two",   "three",  "four",   "five",   "six",     "seven",    "eight",
+        "nine",    "ten",   "eleven", "twelve", "twenty", "hundred", "thousand", "million",
+        "billion", "first", "second", "third",  "fourth", "fifth",   "half",     "dozen"};
+    const std::string lower = Lower(written);
+    for (std::string_view number : kNumbers) {
+      if (lower == number) return result;
+    }
+  }
 
   // 2. The headword and the word's readings.
   auto analyze = [&](const std::string& word) -> std::vector<Reading> {
@@ -598,10 +633,13 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
         }
         CleanTerm clean = SplitNotes(term.text);
         if (clean.text.empty() || SymbolLike(clean.text) ||
-            clean.text.find(',') != std::string::npos) {
+            clean.text.find(',') != std::string::npos || (english && VowelLess(clean.text))) {
           continue;
         }
-        if (options.filterOffensive && OffensiveNote(clean.note)) continue;
+        if (options.filterOffensive &&
+            (OffensiveNote(clean.note) || (english && VulgarEnglishWord(Lower(clean.text))))) {
+          continue;
+        }
         // Names only for names; in German only nouns for nouns.
         if (language_ == "de") {
           const bool termCapital = spin::StartsWithCapital(clean.text);

@@ -86,6 +86,9 @@ const std::map<std::string, std::string> kEnglish = {
     {"side", "a\tilateral\tisidelong\r\nn\tbpart\tsflank"},
     {"fact", "n\tsinformation\tsdetail"},
     {"wind", "n\tsbreeze\tsbreaking wind (vulg.)\tsfarting (derb)\tsgale"},
+    {"one", "n\tsane\tsunity"},
+    {"water", "v\tsirrigate\tspiss\tswet"},
+    {"hour", "n\tshr\tstime of day\tsperiod"},
 };
 
 TEST(CandidateFinder, NeverOffered) {
