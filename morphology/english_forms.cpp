@@ -353,7 +353,9 @@ std::vector<EnglishReading> AnalyzeEnglish(std::string_view word, HunspellDictio
       {"est", {EnglishForm::kSuperlative, EnglishForm::kSuperlative}},
       {"st", {EnglishForm::kSuperlative, EnglishForm::kSuperlative}},
   };
+  const bool known = dictionary.Spell(word);
   for (const Suffix& suffix : kSuffixes) {
+    if (!known) break;
     const std::string_view tail = suffix.tail;
     if (word.size() <= tail.size() + 1 || !EndsWith(word, tail)) continue;
     const std::string stem(word.substr(0, word.size() - tail.size()));
@@ -369,14 +371,19 @@ std::vector<EnglishReading> AnalyzeEnglish(std::string_view word, HunspellDictio
       lemmas.push_back(stem.substr(0, stem.size() - 1));
     }
     for (const std::string& lemma : lemmas) {
-      if (lemma.size() < 2 || !dictionary.Spell(lemma)) continue;
+      // The lemma's spellings of the form must hold the word (cheap, no
+      // lookup) before the dictionary is asked about the lemma.
+      bool spelt = false;
       for (EnglishForm form : suffix.forms) {
-        const std::optional<std::string> back = InflectWord(lemma, form, dictionary);
-        if (back && *back == word) add(lemma, form);
+        const std::vector<std::string> spellings = Suffixed(lemma, form);
+        if (std::find(spellings.begin(), spellings.end(), word) == spellings.end()) continue;
+        if (!spelt && (lemma.size() < 2 || !dictionary.Spell(lemma))) break;
+        spelt = true;
+        add(lemma, form);
       }
     }
   }
-  if (dictionary.Spell(word)) add(std::string(word), EnglishForm::kBase);
+  if (known) add(std::string(word), EnglishForm::kBase);
   return readings;
 }
 

@@ -25,6 +25,7 @@ spin::AutoSpinResult AutoSpinWithThesaurus(std::string_view article, ThesaurusAc
     CandidateFinder finder(thesaurus, language, dictionary.get());
     CandidateOptions spinOptions = candidates;
     spinOptions.keepSenses = false;
+    spinOptions.limit = static_cast<std::size_t>(std::max(options.maxSynonyms, 0)) + 2;
     // German capitalises every noun: the candidate layer tells names apart.
     if (language == "de") options.capitalIsName = false;
     // What the layer reads of the article lies within kContext bytes of the
@@ -32,6 +33,7 @@ spin::AutoSpinResult AutoSpinWithThesaurus(std::string_view article, ThesaurusAc
     // word gives the same alternatives, so repeated phrases are looked up once.
     constexpr std::size_t kContext = 96;
     std::unordered_map<std::string, spin::SpanAlternatives> seen;
+    const std::unique_ptr<ThesaurusAccess::Batch> batch = thesaurus.BeginBatch();
     return spin::AutoSpin(
         article, options, [&](std::string_view text, std::size_t begin, std::size_t end) {
           const std::size_t from = begin > kContext ? begin - kContext : 0;
@@ -48,6 +50,7 @@ spin::AutoSpinResult AutoSpinWithThesaurus(std::string_view article, ThesaurusAc
             span.end += from;
             return span;
           }
+          batch->Tick();
           const WordCandidates candidates = finder.Find(text, begin, end, spinOptions);
           spin::SpanAlternatives span{candidates.begin, candidates.end, {}};
           for (const Candidate& c : candidates.candidates) {

@@ -40,6 +40,8 @@ constexpr double kSimilarCost = 0.3;
 constexpr double kBroaderWeight = 2.0;
 constexpr double kRarityWeight = 1.0;
 constexpr double kRepeatBonus = 1.0;
+// The fitting senses whose terms are read at all.
+constexpr int kMostSenses = 8;
 
 std::string Lower(std::string_view text) {
   std::string out;
@@ -598,8 +600,12 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
       }
     }
     std::map<std::string, std::size_t> rankedAt;
+    int sensesRead = 0;
     for (std::size_t i = 0; i < senses.size(); ++i) {
       if (!senseFits[i]) continue;
+      // Senses far down the thesaurus' order are rare meanings: their
+      // terms would rank last, after every term of the first ones.
+      if (++sensesRead > kMostSenses) break;
       const Sense& sense = senses[i];
       bool senseOffensive = false, senseArchaic = false, senseTrade = false;
       if (impl_->english != nullptr) {
@@ -650,7 +656,14 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
         }
         const std::string lowerTerm = Lower(clean.text);
         if (wordForms.count(lowerTerm) > 0) continue;
-        if (english && dictionary_ != nullptr && lowerTerm.find(' ') == std::string::npos) {
+        // The word itself in another form ("ran" for "runs") shares its first
+        // letters with one of the word's forms; only those are analysed.
+        const bool sharesStart =
+            std::any_of(wordForms.begin(), wordForms.end(), [&lowerTerm](const std::string& f) {
+              return f.size() >= 1 && lowerTerm.size() >= 1 && f[0] == lowerTerm[0];
+            });
+        if (english && dictionary_ != nullptr && sharesStart &&
+            lowerTerm.find(' ') == std::string::npos) {
           auto r = impl_->readings.find(lowerTerm);
           if (r == impl_->readings.end()) {
             r = impl_->readings
@@ -668,31 +681,9 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
         c.sense = static_cast<int>(i);
         c.pos = sense.pos;
         c.relation = term.relation;
-        // 5. The form of the word.
-        std::optional<std::string> form;
-        if (!options.inflect || !reading.inflected) {
-          form = clean.text;
-        } else if (english && dictionary_ != nullptr) {
-          form = morphology::InflectEnglish(clean.text, reading.form, *dictionary_);
-        } else if (impl_->affixes != nullptr) {
-          form = InflectByAffixes(*impl_->affixes, clean.text, written, reading.lemma);
-          // Rules alone overgenerate ("aufgebt"): the dictionary has the last word.
-          if (form && dictionary_ != nullptr) {
-            const std::size_t space = form->rfind(' ');
-            const std::string last = space == std::string::npos ? *form : form->substr(space + 1);
-            if (!dictionary_->Spell(last) && !dictionary_->Spell(Lower(last))) form.reset();
-          }
-        }
-        c.inflected = form.has_value();
-        c.text = form.value_or(clean.text);
-        if (wordAllCapitals) {
-          c.text = Upper(c.text);
-        } else if (wordCapital && !spin::StartsWithCapital(c.text)) {
-          UpperFirst(c.text);
-        }
-        if (!seen.insert(Lower(c.text)).second) {
+        if (!seen.insert(lowerTerm).second) {
           // Offered by several senses: more likely whatever the sense.
-          ranked[rankedAt[Lower(c.text)]].order -= kRepeatBonus;
+          ranked[rankedAt[lowerTerm]].order -= kRepeatBonus;
           continue;
         }
         // Rarity: how often WordNet's corpus saw the word (English), the
@@ -707,18 +698,50 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
         }
         if (RareNote(clean.note)) c.rarity = 1.0;
         const double rarityOrder = options.orderByRarity ? c.rarity * kRarityWeight : 0;
-        rankedAt[Lower(c.text)] = ranked.size();
-        ranked.push_back({std::move(c), senseRank * kSenseWeight + senseCost[i] * kCountWeight +
-                                            relationOrder + rarityOrder});
+        rankedAt[lowerTerm] = ranked.size();
+        ranked.push_back(
+            {std::move(c),
+             (options.orderBySense ? senseRank * kSenseWeight + senseCost[i] * kCountWeight : 0) +
+                 relationOrder + rarityOrder});
         offered = true;
       }
       if (offered) ++senseRank;
     }
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const Ranked& a, const Ranked& b) { return a.order < b.order; });
+    // 5. The form of the word, best first, as far as the caller wants them.
     std::vector<Candidate> ordered;
-    ordered.reserve(ranked.size());
-    for (Ranked& r : ranked) ordered.push_back(std::move(r.candidate));
+    std::set<std::string> forms;
+    std::size_t inflectedCount = 0;
+    for (Ranked& r : ranked) {
+      if (options.limit > 0 && inflectedCount >= options.limit) break;
+      Candidate& c = r.candidate;
+      const std::string& term = c.term;
+      std::optional<std::string> form;
+      if (!options.inflect || !reading.inflected) {
+        form = term;
+      } else if (english && dictionary_ != nullptr) {
+        form = morphology::InflectEnglish(term, reading.form, *dictionary_);
+      } else if (impl_->affixes != nullptr) {
+        form = InflectByAffixes(*impl_->affixes, term, written, reading.lemma);
+        // Rules alone overgenerate ("aufgebt"): the dictionary has the last word.
+        if (form && dictionary_ != nullptr) {
+          const std::size_t space = form->rfind(' ');
+          const std::string last = space == std::string::npos ? *form : form->substr(space + 1);
+          if (!dictionary_->Spell(last) && !dictionary_->Spell(Lower(last))) form.reset();
+        }
+      }
+      c.inflected = form.has_value();
+      c.text = form.value_or(term);
+      if (wordAllCapitals) {
+        c.text = Upper(c.text);
+      } else if (wordCapital && !spin::StartsWithCapital(c.text)) {
+        UpperFirst(c.text);
+      }
+      if (!forms.insert(Lower(c.text)).second) continue;
+      if (c.inflected) ++inflectedCount;
+      ordered.push_back(std::move(c));
+    }
     cached = impl_->candidates.emplace(std::move(cacheKey), std::move(ordered)).first;
   }
 
