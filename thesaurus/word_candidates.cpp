@@ -290,6 +290,54 @@ std::optional<std::string> InflectByAffixes(const morphology::AffixForms& affixe
   return std::nullopt;
 }
 
+// The length of the separable prefix word starts with ("ab", "auf",
+// "nieder", ...), 0 when none.
+std::size_t SeparablePrefixLength(std::string_view word) {
+  static constexpr std::string_view kPrefixes[] = {
+      "zurück", "nieder",   "heraus", "herein", "hinaus", "voran", "vorbei",
+      "weiter", "zusammen", "fest",   "frei",   "fort",   "nach",  "auf",
+      "aus",    "bei",      "ein",    "mit",    "vor",    "weg",   "los",
+      "hin",    "her",      "dar",    "ab",     "an",     "zu",    "um"};
+  for (std::string_view prefix : kPrefixes) {
+    if (word.size() > prefix.size() + 3 && word.substr(0, prefix.size()) == prefix) {
+      return prefix.size();
+    }
+  }
+  return 0;
+}
+
+// What a German past participle looks like: "gemacht", "gelaufen",
+// "verändert", "studiert", "abgeschlossen" (a separable prefix before "ge").
+bool GermanParticipleShape(const std::string& word) {
+  const bool ending = word.ends_with("t") || word.ends_with("en");
+  if (!ending) return false;
+  if (word.rfind("ge", 0) == 0 || word.ends_with("iert")) return true;
+  const std::size_t separable = SeparablePrefixLength(word);
+  if (separable > 0) {
+    return word.compare(separable, 2, "ge") == 0 && word.size() >= separable + 5;
+  }
+  for (const char* prefix : {"be", "ver", "er", "zer", "ent", "emp", "miss"}) {
+    if (word.rfind(prefix, 0) == 0 && word.ends_with("t")) return true;
+  }
+  return false;
+}
+
+// "hat", "ist", "wurde" ... among the words around (before it in a main
+// clause, after it in a subordinate one).
+bool NextToAuxiliary(const PosQuery& query) {
+  static constexpr std::string_view kAuxiliaries[] = {
+      "hat", "habe",  "hast",  "haben",  "habt",   "hatte", "hatten", "ist", "sind",
+      "war", "waren", "wurde", "wurden", "worden", "wird",  "werden", "bin", "bist"};
+  for (const auto* words : {&query.before, &query.after}) {
+    for (const std::string& w : *words) {
+      for (std::string_view aux : kAuxiliaries) {
+        if (w == aux) return true;
+      }
+    }
+  }
+  return false;
+}
+
 struct Reading {
   std::string lemma;  // lower case
   EnglishForm form = EnglishForm::kBase;
@@ -709,6 +757,14 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
     }
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const Ranked& a, const Ranked& b) { return a.order < b.order; });
+    const bool germanParticiple = language_ == "de" && reading.inflected &&
+                                  GermanParticipleShape(Lower(written)) && NextToAuxiliary(query);
+    const std::string lowerLemma = Lower(reading.lemma);
+    const bool germanFinite = language_ == "de" && reading.inflected && !germanParticiple &&
+                              !wordCapital &&
+                              (lowerLemma.ends_with("en") || lowerLemma.ends_with("ern") ||
+                               lowerLemma.ends_with("eln")) &&
+                              SeparablePrefixLength(Lower(written)) == 0;
     // 5. The form of the word, best first, as far as the caller wants them.
     std::vector<Candidate> ordered;
     std::set<std::string> forms;
@@ -738,6 +794,12 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
       } else if (wordCapital && !spin::StartsWithCapital(c.text)) {
         UpperFirst(c.text);
       }
+      // A German past participle takes one ("hat verändert" → "hat
+      // abgewandelt", never "hat ändert").
+      if (germanParticiple && c.inflected && !GermanParticipleShape(Lower(c.text))) continue;
+      // A finite form of a separable verb splits ("zeigt" → "legt ... an"),
+      // which one word in place of another cannot do.
+      if (germanFinite && c.inflected && SeparablePrefixLength(Lower(c.term)) > 0) continue;
       if (!forms.insert(Lower(c.text)).second) continue;
       if (c.inflected) ++inflectedCount;
       ordered.push_back(std::move(c));

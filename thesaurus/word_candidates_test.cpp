@@ -185,6 +185,8 @@ TEST(CandidateFinder, GermanNounsAndNotes) {
                        {"Haus", "\tsGebäude\tshausintern\tsBude (ugs., fig.)"},
                        {"schnell", "\tsrasch\tsRaser\tsflink (veraltet)"},
                        {"klug", "\tsgescheit\tsschlau"},
+                       {"verändern", "\tsändern\tsmodifizieren"},
+                       {"zeigen", "\tsanzeigen\tserweisen"},
                    },
                    {
                        // a noun for a noun, notes whole and left out of the text
@@ -193,6 +195,10 @@ TEST(CandidateFinder, GermanNounsAndNotes) {
                        {"Er fährt schnell nach Hause.", "schnell", {"rasch", "flink"}},
                        // the adjective's ending
                        {"Ein kluger Mann.", "kluger", {"gescheiter", "schlauer"}},
+                       // a participle for a participle ("hat ändert" is no German)
+                       {"Das hat alles verändert.", "verändert", {"modifiziert"}},
+                       // a separable verb would split: not in place of one word
+                       {"Er zeigt Mut.", "zeigt", {"erweist"}},
                    });
 }
 
