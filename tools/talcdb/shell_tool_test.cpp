@@ -65,6 +65,10 @@ TEST_F(ShellToolTest, EachCommandTakesItsOwnOptionsOnly) {
       {"lookup DB happy --where=x", "--where is not an option of lookup (only of delete, update)"},
       {"check DB --password-file", "--password-file needs a value"},
       {"info DB --frobnicate", "unknown option '--frobnicate'"},
+      {"dump DB table --senses", "--senses is not an option of dump (only of lookup)"},
+      {"recover DB x --where y", "--where is not an option of recover (only of delete, update)"},
+      {"lookup DB --batch words --senses",
+       "usage: talcdb lookup FILE --batch WORDLIST [--nearest] [--exclusive] [--password-file F]"},
       {"--index index dump DB table", "'--index' stands before the command; options follow it"},
       {"dump DB", "usage: talcdb dump FILE TABLE [--index NAME] [--header] [--password-file F]"},
   };
