@@ -24,18 +24,31 @@ constexpr auto kBatchHold = std::chrono::milliseconds(20);
 class TalcBatch : public ThesaurusAccess::Batch {
  public:
   TalcBatch(talcdb::TTalcTableIO& words, talcdb::TTalcTableIO* senses)
-      : words_(words), renewAt_(std::chrono::steady_clock::now() + kBatchHold) {
+      : renewAt_(std::chrono::steady_clock::now() + kBatchHold) {
+    words_.emplace(words);
     if (senses != nullptr) senses_.emplace(*senses);
   }
+  // A batch only reads: its unlock has no writes to commit, so the lock's
+  // end cannot fail in a way that loses anything, and is not let escape.
+  ~TalcBatch() override {
+    try {
+      senses_.reset();
+      words_.reset();
+    } catch (const std::exception&) {  // NOLINT(bugprone-empty-catch)
+    }
+  }
+  TalcBatch(const TalcBatch&) = delete;
+  TalcBatch& operator=(const TalcBatch&) = delete;
+
   void Tick() override {
     if (std::chrono::steady_clock::now() < renewAt_) return;
-    words_.Renew();
+    words_->Renew();
     if (senses_) senses_->Renew();
     renewAt_ = std::chrono::steady_clock::now() + kBatchHold;
   }
 
  private:
-  talcdb::TTableLockScope words_;
+  std::optional<talcdb::TTableLockScope> words_;
   std::optional<talcdb::TTableLockScope> senses_;
   std::chrono::steady_clock::time_point renewAt_;
 };
