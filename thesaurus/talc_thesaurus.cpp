@@ -30,7 +30,7 @@ class TalcBatch : public ThesaurusAccess::Batch {
   }
   // A batch only reads: its unlock has no writes to commit, so the lock's
   // end cannot fail in a way that loses anything, and is not let escape.
-  ~TalcBatch() override {
+  ~TalcBatch() noexcept override {
     try {
       senses_.reset();
       words_.reset();
