@@ -28,23 +28,16 @@ class TalcBatch : public ThesaurusAccess::Batch {
     words_.emplace(words);
     if (senses != nullptr) senses_.emplace(*senses);
   }
-  // A batch only reads: its unlock has no writes to commit, so the lock's
-  // end cannot fail in a way that loses anything, and is not let escape.
-  ~TalcBatch() noexcept override {
-    try {
-      senses_.reset();
-      words_.reset();
-    } catch (const std::exception&) {  // NOLINT(bugprone-empty-catch)
-    }
-  }
-  TalcBatch(const TalcBatch&) = delete;
-  TalcBatch& operator=(const TalcBatch&) = delete;
-
   void Tick() override {
-    if (std::chrono::steady_clock::now() < renewAt_) return;
+    if (!words_ || std::chrono::steady_clock::now() < renewAt_) return;
     words_->Renew();
     if (senses_) senses_->Renew();
     renewAt_ = std::chrono::steady_clock::now() + kBatchHold;
+  }
+  // The inner scope first, as they were taken in the other order.
+  void End() override {
+    senses_.reset();
+    words_.reset();
   }
 
  private:
