@@ -46,8 +46,10 @@ int PrintAutoSpun(const SpinOptions& options, const std::string& article) {
 
   thesaurus::TalcThesaurus thesaurus;
   thesaurus.Open(ThesaurusPath(*options.autoThesaurus), thesaurus::kThesaurusTable);
+  thesaurus::CandidateOptions candidates;
+  candidates.filterOffensive = !options.offensive;
   const spin::AutoSpinResult result =
-      thesaurus::AutoSpinWithThesaurus(article, thesaurus, autoOptions);
+      thesaurus::AutoSpinWithThesaurus(article, thesaurus, autoOptions, candidates);
   if (std::fwrite(result.text.data(), 1, result.text.size(), stdout) != result.text.size() ||
       std::fflush(stdout) != 0) {
     throw IoError(kMsgCannotWriteOutput);

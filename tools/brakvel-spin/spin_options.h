@@ -4,7 +4,8 @@
 //                [--encoding utf-8|windows-1252] [FILE|-]
 //   brakvel-spin [--style N] [--seed S] [--count C --out DIR [--prefix P]]
 //                [--min-difference D] [--report] [FILE|-]
-//   brakvel-spin --auto THESAURUS [--max-synonyms K] [--protect FILE]... [--style N] [FILE|-]
+//   brakvel-spin --auto THESAURUS [--max-synonyms K] [--protect FILE]... [--offensive]
+//                [--style N] [FILE|-]
 //   brakvel-spin --check|--stats [--style N] [FILE|-]
 //   brakvel-spin --list-thesauri
 //   brakvel-spin --help | --version
@@ -53,6 +54,7 @@ struct SpinOptions {
   std::optional<std::string> autoThesaurus;
   int maxSynonyms = 3;                    // synonyms per group built
   std::vector<std::string> protectFiles;  // words and phrases to leave alone, one a line
+  bool offensive = false;                 // --auto may offer vulgar and offensive terms
 };
 
 // `args` without the program name.
