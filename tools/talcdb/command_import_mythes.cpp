@@ -3,7 +3,8 @@
 // looks words up in: table "table", field "words" (String 128), memo
 // "synonyms", index "index" on "words"; beside it the table "senses"
 // (docs/senses.md): the same headwords with their senses, parts of speech
-// and relations, which older programs never open. The file holds UTF-8 texts ordered
+// and relations, which older programs never open; and the empty table
+// "about" (thesaurus/thesaurus_facts.h). The file holds UTF-8 texts ordered
 // by the collation of the thesaurus' language (from the DAT file's name, or
 // NAME); --legacy makes a legacy Windows-1252 file, without the extension
 // record, for old programs.

@@ -55,7 +55,8 @@ const std::vector<TCommandHelp>& CommandHelps() {
        "import FILE TABLE TSV [--header] [--password-file F]", importText.c_str()},
       {"import-mythes", "make a thesaurus file from a MyThes thesaurus",
        "import-mythes FILE DAT [--collation NAME] [--legacy]",
-       "Makes a thesaurus database (table \"table\", fields \"words\" and \"synonyms\")\n"
+       "Makes a thesaurus database (table \"table\", fields \"words\" and \"synonyms\";\n"
+       "  table \"senses\"; an empty table \"about\" for its licence and source)\n"
        "  from a MyThes .dat thesaurus in any encoding its first line names;\n"
        "  refuses to replace an existing file. The texts are UTF-8, ordered by the\n"
        "  collation of the thesaurus' language (or NAME, an ICU locale name);\n"
