@@ -52,9 +52,8 @@ SavedCopies WriteCopies(const std::string& folder, const std::string& name, int 
       count, minDifference, runSeed, draw, [&](int number, const std::string& copy) {
         WriteFileAtomically(CopyFilePath(folder, name, number), CopyFileText(copy));
       });
-  saved.saved = static_cast<int>(made.copies.size());
-  const spin::DifferenceSummary summary = spin::SummariseDifferences(made.differences);
-  if (summary.pairs > 0) saved.closest = summary.smallest;
+  saved.saved = made.made;
+  if (made.summary.pairs > 0) saved.closest = made.summary.smallest;
   return saved;
 }
 

@@ -44,5 +44,7 @@ inline constexpr char kMsgCopyExists[] =
     "'{}' already exists; nothing was written (--force replaces earlier copies)";
 // The copies made, the copies asked for and --min-difference as given.
 inline constexpr char kMsgFewerDistinctCopies[] = "made {} of {} copies differing by at least {}\n";
+// Progress of a long --min-difference run on a terminal: copies made so far and asked for.
+inline constexpr char kMsgDistinctProgress[] = "\rmade {} of {} copies";
 
 }  // namespace spin_tool
