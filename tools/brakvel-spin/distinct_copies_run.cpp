@@ -92,7 +92,12 @@ int WriteDistinctCopies(const SpinOptions& options, const std::string& article) 
     progress.Made(number);
     if (options.outDir) {
       const std::filesystem::path path = CopyPath(*options.outDir, options.prefix, number);
-      WriteFileReplacing(path, Encode(spin::WithCrLfLines(copy), options.encoding));
+      const std::string bytes = Encode(spin::WithCrLfLines(copy), options.encoding);
+      if (options.force) {
+        WriteFileReplacing(path, bytes);
+      } else {
+        WriteNewFile(path, bytes);
+      }
       Print(stdout, path.string() + "\n");
     } else {
       Print(stdout, Encode(copy, options.encoding));

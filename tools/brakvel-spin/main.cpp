@@ -64,12 +64,19 @@ int Run(const spin_tool::SpinOptions& options) {
   };
 
   if (options.outDir) {
+    // Nothing of a copy outlives its file: memory stays the same for any count.
+    std::vector<spin::ChoiceSpan> spans;
     for (int i = 1; i <= options.count; ++i) {
       startCopy(i);
-      const std::string copy = spin::RewriteArticle(article);
+      spans.clear();
+      const std::string copy = spin::RewriteArticle(article, spin::CurrentMarkers(), spans);
       const std::filesystem::path path = spin_tool::CopyPath(*options.outDir, options.prefix, i);
-      spin_tool::WriteFileReplacing(path,
-                                    spin_tool::Encode(spin::WithCrLfLines(copy), options.encoding));
+      const std::string bytes = spin_tool::Encode(spin::WithCrLfLines(copy), options.encoding);
+      if (options.force) {
+        spin_tool::WriteFileReplacing(path, bytes);
+      } else {
+        spin_tool::WriteNewFile(path, bytes);
+      }
       std::printf("%s\n", path.c_str());
     }
     if (std::fflush(stdout) != 0) {

@@ -42,6 +42,9 @@ inline constexpr char kMsgNotAFolder[] = "cannot write to '{}': not a folder";
 inline constexpr char kMsgCannotMakeFolder[] = "cannot make the folder '{}': {}";
 inline constexpr char kMsgCopyExists[] =
     "'{}' already exists; nothing was written (--force replaces earlier copies)";
+inline constexpr char kMsgCopyAppeared[] =
+    "'{}' appeared while copies were written and was left as it is (--force replaces earlier "
+    "copies)";
 // The copies made, the copies asked for and --min-difference as given.
 inline constexpr char kMsgFewerDistinctCopies[] = "made {} of {} copies differing by at least {}\n";
 // Progress of a long --min-difference run on a terminal: copies made so far and asked for.
