@@ -14,7 +14,7 @@
 #include "spin/marker_set.h"
 #include "spin/random.h"
 #include "spin/rewrite.h"
-#include "text/windows_1252.h"
+#include "text/file_text.h"
 #include "tools/brakvel-spin/article_report.h"
 #include "tools/brakvel-spin/auto_spin_run.h"
 #include "tools/brakvel-spin/copy_files.h"
@@ -43,7 +43,13 @@ int Report(const spin_tool::SpinOptions& options, const std::string& article) {
 
 int Run(const spin_tool::SpinOptions& options) {
   // UTF-8 when the bytes are, else Windows-1252; copies keep every character.
-  const std::string article = text::TextFromFileBytes(spin_tool::ReadArticle(options.input));
+  const text::FileText file = text::DecodeFileText(spin_tool::ReadArticle(options.input));
+  if (file.doubtful) {
+    const std::string name = options.input == "-" ? "standard input" : "'" + options.input + "'";
+    fmt::print(stderr, spin_tool::kMsgDoubtfulText, name,
+               file.encoding == text::FileTextEncoding::kUtf16 ? "UTF-16" : "Windows-1252");
+  }
+  const std::string& article = file.text;
   if (options.check || options.stats) return Report(options, article);
   if (options.autoThesaurus) return spin_tool::PrintAutoSpun(options, article);
   spin_tool::CheckEncodable(article, options.encoding);
