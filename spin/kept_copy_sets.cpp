@@ -11,59 +11,98 @@ namespace spin {
 
 namespace {
 
-std::uint32_t PopcountAndPlain(const std::uint64_t* a, const std::uint64_t* b, std::size_t words) {
+// The shared count of a candidate bitmap with a kept list of ids: one bit test an id.
+inline std::uint32_t SharedWithList(const std::uint32_t* ids, std::size_t length,
+                                    const std::uint64_t* candidate) {
   std::uint32_t count = 0;
-  for (std::size_t i = 0; i < words; ++i) count += std::popcount(a[i] & b[i]);
+  for (std::size_t k = 0; k < length; ++k) count += (candidate[ids[k] / 64] >> (ids[k] % 64)) & 1U;
   return count;
+}
+
+// The shared counts of the candidate with every kept set; a kept bitmap is
+// never longer than the candidate's, which grows with the numbers met. Kept
+// once for any processor, and again for processors with a popcount
+// instruction of their own (which the baseline x86-64 target lacks) and with
+// AVX-512's, chosen at run time.
+using CountShared = void (*)(const KeptSetPlace* places, std::size_t count,
+                             const std::uint64_t* words, const std::uint32_t* ids,
+                             const std::uint64_t* candidate, std::uint32_t* shared);
+
+void CountSharedPlain(const KeptSetPlace* places, std::size_t count, const std::uint64_t* words,
+                      const std::uint32_t* ids, const std::uint64_t* candidate,
+                      std::uint32_t* shared) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const KeptSetPlace& set = places[i];
+    if (!set.bitmap) {
+      shared[i] = SharedWithList(ids + set.offset, set.length, candidate);
+      continue;
+    }
+    std::uint32_t n = 0;
+    for (std::size_t w = 0; w < set.length; ++w)
+      n += std::popcount(words[set.offset + w] & candidate[w]);
+    shared[i] = n;
+  }
 }
 
 #if defined(__x86_64__)
-// The same count through the processor's popcount instructions, which the
-// baseline x86-64 target lacks; PopcountAnd chooses at run time.
-__attribute__((target("popcnt"))) std::uint32_t PopcountAndScalar(const std::uint64_t* a,
-                                                                  const std::uint64_t* b,
-                                                                  std::size_t words) {
-  std::uint32_t count = 0;
-  for (std::size_t i = 0; i < words; ++i) count += std::popcount(a[i] & b[i]);
-  return count;
+__attribute__((target("popcnt"))) void CountSharedScalar(
+    const KeptSetPlace* places, std::size_t count, const std::uint64_t* words,
+    const std::uint32_t* ids, const std::uint64_t* candidate, std::uint32_t* shared) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const KeptSetPlace& set = places[i];
+    if (!set.bitmap) {
+      shared[i] = SharedWithList(ids + set.offset, set.length, candidate);
+      continue;
+    }
+    std::uint32_t n = 0;
+    for (std::size_t w = 0; w < set.length; ++w)
+      n += std::popcount(words[set.offset + w] & candidate[w]);
+    shared[i] = n;
+  }
 }
 
-__attribute__((target("avx512f,avx512vpopcntdq"))) std::uint32_t PopcountAndWide(
-    const std::uint64_t* a, const std::uint64_t* b, std::size_t words) {
-  __m512i sum = _mm512_setzero_si512();
-  std::size_t i = 0;
-  for (; i + 8 <= words; i += 8) {
-    const __m512i both = _mm512_and_si512(_mm512_loadu_si512(a + i), _mm512_loadu_si512(b + i));
-    sum = _mm512_add_epi64(sum, _mm512_popcnt_epi64(both));
+__attribute__((target("avx512f,avx512vpopcntdq"))) void CountSharedWide(
+    const KeptSetPlace* places, std::size_t count, const std::uint64_t* words,
+    const std::uint32_t* ids, const std::uint64_t* candidate, std::uint32_t* shared) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const KeptSetPlace& set = places[i];
+    if (!set.bitmap) {
+      shared[i] = SharedWithList(ids + set.offset, set.length, candidate);
+      continue;
+    }
+    const std::uint64_t* a = words + set.offset;
+    __m512i sum = _mm512_setzero_si512();
+    std::size_t w = 0;
+    for (; w + 8 <= set.length; w += 8) {
+      const __m512i both =
+          _mm512_and_si512(_mm512_loadu_si512(a + w), _mm512_loadu_si512(candidate + w));
+      sum = _mm512_add_epi64(sum, _mm512_popcnt_epi64(both));
+    }
+    if (w < set.length) {
+      const auto rest = static_cast<__mmask8>((1U << (set.length - w)) - 1);
+      const __m512i both = _mm512_and_si512(_mm512_maskz_loadu_epi64(rest, a + w),
+                                            _mm512_maskz_loadu_epi64(rest, candidate + w));
+      sum = _mm512_add_epi64(sum, _mm512_popcnt_epi64(both));
+    }
+    // Summed through memory: the folding intrinsics trip GCC 12's
+    // uninitialised-value warning inside its own header.
+    std::uint64_t lanes[8];
+    _mm512_storeu_si512(lanes, sum);
+    shared[i] = static_cast<std::uint32_t>(lanes[0] + lanes[1] + lanes[2] + lanes[3] + lanes[4] +
+                                           lanes[5] + lanes[6] + lanes[7]);
   }
-  if (i < words) {
-    const __mmask8 rest = static_cast<__mmask8>((1U << (words - i)) - 1);
-    const __m512i both = _mm512_and_si512(_mm512_maskz_loadu_epi64(rest, a + i),
-                                          _mm512_maskz_loadu_epi64(rest, b + i));
-    sum = _mm512_add_epi64(sum, _mm512_popcnt_epi64(both));
-  }
-  std::uint64_t lanes[8];
-  _mm512_storeu_si512(lanes, sum);
-  std::uint64_t count = 0;
-  for (std::uint64_t lane : lanes) count += lane;
-  return static_cast<std::uint32_t>(count);
 }
 
-using PopcountAndFunction = std::uint32_t (*)(const std::uint64_t*, const std::uint64_t*,
-                                              std::size_t);
-
-PopcountAndFunction ChoosePopcountAnd() {
+CountShared ChooseCountShared() {
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx512vpopcntdq") && __builtin_cpu_supports("avx512f")) {
-    return PopcountAndWide;
+    return CountSharedWide;
   }
-  if (__builtin_cpu_supports("popcnt")) return PopcountAndScalar;
-  return PopcountAndPlain;
+  if (__builtin_cpu_supports("popcnt")) return CountSharedScalar;
+  return CountSharedPlain;
 }
 #else
-using PopcountAndFunction = std::uint32_t (*)(const std::uint64_t*, const std::uint64_t*,
-                                              std::size_t);
-PopcountAndFunction ChoosePopcountAnd() { return PopcountAndPlain; }
+CountShared ChooseCountShared() { return CountSharedPlain; }
 #endif
 
 }  // namespace
@@ -111,27 +150,14 @@ void KeptCopySets::SetCandidate(const std::vector<std::uint64_t>& hashes) {
 }
 
 void KeptCopySets::SharedCounts(std::vector<std::uint32_t>& shared) const {
-  static const PopcountAndFunction popcountAnd = ChoosePopcountAnd();
+  static const CountShared count = ChooseCountShared();
   shared.resize(kept_.size());
-  const std::uint64_t* candidate = candidateBitmap_.data();
-  for (std::size_t i = 0; i < kept_.size(); ++i) {
-    const Kept& set = kept_[i];
-    if (set.bitmap) {
-      // A kept bitmap is never longer than the candidate's: it grows with the numbers met.
-      shared[i] = popcountAnd(bitmapWords_.data() + set.offset, candidate, set.length);
-      continue;
-    }
-    std::uint32_t count = 0;
-    for (std::size_t k = 0; k < set.length; ++k) {
-      const std::uint32_t id = listIds_[set.offset + k];
-      count += (candidate[id / 64] >> (id % 64)) & 1U;
-    }
-    shared[i] = count;
-  }
+  count(kept_.data(), kept_.size(), bitmapWords_.data(), listIds_.data(), candidateBitmap_.data(),
+        shared.data());
 }
 
 void KeptCopySets::KeepCandidate() {
-  Kept set;
+  KeptSetPlace set;
   set.size = static_cast<std::uint32_t>(candidateIds_.size());
   const std::size_t words = candidateIds_.empty() ? 0 : candidateTop_ / 64 + 1;
   set.bitmap = words <= candidateIds_.size();

@@ -27,6 +27,14 @@
 
 namespace spin {
 
+// Where a kept set is stored in KeptCopySets.
+struct KeptSetPlace {
+  std::uint32_t size = 0;  // entries of the set
+  bool bitmap = false;
+  std::size_t offset = 0;  // into the bitmap words or the listed ids
+  std::size_t length = 0;  // words or ids
+};
+
 class KeptCopySets {
  public:
   // Numbers the set of `hashes` (spin::GramHashes, repeats allowed) as the
@@ -44,13 +52,6 @@ class KeptCopySets {
   void KeepCandidate();
 
  private:
-  struct Kept {
-    std::uint32_t size = 0;  // entries of the set
-    bool bitmap = false;
-    std::size_t offset = 0;  // into bitmapWords_ or listIds_
-    std::size_t length = 0;  // words or ids
-  };
-
   std::uint32_t Number(std::uint64_t hash);
 
   // Open addressing over a power-of-two table; a slot is empty when its id is kNoId.
@@ -62,7 +63,7 @@ class KeptCopySets {
   std::vector<std::uint32_t> candidateIds_;  // no repeats, in the order met
   std::uint32_t candidateTop_ = 0;           // largest id of the candidate
   std::vector<std::uint64_t> candidateBitmap_;
-  std::vector<Kept> kept_;
+  std::vector<KeptSetPlace> kept_;
   std::vector<std::uint64_t> bitmapWords_;
   std::vector<std::uint32_t> listIds_;
 };
