@@ -71,7 +71,7 @@ void BM_DistinctCopies(benchmark::State& state) {
   state.counters["draws"] = static_cast<double>(draws);
 }
 BENCHMARK(BM_DistinctCopies)
-    ->Arg(100)
+    ->Arg(200)
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
@@ -85,7 +85,7 @@ void BM_PlainCopies(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlainCopies)
-    ->Arg(100)
+    ->Arg(200)
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
