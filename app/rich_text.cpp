@@ -47,6 +47,17 @@ std::u32string RichText::CharsIn(std::size_t start, std::size_t length) const {
   return out;
 }
 
+std::u32string_view RichText::CharsView(std::size_t start, std::size_t length,
+                                        std::u32string& scratch) const {
+  assert(start <= text_.size() && length <= text_.size() - start);
+  const std::span<const char32_t> front = text_.Front();
+  const std::span<const char32_t> back = text_.Back();
+  if (start + length <= front.size()) return {front.data() + start, length};
+  if (start >= front.size()) return {back.data() + (start - front.size()), length};
+  scratch = CharsIn(start, length);
+  return scratch;
+}
+
 bool RichText::Holds(std::size_t start, std::u32string_view text) const {
   if (start > text_.size() || text.size() > text_.size() - start) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -78,7 +89,21 @@ std::size_t RichText::Find(std::u32string_view text, std::size_t from) const {
   return at == npos ? npos : before.size() + at;
 }
 
-std::string RichText::Text() const { return spin::ToUtf8(Chars()); }
+std::string RichText::Text() const {
+  // Straight from the two stretches of the gap buffer, ASCII without a call.
+  std::string out;
+  out.reserve(text_.size());
+  for (const std::span<const char32_t> part : {text_.Front(), text_.Back()}) {
+    for (const char32_t c : part) {
+      if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+      } else {
+        spin::AppendUtf8(out, c);
+      }
+    }
+  }
+  return out;
+}
 
 void RichText::Append(const std::string& text, const CharFormat& format) {
   Append(spin::ToUtf32(text), format);

@@ -45,6 +45,11 @@ class RichText {
   std::u32string Chars() const;
   // The characters start .. start + length.
   std::u32string CharsIn(std::size_t start, std::size_t length) const;
+  // The same characters without a copy when they lie on one side of the gap
+  // (as a whole document just loaded does), else copied into `scratch`; the
+  // view holds until the document or `scratch` changes.
+  std::u32string_view CharsView(std::size_t start, std::size_t length,
+                                std::u32string& scratch) const;
   char32_t At(std::size_t pos) const { return text_[pos]; }
   // Whether the characters from `start` are `text` (false past the end).
   bool Holds(std::size_t start, std::u32string_view text) const;

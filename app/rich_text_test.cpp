@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "spin/utf8.h"
+
 namespace app {
 namespace {
 
@@ -133,10 +135,11 @@ TEST(RichText, RandomEditsMatchPlainReference) {
   ExpectSame(doc, ref, -1);
 }
 
-// Searches that cross the buffer's gap and ranges read across it answer as
-// the plain text does, wherever the last edit left the gap.
-TEST(RichText, FindAndRangesAcrossTheGap) {
-  const std::u32string text = U"ab\r\ncd\r\n\r\nef\r\n";
+// Searches that cross the buffer's gap, ranges read across it (copied or
+// viewed) and the whole text as UTF-8 answer as the plain text does,
+// wherever the last edit left the gap.
+TEST(RichText, FindRangesAndTextAcrossTheGap) {
+  const std::u32string text = U"ab\r\ncd\r\n\u00E9\r\nef\U0001F600\r\n";
   for (std::size_t edit = 0; edit <= text.size(); ++edit) {
     RichText doc;
     doc.Append(text, CharFormat());
@@ -144,6 +147,7 @@ TEST(RichText, FindAndRangesAcrossTheGap) {
     doc.Replace(edit, 0, U"x", CharFormat());
     doc.Replace(edit, 1, U"", CharFormat());
     ASSERT_EQ(doc.Chars(), text);
+    EXPECT_EQ(doc.Text(), spin::ToUtf8(text));
     for (std::u32string_view needle : {U"\r\n", U"\n\r", U"c", U"ef\r\n", U"zz", U"\r\n\r\n"}) {
       for (std::size_t from = 0; from <= text.size() + 1; ++from) {
         EXPECT_EQ(doc.Find(needle, from),
@@ -154,6 +158,8 @@ TEST(RichText, FindAndRangesAcrossTheGap) {
     for (std::size_t start = 0; start <= text.size(); ++start) {
       for (std::size_t length = 0; start + length <= text.size(); ++length) {
         EXPECT_EQ(doc.CharsIn(start, length), text.substr(start, length));
+        std::u32string scratch = U"old";
+        EXPECT_EQ(doc.CharsView(start, length, scratch), text.substr(start, length));
         EXPECT_TRUE(doc.Holds(start, text.substr(start, length)));
       }
       EXPECT_FALSE(doc.Holds(start, text.substr(start) + U"x"));
