@@ -159,6 +159,29 @@ void RichText::Forget(std::size_t start, std::size_t length) {
   for (std::size_t i = start; i < start + length; ++i) --uses_[ids_[i]];
 }
 
+RichText RichText::FromPlainText(std::string_view text, const CharFormat& format) {
+  std::vector<char32_t> chars;
+  chars.reserve(text.size() + text.size() / 32);
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t c = spin::DecodeUtf8(text, i);
+    if (c != U'\r' && c != U'\n') {
+      chars.push_back(c);
+      continue;
+    }
+    chars.push_back(U'\r');
+    chars.push_back(U'\n');
+    // A line break is one CR, one LF, CR LF or LF CR (NormalizeLineBreaks).
+    if (i < text.size() && text[i] == (c == U'\r' ? '\n' : '\r')) ++i;
+  }
+  RichText doc;
+  if (chars.empty()) return doc;
+  const std::uint32_t id = doc.Intern(format);
+  doc.uses_[id] = chars.size();
+  doc.ids_.Assign(std::vector<std::uint32_t>(chars.size(), id));
+  doc.text_.Assign(std::move(chars));
+  return doc;
+}
+
 void RichText::Clear() {
   text_.clear();
   ids_.clear();

@@ -70,6 +70,10 @@ class RichText {
   }
   // UTF-8 text.
   void Append(const std::string& text, const CharFormat& format);
+  // A document of the UTF-8 `text` with its line breaks made CR LF (as
+  // NormalizeLineBreaks makes them), all in `format`: decoded in one pass
+  // into the storage the document keeps, for a whole plain-text file.
+  static RichText FromPlainText(std::string_view text, const CharFormat& format);
   // Replaces `length` characters from `start` by `piece`, formats and all.
   void Replace(std::size_t start, std::size_t length, const RichText& piece);
   // The characters start .. start + length with their formats.

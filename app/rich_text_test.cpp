@@ -167,5 +167,40 @@ TEST(RichText, FindRangesAndTextAcrossTheGap) {
   }
 }
 
+// A whole plain-text file read in one pass is the document that appending
+// its normalised text makes, and it edits like one.
+TEST(RichText, FromPlainTextIsTheNormalisedTextAppended) {
+  std::mt19937 random(3);
+  std::vector<std::string> texts = {"",
+                                    "a",
+                                    "\r",
+                                    "\n",
+                                    "\r\n",
+                                    "\n\r",
+                                    "\r\r\n\n",
+                                    "x\n\ry\r",
+                                    "caf\u00E9\r\n\U0001F600",
+                                    "bad \xFF\xC3 bytes\n"};
+  const std::string alphabet[] = {"a", "\r", "\n", "\u00E9", "\U0001F600", "\xC3", " "};
+  for (int n = 0; n < 200; ++n) {
+    std::string t;
+    for (std::size_t k = random() % 12; k > 0; --k) t += alphabet[random() % std::size(alphabet)];
+    texts.push_back(t);
+  }
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    RichText appended;
+    appended.Append(NormalizeLineBreaks(text), Coloured(2));
+    RichText read = RichText::FromPlainText(text, Coloured(2));
+    ASSERT_TRUE(read == appended);
+    ASSERT_EQ(read.Chars(), appended.Chars());
+    if (read.Empty()) continue;
+    EXPECT_EQ(read.FormatAt(0), Coloured(2));
+    read.Replace(0, 1, U"z", Coloured(1));
+    appended.Replace(0, 1, U"z", Coloured(1));
+    EXPECT_TRUE(read == appended);
+  }
+}
+
 }  // namespace
 }  // namespace app

@@ -155,7 +155,7 @@ class Reader {
     if (last_par_end_ && *last_par_end_ == out_.Size() && out_.Size() >= 2) {
       out_.Replace(out_.Size() - 2, 2, U"", CharFormat());
     }
-    return WholeLineBreaks(out_);
+    return WholeLineBreaks(std::move(out_));
   }
 
  private:
@@ -420,6 +420,9 @@ class Reader {
   void Text(std::u32string_view bytes) {
     if (!pending_.empty() && state_.format == pending_raw_) {
       pending_ += bytes;
+      // A long stretch in one format goes into the document in pieces, so
+      // that it is never held twice whole.
+      if (pending_.size() >= kPendingPiece) Flush();
       return;
     }
     CharFormat f = state_.format;
@@ -444,8 +447,10 @@ class Reader {
   }
 
   // Lone CR or LF bytes (from \'0d or \'0a) become CR LF in their format.
-  static RichText WholeLineBreaks(const RichText& text) {
-    const std::u32string& s = text.Chars();
+  // A text without them (the usual case) is returned as it is, uncopied.
+  static RichText WholeLineBreaks(RichText text) {
+    std::u32string scratch;
+    const std::u32string_view s = text.CharsView(0, text.Size(), scratch);
     bool whole = true;
     for (std::size_t i = 0; i < s.size() && whole; ++i) {
       if (s[i] == '\r') {
@@ -492,6 +497,7 @@ class Reader {
   std::vector<std::optional<Color>> colors_;
   std::optional<int> red_, green_, blue_;
 
+  static constexpr std::size_t kPendingPiece = 1 << 16;
   RichText out_;
   std::u32string pending_;
   CharFormat pending_format_;
@@ -506,9 +512,7 @@ bool LooksLikeRtf(const std::string& content) { return content.rfind("{\\rtf", 0
 RichText ReadRtf(const std::string& rtf, const CharFormat& fallback) {
   if (!LooksLikeRtf(rtf)) {
     // Plain text: UTF-8 when it is, else Windows-1252.
-    RichText plain;
-    plain.Append(NormalizeLineBreaks(text::TextFromFileBytes(rtf)), fallback);
-    return plain;
+    return RichText::FromPlainText(text::TextFromFileBytes(rtf), fallback);
   }
   return Reader(rtf, fallback).Read();
 }
