@@ -173,11 +173,23 @@ RichText RichText::FromPlainText(std::string_view text, const CharFormat& format
     // A line break is one CR, one LF, CR LF or LF CR (NormalizeLineBreaks).
     if (i < text.size() && text[i] == (c == U'\r' ? '\n' : '\r')) ++i;
   }
+  const std::size_t size = chars.size();
+  return FromRuns(std::move(chars), {{size, format}});
+}
+
+RichText RichText::FromRuns(std::vector<char32_t>&& chars, const std::vector<FormatRun>& runs) {
   RichText doc;
+  std::vector<std::uint32_t> ids;
+  ids.reserve(chars.size());
+  for (const FormatRun& run : runs) {
+    if (run.length == 0) continue;
+    const std::uint32_t id = doc.Intern(run.format);
+    doc.uses_[id] += run.length;
+    ids.insert(ids.end(), run.length, id);
+  }
+  assert(ids.size() == chars.size());
   if (chars.empty()) return doc;
-  const std::uint32_t id = doc.Intern(format);
-  doc.uses_[id] = chars.size();
-  doc.ids_.Assign(std::vector<std::uint32_t>(chars.size(), id));
+  doc.ids_.Assign(std::move(ids));
   doc.text_.Assign(std::move(chars));
   return doc;
 }

@@ -74,6 +74,14 @@ class RichText {
   // NormalizeLineBreaks makes them), all in `format`: decoded in one pass
   // into the storage the document keeps, for a whole plain-text file.
   static RichText FromPlainText(std::string_view text, const CharFormat& format);
+  // A document of `chars`, whose storage it takes over, in the formats of
+  // `runs` (lengths in order, adding up to chars.size()): for readers that
+  // gather a whole file front to back.
+  struct FormatRun {
+    std::size_t length;
+    CharFormat format;
+  };
+  static RichText FromRuns(std::vector<char32_t>&& chars, const std::vector<FormatRun>& runs);
   // Replaces `length` characters from `start` by `piece`, formats and all.
   void Replace(std::size_t start, std::size_t length, const RichText& piece);
   // The characters start .. start + length with their formats.

@@ -202,5 +202,32 @@ TEST(RichText, FromPlainTextIsTheNormalisedTextAppended) {
   }
 }
 
+TEST(RichText, FromRunsIsTheRunsAppended) {
+  const std::u32string text = U"ab\r\n\u00E9\U0001F600cd";
+  struct Case {
+    std::vector<std::size_t> lengths;  // run i in Coloured(i % 3)
+  } cases[] = {{{8}}, {{0, 8}}, {{2, 0, 3, 3}}, {{1, 1, 1, 1, 1, 1, 1, 1}}, {{4, 4, 0}}};
+  for (const Case& c : cases) {
+    RichText appended;
+    std::vector<RichText::FormatRun> runs;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < c.lengths.size(); ++i) {
+      const CharFormat f = Coloured(static_cast<int>(i % 3));
+      appended.Append(std::u32string_view(text).substr(at, c.lengths[i]), f);
+      runs.push_back({c.lengths[i], f});
+      at += c.lengths[i];
+    }
+    RichText built = RichText::FromRuns(std::vector<char32_t>(text.begin(), text.end()), runs);
+    ASSERT_TRUE(built == appended);
+    EXPECT_EQ(built.Runs().size(), appended.Runs().size());
+    // Its bookkeeping of formats holds through edits that drop a format.
+    built.Replace(0, 3, U"", CharFormat());
+    appended.Replace(0, 3, U"", CharFormat());
+    EXPECT_TRUE(built == appended);
+    EXPECT_FALSE(built.ChangesAny([](CharFormat& f) { f.size = f.size; }));
+  }
+  EXPECT_TRUE(RichText::FromRuns({}, {}).Empty());
+}
+
 }  // namespace
 }  // namespace app

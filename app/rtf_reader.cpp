@@ -147,18 +147,39 @@ class Reader {
         ControlSequence();
       } else if (c == '\r' || c == '\n') {
         // Raw line breaks in RTF are layout of the file only.
+      } else if (IsPlainAscii(c) && state_.destination == Destination::kText &&
+                 skip_fallback_ == 0 && !high_surrogate_) {
+        // A stretch of printable ASCII is text as it stands: it goes in at once.
+        const std::size_t start = pos_ - 1;
+        while (pos_ < in_.size() && IsPlainAscii(in_[pos_])) ++pos_;
+        ascii_.assign(in_.begin() + static_cast<std::ptrdiff_t>(start),
+                      in_.begin() + static_cast<std::ptrdiff_t>(pos_));
+        Text(ascii_);
       } else {
         Character(code_page_.Decode(static_cast<unsigned char>(c)));
       }
     }
     Flush();
-    if (last_par_end_ && *last_par_end_ == out_.Size() && out_.Size() >= 2) {
-      out_.Replace(out_.Size() - 2, 2, U"", CharFormat());
+    if (last_par_end_ && *last_par_end_ == chars_.size() && chars_.size() >= 2) {
+      // The last paragraph's break goes: its two characters, from the runs' end.
+      chars_.resize(chars_.size() - 2);
+      for (std::size_t left = 2; left > 0;) {
+        const std::size_t cut = std::min(left, runs_.back().length);
+        runs_.back().length -= cut;
+        left -= cut;
+        if (runs_.back().length == 0) runs_.pop_back();
+      }
     }
-    return WholeLineBreaks(std::move(out_));
+    return WholeLineBreaks(RichText::FromRuns(std::move(chars_), runs_));
   }
 
  private:
+  // Printable ASCII other than the RTF syntax characters: in every code page
+  // a character of its own, and never part of a control.
+  static bool IsPlainAscii(char c) {
+    return c >= 0x20 && c < 0x7F && c != '{' && c != '}' && c != '\\';
+  }
+
   // The format of \plain: font and size resolve at output time, because the
   // font table follows the first \plain a document may hold.
   CharFormat Plain() const {
@@ -345,7 +366,7 @@ class Reader {
       f.highlight = n == 0 ? kNoHighlight : TableColor(n).value_or(kNoHighlight);
     } else if (w == "par" || w == "line" || w == "page" || w == "row") {
       Text(U"\r\n");
-      if (w == "par") last_par_end_ = out_.Size() + pending_.size();
+      if (w == "par") last_par_end_ = chars_.size() + pending_.size();
     } else if (w == "tab" || w == "cell") {
       Text(U"\t");
     } else if (w == "emdash") {
@@ -442,7 +463,12 @@ class Reader {
 
   void Flush() {
     if (pending_.empty()) return;
-    out_.Append(pending_, pending_format_);
+    chars_.insert(chars_.end(), pending_.begin(), pending_.end());
+    if (!runs_.empty() && runs_.back().format == pending_format_) {
+      runs_.back().length += pending_.size();
+    } else {
+      runs_.push_back({pending_.size(), pending_format_});
+    }
     pending_.clear();
   }
 
@@ -498,7 +524,10 @@ class Reader {
   std::optional<int> red_, green_, blue_;
 
   static constexpr std::size_t kPendingPiece = 1 << 16;
-  RichText out_;
+  // The document so far: its characters, and their formats as runs.
+  std::vector<char32_t> chars_;
+  std::vector<RichText::FormatRun> runs_;
+  std::u32string ascii_;  // a stretch of ASCII on its way to Text
   std::u32string pending_;
   CharFormat pending_format_;
   CharFormat pending_raw_;  // state_.format when pending_format_ was resolved
