@@ -354,7 +354,10 @@ void MemoryEditor::LoadFromStream(std::istream& in) {
   // Read in blocks through the buffer, not a character at a time.
   std::ostringstream bytes;
   bytes << in.rdbuf();
-  const std::string content = std::move(bytes).str();
+  LoadContent(std::move(bytes).str());
+}
+
+void MemoryEditor::LoadContent(const std::string& content) {
   const RichText before = Before(0, static_cast<int>(doc_.Size()));
   doc_ = ReadRtf(content, EmptyControlFormat());
   Reported(0, before, static_cast<int>(doc_.Size()));

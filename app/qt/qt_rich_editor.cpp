@@ -363,6 +363,10 @@ void QtRichEditor::LoadFromStream(std::istream& in) {
   model_.LoadFromStream(in);
   changed();
 }
+void QtRichEditor::LoadFromString(const std::string& content) {
+  model_.LoadContent(content);
+  changed();
+}
 
 // ---- Display
 
