@@ -21,8 +21,10 @@
 //      every editor the platform's clipboard, so the editors' own cut, copy
 //      and paste (the context menus) go through the desktop clipboard.
 //   2. Call Start() when the main window is created, Shown() when it is
-//      first shown, OnTimer(id) when a platform timer fires, and Close() when
-//      the main window closes by any means (it deletes temp.rew). A window
+//      first shown, OnTimer(id) when a platform timer fires. Before the
+//      window closes by any means (the window manager, a key, the session's
+//      end), ask QueryClose() whether it may; call Close() when it does
+//      close. A window
 //      that paints before the thesaurus is read starts with
 //      DefaultThesaurus::kOpenWhenNeeded and calls OpenDefaultThesaurus()
 //      after its first paint.
@@ -49,6 +51,7 @@
 #include <vector>
 
 #include "app/platform.h"
+#include "app/recovery_slot.h"
 #include "app/rewritten_copies.h"
 #include "app/rich_editor.h"
 #include "spin/caret_scan.h"
@@ -59,8 +62,8 @@ namespace app {
 // The folders a workspace works with, known to the program at launch.
 struct WorkspaceFolders {
   std::filesystem::path program;  // folder of the executable
-  std::filesystem::path data;     // the user's data folder: temp.rew goes
-                                  // here when `program` cannot be written
+  std::filesystem::path state;    // the user's state folder: every window's
+                                  // recovery file (app/recovery_slot.h)
   std::filesystem::path launch;   // working directory at launch ("text.txt")
   // Further folders of thesauri, searched after `program` in this order (the
   // installed data folder, then the user's); a name found earlier wins.
@@ -147,9 +150,21 @@ class Workspace {
   // auto-spin or a switch of thesaurus has come first, and looks the text
   // under the caret up in it; the window calls it once it is painted.
   void OpenDefaultThesaurus();
-  void Shown();  // first shown: restore temp.rew, focus the article
+  // First shown: offers back the recovery files of windows that no longer
+  // run, focuses the article and starts the automatic save.
+  void Shown();
   void OnTimer(TimerId id);
-  void Close();  // any way of closing: deletes temp.rew; idempotent
+  // Whether the window may close: asks to save a changed article; true
+  // after "No" or a save that went through, false after "Cancel", a
+  // cancelled save dialog or a save that failed. Once true, it stays true
+  // without asking again.
+  bool QueryClose();
+  // Writes the automatic save now (the session is ending); false when it
+  // could not be written, which the status line says.
+  bool AutoSaveNow();
+  // Any way of closing; idempotent. The recovery file goes only when there
+  // is nothing to recover: the article is saved, or the writer said "No".
+  void Close();
 
   // ---- Page bar and About links
   void ShowEditPage();
@@ -165,7 +180,8 @@ class Workspace {
   void SaveProject();
   // Shows the save prompt when the article changed since it was last saved,
   // opened or started; "Yes" runs SaveProject before returning (and a save
-  // that fails throws out of Ask, ending its caller).
+  // that fails throws out of Ask, ending its caller). A prompt closed
+  // without an answer (Escape, its window closed) is "Cancel".
   AskAnswer Ask();
   bool ArticleChanged() const;
   // The close zone of the window-buttons picture: asks, then closes the
@@ -245,8 +261,9 @@ class Workspace {
   const std::string& SavedText() const { return saved_text_; }
   const TargetSpan& Target() const { return target_; }
   const std::filesystem::path& ProgramFolder() const { return folders_.program; }
-  // Where the automatic save goes; known after Start().
-  const std::filesystem::path& AutoSavePath() const { return auto_save_path_; }
+  // Where the automatic save goes; known after Start() (empty when the state
+  // folder cannot be used).
+  std::filesystem::path AutoSavePath() const { return recovery_.Path(); }
   // The format new typing in an empty article starts with (black).
   const CharFormat& ArticleDefaultFormat() const { return default_format_; }
 
@@ -290,6 +307,7 @@ class Workspace {
   void ListThesauri();
   std::vector<std::filesystem::path> ThesaurusFolders() const;
   void AutoSave();
+  void OfferRecoveries();
   void SetPage(Page page);
   void RefreshScrollBars(RichEditor& editor);
   void ClearVariationPanel();
@@ -318,7 +336,11 @@ class Workspace {
 
   WorkspaceFlags flags_;
   WorkspaceView view_;
-  std::filesystem::path auto_save_path_;
+  RecoverySlot recovery_;
+  bool discard_chosen_ = false;  // the writer said "No" to saving on close
+  bool close_approved_ = false;
+  bool auto_save_failed_ = false;
+  std::string recovery_problem_;                        // why there is no recovery file, if so
   std::vector<std::filesystem::path> thesaurus_paths_;  // one per view_.thesauri entry
   std::filesystem::path default_thesaurus_;
   bool default_thesaurus_pending_ = false;

@@ -36,7 +36,7 @@ class SynonymsTest : public WorkspaceTest {
     talc.Close();
     ws = std::make_unique<Workspace>(
         WorkspaceEditors{article, synonyms, variations, result}, platform, talc,
-        WorkspaceFolders{program.path(), DataFolder(), launch.path(), std::move(thesauri)});
+        WorkspaceFolders{program.path(), StateFolder(), launch.path(), std::move(thesauri)});
     ws->Start(when);
     ws->Shown();
   }

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
+#include <QSessionManager>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -70,7 +71,12 @@ QCheckBox* optionBox(const QString& caption, QWidget* parent) {
 app::WorkspaceFolders MainWindow::defaultFolders() {
   app::WorkspaceFolders f;
   f.program = QCoreApplication::applicationDirPath().toStdString();
-  f.data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
+  // Recovery files: $XDG_STATE_HOME, else ~/.local/state.
+  QString state = qEnvironmentVariable("XDG_STATE_HOME");
+  if (state.isEmpty() || QDir::isRelativePath(state)) {
+    state = QDir::homePath() + QStringLiteral("/.local/state");
+  }
+  f.state = (state + QStringLiteral("/brakvel-rewriter")).toStdString();
   f.launch = QDir::currentPath().toStdString();
   // Thesauri: the installed data folder (relative to the program, so an
   // installation under any prefix finds its own), then the user's
@@ -142,6 +148,14 @@ MainWindow::MainWindow(app::WorkspaceFolders folders,
   connectActions();
   createShortcuts();
   qApp->installEventFilter(this);
+#if QT_CONFIG(sessionmanager)
+  connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& session) {
+    const bool mayAsk = session.allowsInteraction();
+    const bool goOn = commitSession(mayAsk);
+    if (mayAsk) session.release();
+    if (!goOn) session.cancel();
+  });
+#endif
   // The thesaurus opens once the window is painted (or at the first lookup
   // before that), so the window shows without waiting for the file.
   workspace_->Start(app::Workspace::DefaultThesaurus::kOpenWhenNeeded);

@@ -82,6 +82,10 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   void minimise();
   void toggleMaximised();
   void closeThroughPrompt() { workspace_->CloseZoneClicked(); }
+  // The desktop session is ending: asks to save when it may ask (false:
+  // the writer cancelled, the session should not end), else keeps the
+  // article in the recovery file.
+  bool commitSession(bool mayAsk);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -69,7 +69,7 @@ class Window {
     if (QFile::exists(built)) QFile::link(built, dir_.filePath(QStringLiteral("default.tdb")));
     app::WorkspaceFolders folders;
     folders.program = dir_.path().toStdString();
-    folders.data = dir_.filePath(QStringLiteral("data")).toStdString();
+    folders.state = dir_.filePath(QStringLiteral("data")).toStdString();
     folders.launch = dir_.path().toStdString();
     window_ = std::make_unique<brakvel::qt::MainWindow>(
         folders, std::make_unique<thesaurus::TalcThesaurus>());
