@@ -23,7 +23,10 @@
 #include "app/qt/qt_rich_editor.h"
 #include "app/qt/save_prompt.h"
 #include "app/qt/sel_button.h"
+#include "app/qt/spell_check.h"
+#include "app/qt/spell_language_box.h"
 #include "brakvel/version.h"
+#include "thesaurus/watched_thesaurus.h"
 
 namespace brakvel::qt {
 namespace {
@@ -121,7 +124,13 @@ MainWindow::MainWindow(app::WorkspaceFolders folders,
   for (QtRichEditor* e : {article_.get(), synonyms_.get(), variations_.get(), result_.get()}) {
     e->SetClipboard(platform_.get());
   }
-  thesaurus_ = thesaurus ? std::move(thesaurus) : std::make_unique<thesaurus::NoThesaurus>();
+  // The spelling dictionary follows the language of each thesaurus opened.
+  thesaurus_ = std::make_unique<thesaurus::WatchedThesaurus>(
+      thesaurus ? std::move(thesaurus) : std::make_unique<thesaurus::NoThesaurus>(), [this] {
+        if (spellCheck_) spellCheck_->thesaurusChanged();
+      });
+  spellCheck_ =
+      std::make_unique<SpellCheck>(*article_, this, [this] { return thesaurus_->CollationName(); });
 
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(4, 4, 4, 4);
@@ -369,6 +378,9 @@ QWidget* MainWindow::createOptionPanel() {
   col->addSpacing(6);
   col->addWidget(markersLabel_);
   col->addWidget(markerStyle_);
+  spellingBox_ = new SpellLanguageBox(*spellCheck_, panel);
+  col->addSpacing(6);
+  col->addWidget(spellingBox_);
   col->addSpacing(6);
   for (QCheckBox* b : {showAsList_, showNearest_, showSelection_, ctrlSentence_, altClause_}) {
     col->addWidget(b);

@@ -13,6 +13,7 @@
 #include "tools/brakvel-spin/copy_files.h"
 #include "tools/brakvel-spin/messages.h"
 #include "tools/brakvel-spin/output_encoding.h"
+#include "tools/brakvel-spin/spelling_run.h"
 
 namespace spin_tool {
 
@@ -45,6 +46,10 @@ void Print(std::FILE* stream, const std::string& text) {
 int WriteDistinctCopies(const SpinOptions& options, const std::string& article) {
   const spin::TMarkerSet markers = spin::MarkerStyle(options.style);
   const double minDifference = options.minDifference.value_or(0.0);
+  // Saved copies are checked for spelling; a copy on standard output is not.
+  const std::unique_ptr<spelling::SpellChecker> speller =
+      options.outDir ? OpenSpelling(options) : nullptr;
+  CopySpelling spelling(speller.get());
   auto draw = [&](std::uint64_t seed) {
     spin::SeedRandom(seed);
     std::vector<spin::ChoiceSpan> spans;
@@ -55,6 +60,7 @@ int WriteDistinctCopies(const SpinOptions& options, const std::string& article) 
       const std::filesystem::path path = CopyPath(*options.outDir, options.prefix, number);
       WriteFileReplacing(path, Encode(spin::WithCrLfLines(copy), options.encoding));
       Print(stdout, path.string() + "\n");
+      spelling.Note(copy);
     } else {
       Print(stdout, Encode(copy, options.encoding));
     }
@@ -63,6 +69,7 @@ int WriteDistinctCopies(const SpinOptions& options, const std::string& article) 
       options.count, minDifference, options.seed ? *options.seed : FreshRunSeed(), draw, keep);
 
   if (options.report) Print(options.outDir ? stdout : stderr, FormatReport(made));
+  Print(stderr, spelling.Report());
   if (made.copies.size() < static_cast<std::size_t>(options.count)) {
     fmt::print(stderr, kMsgFewerDistinctCopies, made.copies.size(), options.count,
                options.minDifferenceText);

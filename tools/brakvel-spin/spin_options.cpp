@@ -30,7 +30,7 @@ constexpr const char* kFlags[] = {"--version", "--force", "--report",
                                   "--spans",   "--check", "--stats"};
 constexpr const char* kOptions[] = {"--style",        "--seed",     "--count", "--out",
                                     "--prefix",       "--encoding", "--auto",  "--min-difference",
-                                    "--max-synonyms", "--protect"};
+                                    "--max-synonyms", "--protect",  "--lang"};
 
 }  // namespace
 
@@ -111,6 +111,10 @@ SpinOptions ParseSpinOptions(const std::vector<std::string>& args) {
     auto k = ParseNumber<int>(text);
     if (!k || *k < 1) throw UsageError(fmt::format(kMsgSynonymCount, text));
     options.maxSynonyms = *k;
+  }
+  if (given("--lang")) {
+    options.language = line.Value("--lang");
+    if (options.language->empty()) throw UsageError(kMsgLanguageName);
   }
   for (const std::string& file : line.Values("--protect")) {
     if (file.empty() || file == "-") throw UsageError(kMsgProtectFile);

@@ -5,7 +5,7 @@
 //   brakvel-spin [--style N] [--seed S] [--count C --out DIR [--prefix P]]
 //                [--min-difference D] [--report] [FILE|-]
 //   brakvel-spin --auto THESAURUS [--max-synonyms K] [--protect FILE]... [--style N] [FILE|-]
-//   brakvel-spin --check|--stats [--style N] [FILE|-]
+//   brakvel-spin --check|--stats [--style N] [--lang TAG] [FILE|-]
 //   brakvel-spin --help | --version
 //
 // ParseSpinOptions reads it with CLI11 under the tools' rules
@@ -40,7 +40,7 @@ struct SpinOptions {
   std::string input = "-";  // "-" is standard input
   bool help = false;
   bool version = false;
-  bool check = false;  // report markup problems instead of rewriting
+  bool check = false;  // report markup problems and misspelt words instead of rewriting
   bool stats = false;  // report groups and copies instead of rewriting
   // Copies must differ from each other by at least this much (0 to 1), as given.
   std::optional<double> minDifference;
@@ -50,7 +50,12 @@ struct SpinOptions {
   std::optional<std::string> autoThesaurus;
   int maxSynonyms = 3;                    // synonyms per group built
   std::vector<std::string> protectFiles;  // words and phrases to leave alone, one a line
+  // The spelling dictionary's language ("en_US", "de"), or kNoSpelling; the
+  // environment's when not given.
+  std::optional<std::string> language;
 };
+
+inline constexpr char kNoSpelling[] = "none";
 
 // `args` without the program name.
 SpinOptions ParseSpinOptions(const std::vector<std::string>& args);
