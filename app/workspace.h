@@ -206,6 +206,9 @@ class Workspace {
   // when a file cannot be written (the files written so far stay).
   SavedCopies SaveCopies(const std::string& folder, const std::string& name, int count,
                          double minDifference = 0.0);
+  // How a saved copy is checked for misspelt words (the front end's spell
+  // check); without it the save report says nothing of spelling.
+  void SetCopySpelling(CopySpelling spelling) { copy_spelling_ = std::move(spelling); }
 
   // ---- Search box and font size
   void SetSearchText(const std::string& text);  // runs the search
@@ -354,6 +357,7 @@ class Workspace {
   // Selection under the caret and variation editing.
   Color caret_colour_ = kBlack;
   std::vector<std::string> multiline_options_;
+  CopySpelling copy_spelling_;
   std::vector<std::string> synonym_list_;
   std::vector<int> article_matches_;  // of the last search, increasing
   std::string headword_;

@@ -154,6 +154,8 @@ MainWindow::MainWindow(app::WorkspaceFolders folders,
       app::WorkspaceEditors{*article_, *synonyms_, *variations_, *result_}, *platform_, *thesaurus_,
       std::move(folders));
   platform_->setWorkspace(workspace_.get());
+  workspace_->SetCopySpelling(
+      [this](const std::string& copy) { return spellCheck_->holdsMisspelling(copy); });
   connectActions();
   createShortcuts();
   qApp->installEventFilter(this);

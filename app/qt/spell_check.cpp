@@ -287,7 +287,8 @@ bool SpellCheck::holdsMisspelling(const std::string& text) {
     tag_ = tag;
     checker_ = tag.empty() ? nullptr : OpenChecker(tag, personal_);
   }
-  return checker_ && !checker_->Misspellings(text, spin::CurrentMarkers()).empty();
+  // A copy holds no groups any more: its marker characters are its text.
+  return checker_ && !checker_->Misspellings(text, spin::TMarkerSet{}).empty();
 }
 
 }  // namespace brakvel::qt

@@ -194,5 +194,22 @@ TEST_F(SpellCheckWindowTest, AddedWordsAreKeptAcrossARestart) {
   EXPECT_EQ(misspelt(), (std::vector<std::string>{"raod"}));
 }
 
+TEST_F(SpellCheckWindowTest, TheSaveOfCopiesCountsTheMisspeltOnes) {
+  // Before any check has run: the save opens the dictionary itself.
+  type(QStringLiteral("The raod <dog~car> <walks~strolls>."));
+  QTemporaryDir out;
+  app::SavedCopies saved = window_->workspace().SaveCopies(out.path().toStdString(), "c", 4);
+  ASSERT_EQ(saved.saved, 4);
+  EXPECT_EQ(saved.misspelt, 4);
+  EXPECT_EQ(app::SavedLine(saved).substr(app::SavedLine(saved).rfind(';')),
+            "; all hold a misspelt word");
+
+  article().SelectAll();
+  type(QStringLiteral("The <dog~car> <walks~strolls>."));
+  saved = window_->workspace().SaveCopies(out.path().toStdString(), "d", 4);
+  EXPECT_EQ(saved.misspelt, 0);
+  EXPECT_EQ(app::SavedLine(saved).find("misspelt"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace brakvel::qt
