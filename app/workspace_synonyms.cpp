@@ -2,15 +2,18 @@
 // synonym view (list or joined, with the headword line above), the click on
 // a synonym that adds it to the variation panel, the two display options and
 // the choice of thesaurus file.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "app/messages.h"
 #include "app/workspace.h"
+#include "morphology/shared_dictionaries.h"
 #include "spin/caret_scan.h"
 #include "spin/char_set.h"
 #include "spin/utf8.h"
 #include "text/collation.h"
+#include "thesaurus/thesaurus_auto_spin.h"
 #include "thesaurus/thesaurus_lookup.h"
 
 namespace app {
@@ -37,7 +40,30 @@ void Workspace::ShowSynonyms(const std::string& word) {
   thesaurus::LookupSynonyms(thesaurus_, word, view_.show_nearest, found);
   synonym_list_ = std::move(found.synonyms);
   headword_ = std::move(found.headword);
+  FindSynonymSenses(word);
   ShowSynonymView();
+}
+
+void Workspace::FindSynonymSenses(const std::string& word) {
+  synonym_senses_ = {};
+  if (!thesaurus_.HasSenses() || word.empty()) return;
+  // The word where it stands, when it is the article's word under the
+  // caret: its neighbours tell its part of speech and its form.
+  constexpr int kContext = 120;
+  std::string sentence = word;
+  std::size_t begin = 0;
+  if (target_.end > target_.start &&
+      article_.TextRange(target_.start, target_.end - target_.start) == word) {
+    const int from = std::max(0, target_.start - kContext);
+    const int to = std::min(article_.TextLength(), target_.end + kContext);
+    const std::string before = article_.TextRange(from, target_.start - from);
+    sentence = before + word + article_.TextRange(target_.end, to - target_.end);
+    begin = before.size();
+  }
+  const std::string language = thesaurus::CollationLanguage(thesaurus_.CollationName());
+  const auto dictionary = morphology::SharedDictionary(language);
+  thesaurus::CandidateFinder finder(thesaurus_, language, dictionary.get());
+  synonym_senses_ = finder.Find(sentence, begin, begin + word.size());
 }
 
 void Workspace::ShowSynonymView() {

@@ -99,6 +99,14 @@ std::optional<DictionaryFiles> PairIn(const std::string& folder, const std::stri
 
 }  // namespace
 
+std::string AffixFileEncoding(const std::string& aff) { return ReadEncoding(aff); }
+
+std::optional<std::string> ConvertEncoding(std::string_view text, const std::string& from,
+                                           const std::string& to) {
+  if (from == to) return std::string(text);
+  return Convert(text, from, to);
+}
+
 std::vector<std::string> DictionaryFolders() {
   std::vector<std::string> folders;
   if (const char* env = std::getenv("DICPATH")) {

@@ -42,6 +42,13 @@ std::vector<std::string> DictionaryFolders();
 std::optional<DictionaryFiles> FindDictionary(std::string_view tag,
                                               const std::vector<std::string>& folders);
 
+// The encoding an .aff file names (its SET line; ISO8859-1 without one).
+std::string AffixFileEncoding(const std::string& aff);
+// text converted between two encodings, in Hunspell's names ("UTF-8",
+// "ISO8859-2", "KOI8-R"); nullopt when a character has no place in `to`.
+std::optional<std::string> ConvertEncoding(std::string_view text, const std::string& from,
+                                           const std::string& to);
+
 class HunspellDictionary {
  public:
   // Opens the pair; throws std::runtime_error("cannot open dictionary
