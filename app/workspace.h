@@ -54,6 +54,7 @@
 #include "app/recovery_slot.h"
 #include "app/rewritten_copies.h"
 #include "app/rich_editor.h"
+#include "app/sense_view.h"
 #include "spin/caret_scan.h"
 #include "thesaurus/thesaurus_access.h"
 #include "thesaurus/word_candidates.h"
@@ -301,7 +302,8 @@ class Workspace {
   // Thesaurus panel.
   void ShowSynonymView();
   void FindSynonymSenses(const std::string& word);
-  void ShowHeadword();
+  void ShowSenseView();
+  void ShowHeadword(const std::string& headword);
   void SynonymViewMouseUp();
   void OpenThesaurus(const std::string& path);
   // Variation editing.
@@ -368,7 +370,8 @@ class Workspace {
   CopySpelling copy_spelling_;
   std::vector<std::string> synonym_list_;
   thesaurus::WordCandidates synonym_senses_;
-  std::vector<int> article_matches_;  // of the last search, increasing
+  std::vector<SenseViewItem> sense_items_;  // the alternatives the synonym view shows by sense
+  std::vector<int> article_matches_;        // of the last search, increasing
   std::string headword_;
   bool panel_fill_pending_ = false;  // a press cleared the panel, nothing refilled it yet
   bool filling_panel_ = false;       // the caret's text is being put into the panel
