@@ -1,5 +1,8 @@
 #include "app/qt/spell_check.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -35,6 +38,17 @@ std::shared_ptr<spelling::SpellChecker> OpenChecker(const std::string& tag,
   } catch (const std::exception&) {
   }
   return checker;
+}
+
+// The worker's share of the processor below the user-interface thread's, so
+// that a check never competes with typing (Linux: each thread has its own
+// nice value). Once per worker thread.
+void YieldToTheUserInterface() {
+  thread_local bool lowered = false;
+  if (lowered) return;
+  lowered = true;
+  constexpr int kNice = 10;
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kNice);
 }
 
 }  // namespace
@@ -102,6 +116,7 @@ void SpellCheck::openDictionary(const std::string& tag) {
   }
   ++running_;
   pool_.start([this, tag, personal = personal_] {
+    YieldToTheUserInterface();
     std::shared_ptr<spelling::SpellChecker> checker = OpenChecker(tag, personal);
     QMetaObject::invokeMethod(
         this, [this, tag, checker] { dictionaryOpened(tag, checker); }, Qt::QueuedConnection);
@@ -145,6 +160,7 @@ void SpellCheck::startCheck() {
   ++running_;
   pool_.start([this, checker = checker_, cancel = cancel_, generation = generation_,
                text = editor_.Text(), markers = spin::CurrentMarkers()] {
+    YieldToTheUserInterface();
     std::vector<int> starts;
     std::vector<int> ends;
     for (const spelling::TextWord& w : checker->Misspellings(text, markers, cancel.get())) {

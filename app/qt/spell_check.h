@@ -8,7 +8,8 @@
 // word after the caret.
 //
 // Threads: the dictionary is opened and the article checked on a worker
-// thread of this object's own pool. A check starts a moment after the last
+// thread of this object's own pool, at a lower priority than the
+// user-interface thread. A check starts a moment after the last
 // edit (kPauseMs), on a copy of the text; its result is drawn on the
 // user-interface thread only if the view has not changed since the check
 // began, otherwise the next check, started by that change, draws instead.
@@ -96,6 +97,8 @@ class SpellCheck : public QObject {
   void checkNow();
   // True while a check or the opening of a dictionary is under way or due.
   bool busy() const { return running_ > 0 || pause_.isActive(); }
+  // True while a check or the opening of a dictionary is under way.
+  bool working() const { return running_ > 0; }
 
  signals:
   // A check's result is drawn (also when no dictionary is in use).
