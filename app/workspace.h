@@ -211,6 +211,9 @@ class Workspace {
   // How a saved copy is checked for misspelt words (the front end's spell
   // check); without it the save report says nothing of spelling.
   void SetCopySpelling(CopySpelling spelling) { copy_spelling_ = std::move(spelling); }
+  // Runs after every thesaurus file opened (the default one, a switch), so
+  // that what follows the thesaurus' language can follow it.
+  void SetThesaurusOpened(std::function<void()> opened) { thesaurus_opened_ = std::move(opened); }
 
   // ---- Search box and font size
   void SetSearchText(const std::string& text);  // runs the search
@@ -368,6 +371,7 @@ class Workspace {
   Color caret_colour_ = kBlack;
   std::vector<std::string> multiline_options_;
   CopySpelling copy_spelling_;
+  std::function<void()> thesaurus_opened_;
   std::vector<std::string> synonym_list_;
   thesaurus::WordCandidates synonym_senses_;
   std::vector<SenseViewItem> sense_items_;  // the alternatives the synonym view shows by sense

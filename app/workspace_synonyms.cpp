@@ -151,6 +151,7 @@ void Workspace::OpenThesaurus(const std::string& path) {
   default_thesaurus_pending_ = false;  // the writer's choice comes first
   thesaurus_.Close();
   thesaurus_.Open(path, kSwitchedTable);
+  if (thesaurus_opened_) thesaurus_opened_();
 }
 
 void Workspace::SelectThesaurus(int index) {

@@ -101,6 +101,19 @@ TEST_F(SynonymsTest, ClickedSynonymBecomesAnOptionOfTheGroup) {
   EXPECT_TRUE(variations.Focused());
 }
 
+TEST_F(SynonymsTest, EveryThesaurusOpenedIsTold) {
+  Restart({}, Workspace::DefaultThesaurus::kOpenWhenNeeded);
+  int opened = 0;
+  ws->SetThesaurusOpened([&] { ++opened; });
+  ws->OpenDefaultThesaurus();
+  EXPECT_EQ(opened, 1);
+  ws->SelectThesaurus(IndexOf("other"));
+  EXPECT_EQ(opened, 2);
+  std::filesystem::remove(program / "other.tdb");
+  ws->SelectThesaurus(IndexOf("other"));  // fails: nothing opened
+  EXPECT_EQ(opened, 2);
+}
+
 TEST_F(SynonymsTest, ChoosingAndSwitchingThesauri) {
   const int other = IndexOf("other"), def = IndexOf("default");
   ASSERT_EQ(ws->View().thesauri.size(), 2u);

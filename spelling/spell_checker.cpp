@@ -2,16 +2,19 @@
 
 #include <cassert>
 
+#include "morphology/shared_dictionaries.h"
+#include "spin/char_case.h"
+#include "spin/utf8.h"
+
 namespace spelling {
 
-SpellChecker::SpellChecker(std::unique_ptr<morphology::HunspellDictionary> dictionary)
+SpellChecker::SpellChecker(std::shared_ptr<morphology::HunspellDictionary> dictionary)
     : dictionary_(std::move(dictionary)) {
   assert(dictionary_);
 }
 
 std::unique_ptr<SpellChecker> SpellChecker::ForLanguage(std::string_view tag) {
-  std::unique_ptr<morphology::HunspellDictionary> dictionary =
-      morphology::HunspellDictionary::OpenLanguage(tag);
+  std::shared_ptr<morphology::HunspellDictionary> dictionary = morphology::SharedDictionary(tag);
   if (!dictionary) return nullptr;
   return std::make_unique<SpellChecker>(std::move(dictionary));
 }
@@ -20,7 +23,7 @@ bool SpellChecker::IsCorrect(std::string_view word) {
   std::string form = CheckedForm(word);
   {
     const std::lock_guard lock(mutex_);
-    if (accepted_.contains(form)) return true;
+    if (IsAccepted(form)) return true;
     if (auto found = verdicts_.find(form); found != verdicts_.end()) return found->second;
   }
   const bool correct = dictionary_->Spell(form);
@@ -37,13 +40,23 @@ std::vector<std::string> SpellChecker::Suggestions(std::string_view word, std::s
 }
 
 void SpellChecker::Accept(std::string_view word) {
+  // Kept beside the dictionary, which other layers share: the writer's words
+  // are no forms for them to offer.
   std::string form = CheckedForm(word);
-  // The dictionary takes the word with its own rules of capitals; a word its
-  // encoding cannot hold is still accepted as it stands.
-  dictionary_->Add(form);
   const std::lock_guard lock(mutex_);
-  verdicts_.clear();
   accepted_.insert(std::move(form));
+}
+
+bool SpellChecker::IsAccepted(const std::string& form) const {
+  if (accepted_.contains(form)) return true;
+  // At the start of a sentence: the word with a capital.
+  std::size_t end = 0;
+  const char32_t first = spin::DecodeUtf8(form, end);
+  if (!spin::IsUpperCase(first)) return false;
+  std::string lowered;
+  spin::AppendUtf8(lowered, spin::LowerCase(first));
+  lowered.append(form, end);
+  return accepted_.contains(lowered);
 }
 
 std::vector<TextWord> SpellChecker::Misspellings(std::string_view text,

@@ -4,9 +4,9 @@
 // Every verdict is kept, so an article is looked up in the dictionary once
 // per distinct word: checking it again after an edit costs a tokenising pass
 // and hash lookups. Words accepted at run time (the personal dictionary's,
-// "Add to dictionary") count as correct from then on, in the forms the
-// dictionary allows for a word of its own (a word accepted in lower case is
-// correct with a capital at the start of a sentence).
+// "Add to dictionary") count as correct from then on, as written or with a
+// capital at the start of a sentence; they stay out of the dictionary,
+// which the morphology shares.
 //
 // Thread safety: every member may be called from any thread at once; a
 // background check and the user interface share one checker.
@@ -30,11 +30,12 @@ namespace spelling {
 
 class SpellChecker {
  public:
-  // dictionary is not null.
-  explicit SpellChecker(std::unique_ptr<morphology::HunspellDictionary> dictionary);
+  // dictionary is not null; it may be shared (the words accepted are added
+  // to it).
+  explicit SpellChecker(std::shared_ptr<morphology::HunspellDictionary> dictionary);
 
-  // The dictionary of a language tag ("en", "de_DE", "pt-PT"); nullptr
-  // when none is installed.
+  // The process's shared dictionary of a language tag ("en", "de_DE",
+  // "pt-PT"); nullptr when none is installed.
   static std::unique_ptr<SpellChecker> ForLanguage(std::string_view tag);
 
   // The dictionary's name: "en_US".
@@ -53,10 +54,14 @@ class SpellChecker {
                                      const std::atomic<bool>* cancel = nullptr);
 
  private:
+  // word or, with a capital first, the word in lower case was accepted.
+  // Called with mutex_ held.
+  bool IsAccepted(const std::string& form) const;
+
   // More distinct words than any article has; past it the verdicts start afresh.
   static constexpr std::size_t kMostVerdicts = 1 << 18;
 
-  std::unique_ptr<morphology::HunspellDictionary> dictionary_;
+  std::shared_ptr<morphology::HunspellDictionary> dictionary_;
   std::mutex mutex_;  // guards the two sets below
   std::unordered_map<std::string, bool> verdicts_;
   std::unordered_set<std::string> accepted_;

@@ -26,7 +26,6 @@
 #include "app/qt/spell_check.h"
 #include "app/qt/spell_language_box.h"
 #include "brakvel/version.h"
-#include "thesaurus/watched_thesaurus.h"
 
 namespace brakvel::qt {
 namespace {
@@ -124,11 +123,7 @@ MainWindow::MainWindow(app::WorkspaceFolders folders,
   for (QtRichEditor* e : {article_.get(), synonyms_.get(), variations_.get(), result_.get()}) {
     e->SetClipboard(platform_.get());
   }
-  // The spelling dictionary follows the language of each thesaurus opened.
-  thesaurus_ = std::make_unique<thesaurus::WatchedThesaurus>(
-      thesaurus ? std::move(thesaurus) : std::make_unique<thesaurus::NoThesaurus>(), [this] {
-        if (spellCheck_) spellCheck_->thesaurusChanged();
-      });
+  thesaurus_ = thesaurus ? std::move(thesaurus) : std::make_unique<thesaurus::NoThesaurus>();
   spellCheck_ =
       std::make_unique<SpellCheck>(*article_, this, [this] { return thesaurus_->CollationName(); });
 
@@ -154,6 +149,8 @@ MainWindow::MainWindow(app::WorkspaceFolders folders,
       app::WorkspaceEditors{*article_, *synonyms_, *variations_, *result_}, *platform_, *thesaurus_,
       std::move(folders));
   platform_->setWorkspace(workspace_.get());
+  // The spelling dictionary follows the language of each thesaurus opened.
+  workspace_->SetThesaurusOpened([this] { spellCheck_->thesaurusChanged(); });
   workspace_->SetCopySpelling(
       [this](const std::string& copy) { return spellCheck_->holdsMisspelling(copy); });
   connectActions();
