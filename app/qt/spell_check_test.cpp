@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -95,6 +96,11 @@ TEST_F(SpellCheckWindowTest, MisspeltWordsAreUnderlinedInTheViewOnly) {
   type(QStringLiteral("The raod <quik~fast> dog https://wrod.org"));
   ASSERT_NO_FATAL_FAILURE(checked());
   EXPECT_EQ(check().dictionaryName(), QStringLiteral("xx_SP"));
+  // Options show the choice, and hide it with the other options.
+  auto* box = window_->findChild<QComboBox*>(QStringLiteral("spellingBox"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->currentData().toString(), QStringLiteral("xx_SP"));
+  EXPECT_EQ(box->isVisible(), window_->workspace().Flags().options_shown);
   EXPECT_EQ(misspelt(), (std::vector<std::string>{"raod", "quik"}));
 
   const std::vector<QTextCharFormat> drawn = drawnAt(positionOf("raod") + 1);

@@ -26,6 +26,8 @@ SpellLanguageBox::SpellLanguageBox(SpellCheck& check, QWidget* parent)
 }
 
 void SpellLanguageBox::showDictionary() {
+  const int chosen = findData(QString::fromStdString(check_.choice()));
+  if (chosen >= 0 && chosen != currentIndex()) setCurrentIndex(chosen);
   const QString name = check_.dictionaryName();
   setItemText(0, name.isEmpty() || check_.choice() != SpellCheck::kFollowThesaurus
                      ? kFollowCaption

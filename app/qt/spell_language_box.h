@@ -14,7 +14,7 @@ class SpellLanguageBox : public QComboBox {
  public:
   SpellLanguageBox(SpellCheck& check, QWidget* parent = nullptr);
 
-  // Shows the dictionary in use beside "thesaurus' language".
+  // Shows the choice and the dictionary in use beside "thesaurus' language".
   void showDictionary();
 
  private:
