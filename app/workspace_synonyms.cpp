@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/messages.h"
 #include "app/workspace.h"
@@ -27,6 +28,24 @@ constexpr Color kSenseHeadingColour = Rgb(105, 105, 105);
 // The user's order without regard to case: the database engine's collation.
 int UserOrderIgnoringCase(std::string_view a, std::string_view b) {
   return text::Collation().Compare(a, b, true);
+}
+
+// The entry of the view under caret, found by the entries' places rather
+// than by the commas of the text, so that a note with a comma stays whole
+// ("Bühne (ugs., fig.)"); "" on a separator or when the view is not the
+// entries' (it was edited).
+std::string EntryAt(const std::vector<std::string>& entries, bool asList, const std::string& text,
+                    int caret) {
+  const std::size_t firstBreak = text.find("\r\n");
+  if (firstBreak == std::string::npos) return {};
+  int at = static_cast<int>(spin::CharCount(std::string_view(text).substr(0, firstBreak))) + 2;
+  const int separator = asList ? 2 : 3;  // CR LF, or " , "
+  for (const std::string& entry : entries) {
+    const int length = static_cast<int>(spin::CharCount(entry));
+    if (caret >= at && caret <= at + length) return entry;
+    at += length + separator;
+  }
+  return {};
 }
 
 }  // namespace
@@ -124,7 +143,9 @@ void Workspace::SynonymViewMouseUp() {
     if (!flags_.multiline_mode) ApplyVariation(VariationPanelLines());
     return;
   }
-  const std::string item = spin::ItemAt(text, caret, spin::ListDelims);
+  std::string item = EntryAt(synonym_list_, view_.show_as_list, text, caret);
+  if (item.empty()) item = spin::ItemAt(text, caret, spin::ListDelims);
+  item = spin::TrimControls(item);
   if (item.empty()) return;
   variations_.AppendLine(item);
   variations_.SetFocus();

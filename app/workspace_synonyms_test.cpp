@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/testing/workspace_fixture.h"
+#include "spin/utf8.h"
 #include "talcdb/dataset/dataset_test_files.h"
 #include "thesaurus/talc_thesaurus.h"
 
@@ -25,7 +26,9 @@ class SynonymsTest : public WorkspaceTest {
 
   void SetUp() override {
     WriteThesaurus((program / "default.tdb").string(),
-                   {{"happy", "merry\r\nglad\r\nGlad"}, {"walk", "stroll\r\nstep"}});
+                   {{"happy", "merry\r\nglad\r\nGlad"},
+                    {"walk", "stroll\r\nstep"},
+                    {"stage", "Theater\r\nPodium (ugs., fig.)"}});
     WriteThesaurus((program / "other.tdb").string(), {{"happy", "joyful"}});
     Restart();
   }
@@ -112,6 +115,23 @@ TEST_F(SynonymsTest, EveryThesaurusOpenedIsTold) {
   std::filesystem::remove(program / "other.tdb");
   ws->SelectThesaurus(IndexOf("other"));  // fails: nothing opened
   EXPECT_EQ(opened, 2);
+}
+
+// An entry whose note holds a comma is added whole, from anywhere in it.
+TEST_F(SynonymsTest, ClickedEntryKeepsItsNoteWhole) {
+  for (const bool list : {false, true}) {
+    SCOPED_TRACE(list);
+    ws->SetShowAsList(list);
+    variations.SetText("");
+    article.SetText("on stage now");
+    Click(article, 5);
+    const std::string view = synonyms.Text();
+    ASSERT_NE(view.find("fig."), std::string::npos) << view;
+    const std::u32string chars = spin::ToUtf32(view);
+    const int fig = static_cast<int>(chars.find(U"fig.")) + 1;
+    Click(synonyms, fig);
+    EXPECT_EQ(variations.Text(), "stage\r\nPodium (ugs., fig.)");
+  }
 }
 
 TEST_F(SynonymsTest, ChoosingAndSwitchingThesauri) {

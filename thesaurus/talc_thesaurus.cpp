@@ -46,6 +46,9 @@ void TalcThesaurus::Open(const std::string& path, const std::string& table) {
   Close();
   table_.SetDatabaseName(path);
   table_.SetTableName(table);
+  // Only read: a thesaurus installed read-only serves, and its readers
+  // share the lock.
+  table_.SetReadOnly(true);
   table_.Open();
   const talcdb::TTalcDatabase* database = table_.Database();
   if (database == nullptr) return;

@@ -20,10 +20,11 @@ class ThesaurusAccess {
 
   // A batch of lookups (auto-spin's) under one hold of the file's lock, so
   // that each takes none of its own; Tick between two lookups lets waiting
-  // writers in now and then. The thesaurus must outlive its batch.
+  // writers in now and then. The thesaurus must outlive its batch, whose
+  // end releases the lock and may raise what the release raises.
   class Batch {
    public:
-    virtual ~Batch() = default;
+    virtual ~Batch() noexcept(false) = default;
     virtual void Tick() {}
   };
   virtual std::unique_ptr<Batch> BeginBatch() { return std::make_unique<Batch>(); }
