@@ -40,6 +40,10 @@ void ArticleStatus::Update(std::string article, const spin::TMarkerSet& markers)
   const std::string_view text = text_;
   stats_.Measure(text, markers);
   problems_ = spin::CheckMarkup(text, stats_.Forest(), markers);
+  if (!(stats_.Copies() == shownCopies_)) {
+    shownCopies_ = stats_.Copies();
+    copiesText_ = CopiesText(shownCopies_);
+  }
   // The steps: blocks without the next noted character are only counted.
   steps_.clear();
   std::size_t lead = 0;  // the characters before `at`
@@ -77,7 +81,7 @@ std::size_t ArticleStatus::ByteOffset(std::size_t chars) const {
 
 std::string ArticleStatus::ArticleText() const {
   if (stats_.Groups() == 0) return "no groups";
-  return Counted(stats_.Groups(), "group") + ", " + CopiesText(stats_.Copies());
+  return Counted(stats_.Groups(), "group") + ", " + copiesText_;
 }
 
 std::string ArticleStatus::CaretText(std::size_t caretChars) const {

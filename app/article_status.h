@@ -55,6 +55,11 @@ class ArticleStatus {
   std::size_t ByteOffset(std::size_t chars) const;
 
   std::string text_;  // the article of the last update, for caret positions
+  // The article's copies as the line shows them, kept while the count stays
+  // (writing it out takes long for a count of thousands of digits). An
+  // article has at least one copy: the first update always writes it.
+  spin::BigUnsigned shownCopies_ = 0;
+  std::string copiesText_;
   // The byte offset of every kStepChars-th character, from character 0.
   std::vector<std::size_t> steps_;
 };
