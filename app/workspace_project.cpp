@@ -49,6 +49,8 @@ void Workspace::SaveProjectOrThrow() {
 }
 
 void Workspace::ClearProjectEditors() {
+  // Undo brings the article of the project before back.
+  article_.BeginUndoStep({}, {});
   article_.Clear();
   synonyms_.Clear();
   ClearVariationPanel();

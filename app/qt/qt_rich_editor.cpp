@@ -106,6 +106,11 @@ void QtRichEditor::documentChanged(int start, const app::RichText& before, int i
     return;
   }
   if (!undoEnabled_) return;
+  // A change that put back what was there (a group rebuilt as it stood)
+  // leaves nothing to undo.
+  if (inserted == removed && model_.Document().Slice(static_cast<std::size_t>(start),
+                                                     static_cast<std::size_t>(inserted)) == before)
+    return;
   if (!undo_.empty()) undo_.back().changes.push_back({start, before, inserted});
   if (!redo_.empty()) redo_.back().changes.push_back({start, before, inserted});
 }
@@ -437,6 +442,11 @@ void QtRichEditor::pushUndo(bool typing) {
   if (!undoEnabled_) return;
   if (typing && typingRun_) return;
   typingRun_ = typing;
+  // A step that nothing went into yet (a command that changed nothing)
+  // gives way: every step undoes something.
+  if (!undo_.empty() && undo_.back().changes.empty() && !undo_.back().undone &&
+      !undo_.back().redone)
+    undo_.pop_back();
   redo_.clear();  // a new edit ends the way forward
   Step step;
   step.start = SelStart();
@@ -533,7 +543,21 @@ QtRichEditor::Step QtRichEditor::stepHistory(std::vector<Step>& from, std::vecto
   return s;
 }
 
+bool QtRichEditor::canUndo() const {
+  if (!undoEnabled_) return false;
+  for (auto s = undo_.rbegin(); s != undo_.rend(); ++s)
+    if (!s->changes.empty() || s->undone || s->redone) return true;
+  return false;
+}
+
+void QtRichEditor::dropEmptySteps() {
+  while (!undo_.empty() && undo_.back().changes.empty() && !undo_.back().undone &&
+         !undo_.back().redone)
+    undo_.pop_back();
+}
+
 void QtRichEditor::userUndo() {
+  dropEmptySteps();
   if (!undoEnabled_ || undo_.empty()) return;
   const Step s = stepHistory(undo_, redo_);
   if (s.undone) s.undone();
