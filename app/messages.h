@@ -18,6 +18,8 @@ inline constexpr char kMsgAutoSpinNoneInArticle[] =
     "Auto-spin found no word with synonyms in the article.";
 inline constexpr char kMsgCopiesNotSaved[] =
     "The rewritten articles were not saved into \"{}\": {}";
+inline constexpr char kMsgTooManyCopies[] =
+    "{} copies are more than can be saved at once: at most 100000.";
 inline constexpr char kMsgNotAnInteger[] = "'{}' is not a valid integer value";
 inline constexpr char kMsgNotAPercentage[] = "'{}' is not a percentage from 0 to 100";
 inline constexpr char kMsgCannotCreateFile[] = "Cannot create file \"{}\"";
@@ -27,6 +29,10 @@ inline constexpr char kMsgRecoveryNotWritten[] =
 inline constexpr char kMsgRecoveryFolderUnusable[] =
     "No recovery file can be kept: the folder {} cannot be used ({}).";
 inline constexpr char kMsgNotSaved[] = "The project was not saved: {}";
+inline constexpr char kMsgReplacedOne[] = "Replaced 1 match.";
+inline constexpr char kMsgReplacedMany[] = "Replaced {} matches.";
+inline constexpr char kMsgNothingReplaced[] = "Nothing replaced: \"{}\" is not in the article.";
+inline constexpr char kMsgNotOpened[] = "Could not open \"{}\": {}";
 // The offer of a recovery file: its time, then its project's name.
 inline constexpr char kMsgRestoreToday[] = "Restore the article you were writing at {}?";
 inline constexpr char kMsgRestoreOnDay[] = "Restore the article you were writing on {} at {}?";

@@ -114,6 +114,8 @@ class Platform {
   // Hands a web address to the desktop's default browser.
   virtual void OpenUrl(const std::string& url) = 0;
   virtual void SetWindowTitle(const std::string& title) = 0;
+  // A project file was opened or saved (for the recent files).
+  virtual void ProjectFileUsed(const std::string& path) { (void)path; }
   // Closes the main window; the front end then calls Workspace::Close.
   virtual void CloseMainWindow() = 0;
   // Makes a folder the process's current working directory.

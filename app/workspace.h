@@ -114,6 +114,8 @@ struct WorkspaceView {
   // Search box.
   std::string search_text;
   bool whole_word = false;
+  bool match_case = false;
+  std::string replace_text;
   int search_matches = 0;  // matches in the article
   int search_current = 0;  // 1-based: the match F3 selected last; 0 for none
   // What went wrong with the last command that failed, in a short plain
@@ -177,7 +179,19 @@ class Workspace {
   // ---- Projects
   void NewProject();
   void OpenProject();
+  // Opens a file named on the command line or in the recent files, asking
+  // first as OpenProject does.
+  void OpenFile(const std::string& path);
+  // Saves to the project's own .rew file; asks for a file the first time
+  // (and for a project opened from a text file).
   void SaveProject();
+  void SaveProjectAs();
+  // The file the project was opened from or saved to; empty for none.
+  const std::filesystem::path& ProjectPath() const { return project_path_; }
+  // "*story.rew – Brakvel Article Rewriter": the file's name, marked while
+  // the article has changes not saved.
+  std::string WindowTitle() const;
+  static constexpr const char* kProgramName = "Brakvel Article Rewriter";
   // Shows the save prompt when the article changed since it was last saved,
   // opened or started; "Yes" runs SaveProject before returning (and a save
   // that fails throws out of Ask, ending its caller). A prompt closed
@@ -196,7 +210,8 @@ class Workspace {
   void ToggleSavePanel();  // the "Save rewritten articles" button
   void SaveLinkClicked();  // the link label of the save panel
   void SetNameBoxText(const std::string& text);
-  void SetCountBoxText(const std::string& text);       // cut to 3 characters
+  static constexpr int kMaxCopies = 100000;
+  void SetCountBoxText(const std::string& text);       // cut to 6 characters
   void SetDifferenceBoxText(const std::string& text);  // cut to 3 characters
   // Whether the count and difference boxes accept a typed key: digits and Backspace.
   static bool CountBoxAcceptsKey(char key);
@@ -210,6 +225,16 @@ class Workspace {
   // ---- Search box and font size
   void SetSearchText(const std::string& text);  // runs the search
   void SetWholeWord(bool on);                   // runs the search
+  void SetMatchCase(bool on);                   // runs the search
+  // Find next (F3, Enter in the search box) or previous (Shift+F3): runs
+  // the search and selects the article's next or previous match.
+  void FindNext(bool backward);
+  // Replace: the selected match is replaced and the next one selected (the
+  // first press, with no match selected, finds one). Replace all: every
+  // match at once, one undo step, the count in the status line.
+  void SetReplaceText(const std::string& text);
+  void ReplaceCurrent();
+  void ReplaceAll();
   void SearchIconClicked();
   // F3 runs the search and selects the article's next match after the
   // caret, Shift+F3 the previous one; both go round at the ends.
@@ -225,6 +250,9 @@ class Workspace {
   void SetAltClause(bool on);
   // The marker style selector: rewrites the article's markers (0..4).
   void SelectMarkerStyle(int index);
+  // The style a window starts with (its settings), before any article is
+  // in it: nothing to rewrite and no undo step.
+  void StartWithMarkerStyle(int index);
 
   // ---- Thesaurus panel (workspace_synonyms.cpp). "show synonymes as a list"
   // re-formats the synonyms shown; "show nearest word" looks up again.
@@ -246,6 +274,10 @@ class Workspace {
   void AutoSpin();
   static constexpr int kAutoSpinSynonyms = 3;
   void PasteIntoVariationPanel();  // the variation panel's "Paste"
+  // "Select sentence" / "Select clause" (the context menu): the sentence
+  // or the clause (up to the next comma) at the caret becomes the target,
+  // as a Ctrl+click or an Alt+click (Ctrl+Shift+click) takes it.
+  void TakeSentence(bool clause);
   // Looks word up and shows its synonyms (and headword) in the synonym view;
   // a closed thesaurus leaves the view as it was. Throws what the database
   // engine throws, ending the handler that called it.
@@ -276,9 +308,11 @@ class Workspace {
   void ShowMessage(const std::string& text);
   // Selects the article's next (or previous) search match.
   void MoveToMatch(bool backward);
+  bool SelectionIsMatch() const;
 
   void BindEditorEvents();
-  void ArticleMouseDown();
+  void ArticleMouseDown(const MouseEvent& event);
+  void FillPanel(const std::string& taken);
   void ArticleMouseMove();
   void ArticleMouseUp();
   void ArticleKeyDown(int key);
@@ -291,7 +325,7 @@ class Workspace {
   // Thesaurus panel.
   void ShowSynonymView();
   void ShowHeadword();
-  void SynonymViewMouseUp();
+  void SynonymViewMouseUp(const MouseEvent& event);
   void OpenThesaurus(const std::string& path);
   // Variation editing.
   void ApplyVariation(const std::vector<std::string>& strings);
@@ -300,6 +334,10 @@ class Workspace {
   std::vector<std::string> VariationPanelLines() const;
 
   void SaveProjectOrThrow();
+  void SaveProjectTo(const std::optional<std::string>& path);
+  void LoadProject(const std::string& path);
+  void SetProjectPath(const std::filesystem::path& path);
+  void ShowTitle();
   std::string RewriteOnce(const std::string& text);
   void ChooseAutoSavePath();
   // Opens default_thesaurus_ if it is still to open; a failure is said once.
@@ -337,6 +375,9 @@ class Workspace {
   WorkspaceFlags flags_;
   WorkspaceView view_;
   RecoverySlot recovery_;
+  std::filesystem::path project_path_;
+  bool unsaved_mark_ = false;  // the title's mark: changed since saved or opened
+  std::string shown_title_;
   bool discard_chosen_ = false;  // the writer said "No" to saving on close
   bool close_approved_ = false;
   bool auto_save_failed_ = false;
@@ -357,6 +398,7 @@ class Workspace {
   std::vector<std::string> synonym_list_;
   std::vector<int> article_matches_;  // of the last search, increasing
   std::string headword_;
+  int press_position_ = -1;          // where the last press in the article went down
   bool panel_fill_pending_ = false;  // a press cleared the panel, nothing refilled it yet
   bool filling_panel_ = false;       // the caret's text is being put into the panel
 };

@@ -56,9 +56,12 @@ void Workspace::ShowHeadword() {
   synonyms_.SetSelUnderline(true);
 }
 
-void Workspace::SynonymViewMouseUp() {
+void Workspace::SynonymViewMouseUp(const MouseEvent& event) {
+  if (event.button != MouseButton::kLeft) return;
   const std::string text = synonyms_.Text();
-  const int caret = synonyms_.SelStart();
+  // The word under the pointer, where the editor knows it: the caret may
+  // still be where an earlier click or a scroll left it.
+  const int caret = event.position >= 0 ? event.position : synonyms_.SelStart();
   if (text.empty() || synonyms_.LineFromChar(caret) == 0) return;  // the headword line
   const std::string item = spin::ItemAt(text, caret, spin::ListDelims);
   if (item.empty()) return;

@@ -135,6 +135,10 @@ void Workspace::ApplyToAll() {
     // 1.
     const std::string text = article_.Text();
     const std::string word = variations_.Line(0);
+    if (word.empty()) {
+      flags_.busy = false;
+      return;
+    }
     const int n = static_cast<int>(spin::CharCount(word));
     const int skip = target_.start + 2;
     const int panel_length = static_cast<int>(spin::CharCount(variations_.Text()));

@@ -38,14 +38,16 @@ DesktopPlatform::DesktopPlatform(QWidget& mainWindow, Window& window)
       dialog.setDefaultSuffix(QString::fromStdString(options.default_ext));
     }
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.prompt_overwrite);
-    if (!fileDialogFolder_.isEmpty()) dialog.setDirectory(fileDialogFolder_);
+    dialog.setDirectory(fileDialogFolder_.isEmpty() ? QDir::homePath() : fileDialogFolder_);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
       return std::nullopt;
     }
     return dialog.selectedFiles().first();
   };
   folderDialog = [this]() -> std::optional<QString> {
-    const QString folder = QFileDialog::getExistingDirectory(&mainWindow_);
+    const QString folder = QFileDialog::getExistingDirectory(
+        &mainWindow_, QString(),
+        fileDialogFolder_.isEmpty() ? QDir::homePath() : fileDialogFolder_);
     if (folder.isEmpty()) return std::nullopt;
     return folder;
   };
@@ -175,6 +177,10 @@ void DesktopPlatform::OpenUrl(const std::string& url) { urlOpener(QString::fromS
 
 void DesktopPlatform::SetWindowTitle(const std::string& title) {
   mainWindow_.setWindowTitle(QString::fromStdString(title));
+}
+
+void DesktopPlatform::ProjectFileUsed(const std::string& path) {
+  window_.projectFileUsed(QString::fromStdString(path));
 }
 
 void DesktopPlatform::CloseMainWindow() {

@@ -42,6 +42,7 @@ class DesktopPlatform : public QObject, public app::Platform, public app::Clipbo
     virtual QWidget* focusTarget(app::FocusTarget target) = 0;
     virtual void showView(app::ViewPart part) = 0;
     virtual SavePrompt& savePrompt() = 0;
+    virtual void projectFileUsed(const QString& path) { (void)path; }
   };
 
   DesktopPlatform(QWidget& mainWindow, Window& window);
@@ -56,8 +57,9 @@ class DesktopPlatform : public QObject, public app::Platform, public app::Clipbo
   // The offer of a recovery file (a message box unless replaced).
   std::function<app::RestoreAnswer(const QString& question)> restoreOffer;
   // The folder the Open and Save dialogs start in: the folder of the file last
-  // chosen in either (empty, the current folder, before the first).
+  // chosen in either (empty before the first: the home folder).
   const QString& fileDialogFolder() const { return fileDialogFolder_; }
+  void setFileDialogFolder(const QString& folder) { fileDialogFolder_ = folder; }
   // Where web addresses go (the desktop's browser unless replaced).
   std::function<void(const QString&)> urlOpener;
 
@@ -83,6 +85,7 @@ class DesktopPlatform : public QObject, public app::Platform, public app::Clipbo
   void SetBusy(bool on) override;
   void OpenUrl(const std::string& url) override;
   void SetWindowTitle(const std::string& title) override;
+  void ProjectFileUsed(const std::string& path) override;
   void CloseMainWindow() override;
   void SetCurrentDirectory(const std::string& folder) override;
   void ViewChanged(app::ViewPart part) override;

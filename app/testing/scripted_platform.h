@@ -32,6 +32,7 @@ class ScriptedPlatform : public Platform {
   std::vector<std::string> log;
   std::string clipboard;
   std::string title;
+  std::vector<std::string> files_used;    // ProjectFileUsed, in order
   std::map<TimerId, int> running_timers;  // id -> interval
   int prompts_shown = 0;
   std::vector<std::string> restore_questions;
@@ -97,6 +98,7 @@ class ScriptedPlatform : public Platform {
   void ProcessPendingRepaints() override { log.push_back("repaint"); }
   void OpenUrl(const std::string& url) override { log.push_back("url " + url); }
   void SetWindowTitle(const std::string& text) override { title = text; }
+  void ProjectFileUsed(const std::string& path) override { files_used.push_back(path); }
   void CloseMainWindow() override {
     window_closed = true;
     log.push_back("close window");
