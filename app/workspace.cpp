@@ -116,6 +116,9 @@ void Workspace::BindEditorEvents() {
   variations_.OnProtectChange = [this](int, int) { return flags_.mouse_down; };
   result_.OnMouseDown = [this](const MouseEvent&) { Handle([&] { ResultMouseDown(); }); };
   synonyms_.OnMouseUp = [this](const MouseEvent& e) { Handle([&] { SynonymViewMouseUp(e); }); };
+  synonyms_.OnKeyDown = [this](int& key, ShiftState shift) {
+    Handle([&] { SynonymViewKeyDown(key, shift); });
+  };
 }
 
 // ---- Life cycle

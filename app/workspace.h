@@ -326,6 +326,8 @@ class Workspace {
   void ShowSynonymView();
   void ShowHeadword();
   void SynonymViewMouseUp(const MouseEvent& event);
+  void SynonymViewKeyDown(int& key, ShiftState shift);
+  bool TakeSynonymAt(int position);
   void OpenThesaurus(const std::string& path);
   // Variation editing.
   void ApplyVariation(const std::vector<std::string>& strings);

@@ -58,16 +58,28 @@ void Workspace::ShowHeadword() {
 
 void Workspace::SynonymViewMouseUp(const MouseEvent& event) {
   if (event.button != MouseButton::kLeft) return;
-  const std::string text = synonyms_.Text();
   // The word under the pointer, where the editor knows it: the caret may
   // still be where an earlier click or a scroll left it.
-  const int caret = event.position >= 0 ? event.position : synonyms_.SelStart();
-  if (text.empty() || synonyms_.LineFromChar(caret) == 0) return;  // the headword line
-  const std::string item = spin::ItemAt(text, caret, spin::ListDelims);
-  if (item.empty()) return;
-  variations_.AppendLine(item);
+  TakeSynonymAt(event.position >= 0 ? event.position : synonyms_.SelStart());
   variations_.SetFocus();
+}
+
+// Return or Space in the synonym view takes the synonym at the caret; the
+// focus stays, so the writer can go on to the next one.
+void Workspace::SynonymViewKeyDown(int& key, ShiftState shift) {
+  if ((key != keys::kReturn && key != keys::kSpace) || (shift & (kCtrl | kAlt)) != 0) return;
+  key = 0;
+  TakeSynonymAt(synonyms_.SelStart());
+}
+
+bool Workspace::TakeSynonymAt(int position) {
+  const std::string text = synonyms_.Text();
+  if (text.empty() || synonyms_.LineFromChar(position) == 0) return false;  // the headword line
+  const std::string item = spin::ItemAt(text, position, spin::ListDelims);
+  if (item.empty()) return false;
+  variations_.AppendLine(item);
   if (!flags_.multiline_mode) ApplyVariation(VariationPanelLines());
+  return true;
 }
 
 void Workspace::SetShowAsList(bool on) {

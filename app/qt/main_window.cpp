@@ -164,6 +164,7 @@ MainWindow::MainWindow(app::WorkspaceFolders folders,
   // The thesaurus opens once the window is painted (or at the first lookup
   // before that), so the window shows without waiting for the file.
   workspace_->Start(app::Workspace::DefaultThesaurus::kOpenWhenNeeded);
+  setTabOrders();
   restoreSettings();
   for (app::ViewPart part :
        {app::ViewPart::kPage, app::ViewPart::kOptions, app::ViewPart::kSavePanel,
@@ -182,6 +183,24 @@ MainWindow::~MainWindow() {
 }
 
 // ---- Building the window
+
+// Tab goes through every control, page by page, in reading order; in the
+// editors too (a tab character is pasted, not typed).
+void MainWindow::setTabOrders() {
+  for (QtRichEditor* e : {article_.get(), synonyms_.get(), variations_.get(), result_.get()}) {
+    e->view()->setTabChangesFocus(true);
+  }
+  const QList<QWidget*> order = {
+      article_->view(),    synonyms_->view(), multilineLink_,  autoSpinLink_,  applyToAllLink_,
+      variations_->view(), switchThesaurus_,  thesaurusList_,  markerStyle_,   showAsList_,
+      showNearest_,        showSelection_,    ctrlSentence_,   altClause_,     newButton_,
+      openButton_,         saveButton_,       result_->view(), rewriteButton_, copyButton_,
+      saveCopiesButton_,   nameBox_,          countBox_,       differenceBox_, saveLink_,
+      editLabel_,          rewriteLabel_,     optionsLabel_,   aboutLabel_,    smallerLabel_,
+      largerLabel_,        searchIcon_,       searchBox_,      wholeWord_,     matchCase_,
+      replaceBox_,         menuButton_};
+  for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
 
 // The window fits the screen's work area at any scale factor: its minimum
 // size never exceeds it, and it opens whole and centred on it.

@@ -150,6 +150,7 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   void showRecentFiles();
   void restoreSettings();
   void fitToScreen();
+  void setTabOrders();
   QtRichEditor* focusedEditor() const;
   void showPage();
   void showOptions();

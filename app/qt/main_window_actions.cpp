@@ -330,7 +330,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == differenceBox_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     const bool backspace = key->key() == Qt::Key_Backspace;
-    if (!key->text().isEmpty() && !(key->modifiers() & Qt::ControlModifier)) {
+    // Printable characters only: Tab, Return and the like go on.
+    if (!key->text().isEmpty() && (key->text().at(0).unicode() >= 0x20 || backspace) &&
+        !(key->modifiers() & Qt::ControlModifier)) {
       // Anything beyond ASCII is no digit: it reads as a character the box refuses.
       const char16_t first = key->text().at(0).unicode();
       const char ch = backspace ? '\b' : first < 0x80 ? static_cast<char>(first) : '\x7F';
