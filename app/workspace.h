@@ -97,7 +97,7 @@ struct WorkspaceFlags {
 struct WorkspaceView {
   Page page = Page::kEdit;  // also the active page-bar label
   // Option panel: visible when flags.options_shown.
-  bool show_as_list = false;          // "show synonymes as a list"
+  bool show_as_list = false;          // "show synonyms as a list"
   bool show_nearest = false;          // "show nearest word"
   bool show_selection = false;        // "show selection"
   bool ctrl_sentence = true;          // "hold CTRL to select sentence"
@@ -132,7 +132,7 @@ class Workspace {
   static constexpr int kAutoSaveIntervalMs = 10000;
   static constexpr int kSavedCaptionMs = 600;
   static constexpr Color kHighlightColor = Rgb(0, 255, 0);
-  static constexpr const char* kTemplateLine = "Insert a Variation Bellow This Line";
+  static constexpr const char* kTemplateLine = "Insert a Variation Below This Line";
   static constexpr const char* kProductPageUrl = "https://brakvel.example/article-rewriter";
   static constexpr const char* kDemoVideoUrl = "https://brakvel.example/article-rewriter/demo";
 
@@ -254,7 +254,7 @@ class Workspace {
   // in it: nothing to rewrite and no undo step.
   void StartWithMarkerStyle(int index);
 
-  // ---- Thesaurus panel (workspace_synonyms.cpp). "show synonymes as a list"
+  // ---- Thesaurus panel (workspace_synonyms.cpp). "show synonyms as a list"
   // re-formats the synonyms shown; "show nearest word" looks up again.
   // Choosing an item of the thesaurus list opens that file and looks the
   // variation panel's first line up in it; "Switch Thesaurus" chooses the

@@ -34,6 +34,34 @@ namespace {
 
 using chrome::arial;
 
+// The window draws its own light chrome and light editors, so its text stays
+// dark whatever the desktop's palette: on a dark system palette the window
+// keeps its light look instead of light text on its white panels. The
+// highlight (selection) colours stay the desktop's.
+QPalette windowPalette(QPalette p) {
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    const bool disabled = g == QPalette::Disabled;
+    const QColor text = disabled ? QColor(120, 120, 120) : QColor(Qt::black);
+    p.setColor(g, QPalette::Window, Qt::white);
+    p.setColor(g, QPalette::WindowText, text);
+    p.setColor(g, QPalette::Base, Qt::white);
+    p.setColor(g, QPalette::AlternateBase, chrome::kEditorBack);
+    p.setColor(g, QPalette::Text, text);
+    p.setColor(g, QPalette::PlaceholderText, QColor(120, 120, 120));
+    p.setColor(g, QPalette::Button, QColor(240, 240, 240));
+    p.setColor(g, QPalette::ButtonText, text);
+    p.setColor(g, QPalette::ToolTipBase, QColor(255, 255, 225));
+    p.setColor(g, QPalette::ToolTipText, Qt::black);
+    p.setColor(g, QPalette::Light, Qt::white);
+    p.setColor(g, QPalette::Midlight, QColor(227, 227, 227));
+    p.setColor(g, QPalette::Mid, QColor(160, 160, 160));
+    p.setColor(g, QPalette::Dark, QColor(160, 160, 160));
+    p.setColor(g, QPalette::Shadow, QColor(105, 105, 105));
+    p.setColor(g, QPalette::Link, QColor(0, 0, 200));
+  }
+  return p;
+}
+
 // A panel with a one-pixel light grey frame around its content.
 QWidget* framed(QWidget* content, QWidget* parent) {
   auto* frame = new QWidget(parent);
@@ -102,9 +130,7 @@ MainWindow::MainWindow(app::WorkspaceFolders folders,
   setMinimumSize(kMinimumSize);
   resize(kDefaultSize);
   setMouseTracking(true);
-  QPalette p = palette();
-  p.setColor(QPalette::Window, Qt::white);
-  setPalette(p);
+  setPalette(windowPalette(palette()));
   setAutoFillBackground(false);
 
   article_ = std::make_unique<QtRichEditor>(this);
@@ -432,7 +458,7 @@ QWidget* MainWindow::createOptionPanel() {
   markerStyle_->setObjectName(QStringLiteral("markerStyleBox"));
   markerStyle_->addItems({QStringLiteral("< ~ >"), QStringLiteral("< - >"), QStringLiteral("{ | }"),
                           QStringLiteral("[ | ]"), QStringLiteral("[ - ]")});
-  showAsList_ = optionBox(QStringLiteral("show synonymes as a list"), panel);
+  showAsList_ = optionBox(QStringLiteral("show synonyms as a list"), panel);
   showNearest_ = optionBox(QStringLiteral("show nearest word"), panel);
   showSelection_ = optionBox(QStringLiteral("show selection"), panel);
   ctrlSentence_ = optionBox(QStringLiteral("hold CTRL to select sentence"), panel);
@@ -526,8 +552,12 @@ QWidget* MainWindow::createAboutPage() {
   page->setObjectName(QStringLiteral("aboutPage"));
   auto* col = new QVBoxLayout(page);
   col->setContentsMargins(40, 40, 40, 40);
-  auto* title =
-      new QLabel(QStringLiteral("Brakvel Article Rewriter (Version 1.2   Jun,2010)"), page);
+  auto* title = new QLabel(
+      QStringLiteral("%1 %2 (%3)")
+          .arg(QString::fromUtf8(brakvel::kProductName), QString::fromUtf8(brakvel::kVersion),
+               QString::fromUtf8(brakvel::kBuildDate)),
+      page);
+  title->setObjectName(QStringLiteral("aboutTitle"));
   title->setFont(arial(18, true));
   auto* copyright = new QLabel(QString::fromUtf8(brakvel::kCopyright), page);
   copyright->setObjectName(QStringLiteral("copyrightLabel"));

@@ -220,7 +220,10 @@ void MainWindow::showThesaurusList() {
 }
 
 SavePrompt& MainWindow::savePrompt() {
-  if (!prompt_) prompt_ = new SavePrompt(this);
+  if (!prompt_) {
+    prompt_ = new SavePrompt(this);
+    prompt_->setPalette(palette());  // a window of its own: nothing propagates to it
+  }
   return *prompt_;
 }
 

@@ -209,6 +209,7 @@ void MainWindow::connectCommandControls() {
 void MainWindow::createMenu() {
   menu_ = new QMenu(this);
   menu_->setObjectName(QStringLiteral("mainMenu"));
+  menu_->setPalette(palette());
   auto add = [this](QMenu* m, std::initializer_list<const char*> names) {
     for (const char* n : names) {
       if (*n == '\0') {

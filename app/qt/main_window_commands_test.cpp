@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cmath>
 #include <memory>
 
 #include "app/qt/main_window.h"
@@ -306,6 +307,40 @@ TEST_F(CommandsTest, AGroupAndCopiesWithoutTheMouse) {
   for (int i = 1; i <= 4; ++i) {
     EXPECT_TRUE(QFileInfo::exists(dir_.filePath(QStringLiteral("out/Article_%1.txt").arg(i)))) << i;
   }
+}
+
+// On a dark desktop palette the window keeps dark text on its light panels:
+// every label, option and link stays readable.
+TEST_F(CommandsTest, ADarkSystemPaletteLeavesEveryCaptionReadable) {
+  const QPalette before = QApplication::palette();
+  QPalette dark;
+  for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+    dark.setColor(role, QColor(40, 40, 40));
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    dark.setColor(role, QColor(230, 230, 230));
+  QApplication::setPalette(dark);
+  MainWindow& w = open();
+  auto luminance = [](const QColor& c) {
+    return 0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF();
+  };
+  w.toggleOptions();
+  int checked = 0;
+  for (QWidget* c : w.findChildren<QWidget*>()) {
+    if (!c->isVisible() || !(qobject_cast<QCheckBox*>(c) || qobject_cast<QLineEdit*>(c) ||
+                             qobject_cast<QSpinBox*>(c) || qobject_cast<QComboBox*>(c)))
+      continue;
+    const QPalette& p = c->palette();
+    const bool edit = qobject_cast<QLineEdit*>(c) || qobject_cast<QSpinBox*>(c);
+    const QColor text = p.color(edit ? QPalette::Text : QPalette::WindowText);
+    const QColor back = p.color(edit ? QPalette::Base : QPalette::Window);
+    EXPECT_GT(std::abs(luminance(text) - luminance(back)), 0.5)
+        << c->objectName().toStdString() << " " << c->metaObject()->className();
+    ++checked;
+  }
+  EXPECT_GE(checked, 8);
+  EXPECT_EQ(w.savePrompt().palette().color(QPalette::WindowText), QColor(Qt::black));
+  window_.reset();
+  QApplication::setPalette(before);
 }
 
 }  // namespace

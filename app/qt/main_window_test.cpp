@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -34,6 +35,7 @@
 #include "app/qt/qt_rich_editor.h"
 #include "app/qt/save_prompt.h"
 #include "app/qt/sel_button.h"
+#include "brakvel/version.h"
 #include "thesaurus/talc_thesaurus.h"
 
 namespace brakvel::qt {
@@ -139,7 +141,7 @@ class MainWindowTest : public ::testing::Test {
 const QStringList kOptionControls = {QStringLiteral("Switch Thesaurus"),
                                      QStringLiteral("thesaurusBox"),
                                      QStringLiteral("markerStyleBox"),
-                                     QStringLiteral("show synonymes as a list"),
+                                     QStringLiteral("show synonyms as a list"),
                                      QStringLiteral("show nearest word"),
                                      QStringLiteral("show selection"),
                                      QStringLiteral("hold CTRL to select sentence"),
@@ -210,6 +212,14 @@ TEST_F(MainWindowTest, AboutPageShowsTheCopyright) {
   std::string copyright;
   std::getline(license, copyright);
   EXPECT_EQ(label->text().toStdString(), copyright);
+  // The version and the date are the build's, not a fixed caption.
+  const QString title = child<QLabel>(QStringLiteral("aboutTitle"))->text();
+  EXPECT_TRUE(title.startsWith(QStringLiteral("Brakvel Article Rewriter ") +
+                               QString::fromUtf8(brakvel::kVersion) + QStringLiteral(" (")))
+      << title.toStdString();
+  EXPECT_TRUE(
+      QRegularExpression(QStringLiteral("\\(\\d{4}-\\d{2}-\\d{2}\\)$")).match(title).hasMatch())
+      << title.toStdString();
 }
 
 TEST_F(MainWindowTest, SwitchingTheMarkerStyleRewritesTheMarkers) {
