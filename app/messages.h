@@ -18,6 +18,8 @@ inline constexpr char kMsgAutoSpinNoneInArticle[] =
     "Auto-spin found no word with synonyms in the article.";
 inline constexpr char kMsgCopiesNotSaved[] =
     "The rewritten articles were not saved into \"{}\": {}";
+inline constexpr char kMsgCopiesCancelled[] =
+    "Saving stopped: {} of {} copies were saved into \"{}\", each one whole.";
 inline constexpr char kMsgTooManyCopies[] =
     "{} copies are more than can be saved at once: at most 100000.";
 inline constexpr char kMsgNotAnInteger[] = "'{}' is not a valid integer value";

@@ -110,6 +110,14 @@ class Platform {
   // On while a command that may take seconds runs (hundreds of copies to
   // compare): the desktop shows a wait cursor. Calls nest.
   virtual void SetBusy(bool on) { (void)on; }
+  // Progress of a long command (`done` of `total`), shown with a Cancel
+  // button once it takes a moment; false when the writer cancelled. The
+  // command ends its progress with done == total (also when it stops early).
+  virtual bool ShowProgress(int done, int total) {
+    (void)done;
+    (void)total;
+    return true;
+  }
 
   // Hands a web address to the desktop's default browser.
   virtual void OpenUrl(const std::string& url) = 0;

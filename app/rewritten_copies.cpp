@@ -43,7 +43,8 @@ double ParseMinDifference(const std::string& text) {
 }
 
 SavedCopies WriteCopies(const std::string& folder, const std::string& name, int count,
-                        double minDifference, std::uint64_t runSeed, const spin::DrawCopy& draw) {
+                        double minDifference, std::uint64_t runSeed, const spin::DrawCopy& draw,
+                        const std::function<bool(int done, int total)>& keepGoing) {
   SavedCopies saved;
   saved.asked = count;
   saved.minDifference = minDifference;
@@ -51,6 +52,7 @@ SavedCopies WriteCopies(const std::string& folder, const std::string& name, int 
   const spin::DistinctCopies made = spin::MakeDistinctCopies(
       count, minDifference, runSeed, draw, [&](int number, const std::string& copy) {
         WriteFileAtomically(CopyFilePath(folder, name, number), CopyFileText(copy));
+        if (keepGoing && !keepGoing(number, count)) throw CopiesCancelled(number);
       });
   saved.saved = static_cast<int>(made.copies.size());
   const spin::DifferenceSummary summary = spin::SummariseDifferences(made.differences);

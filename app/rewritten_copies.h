@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -51,8 +52,17 @@ struct SavedCopies {
 // and draw given), each file as soon as its copy is kept. Fewer are written
 // when a copy cannot be placed. Throws at the first file that cannot be
 // written; the files written before it stay. A count below 1 writes nothing.
+// `keepGoing`, when given, is told each copy written (copies written so far
+// and the count asked); when it answers false the writing stops there with
+// CopiesCancelled: every file written so far is whole, none is half-written.
+struct CopiesCancelled : std::runtime_error {
+  explicit CopiesCancelled(int saved)
+      : std::runtime_error("saving the copies was cancelled"), saved(saved) {}
+  int saved;
+};
 SavedCopies WriteCopies(const std::string& folder, const std::string& name, int count,
-                        double minDifference, std::uint64_t runSeed, const spin::DrawCopy& draw);
+                        double minDifference, std::uint64_t runSeed, const spin::DrawCopy& draw,
+                        const std::function<bool(int done, int total)>& keepGoing = {});
 
 // A difference as the writer reads it, in whole percent rounded down, so a
 // copy that meets "at least 30 %" never reads as 29 %: "42 %", with a

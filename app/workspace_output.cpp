@@ -125,6 +125,9 @@ void Workspace::SaveLinkClicked() {
       const int count = ParseCount(view_.count_box);
       if (count > kMaxCopies) throw EConvertError(fmt::format(kMsgTooManyCopies, count));
       saved = SaveCopies(*folder, view_.name_box, count, ParseMinDifference(view_.difference_box));
+    } catch (const CopiesCancelled& stopped) {
+      ShowMessage(fmt::format(kMsgCopiesCancelled, stopped.saved, view_.count_box, *folder));
+      return;
     } catch (const std::exception& e) {
       // The panel stays open with its caption, so the writer can pick another folder.
       ShowMessage(fmt::format(kMsgCopiesNotSaved, *folder, PlainReason(e)));
@@ -152,10 +155,18 @@ SavedCopies Workspace::SaveCopies(const std::string& folder, const std::string& 
   // away for being too close does not change the ones after it.
   const std::uint64_t runSeed =
       (std::uint64_t{spin::RandomIndex(0xFFFFFFFFu)} << 32) | spin::RandomIndex(0xFFFFFFFFu);
-  return WriteCopies(folder, name, count, minDifference, runSeed, [&](std::uint64_t seed) {
-    spin::SeedRandom(seed);
-    return RewriteOnce(text);
-  });
+  struct EndProgress {
+    Platform& platform;
+    int total;
+    ~EndProgress() { platform.ShowProgress(total, total); }
+  } end{platform_, count};
+  return WriteCopies(
+      folder, name, count, minDifference, runSeed,
+      [&](std::uint64_t seed) {
+        spin::SeedRandom(seed);
+        return RewriteOnce(text);
+      },
+      [this](int done, int total) { return platform_.ShowProgress(done, total); });
 }
 
 }  // namespace app

@@ -323,5 +323,23 @@ TEST_F(OutputTest, CopyToClipboardTakesTheSelectionOrEverything) {
   EXPECT_FALSE(result.RedrawSuspended());
 }
 
+// A cancelled save stops after a whole copy: the files written are complete
+// and numbered from 1, nothing after them, and the status line says so.
+TEST_F(OutputTest, ACancelledSaveLeavesOnlyWholeCopies) {
+  article.SetText("<a~b> <c~d> <e~f> <g~h> text");
+  platform.cancel_at = 7;
+  ws->SetCountBoxText("50");
+  ws->ToggleSavePanel();
+  platform.folder_answers.push_back(out.path().string());
+  ws->SaveLinkClicked();
+  EXPECT_EQ(Files(), Numbered("Article_", 7));
+  for (const std::string& file : Files()) EXPECT_EQ(out.Read(file).size(), 7u + 1 + 4 + 2) << file;
+  EXPECT_EQ(ws->View().message, "Saving stopped: 7 of 50 copies were saved into \"" +
+                                    out.path().string() + "\", each one whole.");
+  ASSERT_GE(platform.progress.size(), 8u);
+  EXPECT_EQ(platform.progress.front(), (std::pair{1, 50}));
+  EXPECT_EQ(platform.progress.back(), (std::pair{50, 50}));  // the progress ends
+}
+
 }  // namespace
 }  // namespace app

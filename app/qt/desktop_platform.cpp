@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -171,6 +172,33 @@ void DesktopPlatform::SetBusy(bool on) {
   } else {
     QGuiApplication::restoreOverrideCursor();
   }
+}
+
+bool DesktopPlatform::ShowProgress(int done, int total) {
+  if (done >= total) {
+    if (progress_) {
+      progress_->reset();
+      progress_->hide();
+    }
+    return true;
+  }
+  if (!progress_) {
+    progress_ = new QProgressDialog(&mainWindow_);
+    progress_->setObjectName(QStringLiteral("progressDialog"));
+    progress_->setWindowTitle(QStringLiteral("Saving the copies"));
+    progress_->setWindowModality(Qt::WindowModal);
+    progress_->setMinimumDuration(400);
+    progress_->setAutoReset(false);
+    progress_->setAutoClose(false);
+  }
+  if (progress_->maximum() != total || done <= 1) {
+    progress_->reset();
+    progress_->setRange(0, total);
+  }
+  progress_->setLabelText(QStringLiteral("Saving copy %1 of %2\u2026").arg(done).arg(total));
+  progress_->setValue(done);  // lets the window repaint, and Cancel be pressed
+  QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+  return !progress_->wasCanceled();
 }
 
 void DesktopPlatform::OpenUrl(const std::string& url) { urlOpener(QString::fromStdString(url)); }

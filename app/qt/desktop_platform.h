@@ -21,6 +21,7 @@
 #include "app/platform.h"
 #include "app/rich_editor.h"
 
+class QProgressDialog;
 class QTimer;
 class QWidget;
 
@@ -83,6 +84,10 @@ class DesktopPlatform : public QObject, public app::Platform, public app::Clipbo
   void StopTimer(app::TimerId id) override;
   void ProcessPendingRepaints() override;
   void SetBusy(bool on) override;
+  // A progress dialog with Cancel, shown once the work takes 400 ms; the
+  // window repaints while it runs.
+  bool ShowProgress(int done, int total) override;
+  QProgressDialog* progressDialog() const { return progress_; }
   void OpenUrl(const std::string& url) override;
   void SetWindowTitle(const std::string& title) override;
   void ProjectFileUsed(const std::string& path) override;
@@ -103,6 +108,7 @@ class DesktopPlatform : public QObject, public app::Platform, public app::Clipbo
   std::map<app::TimerId, QTimer*> timers_;
   std::set<int> keysHeld_;  // virtual-key codes
   QString fileDialogFolder_;
+  QProgressDialog* progress_ = nullptr;
 };
 
 // A file dialog filter of the desktop's form ("text|*.a;*.b") as Qt's

@@ -10,9 +10,11 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -341,6 +343,55 @@ TEST_F(CommandsTest, ADarkSystemPaletteLeavesEveryCaptionReadable) {
   EXPECT_EQ(w.savePrompt().palette().color(QPalette::WindowText), QColor(Qt::black));
   window_.reset();
   QApplication::setPalette(before);
+}
+
+// Saving many copies shows its progress, the window keeps repainting, and
+// Cancel stops after a whole copy: files 1..k, each complete, nothing more.
+TEST_F(CommandsTest, ALongSaveShowsProgressRepaintsAndCancelsBetweenCopies) {
+  MainWindow& w = open();
+  article().SetText("<a~b~c> <d~e~f> <g~h~i> <j~k~l> words and more words");
+  struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } counter;
+  w.installEventFilter(&counter);
+  QTimer repaint;
+  QObject::connect(&repaint, &QTimer::timeout, &w, [&w] { w.update(); });
+  repaint.start(5);
+  int paintsAtCancel = -1;
+  QTimer cancel;
+  QObject::connect(&cancel, &QTimer::timeout, &w, [&] {
+    QProgressDialog* p = w.platform().progressDialog();
+    if (p && p->value() >= 50 && paintsAtCancel < 0) {
+      paintsAtCancel = counter.paints;
+      p->cancel();
+    }
+  });
+  cancel.start(1);
+  w.showRewritePage();
+  w.toggleSavePanel();
+  auto* count = child<QSpinBox>(QStringLiteral("countBox"));
+  count->setValue(1000);
+  folderAnswer_ = dir_.filePath(QStringLiteral("out"));
+  w.saveRewrittenArticles();
+  repaint.stop();
+  cancel.stop();
+  const QStringList files = QDir(dir_.filePath(QStringLiteral("out"))).entryList(QDir::Files);
+  ASSERT_GE(files.size(), 50);
+  ASSERT_LT(files.size(), 1000);
+  for (int i = 1; i <= files.size(); ++i) {
+    QFile f(dir_.filePath(QStringLiteral("out/Article_%1.txt").arg(i)));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << i;
+    EXPECT_TRUE(f.readAll().endsWith("words and more words\r\n")) << i;
+  }
+  EXPECT_GT(paintsAtCancel, 0);  // the window painted while the copies were written
+  EXPECT_TRUE(
+      child<QLabel>(QStringLiteral("statusLine"))
+          ->text()
+          .startsWith(QStringLiteral("Saving stopped: %1 of 1000 copies").arg(files.size())));
 }
 
 }  // namespace

@@ -43,6 +43,13 @@ class ScriptedPlatform : public Platform {
   int busy = 0;        // SetBusy(true) calls not yet ended
   int busy_calls = 0;  // SetBusy(true) calls in all
 
+  // ShowProgress answers false (Cancel) once `done` reaches cancel_at.
+  int cancel_at = 0;  // 0: never
+  std::vector<std::pair<int, int>> progress;
+  bool ShowProgress(int done, int total) override {
+    progress.emplace_back(done, total);
+    return cancel_at == 0 || done < cancel_at;
+  }
   void SetBusy(bool on) override {
     busy += on ? 1 : -1;
     busy_calls += on ? 1 : 0;
