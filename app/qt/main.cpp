@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QPalette>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -50,11 +51,25 @@ int main(int argc, char** argv) {
   const QCommandLineOption resetSettings(QStringLiteral("reset-settings"),
                                          QStringLiteral("Start with the settings cleared."));
   parser.addOption(resetSettings);
+  const QCommandLineOption darkPalette(
+      QStringLiteral("dark-palette"),
+      QStringLiteral("Start with a dark palette, as a dark desktop theme gives."));
+  parser.addOption(darkPalette);
   parser.addPositionalArgument(QStringLiteral("files"),
                                QStringLiteral("Projects or text files to open."),
                                QStringLiteral("[FILE...]"));
   parser.process(app);
   if (parser.isSet(resetSettings)) brakvel::qt::MainWindow::resetSettings();
+  if (parser.isSet(darkPalette)) {
+    QPalette dark;
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+      dark.setColor(role, QColor(45, 45, 48));
+    for (QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::BrightText})
+      dark.setColor(role, QColor(230, 230, 230));
+    dark.setColor(QPalette::Highlight, QColor(61, 174, 233));
+    QApplication::setPalette(dark);
+  }
   if (parser.isSet(quitAfterPaint)) brakvel::qt::quitAfterFirstPaint(app);
 
   // Encrypted thesauri ask for their password in the "Database Login" dialog.

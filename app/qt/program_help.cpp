@@ -19,6 +19,7 @@ std::string ProgramHelp() {
          "Options:\n"
          "  --reset-settings  start with the settings cleared (thesaurus, marker\n"
          "                style, options, window size, recent files)\n"
+         "  --dark-palette  start with a dark palette, as a dark desktop theme gives\n"
          "  --page PAGE   show PAGE after start-up: edit, rewrite, options or about\n"
          "  --rewrite     rewrite the article once after start-up\n"
          "  -h, --help    show this help and exit\n"
