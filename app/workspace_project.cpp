@@ -152,6 +152,7 @@ void Workspace::LoadProject(const std::string& path) {
   }
   saved_text_ = article_.Text();
   SetProjectPath(path);
+  RunSearch();  // the match count follows the article now open
 }
 
 void Workspace::NewProject() {
@@ -162,6 +163,7 @@ void Workspace::NewProject() {
     ClearProjectEditors();
     saved_text_.clear();
     SetProjectPath({});
+    RunSearch();
   });
 }
 

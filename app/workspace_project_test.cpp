@@ -412,5 +412,22 @@ TEST_F(ProjectTest, ASaveThatFailsIsSaid) {
   EXPECT_EQ(ws->View().message.rfind("The project was not saved: ", 0), 0u) << ws->View().message;
 }
 
+// The search box's count follows the article now open, and the page bar's
+// message of the project before goes.
+TEST_F(ProjectTest, TheMatchCountAndTheMessageFollowTheOpenProject) {
+  article.SetText("cat cat");
+  ws->SetSearchText("cat");
+  ASSERT_EQ(ws->View().search_matches, 2);
+  out.Write("other.txt", "one cat here");
+  platform.prompt_answers = {PromptAnswer::kNo, PromptAnswer::kNo};
+  ws->OpenFile(Rew("missing.txt"));  // a message to clear
+  ASSERT_FALSE(ws->View().message.empty());
+  ws->OpenFile(Rew("other.txt"));
+  EXPECT_EQ(ws->View().search_matches, 1);
+  EXPECT_EQ(ws->View().message, "");
+  ws->NewProject();
+  EXPECT_EQ(ws->View().search_matches, 0);
+}
+
 }  // namespace
 }  // namespace app

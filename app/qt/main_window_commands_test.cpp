@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,12 +35,23 @@
 namespace brakvel::qt {
 namespace {
 
+// Forty synonyms: "large01" ... "large40".
+std::string ManySynonyms() {
+  std::string list;
+  for (int i = 1; i <= 40; ++i) {
+    if (i > 1) list += "\r\n";
+    list += QStringLiteral("large%1").arg(i, 2, 10, QLatin1Char('0')).toStdString();
+  }
+  return list;
+}
+
 class CommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    talcdb::testing::WriteThesaurus(dir_.filePath(QStringLiteral("default.tdb")).toStdString(),
-                                    {{"happy", "glad\r\nmerry"}, {"dog", "hound"}});
+    talcdb::testing::WriteThesaurus(
+        dir_.filePath(QStringLiteral("default.tdb")).toStdString(),
+        {{"happy", "glad\r\nmerry"}, {"dog", "hound"}, {"big", ManySynonyms()}});
     QDir(dir_.path()).mkpath(QStringLiteral("out"));
   }
   void TearDown() override { window_.reset(); }
@@ -392,6 +404,40 @@ TEST_F(CommandsTest, ALongSaveShowsProgressRepaintsAndCancelsBetweenCopies) {
       child<QLabel>(QStringLiteral("statusLine"))
           ->text()
           .startsWith(QStringLiteral("Saving stopped: %1 of 1000 copies").arg(files.size())));
+}
+
+// A click in a scrolled synonym list takes the word under the pointer, not
+// the one where the caret was.
+TEST_F(CommandsTest, AClickInAScrolledSynonymListTakesTheWordUnderThePointer) {
+  MainWindow& w = open();
+  child<QCheckBox>(QStringLiteral("show synonyms as a list"))->click();
+  article().view()->setFocus();
+  type(QStringLiteral("A big dog."));
+  key(Qt::Key_Left);
+  key(Qt::Key_Left);
+  key(Qt::Key_Left);
+  key(Qt::Key_Left);
+  key(Qt::Key_Left);
+  key(Qt::Key_Left);
+  QtRichEditor& list = w.synonymView();
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return list.Text().find("large40") != std::string::npos; }, 3000))
+      << list.Text();
+  list.flush();
+  EditorView* view = list.view();
+  view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+  QCoreApplication::processEvents();
+  ASSERT_GT(view->verticalScrollBar()->value(), 0);  // the list scrolled
+  // The word in the middle of the viewport.
+  const QTextCursor at = view->cursorForPosition(QPoint(10, view->viewport()->height() / 2));
+  QTextCursor word(at);
+  word.select(QTextCursor::WordUnderCursor);
+  const QString expected = word.selectedText();
+  ASSERT_TRUE(expected.startsWith(QStringLiteral("large"))) << expected.toStdString();
+  ASSERT_NE(expected, QStringLiteral("large01"));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cursorRect(at).center());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(article().Text(), "A <big~" + expected.toStdString() + "> dog.");
 }
 
 }  // namespace

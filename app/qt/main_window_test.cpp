@@ -704,7 +704,10 @@ TEST_F(MainWindowTest, ProjectsSaveOpenAndAskBeforeLosingChanges) {
   w.articleEditor().flush();
   EXPECT_EQ(foreground(articleView(), 0), QColor(0, 0, 255));
   EXPECT_EQ(foreground(articleView(), 6), QColor(128, 0, 128));
-  EXPECT_EQ(background(articleView(), 6), QColor());
+  // No highlighting came from the file; the search box ("colo") marks its
+  // matches in the article now open, and nothing else.
+  EXPECT_EQ(background(articleView(), 6), QColor(0, 255, 0));
+  EXPECT_EQ(background(articleView(), 0), QColor());
 
   // A plain text file opens as plain text.
   writeFile(path(QStringLiteral("notes.txt")), "just text\r\nline two");

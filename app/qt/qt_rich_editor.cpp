@@ -184,9 +184,16 @@ void QtRichEditor::setMarks(const QList<QTextEdit::ExtraSelection>& marks) {
   }
 }
 
+// Only the look of the selection changes with the focus: the view stays
+// where the writer scrolled it (a click into a scrolled list gives it the
+// focus before the press lands, and must land where it was aimed).
 void QtRichEditor::focusChanged() {
   if (textDirty_) return;  // the next flush shows the selection
+  const int vertical = view_->verticalScrollBar()->value();
+  const int horizontal = view_->horizontalScrollBar()->value();
   showSelection();
+  view_->verticalScrollBar()->setValue(vertical);
+  view_->horizontalScrollBar()->setValue(horizontal);
 }
 
 void QtRichEditor::render() {
@@ -630,7 +637,19 @@ void QtRichEditor::userKeyUp(QKeyEvent* event) {
 }
 
 void QtRichEditor::userMouse(QMouseEvent* event, int kind) {
-  if (kind == 0) flush();
+  if (kind == 0) {
+    // A selection the program made since the last drawing is put in place
+    // without scrolling: the press goes where the writer sees the text (a
+    // scrolled synonym list must not jump back to its headword first).
+    const bool onlySelection = !textDirty_ && selectionDirty_;
+    const int vertical = view_->verticalScrollBar()->value();
+    const int horizontal = view_->horizontalScrollBar()->value();
+    flush();
+    if (onlySelection) {
+      view_->verticalScrollBar()->setValue(vertical);
+      view_->horizontalScrollBar()->setValue(horizontal);
+    }
+  }
   app::MouseEvent m;
   switch (event->button()) {
     case Qt::RightButton:
