@@ -12,6 +12,8 @@ inline constexpr char kMsgThesaurusNotOpened[] =
 inline constexpr char kMsgAutoSpinNoThesaurus[] =
     "Auto-spin needs a thesaurus, and none is open: choose one under Options.";
 inline constexpr char kMsgAutoSpinUnreadable[] = "Auto-spin could not read the thesaurus: {}";
+inline constexpr char kMsgAutoSpinCancelled[] =
+    "Auto-spin was cancelled; the article is unchanged.";
 inline constexpr char kMsgAutoSpinNoneInSelection[] =
     "Auto-spin found no word with synonyms in the selection.";
 inline constexpr char kMsgAutoSpinNoneInArticle[] =

@@ -110,9 +110,10 @@ class Platform {
   // On while a command that may take seconds runs (hundreds of copies to
   // compare): the desktop shows a wait cursor. Calls nest.
   virtual void SetBusy(bool on) { (void)on; }
-  // Progress of a long command (`done` of `total`), shown with a Cancel
-  // button once it takes a moment; false when the writer cancelled. The
-  // command ends its progress with done == total (also when it stops early).
+  // Progress of a long command (`done` of `total`; a negative total when the
+  // end is not known), shown with a Cancel button once it takes a moment;
+  // false when the writer cancelled. The command ends its progress with
+  // done == total >= 0 (also when it stops early).
   virtual bool ShowProgress(int done, int total) {
     (void)done;
     (void)total;

@@ -273,7 +273,8 @@ class Workspace {
   // how many words were wrapped, or why none was.
   void AutoSpin();
   static constexpr int kAutoSpinSynonyms = 3;
-  void PasteIntoVariationPanel();  // the variation panel's "Paste"
+  static constexpr int kAutoSpinProgressEvery = 64;  // lookups between progress reports
+  void PasteIntoVariationPanel();                    // the variation panel's "Paste"
   // "Select sentence" / "Select clause" (the context menu): the sentence
   // or the clause (up to the next comma) at the caret becomes the target,
   // as a Ctrl+click or an Alt+click (Ctrl+Shift+click) takes it.

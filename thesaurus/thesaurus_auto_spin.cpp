@@ -11,11 +11,14 @@ std::string CollationLanguage(const std::string& collation) {
 }
 
 spin::AutoSpinResult AutoSpinWithThesaurus(std::string_view article, ThesaurusAccess& thesaurus,
-                                           spin::AutoSpinOptions options) {
+                                           spin::AutoSpinOptions options,
+                                           const std::function<void(int done)>& beforeLookup) {
   for (std::string_view word : spin::StopWords(CollationLanguage(thesaurus.CollationName()))) {
     options.stopWords.emplace_back(word);
   }
-  return spin::AutoSpin(article, options, [&thesaurus](const std::string& word) {
+  int done = 0;
+  return spin::AutoSpin(article, options, [&](const std::string& word) {
+    if (beforeLookup) beforeLookup(done++);
     SynonymLookup lookup;
     LookupSynonyms(thesaurus, word, false, lookup);
     return lookup.synonyms;

@@ -5,6 +5,7 @@
 // brakvel-spin --auto, so both build the same groups.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,10 @@ std::string CollationLanguage(const std::string& collation);
 
 // `options` as given (markers, K, protected phrases, range), with the stop
 // words of the thesaurus' language added. Throws what the thesaurus throws.
+// `beforeLookup`, when given, is called before each lookup with the number
+// of lookups done; it may throw to stop the pass (nothing is changed then).
 spin::AutoSpinResult AutoSpinWithThesaurus(std::string_view article, ThesaurusAccess& thesaurus,
-                                           spin::AutoSpinOptions options);
+                                           spin::AutoSpinOptions options,
+                                           const std::function<void(int done)>& beforeLookup = {});
 
 }  // namespace thesaurus

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 
 #include "app/qt/key_codes.h"
 #include "app/qt/save_prompt.h"
@@ -175,7 +176,7 @@ void DesktopPlatform::SetBusy(bool on) {
 }
 
 bool DesktopPlatform::ShowProgress(int done, int total) {
-  if (done >= total) {
+  if (total >= 0 && done >= total) {
     if (progress_) {
       progress_->reset();
       progress_->hide();
@@ -185,18 +186,26 @@ bool DesktopPlatform::ShowProgress(int done, int total) {
   if (!progress_) {
     progress_ = new QProgressDialog(&mainWindow_);
     progress_->setObjectName(QStringLiteral("progressDialog"));
-    progress_->setWindowTitle(QStringLiteral("Saving the copies"));
+
     progress_->setWindowModality(Qt::WindowModal);
     progress_->setMinimumDuration(400);
     progress_->setAutoReset(false);
     progress_->setAutoClose(false);
   }
-  if (progress_->maximum() != total || done <= 1) {
+  const int maximum = std::max(total, 0);  // 0: a busy bar, no end known
+  if (progress_->maximum() != maximum || done <= 1) {
     progress_->reset();
-    progress_->setRange(0, total);
+    progress_->setRange(0, maximum);
+    progressClock_.start();
   }
-  progress_->setLabelText(QStringLiteral("Saving copy %1 of %2\u2026").arg(done).arg(total));
-  progress_->setValue(done);  // lets the window repaint, and Cancel be pressed
+  // Without a known end the dialog cannot tell when it is worth showing.
+  if (total < 0 && !progress_->isVisible() && progressClock_.elapsed() >= 400) progress_->show();
+  progress_->setWindowTitle(total < 0 ? QStringLiteral("Auto-spin")
+                                      : QStringLiteral("Saving the copies"));
+  progress_->setLabelText(total < 0
+                              ? QStringLiteral("Looking up the article's words\u2026")
+                              : QStringLiteral("Saving copy %1 of %2\u2026").arg(done).arg(total));
+  progress_->setValue(total < 0 ? 0 : done);  // lets the window repaint, and Cancel be pressed
   QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
   return !progress_->wasCanceled();
 }

@@ -11,6 +11,7 @@
 // folderDialog; the save prompt stays the real one.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -109,6 +110,7 @@ class DesktopPlatform : public QObject, public app::Platform, public app::Clipbo
   std::set<int> keysHeld_;  // virtual-key codes
   QString fileDialogFolder_;
   QProgressDialog* progress_ = nullptr;
+  QElapsedTimer progressClock_;
 };
 
 // A file dialog filter of the desktop's form ("text|*.a;*.b") as Qt's
