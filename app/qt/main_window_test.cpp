@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -212,14 +211,22 @@ TEST_F(MainWindowTest, AboutPageShowsTheCopyright) {
   std::string copyright;
   std::getline(license, copyright);
   EXPECT_EQ(label->text().toStdString(), copyright);
-  // The version and the date are the build's, not a fixed caption.
-  const QString title = child<QLabel>(QStringLiteral("aboutTitle"))->text();
-  EXPECT_TRUE(title.startsWith(QStringLiteral("Brakvel Article Rewriter ") +
-                               QString::fromUtf8(brakvel::kVersion) + QStringLiteral(" (")))
-      << title.toStdString();
-  EXPECT_TRUE(
-      QRegularExpression(QStringLiteral("\\(\\d{4}-\\d{2}-\\d{2}\\)$")).match(title).hasMatch())
-      << title.toStdString();
+
+  // The release of CHANGES's newest entry, and the licences as
+  // debian/copyright gives them.
+  std::ifstream changes(std::string(BRAKVEL_SOURCE_DIR) + "/CHANGES");
+  std::string line, trailer;
+  while (std::getline(changes, line) && trailer.empty())
+    if (line.rfind(" -- ", 0) == 0) trailer = line;
+  const std::string title = child<QLabel>(QStringLiteral("aboutTitle"))->text().toStdString();
+  const std::string day = trailer.substr(trailer.find(", ") + 2, 11);  // "15 Dec 2026"
+  EXPECT_NE(title.find(day.substr(0, day.find(' '))), std::string::npos) << title;
+  EXPECT_NE(title.find(day.substr(day.size() - 4)), std::string::npos) << title;
+  EXPECT_NE(title.find(std::string("Version ") + brakvel::kVersion), std::string::npos) << title;
+  const QString licence = child<QLabel>(QStringLiteral("licenceLabel"))->text();
+  EXPECT_TRUE(licence.contains(QStringLiteral("MIT"))) << licence.toStdString();
+  EXPECT_TRUE(licence.contains(QStringLiteral("talcdb list-thesauri"))) << licence.toStdString();
+  EXPECT_TRUE(licence.contains(QStringLiteral("copyright"))) << licence.toStdString();
 }
 
 TEST_F(MainWindowTest, SwitchingTheMarkerStyleRewritesTheMarkers) {
