@@ -24,6 +24,8 @@ inline constexpr char kMsgCopiesCancelled[] =
     "Saving stopped: {} of {} copies were saved into \"{}\", each one whole.";
 inline constexpr char kMsgTooManyCopies[] =
     "{} copies are more than can be saved at once: at most 100000.";
+inline constexpr char kMsgNameNotAFileName[] =
+    "the name \"{}\" is the start of a file name and cannot hold \"/\" or \"..\"";
 inline constexpr char kMsgNotAnInteger[] = "'{}' is not a valid integer value";
 inline constexpr char kMsgNotAPercentage[] = "'{}' is not a percentage from 0 to 100";
 inline constexpr char kMsgCannotCreateFile[] = "Cannot create file \"{}\"";

@@ -54,6 +54,7 @@
 #include "app/recovery_slot.h"
 #include "app/rewritten_copies.h"
 #include "app/rich_editor.h"
+#include "app/sense_view.h"
 #include "spin/caret_scan.h"
 #include "thesaurus/thesaurus_access.h"
 #include "thesaurus/word_candidates.h"
@@ -222,6 +223,12 @@ class Workspace {
   // when a file cannot be written (the files written so far stay).
   SavedCopies SaveCopies(const std::string& folder, const std::string& name, int count,
                          double minDifference = 0.0);
+  // How a saved copy is checked for misspelt words (the front end's spell
+  // check); without it the save report says nothing of spelling.
+  void SetCopySpelling(CopySpelling spelling) { copy_spelling_ = std::move(spelling); }
+  // Runs after every thesaurus file opened (the default one, a switch), so
+  // that what follows the thesaurus' language can follow it.
+  void SetThesaurusOpened(std::function<void()> opened) { thesaurus_opened_ = std::move(opened); }
 
   // ---- Search box and font size
   void SetSearchText(const std::string& text);  // runs the search
@@ -333,7 +340,8 @@ class Workspace {
   // Thesaurus panel.
   void ShowSynonymView();
   void FindSynonymSenses(const std::string& word);
-  void ShowHeadword();
+  void ShowSenseView();
+  void ShowHeadword(const std::string& headword);
   void SynonymViewMouseUp(const MouseEvent& event);
   void SynonymViewKeyDown(int& key, ShiftState shift);
   bool TakeSynonymAt(int position);
@@ -406,9 +414,12 @@ class Workspace {
   // Selection under the caret and variation editing.
   Color caret_colour_ = kBlack;
   std::vector<std::string> multiline_options_;
+  CopySpelling copy_spelling_;
+  std::function<void()> thesaurus_opened_;
   std::vector<std::string> synonym_list_;
   thesaurus::WordCandidates synonym_senses_;
-  std::vector<int> article_matches_;  // of the last search, increasing
+  std::vector<SenseViewItem> sense_items_;  // the alternatives the synonym view shows by sense
+  std::vector<int> article_matches_;        // of the last search, increasing
   std::string headword_;
   int press_position_ = -1;          // where the last press in the article went down
   bool panel_fill_pending_ = false;  // a press cleared the panel, nothing refilled it yet

@@ -166,7 +166,7 @@ SavedCopies Workspace::SaveCopies(const std::string& folder, const std::string& 
         spin::SeedRandom(seed);
         return RewriteOnce(text);
       },
-      [this](int done, int total) { return platform_.ShowProgress(done, total); });
+      copy_spelling_, [this](int done, int total) { return platform_.ShowProgress(done, total); });
 }
 
 }  // namespace app

@@ -27,6 +27,8 @@
 #include "app/qt/qt_rich_editor.h"
 #include "app/qt/save_prompt.h"
 #include "app/qt/sel_button.h"
+#include "app/qt/spell_check.h"
+#include "app/qt/spell_language_box.h"
 #include "brakvel/version.h"
 #include "thesaurus/thesaurus_folders.h"
 
@@ -150,6 +152,8 @@ MainWindow::MainWindow(app::WorkspaceFolders folders,
     e->SetClipboard(platform_.get());
   }
   thesaurus_ = thesaurus ? std::move(thesaurus) : std::make_unique<thesaurus::NoThesaurus>();
+  spellCheck_ =
+      std::make_unique<SpellCheck>(*article_, this, [this] { return thesaurus_->CollationName(); });
 
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(4, 4, 4, 4);
@@ -171,6 +175,10 @@ MainWindow::MainWindow(app::WorkspaceFolders folders,
       app::WorkspaceEditors{*article_, *synonyms_, *variations_, *result_}, *platform_, *thesaurus_,
       std::move(folders));
   platform_->setWorkspace(workspace_.get());
+  // The spelling dictionary follows the language of each thesaurus opened.
+  workspace_->SetThesaurusOpened([this] { spellCheck_->thesaurusChanged(); });
+  workspace_->SetCopySpelling(
+      [this](const std::string& copy) { return spellCheck_->holdsMisspelling(copy); });
   createActions();
   createMenu();
   connectActions();
@@ -466,6 +474,9 @@ QWidget* MainWindow::createOptionPanel() {
   col->addSpacing(6);
   col->addWidget(markersLabel_);
   col->addWidget(markerStyle_);
+  spellingBox_ = new SpellLanguageBox(*spellCheck_, panel);
+  col->addSpacing(6);
+  col->addWidget(spellingBox_);
   col->addSpacing(6);
   for (QCheckBox* b : {showAsList_, showNearest_, showSelection_, ctrlSentence_, altClause_}) {
     col->addWidget(b);

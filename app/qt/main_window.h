@@ -39,6 +39,8 @@ class QtRichEditor;
 class ResizeGrip;
 class SavePrompt;
 class SelButton;
+class SpellCheck;
+class SpellLanguageBox;
 
 class MainWindow : public QWidget, public DesktopPlatform::Window {
   Q_OBJECT
@@ -69,6 +71,7 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   QtRichEditor& variationPanel() { return *variations_; }
   QtRichEditor& resultView() { return *result_; }
   ArticleStatusBar& articleStatus() { return *articleStatus_; }
+  SpellCheck& spellCheck() { return *spellCheck_; }
   bool isMaximisedToWorkArea() const { return isMaximized() || maximisedByHand_; }
 
   // ---- Page bar
@@ -169,6 +172,7 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   SavePrompt* prompt_ = nullptr;
   std::unique_ptr<DesktopPlatform> platform_;
   std::unique_ptr<thesaurus::ThesaurusAccess> thesaurus_;
+  std::unique_ptr<SpellCheck> spellCheck_;  // of the article editor
   std::unique_ptr<app::Workspace> workspace_;
 
   // Chrome
@@ -206,6 +210,7 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   QLabel* markersLabel_ = nullptr;
   QComboBox* thesaurusList_ = nullptr;
   QComboBox* markerStyle_ = nullptr;
+  SpellLanguageBox* spellingBox_ = nullptr;
   QCheckBox* showAsList_ = nullptr;
   QCheckBox* showNearest_ = nullptr;
   QCheckBox* showSelection_ = nullptr;

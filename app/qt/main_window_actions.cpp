@@ -26,6 +26,7 @@
 #include "app/qt/qt_rich_editor.h"
 #include "app/qt/save_prompt.h"
 #include "app/qt/sel_button.h"
+#include "app/qt/spell_language_box.h"
 
 namespace brakvel::qt {
 
@@ -161,9 +162,9 @@ void MainWindow::showPage() {
 
 void MainWindow::showOptions() {
   const bool shown = workspace_->Flags().options_shown;
-  for (QWidget* w : std::initializer_list<QWidget*>{switchThesaurus_, markersLabel_, thesaurusList_,
-                                                    markerStyle_, showAsList_, showNearest_,
-                                                    showSelection_, ctrlSentence_, altClause_}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           switchThesaurus_, markersLabel_, thesaurusList_, markerStyle_, showAsList_, showNearest_,
+           showSelection_, ctrlSentence_, altClause_, spellingBox_}) {
     w->setVisible(shown);
   }
 }
