@@ -209,7 +209,6 @@ void TTalcDBFileIO::Lock() {
     lockDepth_ = 0;
     fileStream_->Unlock(kLockOffset, kLockLength);
   });
-  RecoverHotJournal();
   RevalidateCache();
   unlockOnFailure.Dismiss();
 }
@@ -292,6 +291,16 @@ void TTalcDBFileIO::RevalidateCache() {
   changeCount_ = count;
   if (!changed) return;
   ++foreignChanges_;
+  // A writer that stopped may have left a hot journal. Only a file that
+  // changed can need one: a transaction's first write in place, the
+  // change counter's page, reaches the file before any other (and a
+  // power cut, which could reorder them, ends this process too; a new
+  // opener always looks).
+  if (RecoverHotJournal()) {
+    if (!os::FileStamp(fileStream_->Handle(), stampSize_, stampTime_)) stampSize_ = -1;
+    knownSize_ = std::max<std::int64_t>(stampSize_, 0);
+    changeCount_ = ReadChangeCount();
+  }
   // Tables may have been added: the directory is read as it now is.
   TTableDirectory directory;
   if (knownSize_ < layout::kDirectoryOffset + layout::kDirectorySize) Invalid();

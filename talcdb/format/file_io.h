@@ -268,8 +268,9 @@ class TTalcDBFileIO {
   // Takes the lock of stream without giving up, or as the owner's lock
   // settings say; false when they ran out.
   bool AcquireLock(TTalcDBFileStream& stream);
-  // Rolls back the hot journal a stopped writer left, if any.
-  void RecoverHotJournal();
+  // Rolls back the hot journal a stopped writer left, if any; true when
+  // there was one.
+  bool RecoverHotJournal();
   // A write of a transaction: in-place bytes are journaled first.
   void WriteInTransaction(const std::uint8_t* bytes, std::int64_t offset, std::int64_t count);
   void WriteFile(const void* buffer, std::int64_t offset, std::int64_t count);

@@ -165,11 +165,11 @@ void TTalcDBFileIO::RollbackWrites() {
   changeCount_ = ReadChangeCount();
 }
 
-void TTalcDBFileIO::RecoverHotJournal() {
-  if (transaction_.active || !os::FileExists(JournalPath())) return;
+bool TTalcDBFileIO::RecoverHotJournal() {
+  if (transaction_.active || !os::FileExists(JournalPath())) return false;
   if (fileStream_->Writable()) {
     TRollbackJournal::Restore(JournalPath(), *fileStream_, &fileEvents_);
-    return;
+    return true;
   }
   // This handle cannot write, and the restore needs the lock for writing,
   // which the shared lock of this handle excludes: it lets go, a writing
@@ -188,6 +188,7 @@ void TTalcDBFileIO::RecoverHotJournal() {
   dataproc::ScopeGuard unlockWriter([&] { writer->Unlock(kLockOffset, kLockLength); });
   if (os::FileExists(JournalPath()))
     TRollbackJournal::Restore(JournalPath(), *writer, &fileEvents_);
+  return true;
 }
 
 bool TTalcDBFileIO::PendingOverlaps(std::int64_t offset, std::int64_t count) const {
