@@ -82,7 +82,7 @@ void TTalcDBFileIO::WriteInTransaction(const std::uint8_t* bytes, std::int64_t o
     t.originalSize = fileStream_->Size();
     // A journal begun only in part (a full disk) holds nothing to undo.
     dataproc::ScopeGuard discard([&] { journal_.Discard(); });
-    journal_.Begin(t.originalSize);
+    journal_.Begin(t.originalSize, fileStream_->Handle());
     discard.Dismiss();
     t.active = true;
   }
