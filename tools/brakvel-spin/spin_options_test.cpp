@@ -56,6 +56,8 @@ TEST(SpinOptions, ReadsEveryOption) {
   EXPECT_EQ(autoSpin.maxSynonyms, 2);
   EXPECT_EQ(autoSpin.protectFiles, (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(autoSpin.style, 1);
+  EXPECT_FALSE(autoSpin.offensive);
+  EXPECT_TRUE(ParseSpinOptions({"--auto", "t.tdb", "--offensive"}).offensive);
   for (const char* edge : {"0", "1", "1.0", ".5"}) {
     EXPECT_TRUE(ParseSpinOptions({"--min-difference", edge}).minDifference) << edge;
   }
@@ -94,7 +96,7 @@ TEST(SpinOptions, RejectsWrongCommandLines) {
       {{"--min-difference", ""}, "--min-difference must be a number from 0 to 1, not ''"},
       {{"--min-difference"}, "--min-difference needs a value"},
       {{"--report=yes"}, "unknown option '--report=yes'"},
-      {{"--auto", ""}, "--auto needs a thesaurus file"},
+      {{"--auto", ""}, "--auto needs a thesaurus file or name"},
       {{"--auto", "t", "--max-synonyms", "0"},
        "--max-synonyms must be a whole number from 1, not '0'"},
       {{"--auto", "t", "--protect", "-"},
@@ -103,6 +105,7 @@ TEST(SpinOptions, RejectsWrongCommandLines) {
       {{"--auto", "t", "--stats"}, "--stats does not go with --auto, which makes no copies"},
       {{"--max-synonyms", "2"}, "--max-synonyms needs --auto"},
       {{"--protect", "p.txt"}, "--protect needs --auto"},
+      {{"--offensive"}, "--offensive needs --auto"},
       {{"--check", "--report"}, "--report is for making copies; --check and --stats make none"},
       {{"--stats", "--min-difference", "0.5"},
        "--min-difference is for making copies; --check and --stats make none"},

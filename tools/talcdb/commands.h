@@ -22,6 +22,7 @@ int RunFilter(const TArguments& args, std::ostream& out);
 int RunDelete(const TArguments& args, std::ostream& out);
 int RunUpdate(const TArguments& args, std::ostream& out);
 int RunRecover(const TArguments& args, std::ostream& out);
+int RunListThesauri(const TArguments& args, std::ostream& out);
 
 // Dispatches on args.command; TToolError for an unknown command.
 int RunCommand(const TArguments& args, std::ostream& out);

@@ -28,6 +28,10 @@ inline constexpr char kMsgCannotReadTsv[] = "cannot read '{}'";
 inline constexpr char kMsgCannotReadWordList[] = "cannot read the word list '{}'";
 inline constexpr char kMsgCannotReadThesaurus[] = "cannot read the thesaurus '{}'";
 inline constexpr char kMsgAlreadyExists[] = "'{}' already exists";
+// The thesaurus as given and the folders searched, separated by ", ".
+inline constexpr char kMsgNoSuchThesaurus[] =
+    "no thesaurus '{}': neither a file nor a name or language of a thesaurus in {} "
+    "(see talcdb list-thesauri)";
 inline constexpr char kMsgReadOnly[] = "'{}' is read-only";
 inline constexpr char kMsgNoIndex[] = "table '{}' has no index '{}'";
 
