@@ -14,10 +14,11 @@
 //     and its new bytes are held in memory (pending) while the journal is
 //     not synced; reads see them there.
 //  3. When many pages are held (8 MB), and at the commit: the journal is synced,
-//     then the appended bytes of the file (so that a reader that knows no
-//     journal, an older program, still meets only whole structures), then
-//     the pages held are written. A page whose old bytes are synced in the
-//     journal is written in place directly ever after.
+//     then the appended bytes of the file, then the pages held are
+//     written: in a transaction whose pages are all held until the commit
+//     a reader that knows no journal (an older program) still meets only
+//     whole structures. A page whose old bytes are synced in the journal
+//     is written in place directly ever after.
 //  4. The commit syncs the file and removes the journal. A rollback writes
 //     the journal's old bytes back, cuts the file to its old size, syncs
 //     it and removes the journal; then everything read before is stale.
