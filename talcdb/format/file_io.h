@@ -269,8 +269,9 @@ class TTalcDBFileIO {
   // settings say; false when they ran out.
   bool AcquireLock(TTalcDBFileStream& stream);
   // Rolls back the hot journal a stopped writer left, if any; true when
-  // there was one.
-  bool RecoverHotJournal();
+  // there was one. The caller holds the lock; a read-only handle lets go
+  // of it for the rollback and takes it again when relock.
+  bool RecoverHotJournal(bool relock = true);
   // A write of a transaction: in-place bytes are journaled first.
   void WriteInTransaction(const std::uint8_t* bytes, std::int64_t offset, std::int64_t count);
   void WriteFile(const void* buffer, std::int64_t offset, std::int64_t count);
@@ -319,6 +320,7 @@ class TTalcDBFileIO {
   };
   TTransaction transaction_;
   int explicitDepth_ = 0;
+  bool journalAtOpen_ = false;  // a journal was there and the lock busy at the open
   std::size_t heldPageLimit_ = 2048;
   bool journaled_ = true;
   std::unique_ptr<dataproc::TCompressMgr> compressMgr_;

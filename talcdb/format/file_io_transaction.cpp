@@ -166,7 +166,7 @@ void TTalcDBFileIO::RollbackWrites() {
   changeCount_ = ReadChangeCount();
 }
 
-bool TTalcDBFileIO::RecoverHotJournal() {
+bool TTalcDBFileIO::RecoverHotJournal(bool relock) {
   if (transaction_.active || !os::FileExists(JournalPath())) return false;
   if (fileStream_->Writable()) {
     TRollbackJournal::Restore(JournalPath(), *fileStream_, &fileEvents_);
@@ -177,7 +177,7 @@ bool TTalcDBFileIO::RecoverHotJournal() {
   // handle of its own restores the file, and it takes its lock again.
   fileStream_->Unlock(kLockOffset, kLockLength);
   dataproc::ScopeGuard lockAgain([&] {
-    if (!AcquireLock(*fileStream_)) RaiseDatabaseError(kMsgLockTimeOut);
+    if (relock && !AcquireLock(*fileStream_)) RaiseDatabaseError(kMsgLockTimeOut);
   });
   std::unique_ptr<TTalcDBFileStream> writer;
   try {
