@@ -6,6 +6,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "spin/copy_name.h"
 #include "spin/marker_set.h"
 #include "tools/brakvel-spin/messages.h"
 #include "tools/command_line/command_line.h"
@@ -30,7 +31,7 @@ constexpr const char* kFlags[] = {"--version", "--force", "--report",        "--
                                   "--check",   "--stats", "--list-thesauri", "--offensive"};
 constexpr const char* kOptions[] = {"--style",        "--seed",     "--count", "--out",
                                     "--prefix",       "--encoding", "--auto",  "--min-difference",
-                                    "--max-synonyms", "--protect"};
+                                    "--max-synonyms", "--protect",  "--lang"};
 
 }  // namespace
 
@@ -86,7 +87,12 @@ SpinOptions ParseSpinOptions(const std::vector<std::string>& args) {
     options.outDir = line.Value("--out");
     if (options.outDir->empty()) throw UsageError(kMsgOutFolder);
   }
-  if (given("--prefix")) options.prefix = line.Value("--prefix");
+  if (given("--prefix")) {
+    options.prefix = line.Value("--prefix");
+    if (!spin::IsCopyNamePrefix(options.prefix)) {
+      throw UsageError(fmt::format(kMsgPrefixPath, options.prefix));
+    }
+  }
   if (given("--encoding")) {
     const std::string text = line.Value("--encoding");
     if (!ParseOutputEncoding(text, options.encoding)) {
@@ -113,6 +119,10 @@ SpinOptions ParseSpinOptions(const std::vector<std::string>& args) {
     auto k = ParseNumber<int>(text);
     if (!k || *k < 1) throw UsageError(fmt::format(kMsgSynonymCount, text));
     options.maxSynonyms = *k;
+  }
+  if (given("--lang")) {
+    options.language = line.Value("--lang");
+    if (options.language->empty()) throw UsageError(kMsgLanguageName);
   }
   for (const std::string& file : line.Values("--protect")) {
     if (file.empty() || file == "-") throw UsageError(kMsgProtectFile);
