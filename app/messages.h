@@ -18,6 +18,8 @@ inline constexpr char kMsgAutoSpinNoneInArticle[] =
     "Auto-spin found no word with synonyms in the article.";
 inline constexpr char kMsgCopiesNotSaved[] =
     "The rewritten articles were not saved into \"{}\": {}";
+inline constexpr char kMsgNameNotAFileName[] =
+    "the name \"{}\" is the start of a file name and cannot hold \"/\" or \"..\"";
 inline constexpr char kMsgNotAnInteger[] = "'{}' is not a valid integer value";
 inline constexpr char kMsgNotAPercentage[] = "'{}' is not a percentage from 0 to 100";
 inline constexpr char kMsgCannotCreateFile[] = "Cannot create file \"{}\"";

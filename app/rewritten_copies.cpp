@@ -6,6 +6,7 @@
 
 #include "app/atomic_file.h"
 #include "app/messages.h"
+#include "spin/copy_name.h"
 #include "spin/line_breaks.h"
 
 namespace app {
@@ -49,14 +50,14 @@ SavedCopies WriteCopies(const std::string& folder, const std::string& name, int 
   saved.asked = count;
   saved.minDifference = minDifference;
   if (count < 1) return saved;
+  if (!spin::IsCopyNamePrefix(name)) throw EConvertError(fmt::format(kMsgNameNotAFileName, name));
   const spin::DistinctCopies made = spin::MakeDistinctCopies(
       count, minDifference, runSeed, draw, [&](int number, const std::string& copy) {
         WriteFileAtomically(CopyFilePath(folder, name, number), CopyFileText(copy));
         if (spelling && spelling(copy)) ++saved.misspelt;
       });
-  saved.saved = static_cast<int>(made.copies.size());
-  const spin::DifferenceSummary summary = spin::SummariseDifferences(made.differences);
-  if (summary.pairs > 0) saved.closest = summary.smallest;
+  saved.saved = made.made;
+  if (made.summary.pairs > 0) saved.closest = made.summary.smallest;
   return saved;
 }
 

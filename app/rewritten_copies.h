@@ -56,6 +56,8 @@ using CopySpelling = std::function<bool(const std::string& copy)>;
 // and draw given), each file as soon as its copy is kept. Fewer are written
 // when a copy cannot be placed. Throws at the first file that cannot be
 // written; the files written before it stay. A count below 1 writes nothing.
+// A name that is no file-name prefix (spin::IsCopyNamePrefix) throws
+// EConvertError before anything is drawn or written.
 // Given `spelling`, every saved copy is checked with it.
 SavedCopies WriteCopies(const std::string& folder, const std::string& name, int count,
                         double minDifference, std::uint64_t runSeed, const spin::DrawCopy& draw,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "app/testing/temp_folder.h"
 
@@ -85,6 +86,33 @@ TEST(RewrittenCopies, WritesOneFreshCopyPerFile) {
                 .saved,
             0);
   EXPECT_EQ(dir.Read("x_1.txt"), "old");
+}
+
+TEST(RewrittenCopies, ANameThatLeadsOutOfTheFolderWritesNothing) {
+  TempFolder outer;
+  const std::filesystem::path folder = outer.path() / "copies";
+  std::filesystem::create_directory(folder);
+  for (const std::string& name :
+       std::vector<std::string>{"../x_", "sub/x_", "/tmp/x_", "a..b", std::string("x\0y", 3)}) {
+    int draws = 0;
+    try {
+      WriteCopies(folder.string(), name, 2, 0.0, 1, [&](std::uint64_t) {
+        ++draws;
+        return std::string("text");
+      });
+      ADD_FAILURE() << "accepted " << name;
+    } catch (const EConvertError& e) {
+      const std::string message =
+          "the name \"" + name + "\" is the start of a file name and cannot hold \"/\" or \"..\"";
+      EXPECT_EQ(std::string(e.what()), message.substr(0, message.find('\0')));
+    }
+    EXPECT_EQ(draws, 0);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+  EXPECT_FALSE(outer.Exists("x_1.txt"));
+  EXPECT_EQ(WriteCopies(folder.string(), "", 1, 0.0, 1, [](std::uint64_t) { return "t"; }).saved,
+            1);
+  EXPECT_TRUE(std::filesystem::exists(folder / "1.txt"));
 }
 
 // A draw that only ever gives two different texts: a minimum no third copy

@@ -108,6 +108,7 @@ class QtRichEditor : public app::RichEditor {
   void ScrollLines(int lines) override;
   void SaveToStream(std::ostream& out) const override { model_.SaveToStream(out); }
   void LoadFromStream(std::istream& in) override;
+  void LoadFromString(const std::string& content) override;
   void BeginUndoStep(std::function<void()> undone, std::function<void()> redone) override;
   void SuspendRedraw() override;
   void ResumeRedraw() override;

@@ -121,9 +121,11 @@ void TTalcDBFileIO::ReadFixedPart() {
   ReadExtension();
   ReadAt(options_.Data(), layout::kOptionsOffset, layout::kOptionsSize);
   if (options_.Compressed()) compressMgr_->SelectModule(options_.CompressName());
+  keyRecord_.reset();
   if (options_.Encrypted()) {
     encryptMgr_->SelectModule(options_.EncryptName());
     encryptMgr_->SetMode(options_.CipherMode());
+    ReadKeyRecord();
   }
   ReadAt(directory_.Data(), layout::kDirectoryOffset, layout::kDirectorySize);
   if (!directory_.Problem(knownSize_).empty()) Invalid();
@@ -145,6 +147,23 @@ void TTalcDBFileIO::ReadExtension() {
     case TExtensionParse::kNewer:
       RaiseDatabaseError(fmt::format(kMsgNewerTextRecord, fileName_));
     case TExtensionParse::kDamaged:
+      Invalid();
+  }
+}
+
+void TTalcDBFileIO::ReadKeyRecord() {
+  std::uint8_t bytes[layout::kKeyRecordSize];
+  ReadAt(bytes, layout::kKeyRecordOffset, layout::kKeyRecordSize);
+  TKeyRecord record;
+  switch (ParseKeyRecord(bytes, record)) {
+    case TKeyRecordParse::kAbsent:
+      return;
+    case TKeyRecordParse::kValid:
+      keyRecord_ = record;
+      return;
+    case TKeyRecordParse::kNewer:
+      RaiseDatabaseError(fmt::format(kMsgNewerKeyRecord, fileName_));
+    case TKeyRecordParse::kDamaged:
       Invalid();
   }
 }
@@ -189,9 +208,10 @@ void TTalcDBFileIO::Flush() {
   if (fileStream_ && !transaction_.active && !fileStream_->Flushed()) SyncFile();
 }
 
-bool TTalcDBFileIO::CheckPassword(const std::string& password) {
+bool TTalcDBFileIO::CheckPassword(std::string_view password) {
   if (!IsOpen()) return false;
   if (!options_.Encrypted()) return true;
+  if (keyRecord_) return dataproc::CheckPassword(Processors(), password, *keyRecord_);
   return dataproc::CheckPassword(Processors(), password, options_.PasswordCheck());
 }
 

@@ -66,6 +66,10 @@ TOpenResult CreateUniqueFile(std::string& pattern, bool ownerOnly);
 // Gives the file `from` the name `to` only when no file has that name yet;
 // false with the system's error text otherwise (`from` stays).
 bool RenameNoReplace(const std::string& from, const std::string& to, std::string& error);
+// Gives the file `from` the name `to` in one step, replacing the file of
+// that name, and makes the change of name durable (the folder is flushed);
+// false with the system's error text otherwise (`from` stays).
+bool ReplaceFile(const std::string& from, const std::string& to, std::string& error);
 bool RemoveFile(const std::string& path);
 // Opens path for reading and writing, made when missing and emptied when
 // present (a journal beside a database).

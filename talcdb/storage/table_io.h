@@ -107,8 +107,10 @@ class TTalcTableIO {
   void SetVerifyOrder(bool verify) { verifyOrder_ = verify; }
   // Writes every index chain in the order of the order lists (the
   // collation's order), under the file lock; afterwards no index is out of
-  // order. An index whose tab was never built is left alone.
-  void RewriteIndexOrder();
+  // order. An index whose tab was never built is left alone, and so is
+  // every block of links and every head that already is as it should be.
+  // Returns how many indexes it changed.
+  int RewriteIndexOrder();
   const TTableHeader& Header() const { return header_; }
   std::int32_t RecordSize() const { return layout_.recordSize; }
   const std::vector<std::int32_t>& FieldPositions() const { return layout_.fieldPositions; }

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "spin/copy_name.h"
 #include "spin/marker_set.h"
 #include "tools/brakvel-spin/messages.h"
 #include "tools/command_line/command_line.h"
@@ -86,7 +87,12 @@ SpinOptions ParseSpinOptions(const std::vector<std::string>& args) {
     options.outDir = line.Value("--out");
     if (options.outDir->empty()) throw UsageError(kMsgOutFolder);
   }
-  if (given("--prefix")) options.prefix = line.Value("--prefix");
+  if (given("--prefix")) {
+    options.prefix = line.Value("--prefix");
+    if (!spin::IsCopyNamePrefix(options.prefix)) {
+      throw UsageError(fmt::format(kMsgPrefixPath, options.prefix));
+    }
+  }
   if (given("--encoding")) {
     const std::string text = line.Value("--encoding");
     if (!ParseOutputEncoding(text, options.encoding)) {

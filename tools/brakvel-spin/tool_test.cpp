@@ -316,6 +316,38 @@ TEST_F(SpinTool, ReadsWindows1252AndWritesItOnRequest) {
             "(see brakvel-spin --help)\n");
 }
 
+TEST_F(SpinTool, ReadsUtf16WithItsMarkAndWarnsOfBytesThatFitNoEncoding) {
+  // "café <x~x>" in UTF-16, little-endian and big-endian, with the mark.
+  const std::string little(
+      "\xFF\xFE"
+      "c\0a\0f\0\xE9\0 \0<\0x\0~\0x\0>\0",
+      22);
+  const std::string big(
+      "\xFE\xFF"
+      "\0c\0a\0f\0\xE9\0 \0<\0x\0~\0x\0>",
+      22);
+  for (const std::string& bytes : {little, big}) {
+    Write(dir_ / "wide.txt", bytes);
+    const Result result = Run(Path("wide.txt"));
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "caf\u00E9 x");
+    EXPECT_EQ(result.err, "");
+  }
+  // UTF-16 without its mark: read as the code page, with a warning.
+  Write(dir_ / "unmarked.txt", std::string("h\0i\0\xE9\0", 6));
+  Result result = Run(Path("unmarked.txt"));
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, std::string("h\0i\0\u00E9\0", 7));
+  EXPECT_EQ(result.err, "brakvel-spin: warning: '" + (dir_ / "unmarked.txt").string() +
+                            "' is probably not UTF-8, UTF-16 or Windows-1252 text; it was read as "
+                            "Windows-1252, and some characters may be wrong\n");
+  result = Run("-", std::string("\xFF\xFEx\0\x00\xDC", 6));
+  EXPECT_EQ(result.out, "x\uFFFD");
+  EXPECT_EQ(result.err,
+            "brakvel-spin: warning: standard input is probably not UTF-8, UTF-16 or Windows-1252 "
+            "text; it was read as UTF-16, and some characters may be wrong\n");
+}
+
 TEST_F(SpinTool, WrongInputGetsAOneLineMessageAndAStatus) {
   fs::create_directories(dir_ / "out" / "Article_2.txt" / "in-the-way");
   const std::string help = " (see brakvel-spin --help)\n";
@@ -530,6 +562,18 @@ TEST_F(SpinTool, AutoSpinWrapsWordsFromTheThesaurusFile) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.out, "");
   EXPECT_NE(missing.err, "");
+
+  // A --protect file that is not there, or is a folder, is named for what it is.
+  const Result noProtect =
+      Run("--auto " + Path("t.tdb") + " --protect " + Path("none.txt"), article);
+  EXPECT_EQ(noProtect.status, 1);
+  EXPECT_EQ(noProtect.out, "");
+  EXPECT_EQ(noProtect.err, "brakvel-spin: cannot read '" + (dir_ / "none.txt").string() +
+                               "': No such file or directory\n");
+  const Result folderProtect = Run("--auto " + Path("t.tdb") + " --protect " + Path(""), article);
+  EXPECT_EQ(folderProtect.status, 1);
+  EXPECT_EQ(folderProtect.err,
+            "brakvel-spin: cannot read '" + (dir_ / "").string() + "': Is a directory\n");
 }
 
 TEST_F(SpinTool, FindsThesauriByNameInTheUsersDataFolderAndListsThem) {

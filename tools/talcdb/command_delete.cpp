@@ -5,6 +5,7 @@
 #include "dataproc/database_error.h"
 #include "talcdb/dataset/talc_database.h"
 #include "tools/talcdb/commands.h"
+#include "tools/talcdb/exit_status.h"
 #include "tools/talcdb/messages.h"
 #include "tools/talcdb/record_selection.h"
 #include "tools/talcdb/tool_table.h"
@@ -42,7 +43,7 @@ int RunDelete(const TArguments& args, std::ostream& out) {
     StopWriting(table, transaction, "", e, kMsgNothingDeleted);
   }
   out << "deleted " << CountText(deleted) << " from " << args.positional[1] << "\n";
-  return 0;
+  return deleted > 0 ? kExitDone : kExitNoMatch;
 }
 
 }  // namespace talcdb::tool
