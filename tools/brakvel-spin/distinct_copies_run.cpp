@@ -16,6 +16,7 @@
 #include "tools/brakvel-spin/copy_files.h"
 #include "tools/brakvel-spin/messages.h"
 #include "tools/brakvel-spin/output_encoding.h"
+#include "tools/brakvel-spin/spelling_run.h"
 
 namespace spin_tool {
 
@@ -82,6 +83,10 @@ class Progress {
 int WriteDistinctCopies(const SpinOptions& options, const std::string& article) {
   const spin::TMarkerSet markers = spin::MarkerStyle(options.style);
   const double minDifference = options.minDifference.value_or(0.0);
+  // Saved copies are checked for spelling; a copy on standard output is not.
+  const std::unique_ptr<spelling::SpellChecker> speller =
+      options.outDir ? OpenSpelling(options) : nullptr;
+  CopySpelling spelling(speller.get());
   auto draw = [&](std::uint64_t seed) {
     spin::SeedRandom(seed);
     std::vector<spin::ChoiceSpan> spans;
@@ -99,6 +104,7 @@ int WriteDistinctCopies(const SpinOptions& options, const std::string& article) 
         WriteNewFile(path, bytes);
       }
       Print(stdout, path.string() + "\n");
+      spelling.Note(copy);
     } else {
       Print(stdout, Encode(copy, options.encoding));
     }
@@ -108,6 +114,7 @@ int WriteDistinctCopies(const SpinOptions& options, const std::string& article) 
   progress.Done();
 
   if (options.report) Print(options.outDir ? stdout : stderr, FormatReport(made));
+  Print(stderr, spelling.Report());
   if (made.made < options.count) {
     fmt::print(stderr, kMsgFewerDistinctCopies, made.made, options.count,
                options.minDifferenceText);

@@ -31,6 +31,7 @@ inline constexpr char kMsgSpansWithOut[] =
     "--spans goes with the copy on standard output, not with --out";
 inline constexpr char kMsgNoCopiesWithAuto[] = "{} does not go with --auto, which makes no copies";
 inline constexpr char kMsgNeedsAuto[] = "{} needs --auto";
+inline constexpr char kMsgLanguageName[] = "--lang needs a language such as en_US, de or none";
 inline constexpr char kMsgSpansWithDistinct[] =
     "--spans goes with plain copies, not with --min-difference or --report";
 
@@ -55,6 +56,12 @@ inline constexpr char kMsgDoubtfulText[] =
 inline constexpr char kMsgNoSuchThesaurus[] =
     "no thesaurus '{}': neither a file nor a name or language of a thesaurus in {} "
     "(see brakvel-spin --list-thesauri)";
+// Spelling: the language asked for; the copies that hold a misspelt word,
+// the copies checked and "holds" or "hold".
+inline constexpr char kMsgNoDictionary[] =
+    "no spelling dictionary for '{}' is installed (--lang none checks no spelling)";
+inline constexpr char kMsgMisspeltCopies[] =
+    "brakvel-spin: {} of {} copies {} a misspelt word (--check on the article lists them)\n";
 // The copies made, the copies asked for and --min-difference as given.
 inline constexpr char kMsgFewerDistinctCopies[] = "made {} of {} copies differing by at least {}\n";
 // Progress of a long --min-difference run on a terminal: copies made so far and asked for.

@@ -31,7 +31,7 @@ constexpr const char* kFlags[] = {"--version", "--force", "--report",        "--
                                   "--check",   "--stats", "--list-thesauri", "--offensive"};
 constexpr const char* kOptions[] = {"--style",        "--seed",     "--count", "--out",
                                     "--prefix",       "--encoding", "--auto",  "--min-difference",
-                                    "--max-synonyms", "--protect"};
+                                    "--max-synonyms", "--protect",  "--lang"};
 
 }  // namespace
 
@@ -119,6 +119,10 @@ SpinOptions ParseSpinOptions(const std::vector<std::string>& args) {
     auto k = ParseNumber<int>(text);
     if (!k || *k < 1) throw UsageError(fmt::format(kMsgSynonymCount, text));
     options.maxSynonyms = *k;
+  }
+  if (given("--lang")) {
+    options.language = line.Value("--lang");
+    if (options.language->empty()) throw UsageError(kMsgLanguageName);
   }
   for (const std::string& file : line.Values("--protect")) {
     if (file.empty() || file == "-") throw UsageError(kMsgProtectFile);
