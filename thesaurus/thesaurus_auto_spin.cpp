@@ -16,7 +16,9 @@ std::string CollationLanguage(const std::string& collation) {
 
 spin::AutoSpinResult AutoSpinWithThesaurus(std::string_view article, ThesaurusAccess& thesaurus,
                                            spin::AutoSpinOptions options,
-                                           const CandidateOptions& candidates) {
+                                           const CandidateOptions& candidates,
+                                           const std::function<void(int done)>& beforeLookup) {
+  int done = 0;
   const std::string language = CollationLanguage(thesaurus.CollationName());
   for (std::string_view word : spin::StopWords(language)) options.stopWords.emplace_back(word);
   if (thesaurus.HasSenses()) {
@@ -50,6 +52,7 @@ spin::AutoSpinResult AutoSpinWithThesaurus(std::string_view article, ThesaurusAc
             span.end += from;
             return span;
           }
+          if (beforeLookup) beforeLookup(done++);
           batch->Tick();
           const WordCandidates candidates = finder.Find(text, begin, end, spinOptions);
           spin::SpanAlternatives span{candidates.begin, candidates.end, {}};
@@ -65,7 +68,8 @@ spin::AutoSpinResult AutoSpinWithThesaurus(std::string_view article, ThesaurusAc
     batch->End();  // an error of the release reaches the caller
     return result;
   }
-  return spin::AutoSpin(article, options, [&thesaurus](const std::string& word) {
+  return spin::AutoSpin(article, options, [&](const std::string& word) {
+    if (beforeLookup) beforeLookup(done++);
     SynonymLookup lookup;
     LookupSynonyms(thesaurus, word, false, lookup);
     return lookup.synonyms;

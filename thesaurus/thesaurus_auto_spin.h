@@ -11,6 +11,7 @@
 // never the nearest word).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,9 +28,12 @@ std::string CollationLanguage(const std::string& collation);
 // `options` as given (markers, K, protected phrases, range), with the stop
 // words of the thesaurus' language added. Throws what the thesaurus throws.
 // candidates: the candidate layer's switches (the writer's filter of
-// offensive terms among them).
+// offensive terms among them). `beforeLookup`, when given, is called before
+// each lookup with the number of lookups done; it may throw to stop the pass
+// (nothing is changed then).
 spin::AutoSpinResult AutoSpinWithThesaurus(std::string_view article, ThesaurusAccess& thesaurus,
                                            spin::AutoSpinOptions options,
-                                           const CandidateOptions& candidates = {});
+                                           const CandidateOptions& candidates = {},
+                                           const std::function<void(int done)>& beforeLookup = {});
 
 }  // namespace thesaurus
