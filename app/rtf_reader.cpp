@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <memory>
-#include <iterator>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -157,9 +157,8 @@ class Reader {
         const std::size_t start = pos_ - 1;
         while (pos_ < in_.size() && IsPlainAscii(in_[pos_])) ++pos_;
         StartText();
-        pending_.append(in_.begin() + static_cast<std::ptrdiff_t>(start),
-                        in_.begin() + static_cast<std::ptrdiff_t>(pos_));
-        if (pending_.size() >= kPendingPiece) Flush();
+        chars_.insert(chars_.end(), in_.begin() + static_cast<std::ptrdiff_t>(start),
+                      in_.begin() + static_cast<std::ptrdiff_t>(pos_));
       } else {
         Character(code_page_.Decode(static_cast<unsigned char>(c)));
       }
@@ -371,7 +370,7 @@ class Reader {
       f.highlight = n == 0 ? kNoHighlight : TableColor(n).value_or(kNoHighlight);
     } else if (w == "par" || w == "line" || w == "page" || w == "row") {
       Text(U"\r\n");
-      if (w == "par") last_par_end_ = chars_.size() + pending_.size();
+      if (w == "par") last_par_end_ = chars_.size();
     } else if (w == "tab" || w == "cell") {
       Text(U"\t");
     } else if (w == "emdash") {
@@ -442,22 +441,21 @@ class Reader {
     }
   }
 
-  // Adds document text in the current format, batching characters of one format.
+  // Adds document text in the current format.
   void Text(std::u32string_view chars) {
     StartText();
-    pending_ += chars;
-    // A long stretch in one format goes into the document in pieces, so
-    // that it is never held twice whole.
-    if (pending_.size() >= kPendingPiece) Flush();
+    chars_.insert(chars_.end(), chars.begin(), chars.end());
   }
 
-  // Makes pending_ the batch of the current format, for text to be appended.
+  // Makes the pending characters (those after pending_start_) the batch of
+  // the current format, for text to be appended to chars_.
   void StartText() {
-    if (!pending_.empty() && state_.format == pending_raw_) return;
+    const bool pending = pending_start_ < chars_.size();
+    if (pending && state_.format == pending_raw_) return;
     CharFormat f = state_.format;
     if (f.fontName.empty()) f.fontName = DefaultFontName();
     if (f.size == 0) f.size = 12;
-    if (!pending_.empty() && !(f == pending_format_)) Flush();
+    if (pending && !(f == pending_format_)) Flush();
     pending_raw_ = state_.format;
     pending_format_ = std::move(f);
   }
@@ -468,15 +466,16 @@ class Reader {
     return fallback_.fontName;
   }
 
+  // Gives the pending characters their run.
   void Flush() {
-    if (pending_.empty()) return;
-    chars_.insert(chars_.end(), pending_.begin(), pending_.end());
+    const std::size_t length = chars_.size() - pending_start_;
+    if (length == 0) return;
     if (!runs_.empty() && runs_.back().format == pending_format_) {
-      runs_.back().length += pending_.size();
+      runs_.back().length += length;
     } else {
-      runs_.push_back({pending_.size(), pending_format_});
+      runs_.push_back({length, pending_format_});
     }
-    pending_.clear();
+    pending_start_ = chars_.size();
   }
 
   // Lone CR or LF bytes (from \'0d or \'0a) become CR LF in their format.
@@ -530,11 +529,11 @@ class Reader {
   std::vector<std::optional<Color>> colors_;
   std::optional<int> red_, green_, blue_;
 
-  static constexpr std::size_t kPendingPiece = 1 << 16;
-  // The document so far: its characters, and their formats as runs.
+  // The document so far: its characters, and their formats as runs up to
+  // pending_start_; the characters after it are in pending_format_.
   std::vector<char32_t> chars_;
   std::vector<RichText::FormatRun> runs_;
-  std::u32string pending_;
+  std::size_t pending_start_ = 0;
   CharFormat pending_format_;
   CharFormat pending_raw_;  // state_.format when pending_format_ was resolved
   std::optional<std::size_t> last_par_end_;
