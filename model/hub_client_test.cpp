@@ -154,10 +154,11 @@ TEST_F(HubClientTest, FinishesWhatAStoppedProcessLeft) {
   } catch (const ModelError& e) {
     EXPECT_THAT(e.what(), HasSubstr("cancelled"));
   }
+  EXPECT_GT(fs::file_size(blobs / (weights->etag + ".incomplete")), 777U);
   const fs::path snapshot = client.Download(listing, {});
   EXPECT_EQ(ReadAll(snapshot / "model.safetensors"), ReadAll(kTinyBert / "model.safetensors"));
   const auto gets = BlobRequests();
-  ASSERT_GE(gets.size(), 2U);
+  ASSERT_FALSE(gets.empty());
   EXPECT_THAT(gets.front(), HasSubstr("bytes=777-"));
   EXPECT_FALSE(fs::exists(blobs / (weights->etag + ".incomplete")));
 }
