@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cassert>
 #include <filesystem>
 
 #include "model/model_error.h"
@@ -187,6 +188,12 @@ MaskedLanguageModel::MaskedLanguageModel(const std::string& folder) : folder_(fo
                                                       : embeddings_.words;
   head_.decoder.bias = read.Tensor(
       weights_->Has(names.decoder_bias) ? names.decoder_bias : names.decoder_bias_alt, {vocab});
+}
+
+std::span<const float> MaskedLanguageModel::WordEmbedding(int id) const {
+  assert(id >= 0 && id < config_.vocab_size);
+  const auto hidden = static_cast<size_t>(config_.hidden_size);
+  return {embeddings_.words + static_cast<size_t>(id) * hidden, hidden};
 }
 
 int MaskedLanguageModel::MaxTokens() const { return config_.max_positions - first_position_; }

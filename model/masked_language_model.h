@@ -44,6 +44,8 @@ class MaskedLanguageModel {
   Matrix Encode(std::span<const int> ids) const;
   // Logits [rows.size(), vocab] at the given rows of hidden.
   Matrix Logits(const Matrix& hidden, std::span<const int> rows) const;
+  // The input embedding [hidden] of a token id inside the vocabulary.
+  std::span<const float> WordEmbedding(int id) const;
 
  private:
   struct Layer {

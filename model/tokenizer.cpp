@@ -21,6 +21,13 @@ std::vector<int> Tokenizer::Frame(const std::vector<Token>& tokens) const {
   return ids;
 }
 
+bool TokenWithin(const Token& token, std::string_view text, size_t begin, size_t end) {
+  size_t start = token.begin;
+  while (start < token.end && start < text.size() && text[start] == ' ') ++start;
+  if (start == token.end) return start >= begin && start < end;
+  return start < end && token.end > begin;
+}
+
 std::unique_ptr<Tokenizer> LoadTokenizer(const std::string& folder) {
   const std::filesystem::path dir(folder);
   if (std::filesystem::exists(dir / "vocab.txt")) {

@@ -16,9 +16,10 @@ namespace model {
 
 struct Token {
   int id = 0;
-  // Byte offsets in the encoded text, [begin, end). SentencePiece's lone
-  // word mark "▁" (before a word it has no "▁"-piece for) is empty, at the
-  // start of that word.
+  // Byte offsets in the encoded text, [begin, end). SentencePiece's pieces
+  // that start a word hold the space before it; its lone word mark "▁"
+  // (before a word it has no "▁"-piece for) holds only that space, or
+  // nothing at the text's start.
   size_t begin = 0;
   size_t end = 0;
 };
@@ -55,6 +56,11 @@ class Tokenizer {
   int mask_id_ = 0;
   int unk_id_ = 0;
 };
+
+// Whether token belongs to text's bytes [begin, end): it overlaps them once
+// the spaces it starts with are left out, and a token of spaces only (a
+// lone word mark) belongs to the word that follows it.
+bool TokenWithin(const Token& token, std::string_view text, size_t begin, size_t end);
 
 // The tokenizer of a model folder: WordPiece when it has vocab.txt (its
 // tokenizer_config.json says whether it folds case and strips accents),
