@@ -1,0 +1,94 @@
+"""Encoder speed: ours (bench/model/encoder_bench), ONNX Runtime, PyTorch.
+
+Each runs the encoder alone (last hidden states, no head) over the same
+token ids, one sentence at a time, as the program does; the time is the
+mean per sentence over several passes after a warm-up.
+"""
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy as np
+import onnxruntime as ort
+import torch
+from huggingface_hub import snapshot_download
+from transformers import AutoModel, AutoTokenizer
+
+name, build = sys.argv[1], sys.argv[2]
+root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+folder = snapshot_download(name, allow_patterns=["*.json", "*.txt", "*.model", "model.safetensors"])
+with open(os.path.join(root, "data", "sample-article.txt"), encoding="utf-8") as f:
+    text = f.read()
+sentences = [s.strip() for s in re.split(r"(?<=[.!?])\s+", text) if len(s.split()) >= 6][:24]
+tokenizer = AutoTokenizer.from_pretrained(folder)
+encoded = [tokenizer(s, return_tensors="pt") for s in sentences]
+tokens = sum(e["input_ids"].shape[1] for e in encoded) / len(encoded)
+print(f"{name}: {len(sentences)} sentences, {tokens:.1f} tokens on average")
+
+model = AutoModel.from_pretrained(folder).eval()
+work = tempfile.mkdtemp(prefix="brakvel-bench-")
+onnx_path = os.path.join(work, "encoder.onnx")
+sample = encoded[0]
+with torch.no_grad():
+    torch.onnx.export(model, (sample["input_ids"], sample["attention_mask"]), onnx_path,
+                      input_names=["input_ids", "attention_mask"], output_names=["hidden"],
+                      dynamic_axes={"input_ids": {0: "b", 1: "n"}, "attention_mask": {0: "b", 1: "n"},
+                                    "hidden": {0: "b", 1: "n"}},
+                      opset_version=17, dynamo=False)
+sentences_file = os.path.join(work, "sentences.txt")
+with open(sentences_file, "w", encoding="utf-8") as f:
+    f.write("\n".join(sentences) + "\n")
+
+PASSES = 5
+
+
+def timed(run):
+    for e in encoded:
+        run(e)
+    start = time.perf_counter()
+    for _ in range(PASSES):
+        for e in encoded:
+            run(e)
+    return (time.perf_counter() - start) * 1000 / (PASSES * len(encoded))
+
+
+results = {}
+for threads in (1, 2):
+    torch.set_num_threads(threads)
+    with torch.inference_mode():
+        results[("PyTorch", threads)] = timed(lambda e: model(input_ids=e["input_ids"],
+                                                              attention_mask=e["attention_mask"]))
+    options = ort.SessionOptions()
+    options.intra_op_num_threads = threads
+    options.inter_op_num_threads = 1
+    options.graph_optimization_level = ort.GraphOptimizationLevel.ORT_ENABLE_ALL
+    session = ort.InferenceSession(onnx_path, options, providers=["CPUExecutionProvider"])
+    feeds = [{"input_ids": e["input_ids"].numpy().astype(np.int64),
+              "attention_mask": e["attention_mask"].numpy().astype(np.int64)} for e in encoded]
+    index = {id(e): f for e, f in zip(encoded, feeds)}
+    results[("ONNX Runtime", threads)] = timed(lambda e: session.run(None, index[id(e)]))
+
+bench = os.path.join(root, build, "bench", "model", "encoder_bench")
+out = subprocess.run([bench, folder, sentences_file, "--benchmark_format=json",
+                      "--benchmark_min_time=2s"], check=True, capture_output=True, text=True).stdout
+rss = {}
+for b in json.loads(out)["benchmarks"]:
+    threads = int(b["name"].split("/")[1])
+    kind = "ours" if b["name"].startswith("encode/") else "ours + head"
+    results[(kind, threads)] = b["ms_per_sentence"]
+    rss[threads] = b["rss_mb"]
+
+size = os.path.getsize(os.path.join(folder, "model.safetensors")) / 1e6
+print(f"{'engine':<14}{'1 thread':>12}{'2 threads':>12}   (ms per sentence)")
+for kind in ("ours", "ours + head", "ONNX Runtime", "PyTorch"):
+    print(f"{kind:<14}{results[(kind, 1)]:>12.2f}{results[(kind, 2)]:>12.2f}")
+for threads in (1, 2):
+    ours = results[("ours", threads)]
+    print(f"{threads} thread(s): ours / ONNX Runtime = {ours / results[('ONNX Runtime', threads)]:.2f}, "
+          f"ours / PyTorch = {ours / results[('PyTorch', threads)]:.2f}")
+print(f"resident memory with the model loaded: {max(rss.values()):.0f} MB "
+      f"(model file {size:.0f} MB)")
