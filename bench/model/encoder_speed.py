@@ -21,9 +21,33 @@ from transformers import AutoModel, AutoTokenizer
 name, build = sys.argv[1], sys.argv[2]
 root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 folder = snapshot_download(name, allow_patterns=["*.json", "*.txt", "*.model", "model.safetensors"])
-with open(os.path.join(root, "data", "sample-article.txt"), encoding="utf-8") as f:
-    text = f.read()
-sentences = [s.strip() for s in re.split(r"(?<=[.!?])\s+", text) if len(s.split()) >= 6][:24]
+# Sentences of an article's length, 12 to 40 tokens.
+sentences = [
+    "Keeping a small vegetable garden is one of the most rewarding ways to spend a few hours each week.",
+    "You do not need a large plot: a sunny balcony and a few deep pots are enough to begin.",
+    "Start with plants that forgive mistakes, such as lettuce, radishes and bush beans.",
+    "Water in the early morning, when the soil is cool and the leaves dry quickly in the sun.",
+    "The city council approved a new budget on Tuesday after a long and heated debate.",
+    "Critics argued that the plan would raise taxes for families who can least afford it.",
+    "Supporters said the money would repair roads, schools and the old bridge over the river.",
+    "She opened the letter slowly, as if she already knew what it would say.",
+    "The museum's new wing displays paintings that have not been seen in public for decades.",
+    "Our team spent three months testing the software before we released it to customers.",
+    "If the weather holds, the festival will draw thousands of visitors to the harbour this weekend.",
+    "He was a bright boy, curious about everything, and he read every book he could find.",
+    "Researchers found that people who walk every day sleep better and feel less anxious.",
+    "The recipe calls for fresh basil, ripe tomatoes, a little garlic and good olive oil.",
+    "After the storm, volunteers cleared fallen trees and helped neighbours repair their roofs.",
+    "The company reported higher profits, largely because of strong sales in Asia and Europe.",
+    "Learning a second language takes patience, but even a few minutes a day make a difference.",
+    "The train was delayed by an hour, so we missed the opening of the conference.",
+    "A good editor cuts what is not needed and leaves the writer's voice intact.",
+    "The hikers reached the summit just before noon and rested in the shade of a large rock.",
+    "Small businesses rely on loyal customers who come back because they trust the service.",
+    "The children built a sandcastle near the water and watched the tide slowly wash it away.",
+    "Doctors recommend that adults drink enough water and eat plenty of fruit and vegetables.",
+    "The old library was restored with care, and its reading room is once again full of students.",
+]
 tokenizer = AutoTokenizer.from_pretrained(folder)
 encoded = [tokenizer(s, return_tensors="pt") for s in sentences]
 tokens = sum(e["input_ids"].shape[1] for e in encoded) / len(encoded)
