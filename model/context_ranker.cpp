@@ -185,13 +185,25 @@ std::vector<double> ContextRanker::Fit(std::string_view sentence, size_t begin, 
 }
 
 std::vector<Proposal> ContextRanker::Propose(std::string_view sentence, size_t begin, size_t end,
-                                             int count) const {
+                                             int count, FitScheme scheme) const {
   const Place place = PlaceOf(sentence, begin, end);
-  std::vector<int> ids = place.left;
-  const int row = static_cast<int>(ids.size());
-  ids.push_back(tokenizer_.mask_id());
-  ids.insert(ids.end(), place.right.begin(), place.right.end());
-  const Matrix logp = LogProbabilities(ids, {row});
+  const auto pass = [&](int middle) {
+    std::vector<int> ids = place.left;
+    const int row = static_cast<int>(ids.size());
+    ids.push_back(middle);
+    if (middle != tokenizer_.mask_id())
+      ids.insert(ids.end(), place.target.begin() + 1, place.target.end());
+    ids.insert(ids.end(), place.right.begin(), place.right.end());
+    return LogProbabilities(ids, {row});
+  };
+  if (place.target.empty()) scheme = FitScheme::kMasked;
+  Matrix logp = pass(scheme == FitScheme::kVisible ? place.target.front() : tokenizer_.mask_id());
+  if (scheme == FitScheme::kMixed) {
+    const Matrix visible = pass(place.target.front());
+    for (size_t i = 0; i < logp.values.size(); ++i) {
+      logp.values[i] = (logp.values[i] + visible.values[i]) / 2;
+    }
+  }
   std::vector<int> order(static_cast<size_t>(logp.cols));
   for (int i = 0; i < logp.cols; ++i) order[static_cast<size_t>(i)] = i;
   const int pool = std::min(kProposalPool, logp.cols);

@@ -51,9 +51,11 @@ class ContextRanker {
                           const FitOptions& options = {}) const;
 
   // Up to count words of the model's vocabulary that fit the place best,
-  // best first: whole words of letters only, never the target itself.
-  std::vector<Proposal> Propose(std::string_view sentence, size_t begin, size_t end,
-                                int count) const;
+  // best first: whole words of letters only, never the target itself. The
+  // scheme says which pass proposes: the masked one, the one that sees the
+  // target (which keeps to its sense), or both.
+  std::vector<Proposal> Propose(std::string_view sentence, size_t begin, size_t end, int count,
+                                FitScheme scheme = FitScheme::kMasked) const;
 
   // The cosine of two words' input embeddings (the mean over their pieces),
   // in [-1, 1]: how near the model holds their meanings, whatever the

@@ -95,17 +95,20 @@ TEST_P(RankerOnTinyModels, SchemesAndProposals) {
     EXPECT_NE(masked[c], visible[c]);
     EXPECT_NEAR(mixed[c], (masked[c] + visible[c]) / 2, 1e-9);
   }
-  const std::vector<Proposal> proposals = m.ranker.Propose(sentence, begin, begin + 4, 5);
-  ASSERT_FALSE(proposals.empty());
-  for (size_t i = 0; i < proposals.size(); ++i) {
-    EXPECT_NE(proposals[i].word, "bank");
-    EXPECT_GE(proposals[i].word.size(), 2U);
-    if (i > 0) {
-      EXPECT_LE(proposals[i].fit, proposals[i - 1].fit);
+  for (const FitScheme scheme : {FitScheme::kMasked, FitScheme::kVisible, FitScheme::kMixed}) {
+    const std::vector<Proposal> proposals = m.ranker.Propose(sentence, begin, begin + 4, 5, scheme);
+    ASSERT_FALSE(proposals.empty());
+    for (size_t i = 0; i < proposals.size(); ++i) {
+      EXPECT_NE(proposals[i].word, "bank");
+      EXPECT_GE(proposals[i].word.size(), 2U);
+      if (i > 0) {
+        EXPECT_LE(proposals[i].fit, proposals[i - 1].fit);
+      }
+      // A proposal's fit is its fit as a candidate under the same scheme.
+      EXPECT_NEAR(
+          m.ranker.Fit(sentence, begin, begin + 4, {proposals[i].word}, {.scheme = scheme})[0],
+          proposals[i].fit, 1e-4);
     }
-    // A proposal's fit is its fit as a candidate.
-    EXPECT_NEAR(m.ranker.Fit(sentence, begin, begin + 4, {proposals[i].word})[0], proposals[i].fit,
-                1e-4);
   }
 }
 

@@ -7,6 +7,7 @@
 // and part of speech in sense order, then broader terms (similar adjectives).
 // Prints best P, oot P and P@1 for each candidate source and ranking, with
 // the time per sentence.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -311,14 +312,37 @@ int main(int argc, char** argv) {
       s.seconds += std::chrono::duration<double>(Clock::now() - start).count();
       Credit(s, in, Ordered(candidates, fits, v.prior));
     }
-    {
+    for (const auto scheme : {model::FitScheme::kMasked, model::FitScheme::kVisible}) {
       const auto start = Clock::now();
-      const auto proposals = ranker.Propose(in.sentence, in.begin, in.end, 10);
-      Score& s = score_of("model's own proposals only (no thesaurus)");
+      const auto proposals = ranker.Propose(in.sentence, in.begin, in.end, 10, scheme);
+      Score& s = score_of(scheme == model::FitScheme::kMasked
+                              ? "model's own proposals, masked (no thesaurus)"
+                              : "model's own proposals, visible (no thesaurus)");
       s.seconds += std::chrono::duration<double>(Clock::now() - start).count();
       std::vector<std::string> words;
       for (const auto& p : proposals) words.push_back(p.word);
       Credit(s, in, words);
+    }
+    {
+      // Thesaurus candidates and the model's proposals that the embeddings
+      // hold near the target, ranked together by the visible scheme.
+      const auto start = Clock::now();
+      std::vector<std::string> words = candidates;
+      std::vector<std::string> in_form = forms;
+      for (const auto& p :
+           ranker.Propose(in.sentence, in.begin, in.end, 10, model::FitScheme::kVisible)) {
+        if (std::find(words.begin(), words.end(), p.word) == words.end() &&
+            ranker.Similarity(target, p.word) >= 0.35) {
+          words.push_back(p.word);
+          in_form.push_back(p.word);
+        }
+      }
+      const auto fits = in_form.empty() ? std::vector<double>{}
+                                        : ranker.Fit(in.sentence, in.begin, in.end, in_form,
+                                                     {model::FitScheme::kVisible, true});
+      Score& s = score_of("thesaurus + vouched proposals, visible");
+      s.seconds += std::chrono::duration<double>(Clock::now() - start).count();
+      Credit(s, in, Ordered(words, fits, 0));
     }
   }
   for (const std::string& name : names) Print(name, scores[name], instances.size());
