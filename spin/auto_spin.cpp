@@ -52,7 +52,7 @@ bool StartsSentence(std::string_view text, std::size_t begin) {
 
 enum class WordKind { kSpinnable, kShort, kNumber, kName };
 
-WordKind Classify(std::string_view text, const WordRun& run) {
+WordKind Classify(std::string_view text, const WordRun& run, bool capitalIsName = true) {
   const std::string_view word = Slice(text, run);
   int letters = 0;
   bool capitalInside = false, capitalFirst = false, first = true;
@@ -67,7 +67,9 @@ WordKind Classify(std::string_view text, const WordRun& run) {
     first = false;
   }
   if (letters < 3) return WordKind::kShort;
-  if (capitalInside || (capitalFirst && !StartsSentence(text, run.begin))) return WordKind::kName;
+  if (capitalInside || (capitalIsName && capitalFirst && !StartsSentence(text, run.begin))) {
+    return WordKind::kName;
+  }
   return WordKind::kSpinnable;
 }
 
@@ -178,6 +180,50 @@ AutoSpinResult AutoSpin(std::string_view article, const AutoSpinOptions& options
     result.text += found->second;
     result.edits.push_back({run.begin, run.end, found->second});
     copied = run.end;
+    ++result.wrapped;
+  }
+  result.text.append(article, copied);
+  return result;
+}
+
+AutoSpinResult AutoSpin(std::string_view article, const AutoSpinOptions& options,
+                        const ContextSynonymSource& alternativesAt) {
+  const std::vector<bool> inside = InsideGroups(article, options.markers);
+  const std::vector<WordRun> words = WordRuns(article);
+  const std::vector<bool> covered = ProtectedWords(article, words, options.protectedPhrases);
+  std::set<std::string> stopWords;
+  for (const std::string& w : options.stopWords) stopWords.insert(FoldedWord(w));
+
+  AutoSpinResult result;
+  std::size_t copied = 0;
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    const WordRun& run = words[k];
+    if (run.begin < copied || run.begin < options.from || run.end > options.to ||
+        inside[run.begin] || covered[k] ||
+        Classify(article, run, options.capitalIsName) != WordKind::kSpinnable) {
+      continue;
+    }
+    const std::string word(Slice(article, run));
+    if (stopWords.count(FoldedWord(word))) continue;
+    SpanAlternatives found = alternativesAt(article, run.begin, run.end);
+    if (found.alternatives.empty() || found.begin > run.begin || found.end < run.end ||
+        found.end > article.size() || found.begin < copied || found.begin < options.from ||
+        found.end > options.to) {
+      continue;
+    }
+    bool clear = true;
+    for (std::size_t i = found.begin; i < found.end && clear; ++i) clear = !inside[i];
+    for (std::size_t j = 0; j < words.size() && clear; ++j) {
+      if (covered[j] && words[j].begin < found.end && words[j].end > found.begin) clear = false;
+    }
+    if (!clear) continue;
+    const std::string span(article.substr(found.begin, found.end - found.begin));
+    const std::string group = GroupFor(span, found.alternatives, options);
+    if (group.empty()) continue;
+    result.text.append(article, copied, found.begin - copied);
+    result.text += group;
+    result.edits.push_back({found.begin, found.end, group});
+    copied = found.end;
     ++result.wrapped;
   }
   result.text.append(article, copied);

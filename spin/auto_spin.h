@@ -28,6 +28,10 @@ struct AutoSpinOptions {
   int maxSynonyms = 3;
   std::vector<std::string> protectedPhrases;  // one word or phrase each
   std::vector<std::string> stopWords;         // any case
+  // A word with a capital that does not start a sentence is a name and left
+  // alone; off for languages that capitalise every noun (German), where the
+  // source tells names apart. Capitals after the first letter still are.
+  bool capitalIsName = true;
   // Only words lying wholly within bytes [from, to) of the article are
   // wrapped (the program's selection); the rest of the article still decides
   // what is inside a group and where sentences start.
@@ -54,5 +58,25 @@ struct AutoSpinResult {
 
 AutoSpinResult AutoSpin(std::string_view article, const AutoSpinOptions& options,
                         const SynonymSource& synonymsOf);
+
+// The alternatives of a word where it stands, for a source that reads its
+// neighbours. The span [begin, end) they replace starts as the word's and
+// may grow over the words around it (a multi-word entry, an "a"/"an" that
+// must agree); the group's first option is then the article's text of the
+// span. Alternatives are used as given (capitals included), in order.
+struct SpanAlternatives {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::vector<std::string> alternatives;
+};
+using ContextSynonymSource =
+    std::function<SpanAlternatives(std::string_view article, std::size_t begin, std::size_t end)>;
+
+// AutoSpin with a source that sees the article. The same words are left
+// alone; a grown span is taken only when it overlaps no earlier edit, no
+// group, no protected word and lies within [from, to), and the words it
+// covers are not wrapped again.
+AutoSpinResult AutoSpin(std::string_view article, const AutoSpinOptions& options,
+                        const ContextSynonymSource& alternativesAt);
 
 }  // namespace spin

@@ -6,6 +6,8 @@
 // FindByValues on the field "words" and the memo "synonyms" is read as text.
 // Words in and synonyms out are UTF-8, converted from and to the file's
 // encoding (Windows-1252 for a legacy file).
+// When the file holds the table "senses", a second table component reads
+// it, bound to the same file.
 // While the table is closed a search finds nothing. Errors of the engine
 // (a missing or damaged file, a wrong or cancelled password) propagate to
 // the caller, which ends its action there.
@@ -25,7 +27,10 @@ class TalcThesaurus : public ThesaurusAccess {
   TalcThesaurus() = default;
 
   void Open(const std::string& path, const std::string& table) override;
-  void Close() override { table_.Close(); }
+  void Close() override {
+    senses_.Close();
+    table_.Close();
+  }
   bool IsOpen() const override { return table_.Active(); }
   bool FindByValues(const std::string& word) override;
   std::string Synonyms() override;
@@ -33,10 +38,14 @@ class TalcThesaurus : public ThesaurusAccess {
     return table_.Active() ? table_.TextCollation().Name() : std::string();
   }
 
+  bool HasSenses() const override { return senses_.Active(); }
+  bool FindSenses(const std::string& word, std::string& memo) override;
+
   talcdb::TTalcTable& Table() { return table_; }
 
  private:
   talcdb::TTalcTable table_;
+  talcdb::TTalcTable senses_;
 };
 
 }  // namespace thesaurus

@@ -32,6 +32,12 @@ class ThesaurusAccess {
   // The name of the open file's collation ("en_US", "de_DE"; "root" for a
   // legacy file), which tells the thesaurus' language; empty when unknown.
   virtual std::string CollationName() const { return {}; }
+  // True when the open file also holds the table "senses" (docs/senses.md).
+  virtual bool HasSenses() const { return false; }
+  // The senses memo of the headword equal to word exactly; false when there
+  // is none or the file has no senses table. Does not move the position
+  // FindByValues set.
+  virtual bool FindSenses(const std::string& /*word*/, std::string& /*memo*/) { return false; }
 };
 
 // The thesaurus of a workspace that has no database engine at hand: it

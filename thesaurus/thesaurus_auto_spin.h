@@ -1,8 +1,14 @@
-// Auto-spin with the program's thesaurus: spin::AutoSpin looking every word
-// up as the synonym panel does (the word, then its lower-case retry; never
-// the nearest word), leaving alone the stop words of the thesaurus'
-// language. The one entry point of the "Auto-spin" command and of
-// brakvel-spin --auto, so both build the same groups.
+// Auto-spin with the program's thesaurus, leaving alone the stop words of
+// the thesaurus' language. The one entry point of the "Auto-spin" command
+// and of brakvel-spin --auto, so both build the same groups.
+//
+// A thesaurus with senses (docs/senses.md) goes through the candidate layer
+// (word_candidates.h): the senses of the word's part of speech, broader
+// terms after synonyms, each term in the word's form (a term without one is
+// left out), the most likely first, rare words last; multi-word entries and
+// hyphenated words whole, "a"/"an" agreeing. A thesaurus without senses is
+// looked up as the synonym panel does (the word, then its lower-case retry;
+// never the nearest word).
 #pragma once
 
 #include <string>
@@ -10,6 +16,7 @@
 
 #include "spin/auto_spin.h"
 #include "thesaurus/thesaurus_access.h"
+#include "thesaurus/word_candidates.h"
 
 namespace thesaurus {
 
@@ -19,7 +26,10 @@ std::string CollationLanguage(const std::string& collation);
 
 // `options` as given (markers, K, protected phrases, range), with the stop
 // words of the thesaurus' language added. Throws what the thesaurus throws.
+// candidates: the candidate layer's switches (the writer's filter of
+// offensive terms among them).
 spin::AutoSpinResult AutoSpinWithThesaurus(std::string_view article, ThesaurusAccess& thesaurus,
-                                           spin::AutoSpinOptions options);
+                                           spin::AutoSpinOptions options,
+                                           const CandidateOptions& candidates = {});
 
 }  // namespace thesaurus

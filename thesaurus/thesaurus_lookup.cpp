@@ -69,6 +69,15 @@ bool LookupSynonyms(ThesaurusAccess& thesaurus, std::string word, bool nearest,
   return !result.synonyms.empty();
 }
 
+std::vector<Sense> LookupSenses(ThesaurusAccess& thesaurus, const std::string& word) {
+  if (!thesaurus.HasSenses()) return {};
+  std::string memo;
+  if (thesaurus.FindSenses(word, memo)) return ParseSenses(memo);
+  const std::string lower = Lower(word);
+  if (lower != word && thesaurus.FindSenses(lower, memo)) return ParseSenses(memo);
+  return {};
+}
+
 std::string FormatSynonyms(std::vector<std::string>& synonyms, bool asList,
                            const TextOrder& order) {
   std::stable_sort(synonyms.begin(), synonyms.end(),

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "thesaurus/senses.h"
 #include "thesaurus/thesaurus_access.h"
 
 namespace thesaurus {
@@ -30,6 +31,10 @@ struct SynonymLookup {
 // found.
 bool LookupSynonyms(ThesaurusAccess& thesaurus, std::string word, bool nearest,
                     SynonymLookup& result);
+
+// The senses of word (UTF-8) as it is, then in lower case; empty when the
+// thesaurus has no senses table or no such headword.
+std::vector<Sense> LookupSenses(ThesaurusAccess& thesaurus, const std::string& word);
 
 // Three-way comparison without regard to case, in the user's order.
 using TextOrder = std::function<int(std::string_view, std::string_view)>;

@@ -11,9 +11,9 @@ namespace talcdb::tool {
 
 namespace {
 
-constexpr const char* kFlags[] = {"--ci",         "--partial",   "--nearest", "--list",
-                                  "--no-partial", "--repair",    "--legacy",  "--all",
-                                  "--header",     "--exclusive", "--help",    "--version"};
+constexpr const char* kFlags[] = {"--ci",     "--partial", "--nearest", "--list",   "--no-partial",
+                                  "--repair", "--legacy",  "--all",     "--header", "--exclusive",
+                                  "--help",   "--version", "--senses"};
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 // talcdb import-mythes FILE DAT [--collation NAME] [--legacy]: a new
 // thesaurus database from a MyThes thesaurus, with the schema the program
 // looks words up in: table "table", field "words" (String 128), memo
-// "synonyms", index "index" on "words". The file holds UTF-8 texts ordered
+// "synonyms", index "index" on "words"; beside it the table "senses"
+// (docs/senses.md): the same headwords with their senses, parts of speech
+// and relations, which older programs never open. The file holds UTF-8 texts ordered
 // by the collation of the thesaurus' language (from the DAT file's name, or
 // NAME); --legacy makes a legacy Windows-1252 file, without the extension
 // record, for old programs.
@@ -57,6 +59,10 @@ TDatabaseDesign ThesaurusSchema(const TArguments& args, bool legacy) {
       {"table",
        {{"words", ftString, kHeadwordSize, false}, {"synonyms", ftMemo, 0, false}},
        {{"index", 0, {0}, 0, 0}}});
+  design.tables.push_back(
+      {"senses",
+       {{"words", ftString, kHeadwordSize, false}, {"senses", ftMemo, 0, false}},
+       {{"index", 0, {0}, 0, 0}}});
   return design;
 }
 
@@ -85,6 +91,17 @@ int RunImportMythes(const TArguments& args, std::ostream& out) {
       }
       record.Set(0, StoredText(entry.headword, kHeadwordSize));
       record.Set(1, std::vector<std::uint8_t>(entry.synonyms.begin(), entry.synonyms.end()));
+      table.AppendRecord(record.Buffers(), false);
+    }
+  }
+  {
+    TTalcTableIO table(file.File(), "senses");
+    table.Open();
+    StorageRecord record(table.Header(), file.File());
+    for (const TThesaurusEntry& entry : thesaurus.entries) {
+      if (entry.headword.size() > kHeadwordSize) continue;
+      record.Set(0, StoredText(entry.headword, kHeadwordSize));
+      record.Set(1, std::vector<std::uint8_t>(entry.senses.begin(), entry.senses.end()));
       table.AppendRecord(record.Buffers(), false);
     }
   }

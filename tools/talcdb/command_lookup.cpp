@@ -1,6 +1,9 @@
 // talcdb lookup FILE WORD [--nearest] [--list]: what the synonym view shows
 // for WORD — the headword line, then the synonyms, one per line with
 // --list, else joined by " , "; exit status 1 when nothing is found.
+// talcdb lookup FILE WORD --senses: the headword's senses from the table
+// "senses", one a line: number, part of speech, then the terms, each with
+// its relation in brackets unless it is a synonym.
 // talcdb lookup FILE --batch WORDLIST [--nearest]: every word of the file
 // (one a line) through one open table, one line each: word TAB headword
 // TAB synonyms joined by " , ". The batch holds the file lock across its
@@ -25,8 +28,9 @@ int RunLookup(const TArguments& args, std::ostream& out) {
     ExpectPositional(args, 1, 1,
                      "lookup FILE --batch WORDLIST [--nearest] [--exclusive] [--password-file F]");
   } else {
-    ExpectPositional(args, 2, 2,
-                     "lookup FILE WORD [--nearest] [--list] [--exclusive] [--password-file F]");
+    ExpectPositional(
+        args, 2, 2,
+        "lookup FILE WORD [--nearest] [--list] [--senses] [--exclusive] [--password-file F]");
   }
   const bool nearest = HasFlag(args, "--nearest");
   TToolLogin login(args);
@@ -40,6 +44,27 @@ int RunLookup(const TArguments& args, std::ostream& out) {
   const auto CaseInsensitiveOrder = [&collation](std::string_view a, std::string_view b) {
     return collation.Compare(a, b, true);
   };
+
+  if (!batch && HasFlag(args, "--senses")) {
+    const std::vector<thesaurus::Sense> senses =
+        thesaurus::LookupSenses(thesaurus, args.positional[1]);
+    if (senses.empty()) return 1;
+    out << args.positional[1] << '\n';
+    int number = 0;
+    for (const thesaurus::Sense& sense : senses) {
+      out << ++number << ". (" << thesaurus::PosName(sense.pos) << ")";
+      const char* separator = " ";
+      for (const thesaurus::SenseTerm& term : sense.terms) {
+        out << separator << term.text;
+        if (term.relation != thesaurus::Relation::kSynonym) {
+          out << " [" << thesaurus::RelationName(term.relation) << "]";
+        }
+        separator = ", ";
+      }
+      out << '\n';
+    }
+    return 0;
+  }
 
   if (!batch) {
     if (!thesaurus::LookupSynonyms(thesaurus, args.positional[1], nearest, lookup)) return 1;

@@ -54,10 +54,12 @@ const std::vector<TCommandHelp>& CommandHelps() {
        "  such record. --ci ignores case, --partial matches the start of a text.\n"
        "  Exit status 1 when nothing matches.\n"},
       {"lookup", "show the synonyms of a word as the program does",
-       "lookup FILE WORD [--nearest] [--list] [--exclusive] [--password-file F]\n"
+       "lookup FILE WORD [--nearest] [--list] [--senses] [--exclusive] [--password-file F]\n"
        "lookup FILE --batch WORDLIST [--nearest] [--exclusive] [--password-file F]",
        "Shows what the program's synonym view shows for WORD in a thesaurus\n"
        "  file: the headword, then its synonyms (one a line with --list).\n"
+       "  --senses shows the headword's senses instead: part of speech, terms\n"
+       "  and each term's relation (broader, similar, antonym, ...).\n"
        "  --nearest falls back to the longest known start of the word. --batch\n"
        "  looks up every line of WORDLIST. --exclusive opens the file for this\n"
        "  process alone (it fails while another has it open), which spares the\n"

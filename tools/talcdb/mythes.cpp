@@ -131,6 +131,121 @@ std::optional<std::string_view> ApplyAnnotations(std::string_view word) {
   return word;
 }
 
+// The label before a sense's first bar, read in UTF-8 without its
+// brackets: the part of speech (English, French, Italian, Portuguese,
+// Spanish), or the relation of the whole sense (Russian labels its senses
+// "синоним", "сходный термин", "антоним", "связанный термин"). German,
+// Polish and Spanish senses mostly carry "-": nothing is known of them.
+struct TSenseLabel {
+  const char* label;
+  const char* pos;  // the letters of docs/senses.md, "" when none
+  char relation;    // of every term of the sense
+};
+constexpr TSenseLabel kSenseLabels[] = {
+    {"noun", "n", 's'},
+    {"verb", "v", 's'},
+    {"adj", "a", 's'},
+    {"adv", "r", 's'},
+    // Russian
+    {"\xD1\x81\xD0\xB8\xD0\xBD\xD0\xBE\xD0\xBD\xD0\xB8\xD0\xBC", "", 's'},
+    {"\xD1\x81\xD1\x85\xD0\xBE\xD0\xB4\xD0\xBD\xD1\x8B\xD0\xB9 "
+     "\xD1\x82\xD0\xB5\xD1\x80\xD0\xBC\xD0\xB8\xD0\xBD",
+     "", 'i'},
+    {"\xD0\xB0\xD0\xBD\xD1\x82\xD0\xBE\xD0\xBD\xD0\xB8\xD0\xBC", "", 'a'},
+    {"\xD1\x81\xD0\xB2\xD1\x8F\xD0\xB7\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB9 "
+     "\xD1\x82\xD0\xB5\xD1\x80\xD0\xBC\xD0\xB8\xD0\xBD",
+     "", 'r'},
+    // Italian and Portuguese
+    {"s.", "n", 's'},
+    {"s.m.", "n", 's'},
+    {"s.f.", "n", 's'},
+    {"s.m.f.", "n", 's'},
+    {"s.m.inv.", "n", 's'},
+    {"s.f.inv.", "n", 's'},
+    {"v.", "v", 's'},
+    {"v.tr.", "v", 's'},
+    {"agg.", "a", 's'},
+    {"adj.", "a", 's'},
+    {"avv.", "r", 's'},
+    {"adv.", "r", 's'},
+};
+
+// French labels name one or more parts of speech: "Adjectif Nom Verbe".
+constexpr std::pair<const char*, char> kFrenchParts[] = {
+    {"Nom", 'n'}, {"Verbe", 'v'}, {"Adjectif", 'a'}, {"Adverbe", 'r'}};
+
+// The relation marks at the end of a term, in UTF-8, per language;
+// English "(similar term)" and the rest. A term without one is a synonym.
+struct TTermMark {
+  const char* mark;
+  char relation;
+};
+constexpr TTermMark kTermMarks[] = {
+    {" (generic term)", 'b'},
+    {" (similar term)", 'i'},
+    {" (related term)", 'r'},
+    {" (antonym)", 'a'},
+    {" (Oberbegriff)", 'b'},
+    {" (Unterbegriff)", 'n'},
+    {" (Antonym)", 'a'},
+    {" (Gegenbegriff)", 'a'},
+    {" (poj\xC4\x99"
+     "cie nadrz\xC4\x99"
+     "dne)",
+     'b'},
+    {" (poj\xC4\x99"
+     "cie podrz\xC4\x99"
+     "dne)",
+     'n'},
+    {" (antonim)", 'a'},
+    {" (Ant\xC3\xB3nimo)", 'a'},
+    {" (Ant\xC3\xAF\xC2\xBF\xC2\xBDnimo)", 'a'},
+};
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// The part of speech and the relation of a sense from its label.
+std::pair<std::string, char> ReadSenseLabel(std::string_view label) {
+  label = Trim(label);
+  if (label.size() >= 2 && label.front() == '(' && label.back() == ')') {
+    label = Trim(label.substr(1, label.size() - 2));
+  }
+  for (const TSenseLabel& l : kSenseLabels) {
+    if (label == l.label) return {l.pos, l.relation};
+  }
+  std::string pos;
+  std::size_t start = 0;
+  while (start < label.size()) {
+    std::size_t end = std::min(label.find(' ', start), label.size());
+    const std::string_view part = label.substr(start, end - start);
+    for (const auto& [name, letter] : kFrenchParts) {
+      if (part == name && pos.find(letter) == std::string::npos) pos += letter;
+    }
+    start = end + 1;
+  }
+  std::string ordered;  // in the memo's order of letters
+  for (char letter : std::string_view("nvar")) {
+    if (pos.find(letter) != std::string::npos) ordered += letter;
+  }
+  return {ordered, 's'};
+}
+
+// A term's relation and the term without its relation mark (usage marks
+// such as "(ugs.)" or "(vulg.)" stay: the reader filters on them).
+std::pair<char, std::string_view> ReadTermMark(std::string_view term, char senseRelation) {
+  for (const TTermMark& m : kTermMarks) {
+    if (EndsWith(term, m.mark)) {
+      term.remove_suffix(std::string_view(m.mark).size());
+      return {senseRelation == 'a' ? 'a' : m.relation, term};
+    }
+  }
+  return {senseRelation, term};
+}
+
 class TLineReader {
  public:
   explicit TLineReader(std::string text) : text_(std::move(text)) {}
@@ -181,12 +296,18 @@ TThesaurus ReadMythes(const std::string& path, TTextEncoding target) {
       fail(kMsgExpectedSenses);
     }
     const bool keep = convert.Convert(line.substr(0, bar), headword);
-    TThesaurusEntry entry{headword, {}};
-    std::string utf8;
+    TThesaurusEntry entry{headword, {}, {}};
+    std::string utf8, label, senseTerm;
     seen.clear();
     for (int s = 0; s < senses; ++s) {
       if (!lines.Next(line)) fail(fmt::format(kMsgEndsInSenses, headword));
       std::size_t start = line.find('|');  // the part of speech comes first
+      const std::string_view rawLabel = line.substr(0, start);
+      const auto [pos, senseRelation] = toUtf8.Convert(rawLabel, label)
+                                            ? ReadSenseLabel(label)
+                                            : std::pair<std::string, char>{"", 's'};
+      if (!entry.senses.empty()) entry.senses += "\r\n";
+      entry.senses += pos;
       while (start != std::string_view::npos) {
         const std::size_t end = line.find('|', start + 1);
         std::string_view raw = line.substr(
@@ -199,6 +320,21 @@ TThesaurus ReadMythes(const std::string& path, TTextEncoding target) {
           result.droppedSynonyms += keep ? 1 : 0;
           continue;
         }
+        const auto [relation, term] = ReadTermMark(utf8, senseRelation);
+        if (!term.empty()) {
+          if (target == TTextEncoding::kUtf8) {
+            senseTerm.assign(term);
+          } else if (!text::Utf8ToCp1252(term, senseTerm)) {
+            senseTerm.clear();
+          }
+          if (!senseTerm.empty()) {
+            entry.senses += '\t';
+            entry.senses += relation;
+            entry.senses += senseTerm;
+          }
+        }
+        // A sense that is all antonyms gives the synonym list nothing.
+        if (senseRelation == 'a') continue;
         const std::optional<std::string_view> word = ApplyAnnotations(utf8);
         if (!word || word->empty()) continue;
         if (target == TTextEncoding::kUtf8) {

@@ -12,6 +12,11 @@
 // word kept. Texts are converted to the target encoding: UTF-8 holds every
 // one; for Windows-1252 a headword that cannot be converted skips its whole
 // entry, a synonym that cannot be converted is left out; both are counted.
+//
+// Beside the synonyms, every entry keeps its senses whole, for the senses
+// table (see docs/senses.md): in order, each with its part of speech and
+// every term with its relation to the headword, read from the marks of
+// each language's thesaurus (kSenseLabels, kTermMarks in mythes.cpp).
 #pragma once
 
 #include <cstdint>
@@ -25,6 +30,7 @@ namespace talcdb::tool {
 struct TThesaurusEntry {
   std::string headword;  // in the target encoding
   std::string synonyms;  // in the target encoding, one per line, CR LF between lines
+  std::string senses;    // in the target encoding, the senses memo (docs/senses.md)
 };
 
 struct TThesaurus {

@@ -68,6 +68,47 @@ TEST_F(MythesTest, Utf8KeepsEveryScriptAndDropsEachLanguagesMarks) {
   EXPECT_EQ(t.droppedSynonyms, 0);
 }
 
+// Every language's marks, read into the senses memo: the part of speech
+// from the sense's label, the relation from the term's mark or from the
+// label of a sense that is all of one relation (Russian).
+TEST_F(MythesTest, SensesKeepPartOfSpeechAndRelations) {
+  const struct {
+    const char* dat;
+    const char* synonyms;
+    const char* senses;
+  } cases[] = {
+      {"side|2\n(adj)|lateral (similar term)|top (antonym)\n"
+       "(noun)|part (generic term)|face|flank (related term)\n",
+       "lateral\r\nface", "a\tilateral\tatop\r\nn\tbpart\tsface\trflank"},
+      {"Haus|1\n-|Geb\xC3\xA4ude (Oberbegriff)|Villa (Unterbegriff)|Bude (ugs.)|"
+       "(sich) verziehen (derb)|Palast (Gegenbegriff)\n",
+       "Bude (ugs.)\r\n(sich) verziehen (derb)",
+       "\tbGeb\xC3\xA4ude\tnVilla\tsBude (ugs.)\ts(sich) verziehen (derb)\taPalast"},
+      {"dom|1\n-|chata (pot.) (poj\xC4\x99"
+       "cie podrz\xC4\x99"
+       "dne)|budynek (poj\xC4\x99"
+       "cie nadrz\xC4\x99"
+       "dne)|sadyba\n",
+       "sadyba", "\tnchata (pot.)\tbbudynek\tssadyba"},
+      // Russian: "синоним", "сходный термин", "антоним"
+      {"\xD0\xB4\xD0\xBE\xD0\xBC|3\n(\xD1\x81\xD0\xB8\xD0\xBD\xD0\xBE\xD0\xBD\xD0\xB8\xD0\xBC)|x\n"
+       "(\xD1\x81\xD1\x85\xD0\xBE\xD0\xB4\xD0\xBD\xD1\x8B\xD0\xB9 "
+       "\xD1\x82\xD0\xB5\xD1\x80\xD0\xBC\xD0\xB8\xD0\xBD)|y\n"
+       "(\xD0\xB0\xD0\xBD\xD1\x82\xD0\xBE\xD0\xBD\xD0\xB8\xD0\xBC)|z\n",
+       "x\r\ny", "\tsx\r\n\tiy\r\n\taz"},
+      {"maison|2\n(Adjectif Nom)|abri\n(Verbe)|loger\n", "abri\r\nloger", "na\tsabri\r\nv\tsloger"},
+      {"casa|3\n(s.f.)|dimora\n(v.)|x\n(agg.)|y\n", "dimora\r\nx\r\ny",
+       "n\tsdimora\r\nv\tsx\r\na\tsy"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dat);
+    const TThesaurus t = ReadMythes(Write(std::string("UTF-8\n") + c.dat), TTextEncoding::kUtf8);
+    ASSERT_EQ(t.entries.size(), 1u);
+    EXPECT_EQ(t.entries[0].synonyms, c.synonyms);
+    EXPECT_EQ(t.entries[0].senses, c.senses);
+  }
+}
+
 TEST_F(MythesTest, SingleByteEncodingsToUtf8) {
   const struct {
     std::string text;

@@ -232,6 +232,32 @@ TEST_F(ToolTest, ImportsAMythesThesaurus) {
   r = Run("dump " + db + " table --index index");
   EXPECT_EQ(r.out, "fast\tquick\\r\\nrapid\\r\\nquickly\nFast\tabstinence\n");
   EXPECT_EQ(Run("import-mythes " + db + " " + dat).err, "talcdb: '" + db + "' already exists\n");
+  // The senses, whole, in the second table; read back by lookup --senses.
+  r = Run("dump " + db + " senses --index index");
+  EXPECT_EQ(r.out,
+            "fast\ta\\tsquick\\tirapid\\taslow\\r\\nr\\tsquickly\\tsquick\n"
+            "Fast\tn\\tsabstinence\n");
+  r = Run("lookup " + db + " fast --senses");
+  EXPECT_EQ(r.out,
+            "fast\n1. (adj) quick, rapid [similar], slow [antonym]\n2. (adv) quickly, quick\n");
+  EXPECT_EQ(Run("lookup " + db + " slow --senses").status, 1);
+}
+
+// A thesaurus made before the senses table (only "table") is read as it
+// always was, and --senses finds nothing in it.
+TEST_F(ToolTest, ThesaurusWithoutSensesTable) {
+  const std::string db = Path("old.tdb");
+  ASSERT_EQ(Run("create " + db + " " +
+                Write("schema",
+                      "table table\nfield words String 128\nfield synonyms Memo\n"
+                      "index index words\n"))
+                .status,
+            0);
+  ASSERT_EQ(Run("import " + db + " table " + Write("rows", "fast\tquick\\r\\nrapid\n")).status, 0);
+  EXPECT_EQ(Run("lookup " + db + " fast").out, "fast\nquick , rapid\n");
+  const TRun r = Run("lookup " + db + " fast --senses");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
 }
 
 TEST_F(ToolTest, NewFilesNeverWriteThroughAPlantedTemporaryName) {

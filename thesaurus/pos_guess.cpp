@@ -1,0 +1,316 @@
+#include "thesaurus/pos_guess.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "spin/char_case.h"
+#include "spin/utf8.h"
+#include "spin/variation.h"
+
+namespace thesaurus {
+namespace {
+
+using WordSet = std::set<std::string, std::less<>>;
+
+const WordSet& EnglishDeterminers() {
+  static const WordSet words{"a",      "an",      "the",     "this",  "that",  "these", "those",
+                             "my",     "your",    "his",     "her",   "its",   "our",   "their",
+                             "some",   "any",     "no",      "every", "each",  "many",  "much",
+                             "few",    "several", "another", "such",  "whose", "all",   "both",
+                             "either", "neither", "what",    "which", "'s"};
+  return words;
+}
+const WordSet& EnglishModals() {
+  static const WordSet words{
+      "will",     "would",    "can",       "could", "shall",  "should",  "may",   "might", "must",
+      "do",       "does",     "did",       "don't", "didn't", "doesn't", "won't", "can't", "cannot",
+      "couldn't", "wouldn't", "shouldn't", "let",   "please", "'ll",     "n't"};
+  return words;
+}
+const WordSet& EnglishBe() {
+  static const WordSet words{"is",    "are",   "was",    "were",   "be",     "been",    "being",
+                             "am",    "'m",    "'re",    "isn't",  "aren't", "wasn't",  "weren't",
+                             "seem",  "seems", "seemed", "become", "became", "becomes", "look",
+                             "looks", "feel",  "feels",  "felt",   "get",    "got",     "gets"};
+  return words;
+}
+const WordSet& EnglishHave() {
+  static const WordSet words{"have", "has",     "had",    "having", "'ve",
+                             "'d",   "haven't", "hasn't", "hadn't"};
+  return words;
+}
+const WordSet& EnglishPronouns() {
+  static const WordSet words{"i",   "you",   "he",   "she",   "it",     "we", "they",
+                             "who", "which", "that", "there", "people", "one"};
+  return words;
+}
+const WordSet& EnglishPrepositions() {
+  static const WordSet words{"of",      "in",     "on",      "at",      "for",    "with",
+                             "by",      "from",   "about",   "into",    "over",   "under",
+                             "after",   "before", "between", "through", "during", "without",
+                             "against", "among",  "within",  "upon",    "across", "behind",
+                             "towards", "toward", "like",    "than"};
+  return words;
+}
+const WordSet& EnglishDegree() {
+  static const WordSet words{"very",   "too",  "so",    "quite",      "rather",    "more",
+                             "most",   "less", "least", "extremely",  "really",    "pretty",
+                             "fairly", "as",   "how",   "incredibly", "especially"};
+  return words;
+}
+const WordSet& GermanArticles() {
+  static const WordSet words{"der",    "die",    "das",   "den",    "dem",   "des",  "ein",
+                             "eine",   "einen",  "einem", "einer",  "eines", "kein", "keine",
+                             "mein",   "meine",  "sein",  "seine",  "ihr",   "ihre", "unser",
+                             "unsere", "dieser", "diese", "dieses", "jeder", "jede", "jedes"};
+  return words;
+}
+
+bool EndsWith(std::string_view s, std::string_view tail) {
+  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+std::string Lower(std::string_view text) {
+  std::string out;
+  for (char32_t c : spin::ToUtf32(text)) spin::AppendUtf8(out, spin::LowerCase(c));
+  return out;
+}
+
+int Index(PartOfSpeech pos) {
+  switch (pos) {
+    case kNoun:
+      return 0;
+    case kVerb:
+      return 1;
+    case kAdjective:
+      return 2;
+    case kAdverb:
+      return 3;
+  }
+  return 0;
+}
+
+constexpr PartOfSpeech kOrder[] = {kNoun, kVerb, kAdjective, kAdverb};
+
+void GuessEnglish(const PosQuery& q, std::array<double, 4>& score) {
+  const std::string word = Lower(q.word);
+  const std::string prev = q.before.empty() ? "." : q.before.back();
+  const std::string prev2 = q.before.size() < 2 ? "." : q.before[q.before.size() - 2];
+  const std::string next = q.after.empty() ? "." : q.after.front();
+  auto bump = [&score](PartOfSpeech pos, double by) { score[Index(pos)] += by; };
+  if (EnglishDeterminers().count(prev)) {
+    bump(kNoun, 2);
+    bump(kAdjective, 1.5);
+    bump(kVerb, -3);
+    bump(kAdverb, -2);
+    // "a bright boy": an adjective before a word that is no verb or stop.
+    if (next != "." && !EnglishPrepositions().count(next) && !EnglishBe().count(next) &&
+        !EnglishModals().count(next) && next != "and" && next != "or" && next != "," &&
+        next != "to") {
+      bump(kAdjective, 1);
+    } else {
+      bump(kNoun, 1);
+    }
+  }
+  if (prev == "to") {
+    bump(kVerb, 2.5);
+    if (prev2 == "going" || prev2 == "want" || prev2 == "have" || prev2 == "used") {
+      bump(kVerb, 1);
+    }
+  }
+  if (EnglishModals().count(prev)) {
+    bump(kVerb, 3);
+    bump(kNoun, -1);
+  }
+  if (EnglishPronouns().count(prev) && prev != "that" && prev != "which") bump(kVerb, 2);
+  if (EnglishBe().count(prev)) {
+    bump(kAdjective, 1.5);
+    bump(kVerb, 0.5);
+    bump(kNoun, -0.5);
+  }
+  // "has finished": a participle; "has real projects": no verb.
+  if (EnglishHave().count(prev)) {
+    const bool inflectedVerb = q.formPos != kAnyPos && (q.formPos & kVerb) != 0;
+    bump(kVerb, inflectedVerb ? 2 : -0.5);
+  }
+  if (EnglishDegree().count(prev)) {
+    bump(kAdjective, 2);
+    bump(kAdverb, 1.5);
+    bump(kNoun, -1);
+    bump(kVerb, -1.5);
+  }
+  if (EnglishPrepositions().count(prev)) {
+    bump(kNoun, 1.5);
+    bump(kVerb, -1);
+  }
+  if (EnglishDeterminers().count(next) || next == "him" || next == "them" || next == "me" ||
+      next == "us" || next == "it" || next == "her") {
+    bump(kVerb, 1.5);
+    bump(kAdjective, -0.5);
+  }
+  if (next == "of") bump(kNoun, 1);
+  if (EnglishHave().count(next)) bump(kNoun, 1.5);
+  // A word the thesaurus knows mainly as an adjective before it: a noun;
+  // a noun after it ("real projects", "project manager").
+  if (q.previousPos == kAdjective && !EnglishDeterminers().count(prev)) {
+    bump(kNoun, 1.5);
+    bump(kVerb, -1);
+  }
+  if (q.nextPos == kNoun && !EnglishDeterminers().count(next)) bump(kAdjective, 1);
+  if (EnglishBe().count(next) || EnglishModals().count(next)) bump(kNoun, 1);
+  if (EndsWith(word, "ly")) bump(kAdverb, 1.5);
+  if ((prev == "." || prev == ",") && next == ".") bump(kAdverb, 0.5);
+  if (prev == "." && EnglishDeterminers().count(next)) bump(kVerb, 1);  // imperative
+  if (EndsWith(word, "ness") || EndsWith(word, "tion") || EndsWith(word, "ment")) bump(kNoun, 1);
+  if (EndsWith(word, "ous") || EndsWith(word, "ful") || EndsWith(word, "ive") ||
+      EndsWith(word, "able") || EndsWith(word, "ible") || EndsWith(word, "al")) {
+    bump(kAdjective, 0.5);
+  }
+}
+
+void GuessGerman(const PosQuery& q, std::array<double, 4>& score) {
+  auto bump = [&score](PartOfSpeech pos, double by) { score[Index(pos)] += by; };
+  const std::string prev = q.before.empty() ? "." : q.before.back();
+  const bool capital = spin::StartsWithCapital(q.word);
+  if (capital && !q.sentenceStart) {
+    bump(kNoun, 4);
+  } else if (!capital) {
+    bump(kNoun, -4);
+  }
+  if (prev == "zu") bump(kVerb, 2);
+  if (GermanArticles().count(prev) && !capital) bump(kAdjective, 2);
+  const PosSet shape = PosByShape("de", Lower(q.word));
+  for (PartOfSpeech pos : kOrder) {
+    if ((shape & pos) != 0) bump(pos, 1);
+  }
+}
+
+void GuessByShape(const PosQuery& q, std::array<double, 4>& score) {
+  const PosSet shape = PosByShape(q.language, Lower(q.word));
+  for (PartOfSpeech pos : kOrder) {
+    if ((shape & pos) != 0) score[Index(pos)] += 1.5;
+  }
+}
+
+}  // namespace
+
+PosSet PosByShape(std::string_view language, std::string_view word) {
+  if (language == "de") {
+    if (spin::StartsWithCapital(word)) return kNoun;
+    for (const char* tail : {"lich", "ig", "isch", "bar", "sam", "los", "haft"}) {
+      if (EndsWith(word, tail)) return kAdjective;
+    }
+    if (EndsWith(word, "en") || EndsWith(word, "ern") || EndsWith(word, "eln")) return kVerb;
+    return 0;
+  }
+  if (language == "ru") {
+    for (const char* tail : {"ый", "ий", "ой", "ая", "яя", "ое", "ее", "ые", "ие", "ого", "его",
+                             "ому", "ему", "ым", "им", "ых", "их", "ую", "юю"}) {
+      if (EndsWith(word, tail)) return kAdjective;
+    }
+    for (const char* tail : {"ть", "ться", "ти", "чь", "л", "ла", "ло", "ли", "ет", "ют", "ит",
+                             "ат", "ят", "ешь", "ишь", "ем", "ете", "ите", "ся"}) {
+      if (EndsWith(word, tail)) return kVerb;
+    }
+    if (EndsWith(word, "о") && word.size() > 6) return kAdverb | kNoun;
+    return kNoun;
+  }
+  if (language == "pl") {
+    for (const char* tail :
+         {"ny", "na",  "ne",  "ny",  "wy",  "wa",  "we",  "ki", "ka", "kie", "ty", "ta",
+          "te", "ego", "emu", "ymi", "ych", "iej", "owy", "ły", "ła", "ły",  "ni"}) {
+      if (EndsWith(word, tail)) return kAdjective | kNoun;
+    }
+    for (const char* tail :
+         {"ć", "ać", "eć", "ić", "yć", "ować", "ł", "ła", "li", "ją", "ją", "uje", "uję"}) {
+      if (EndsWith(word, tail)) return kVerb;
+    }
+    return kNoun;
+  }
+  return 0;
+}
+
+PartOfSpeech GuessPos(const PosQuery& query) {
+  std::array<double, 4> score{};
+  const int total =
+      query.senseCounts[0] + query.senseCounts[1] + query.senseCounts[2] + query.senseCounts[3];
+  PosSet allowed = query.formPos == 0 ? kAnyPos : query.formPos;
+  if (total > 0) {
+    PosSet known = 0;
+    for (PartOfSpeech pos : kOrder) {
+      if (query.senseCounts[static_cast<std::size_t>(Index(pos))] > 0) known |= pos;
+    }
+    if ((known & allowed) != 0) allowed &= known;
+  }
+  for (PartOfSpeech pos : kOrder) {
+    const int count = query.senseCounts[static_cast<std::size_t>(Index(pos))];
+    score[static_cast<std::size_t>(Index(pos))] = total > 0 ? std::log1p(count) * 0.8 : 0;
+  }
+  if (query.language == "en") {
+    GuessEnglish(query, score);
+  } else if (query.language == "de") {
+    GuessGerman(query, score);
+  } else {
+    GuessByShape(query, score);
+  }
+  PartOfSpeech best = kNoun;
+  double bestScore = -1e9;
+  bool any = false;
+  for (PartOfSpeech pos : kOrder) {
+    if ((allowed & pos) == 0) continue;
+    const double s = score[static_cast<std::size_t>(Index(pos))];
+    if (!any || s > bestScore) {
+      best = pos;
+      bestScore = s;
+      any = true;
+    }
+  }
+  if (!any) return static_cast<PartOfSpeech>(0);
+  return best;
+}
+
+void FillNeighbours(std::string_view text, std::size_t begin, std::size_t end, PosQuery& query) {
+  // Tokens: words (letters, digits, apostrophes and hyphens inside), and
+  // sentence ends as ".". At most three on either side.
+  const auto tokenize = [&text](std::size_t from, std::size_t to) {
+    std::vector<std::string> tokens;
+    std::string current;
+    std::int32_t i = static_cast<std::int32_t>(from);
+    const std::int32_t stop = static_cast<std::int32_t>(to);
+    while (i < stop) {
+      UChar32 c;
+      U8_NEXT(text.data(), i, stop, c);
+      if (c < 0) continue;
+      if (u_isalnum(c) || ((c == '\'' || c == 0x2019 || c == '-') && !current.empty())) {
+        spin::AppendUtf8(current, spin::LowerCase(static_cast<char32_t>(c == 0x2019 ? '\'' : c)));
+        continue;
+      }
+      if (!current.empty()) tokens.push_back(std::move(current));
+      current.clear();
+      if (c == '.' || c == '!' || c == '?' || c == ';' || c == ':' || c == '\n') {
+        tokens.emplace_back(".");
+      } else if (c == ',') {
+        tokens.emplace_back(",");
+      }
+    }
+    if (!current.empty()) tokens.push_back(std::move(current));
+    return tokens;
+  };
+  const std::size_t windowBefore = begin > 200 ? begin - 200 : 0;
+  std::vector<std::string> before = tokenize(windowBefore, begin);
+  if (windowBefore > 0 && !before.empty()) before.erase(before.begin());  // maybe cut
+  if (before.size() > 3) before.erase(before.begin(), before.end() - 3);
+  std::vector<std::string> after = tokenize(end, std::min(text.size(), end + 200));
+  if (end + 200 < text.size() && !after.empty()) after.pop_back();
+  if (after.size() > 3) after.resize(3);
+  // "n't" and "'s" split from their words, as the guess knows them.
+  query.sentenceStart = before.empty() || before.back() == ".";
+  query.before = std::move(before);
+  query.after = std::move(after);
+}
+
+}  // namespace thesaurus

@@ -1,0 +1,677 @@
+#include "thesaurus/word_candidates.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <set>
+#include <unordered_map>
+
+#include "morphology/affix_forms.h"
+#include "morphology/english_forms.h"
+#include "morphology/hunspell_dictionary.h"
+#include "spin/char_case.h"
+#include "spin/string_manager.h"
+#include "spin/utf8.h"
+#include "spin/variation.h"
+#include "thesaurus/lexical_data.h"
+#include "thesaurus/pos_guess.h"
+#include "thesaurus/thesaurus_lookup.h"
+
+namespace thesaurus {
+namespace {
+
+using morphology::EnglishForm;
+
+// The order without a model is a cost, lowest first (measured on a
+// lexical-substitution trial set with bench/lexsub/score.py):
+//   kSenseWeight × the sense's rank among those offered
+// + kCountWeight × −ln P(sense), P from WordNet's tag counts (English)
+// + 0 for a synonym, kSimilarCost for a similar term, kBroaderWeight for a
+//   broader one
+// + kRarityWeight × rarity (0 common … 1 unseen or archaic)
+// − kRepeatBonus for every further sense that offers the same term.
+constexpr double kSenseWeight = 0.5;
+constexpr double kCountWeight = 1.0;
+constexpr double kSimilarCost = 0.3;
+constexpr double kBroaderWeight = 2.0;
+constexpr double kRarityWeight = 1.0;
+constexpr double kRepeatBonus = 1.0;
+
+std::string Lower(std::string_view text) {
+  std::string out;
+  for (char32_t c : spin::ToUtf32(text)) spin::AppendUtf8(out, spin::LowerCase(c));
+  return out;
+}
+
+std::string Upper(std::string_view text) {
+  std::string out;
+  for (char32_t c : spin::ToUtf32(text)) spin::AppendUtf8(out, spin::UpperCase(c));
+  return out;
+}
+
+void UpperFirst(std::string& text) {
+  if (!text.empty()) spin::StringManager().UpperChar(text, 1);
+}
+
+bool IsLetterAt(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return false;
+  std::int32_t i = static_cast<std::int32_t>(at);
+  UChar32 c;
+  U8_NEXT(text.data(), i, static_cast<std::int32_t>(text.size()), c);
+  return c >= 0 && u_isalpha(c);
+}
+
+bool IsLetterBefore(std::string_view text, std::size_t at) {
+  if (at == 0) return false;
+  std::int32_t i = static_cast<std::int32_t>(at);
+  UChar32 c;
+  U8_PREV(text.data(), 0, i, c);
+  return c >= 0 && u_isalpha(c);
+}
+
+// The end of the word run that starts at `at` (letters, digits, marks).
+std::size_t WordEnd(std::string_view text, std::size_t at) {
+  std::int32_t i = static_cast<std::int32_t>(at);
+  const std::int32_t n = static_cast<std::int32_t>(text.size());
+  while (i < n) {
+    std::int32_t next = i;
+    UChar32 c;
+    U8_NEXT(text.data(), next, n, c);
+    if (c < 0 || !(u_isalnum(c) || u_charType(c) == U_NON_SPACING_MARK)) break;
+    i = next;
+  }
+  return static_cast<std::size_t>(i);
+}
+
+std::size_t WordStart(std::string_view text, std::size_t at) {
+  std::int32_t i = static_cast<std::int32_t>(at);
+  while (i > 0) {
+    std::int32_t prev = i;
+    UChar32 c;
+    U8_PREV(text.data(), 0, prev, c);
+    if (c < 0 || !(u_isalnum(c) || u_charType(c) == U_NON_SPACING_MARK)) break;
+    i = prev;
+  }
+  return static_cast<std::size_t>(i);
+}
+
+// Usage marks that make a term unfit for a copy unless the writer wants it.
+bool OffensiveNote(std::string_view note) {
+  for (const char* mark : {"vulg", "derb", "wulg", "obraźl", "бранн", "груб", "obsc", "pej",
+                           "abwertend", "abw.", "offensive", "ofens", "insult"}) {
+    if (note.find(mark) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+// Marks of words a writer reaches for rarely.
+bool RareNote(std::string_view note) {
+  for (const char* mark :
+       {"veraltet", "geh.", "fachspr.", "przestarz", "książk", "specjalist", "poet", "archa",
+        "устар", "книжн", "selten", "regional", "schweiz", "österr", "p. us", "desus"}) {
+    if (note.find(mark) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+struct CleanTerm {
+  std::string text;  // without notes, blanks collapsed
+  std::string note;  // the notes, ", " between them
+};
+
+// A term without its notes in brackets, each note kept whole: "Bühne
+// (ugs., fig.)" is "Bühne" with the note "ugs., fig.".
+CleanTerm SplitNotes(std::string_view term) {
+  CleanTerm out;
+  std::string kept, note;
+  int depth = 0;
+  for (char c : term) {
+    if (c == '(') {
+      if (depth++ == 0)
+        note.clear();
+      else
+        note += c;
+      continue;
+    }
+    if (c == ')' && depth > 0) {
+      if (--depth == 0) {
+        if (!out.note.empty()) out.note += ", ";
+        out.note += note;
+      } else {
+        note += c;
+      }
+      continue;
+    }
+    (depth > 0 ? note : kept) += c;
+  }
+  if (depth > 0) kept += "(" + note;  // unbalanced: text
+  for (char c : kept) {
+    if (c == ' ' || c == '\t') {
+      if (!out.text.empty() && out.text.back() != ' ') out.text += ' ';
+    } else {
+      out.text += c;
+    }
+  }
+  while (!out.text.empty() && out.text.back() == ' ') out.text.pop_back();
+  return out;
+}
+
+// Acronyms, symbols, abbreviations and numbers: no word for a copy.
+bool SymbolLike(std::string_view text) {
+  if (text.find("...") != std::string_view::npos || text.find('.') != std::string_view::npos) {
+    return true;
+  }
+  int letters = 0, capitalsInWord = 0, maxCapitals = 0;
+  for (char32_t c : spin::ToUtf32(text)) {
+    if (u_isdigit(static_cast<UChar32>(c))) return true;
+    if (u_isalpha(static_cast<UChar32>(c))) ++letters;
+    if (c == ' ' || c == '-') {
+      capitalsInWord = 0;
+    } else if (u_isupper(static_cast<UChar32>(c))) {
+      maxCapitals = std::max(maxCapitals, ++capitalsInWord);
+    }
+  }
+  return letters < 2 || maxCapitals >= 2;
+}
+
+bool HasCapital(std::string_view text) {
+  for (char32_t c : spin::ToUtf32(text)) {
+    if (u_isupper(static_cast<UChar32>(c)) || u_istitle(static_cast<UChar32>(c))) return true;
+  }
+  return false;
+}
+
+int CapitalWords(std::string_view text) {
+  int count = 0;
+  bool wordStart = true;
+  for (char32_t c : spin::ToUtf32(text)) {
+    if (wordStart && u_isupper(static_cast<UChar32>(c))) ++count;
+    wordStart = c == ' ';
+  }
+  return count;
+}
+
+PosSet FormPos(EnglishForm form) {
+  switch (form) {
+    case EnglishForm::kBase:
+      return kAnyPos;
+    case EnglishForm::kPlural:
+      return kNoun;
+    case EnglishForm::kThird:
+      return kVerb;
+    case EnglishForm::kPast:
+    case EnglishForm::kParticiple:
+      return kVerb;
+    case EnglishForm::kGerund:
+      return kVerb | kNoun;
+    case EnglishForm::kComparative:
+    case EnglishForm::kSuperlative:
+      return kAdjective | kAdverb;
+  }
+  return kAnyPos;
+}
+
+int PosIndex(PosSet bit) { return bit == kNoun ? 0 : bit == kVerb ? 1 : bit == kAdjective ? 2 : 3; }
+
+// "an" before a vowel sound, as far as spelling tells it.
+bool TakesAn(std::string_view next) {
+  const std::string w = Lower(next);
+  if (w.empty()) return false;
+  for (const char* silent : {"hour", "honest", "honor", "honour", "heir"}) {
+    if (w.rfind(silent, 0) == 0) return true;
+  }
+  for (const char* consonant : {"uni", "use", "usu", "uti", "eu", "one", "once", "ur", "ubi"}) {
+    if (w.rfind(consonant, 0) == 0) return false;
+  }
+  return std::string_view("aeiou").find(w[0]) != std::string_view::npos;
+}
+
+char PosLetter(PosSet pos) {
+  return (pos & kNoun) != 0 ? 'n' : (pos & kVerb) != 0 ? 'v' : (pos & kAdjective) != 0 ? 'a' : 'r';
+}
+
+// A term in the form the word has as a form of lemma; a multi-word term
+// inflects one of its words, the last that can be (a German noun phrase's
+// head is its last word), the others as they are.
+std::optional<std::string> InflectByAffixes(const morphology::AffixForms& affixes,
+                                            const std::string& term, const std::string& word,
+                                            const std::string& lemma) {
+  std::string lemmaEntry = lemma;
+  if (!affixes.IsEntry(lemmaEntry)) {
+    UpperFirst(lemmaEntry);
+    if (!affixes.IsEntry(lemmaEntry)) return std::nullopt;
+  }
+  std::string wordForm = word;
+  if (spin::StartsWithCapital(lemmaEntry) && !spin::StartsWithCapital(wordForm)) {
+    UpperFirst(wordForm);
+  }
+  if (term.find(' ') == std::string::npos) return affixes.Inflect(term, wordForm, lemmaEntry);
+  std::size_t end = term.size();
+  while (end > 0) {
+    const std::size_t space = term.rfind(' ', end - 1);
+    const std::size_t start = space == std::string::npos ? 0 : space + 1;
+    const std::string part = term.substr(start, end - start);
+    if (auto inflected = affixes.Inflect(part, wordForm, lemmaEntry)) {
+      return term.substr(0, start) + *inflected + term.substr(end);
+    }
+    if (space == std::string::npos) break;
+    end = space;
+  }
+  return std::nullopt;
+}
+
+struct Reading {
+  std::string lemma;  // lower case
+  EnglishForm form = EnglishForm::kBase;
+  bool inflected = false;  // lemma differs from the word
+};
+
+}  // namespace
+
+struct CandidateFinder::Impl {
+  std::unordered_map<std::string, std::vector<Sense>> senses;  // lookup key → senses
+  std::unordered_map<std::string, std::vector<morphology::EnglishReading>> readings;
+  const LexicalData* english = nullptr;
+  std::shared_ptr<const morphology::AffixForms> affixes;
+
+  const std::vector<Sense>& SensesOf(ThesaurusAccess& thesaurus, const std::string& key) {
+    auto found = senses.find(key);
+    if (found == senses.end()) found = senses.emplace(key, LookupSenses(thesaurus, key)).first;
+    return found->second;
+  }
+};
+
+CandidateFinder::CandidateFinder(ThesaurusAccess& thesaurus, std::string language,
+                                 morphology::HunspellDictionary* dictionary)
+    : thesaurus_(thesaurus),
+      language_(std::move(language)),
+      dictionary_(dictionary),
+      impl_(std::make_unique<Impl>()) {
+  if (language_ == "en") impl_->english = &LexicalData::English();
+  if (language_ != "en" && dictionary_ != nullptr) {
+    impl_->affixes = morphology::SharedAffixForms(dictionary_->Name());
+  }
+}
+
+CandidateFinder::~CandidateFinder() = default;
+
+WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, std::size_t end,
+                                     const CandidateOptions& options) {
+  WordCandidates result;
+  result.begin = begin;
+  result.end = end;
+  const bool english = language_ == "en";
+
+  // 1. The span: a hyphenated compound whole, never split.
+  std::size_t spanBegin = begin, spanEnd = end;
+  while (spanEnd + 1 < text.size() && text[spanEnd] == '-' && IsLetterAt(text, spanEnd + 1)) {
+    spanEnd = WordEnd(text, spanEnd + 1);
+  }
+  while (spanBegin > 1 && text[spanBegin - 1] == '-' && IsLetterBefore(text, spanBegin - 1)) {
+    spanBegin = WordStart(text, spanBegin - 1);
+  }
+  const bool hyphenated = spanBegin != begin || spanEnd != end;
+
+  // Multi-word entries: the longest run of up to four words, one blank
+  // between them, that the thesaurus knows (the head word by its lemma too).
+  std::vector<std::pair<std::size_t, std::string>> phrases;  // end, text
+  if (!hyphenated) {
+    std::size_t at = end;
+    for (int words = 2; words <= 4; ++words) {
+      if (at + 1 >= text.size() || text[at] != ' ' || !IsLetterAt(text, at + 1)) break;
+      at = WordEnd(text, at + 1);
+      phrases.emplace_back(at, std::string(text.substr(begin, at - begin)));
+    }
+  }
+  const std::string written(text.substr(spanBegin, spanEnd - spanBegin));
+
+  // 2. The headword and the word's readings.
+  auto analyze = [&](const std::string& word) -> std::vector<Reading> {
+    std::vector<Reading> out;
+    const std::string lower = Lower(word);
+    if (english && dictionary_ != nullptr && options.useLemmas) {
+      auto found = impl_->readings.find(lower);
+      if (found == impl_->readings.end()) {
+        found =
+            impl_->readings.emplace(lower, morphology::AnalyzeEnglish(lower, *dictionary_)).first;
+      }
+      for (const auto& r : found->second) out.push_back({r.lemma, r.form, r.lemma != lower});
+    } else if (dictionary_ != nullptr && options.useLemmas) {
+      for (const std::string& stem : dictionary_->Stem(word)) {
+        out.push_back(
+            {Lower(stem) == lower ? word : stem, EnglishForm::kBase, Lower(stem) != lower});
+      }
+    }
+    const bool hasBase =
+        std::any_of(out.begin(), out.end(), [](const Reading& r) { return !r.inflected; });
+    if (!hasBase) out.push_back({word, EnglishForm::kBase, false});
+    return out;
+  };
+
+  struct Found {
+    Reading reading;
+    std::string headword;
+    const std::vector<Sense>* senses;
+  };
+  std::vector<Found> found;
+  std::size_t foundEnd = spanEnd;
+  for (auto it = phrases.rbegin(); it != phrases.rend() && found.empty(); ++it) {
+    const std::string& phrase = it->second;
+    const std::vector<Sense>& s = impl_->SensesOf(thesaurus_, phrase);
+    if (!s.empty()) {
+      found.push_back({{Lower(phrase), EnglishForm::kBase, false}, phrase, &s});
+      foundEnd = it->first;
+      continue;
+    }
+    if (!english || dictionary_ == nullptr || !options.useLemmas) continue;
+    const std::size_t space = phrase.find(' ');
+    for (const Reading& r : analyze(phrase.substr(0, space))) {
+      if (!r.inflected) continue;
+      const std::string key = r.lemma + phrase.substr(space);
+      const std::vector<Sense>& ls = impl_->SensesOf(thesaurus_, key);
+      if (!ls.empty()) {
+        found.push_back({r, key, &ls});
+        foundEnd = it->first;
+      }
+    }
+  }
+  std::vector<Reading> readings;
+  if (found.empty()) {
+    readings = analyze(written);
+    for (const Reading& r : readings) {
+      if (r.inflected && !options.useLemmas) continue;
+      const std::string key = r.inflected ? r.lemma : written;
+      const std::vector<Sense>& s = impl_->SensesOf(thesaurus_, key);
+      if (!s.empty()) found.push_back({r, key, &s});
+    }
+  }
+  result.begin = spanBegin;
+  result.end = foundEnd;
+  if (found.empty()) return result;
+
+  // 3. The part of speech here, and the reading that has it.
+  PosQuery query;
+  query.language = language_;
+  query.word = written;
+  FillNeighbours(text, spanBegin, foundEnd, query);
+  const auto mainPos = [this, &analyze](const std::string& word) -> PosSet {
+    if (word.empty() || word == "." || word == ",") return 0;
+    std::array<int, 4> counts{};
+    const std::vector<Sense>* senses = &impl_->SensesOf(thesaurus_, word);
+    if (senses->empty()) {
+      for (const Reading& r : analyze(word)) {
+        if (!r.inflected) continue;
+        senses = &impl_->SensesOf(thesaurus_, r.lemma);
+        if (!senses->empty()) break;
+      }
+    }
+    for (const Sense& sense : *senses) {
+      for (PosSet bit : {kNoun, kVerb, kAdjective, kAdverb}) {
+        if ((sense.pos & bit) != 0) ++counts[PosIndex(bit)];
+      }
+    }
+    const auto most = std::max_element(counts.begin(), counts.end());
+    if (*most == 0) return 0;
+    static constexpr PosSet kBits[] = {kNoun, kVerb, kAdjective, kAdverb};
+    return kBits[most - counts.begin()];
+  };
+  if (english) {
+    if (!query.before.empty()) query.previousPos = mainPos(query.before.back());
+    if (!query.after.empty()) query.nextPos = mainPos(query.after.front());
+  }
+  for (const Found& f : found) {
+    const PosSet allowed = english ? FormPos(f.reading.form) : kAnyPos;
+    query.formPos |= allowed;
+    for (const Sense& sense : *f.senses) {
+      for (PosSet bit : {kNoun, kVerb, kAdjective, kAdverb}) {
+        if ((sense.pos & bit & allowed) != 0) ++query.senseCounts[PosIndex(bit)];
+      }
+    }
+  }
+  const PartOfSpeech guessed = options.guessPos ? GuessPos(query) : static_cast<PartOfSpeech>(0);
+  result.guessedPos = guessed;
+  // The reading: one whose forms allow the guess and whose senses have it;
+  // an inflected reading before the word as it stands ("found" is "find").
+  const Found* chosen = &found.front();
+  if (guessed != 0) {
+    int best = -1;
+    for (const Found& f : found) {
+      const PosSet allowed = english ? FormPos(f.reading.form) : kAnyPos;
+      int fits = 0;
+      for (const Sense& sense : *f.senses) fits += (sense.pos & guessed & allowed) != 0 ? 1 : 0;
+      const int score = fits > 0 ? 2 + (f.reading.inflected ? 1 : 0) : 0;
+      if (score > best) {
+        best = score;
+        chosen = &f;
+      }
+    }
+  }
+  Reading reading = chosen->reading;
+  // Past or participle: an auxiliary before it decides.
+  if (english && (reading.form == EnglishForm::kPast || reading.form == EnglishForm::kParticiple)) {
+    bool auxiliary = false;
+    for (const std::string& w : query.before) {
+      if (w == "have" || w == "has" || w == "had" || w == "having" || w == "is" || w == "are" ||
+          w == "was" || w == "were" || w == "be" || w == "been" || w == "being" || w == "get" ||
+          w == "got") {
+        auxiliary = true;
+      }
+    }
+    const bool pastToo = std::any_of(found.begin(), found.end(), [&](const Found& f) {
+      return f.reading.lemma == reading.lemma &&
+             f.reading.form == (auxiliary ? EnglishForm::kParticiple : EnglishForm::kPast);
+    });
+    if (pastToo) reading.form = auxiliary ? EnglishForm::kParticiple : EnglishForm::kPast;
+  }
+  result.headword = chosen->headword;
+  result.senses = *chosen->senses;
+
+  // Senses of thesauri without parts of speech take the shape of their terms.
+  const PosSet wordShape = PosByShape(language_, Lower(written));
+  const bool capitalNoun = language_ == "de" && spin::StartsWithCapital(written);
+  result.senseFits.assign(result.senses.size(), true);
+  for (std::size_t i = 0; i < result.senses.size(); ++i) {
+    const Sense& sense = result.senses[i];
+    if (!options.guessPos) continue;
+    if (sense.pos != 0) {
+      const PosSet allowed = english ? FormPos(reading.form) : kAnyPos;
+      result.senseFits[i] = guessed != 0 ? (sense.pos & guessed) != 0 : (sense.pos & allowed) != 0;
+      continue;
+    }
+    if (wordShape == 0 && !capitalNoun) continue;
+    std::array<int, 4> votes{};
+    int voters = 0;
+    for (const SenseTerm& term : sense.terms) {
+      if (term.relation != Relation::kSynonym && term.relation != Relation::kSimilar) continue;
+      const PosSet shape = PosByShape(language_, SplitNotes(term.text).text);
+      if (shape == 0) continue;
+      ++voters;
+      for (PosSet bit : {kNoun, kVerb, kAdjective, kAdverb}) {
+        if ((shape & bit) != 0) ++votes[PosIndex(bit)];
+      }
+    }
+    if (voters < 2) continue;
+    const PosSet here = capitalNoun ? static_cast<PosSet>(kNoun) : wordShape;
+    int agree = 0;
+    for (PosSet bit : {kNoun, kVerb, kAdjective, kAdverb}) {
+      if ((here & bit) != 0) agree = std::max(agree, votes[PosIndex(bit)]);
+    }
+    result.senseFits[i] = agree * 2 >= voters;
+  }
+
+  // 4.–6. The terms.
+  const bool wordCapital = spin::StartsWithCapital(written);
+  const bool wordAllCapitals = spin::CharCount(written) > 1 && Upper(written) == written;
+  const bool wordIsName = (wordCapital && !query.sentenceStart && language_ != "de") ||
+                          (wordCapital && dictionary_ != nullptr &&
+                           !dictionary_->Spell(Lower(written)) && language_ != "de");
+  std::set<std::string> wordForms{Lower(written), Lower(result.headword), Lower(reading.lemma)};
+  for (const Reading& r : readings) wordForms.insert(Lower(r.lemma));
+
+  struct Ranked {
+    Candidate candidate;
+    double order;
+  };
+  std::vector<Ranked> ranked;
+  std::set<std::string> seen;
+  int senseRank = 0;
+  // How likely each sense is: WordNet's tag counts of the headword's
+  // senses (English); elsewhere the thesaurus' order alone.
+  std::vector<double> senseCost(result.senses.size(), 0);
+  if (impl_->english != nullptr) {
+    std::map<char, int> numberOf;
+    std::vector<int> counts(result.senses.size(), 0);
+    double total = 0;
+    const std::string lowerHead = Lower(result.headword);
+    for (std::size_t i = 0; i < result.senses.size(); ++i) {
+      const char letter = PosLetter(result.senses[i].pos);
+      counts[i] = impl_->english->SenseCount(lowerHead, letter, ++numberOf[letter]);
+      if (result.senseFits[i]) total += counts[i] + 0.5;
+    }
+    for (std::size_t i = 0; i < result.senses.size(); ++i) {
+      if (result.senseFits[i]) senseCost[i] = -std::log((counts[i] + 0.5) / total);
+    }
+  }
+  std::map<std::string, std::size_t> rankedAt;
+  for (std::size_t i = 0; i < result.senses.size(); ++i) {
+    if (!result.senseFits[i]) continue;
+    const Sense& sense = result.senses[i];
+    bool senseOffensive = false, senseArchaic = false, senseTrade = false;
+    if (impl_->english != nullptr) {
+      std::vector<std::string> words{Lower(result.headword)};
+      for (const SenseTerm& t : sense.terms) {
+        if (t.relation == Relation::kSynonym) words.push_back(Lower(t.text));
+      }
+      const std::string key = LexicalData::SenseKey(words);
+      senseOffensive = impl_->english->Offensive(key);
+      senseArchaic = impl_->english->Archaic(key);
+      senseTrade = impl_->english->TradeName(key);
+    }
+    if (senseOffensive && options.filterOffensive) continue;
+    if (senseTrade) continue;
+    bool offered = false;
+    for (const SenseTerm& term : sense.terms) {
+      double relationOrder = 0;
+      switch (term.relation) {
+        case Relation::kSynonym:
+          relationOrder = 0;
+          break;
+        case Relation::kSimilar:
+          relationOrder = kSimilarCost;
+          break;
+        case Relation::kBroader:
+          if (!options.broaderTerms) continue;
+          relationOrder = kBroaderWeight;
+          break;
+        default:
+          continue;  // antonyms, narrower and related terms are no substitutes
+      }
+      CleanTerm clean = SplitNotes(term.text);
+      if (clean.text.empty() || SymbolLike(clean.text) ||
+          clean.text.find(',') != std::string::npos) {
+        continue;
+      }
+      if (options.filterOffensive && OffensiveNote(clean.note)) continue;
+      // Names only for names; in German only nouns for nouns.
+      if (language_ == "de") {
+        const bool termCapital = spin::StartsWithCapital(clean.text);
+        if (termCapital != capitalNoun && !query.sentenceStart) continue;
+        if (CapitalWords(clean.text) >= 2 && !capitalNoun) continue;
+      } else if (!wordIsName && HasCapital(clean.text)) {
+        continue;
+      }
+      const std::string lowerTerm = Lower(clean.text);
+      if (wordForms.count(lowerTerm) > 0) continue;
+      if (english && dictionary_ != nullptr && lowerTerm.find(' ') == std::string::npos) {
+        auto r = impl_->readings.find(lowerTerm);
+        if (r == impl_->readings.end()) {
+          r = impl_->readings
+                  .emplace(lowerTerm, morphology::AnalyzeEnglish(lowerTerm, *dictionary_))
+                  .first;
+        }
+        const bool sameWord = std::any_of(r->second.begin(), r->second.end(), [&](const auto& x) {
+          return wordForms.count(x.lemma) > 0;
+        });
+        if (sameWord) continue;
+      }
+      Candidate c;
+      c.term = clean.text;
+      c.note = clean.note;
+      c.sense = static_cast<int>(i);
+      c.pos = sense.pos;
+      c.relation = term.relation;
+      // 5. The form of the word.
+      std::optional<std::string> form;
+      if (!options.inflect || !reading.inflected) {
+        form = clean.text;
+      } else if (english && dictionary_ != nullptr) {
+        form = morphology::InflectEnglish(clean.text, reading.form, *dictionary_);
+      } else if (impl_->affixes != nullptr) {
+        form = InflectByAffixes(*impl_->affixes, clean.text, written, reading.lemma);
+        // Rules alone overgenerate ("aufgebt"): the dictionary has the last word.
+        if (form && dictionary_ != nullptr) {
+          const std::size_t space = form->rfind(' ');
+          const std::string last = space == std::string::npos ? *form : form->substr(space + 1);
+          if (!dictionary_->Spell(last) && !dictionary_->Spell(Lower(last))) form.reset();
+        }
+      }
+      c.inflected = form.has_value();
+      c.text = form.value_or(clean.text);
+      if (wordAllCapitals) {
+        c.text = Upper(c.text);
+      } else if (wordCapital && !spin::StartsWithCapital(c.text)) {
+        UpperFirst(c.text);
+      }
+      if (!seen.insert(Lower(c.text)).second) {
+        // Offered by several senses: more likely whatever the sense.
+        ranked[rankedAt[Lower(c.text)]].order -= kRepeatBonus;
+        continue;
+      }
+      // Rarity: how often WordNet's corpus saw the word (English), the
+      // thesaurus' own marks (every language).
+      if (impl_->english != nullptr) {
+        const char posLetter = PosLetter(sense.pos);
+        const int count = sense.pos != 0 ? impl_->english->Count(lowerTerm, posLetter)
+                                         : impl_->english->Count(lowerTerm);
+        c.rarity = count == 0 ? (lowerTerm.find(' ') != std::string::npos ? 0.8 : 1.0)
+                              : 1.0 / (1.0 + std::log1p(count));
+        if (senseArchaic || impl_->english->ArchaicWord(lowerTerm)) c.rarity = 1.0;
+      }
+      if (RareNote(clean.note)) c.rarity = 1.0;
+      const double rarityOrder = options.orderByRarity ? c.rarity * kRarityWeight : 0;
+      rankedAt[Lower(c.text)] = ranked.size();
+      ranked.push_back({std::move(c), senseRank * kSenseWeight + senseCost[i] * kCountWeight +
+                                          relationOrder + rarityOrder});
+      offered = true;
+    }
+    if (offered) ++senseRank;
+  }
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const Ranked& a, const Ranked& b) { return a.order < b.order; });
+
+  // "a"/"an" before the span agree with each alternative.
+  std::string article;
+  if (english && spanBegin >= 2 && text[spanBegin - 1] == ' ') {
+    const std::size_t start = WordStart(text, spanBegin - 1);
+    const std::string before(text.substr(start, spanBegin - 1 - start));
+    if (Lower(before) == "a" || Lower(before) == "an") {
+      article = before;
+      result.begin = start;
+    }
+  }
+  for (Ranked& r : ranked) {
+    if (!article.empty()) {
+      std::string fitting = TakesAn(r.candidate.text) ? "an" : "a";
+      if (spin::StartsWithCapital(article)) UpperFirst(fitting);
+      r.candidate.text = fitting + " " + r.candidate.text;
+    }
+    result.candidates.push_back(std::move(r.candidate));
+  }
+  return result;
+}
+
+}  // namespace thesaurus
