@@ -113,6 +113,22 @@ Matrix ContextRanker::LogProbabilities(const std::vector<int>& ids,
   return logits;
 }
 
+Matrix ContextRanker::VisibleLogProbabilities(const std::vector<int>& ids,
+                                              const std::vector<int>& rows) const {
+  const std::lock_guard lock(kept_mutex_);
+  if (ids != kept_ids_) {
+    std::vector<int> all(ids.size());
+    for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+    kept_ = LogProbabilities(ids, all);
+    kept_ids_ = ids;
+  }
+  Matrix picked(static_cast<int>(rows.size()), kept_.cols);
+  for (int r = 0; r < picked.rows; ++r) {
+    std::copy_n(kept_.Row(rows[static_cast<size_t>(r)]), kept_.cols, picked.Row(r));
+  }
+  return picked;
+}
+
 std::vector<double> ContextRanker::Fit(std::string_view sentence, size_t begin, size_t end,
                                        const std::vector<std::string>& candidates,
                                        const FitOptions& options) const {
@@ -160,7 +176,7 @@ std::vector<double> ContextRanker::Fit(std::string_view sentence, size_t begin, 
       ids.push_back(id);
     }
     ids.insert(ids.end(), place.right.begin(), place.right.end());
-    const Matrix logp = LogProbabilities(ids, rows);
+    const Matrix logp = VisibleLogProbabilities(ids, rows);
     for (size_t c = 0; c < candidates.size(); ++c) {
       if (pieces[c].empty()) continue;
       double sum = 0;
@@ -194,6 +210,7 @@ std::vector<Proposal> ContextRanker::Propose(std::string_view sentence, size_t b
     if (middle != tokenizer_.mask_id())
       ids.insert(ids.end(), place.target.begin() + 1, place.target.end());
     ids.insert(ids.end(), place.right.begin(), place.right.end());
+    if (middle != tokenizer_.mask_id()) return VisibleLogProbabilities(ids, {row});
     return LogProbabilities(ids, {row});
   };
   if (place.target.empty()) scheme = FitScheme::kMasked;

@@ -10,11 +10,17 @@
 // for all candidates), or the mean of the two (mixed). Higher fits better;
 // 0 is certainty.
 //
+// The visible pass of a sentence is kept for the next call on the same
+// sentence (every word of a sentence shares it), so ranking all the words
+// of an article costs one pass per sentence and one per word only in the
+// masked scheme.
+//
 // Holds references to a model and its tokenizer, which must outlive it.
-// Const: one ranker may serve several threads.
+// Const: one ranker may serve several threads (the kept pass is guarded).
 #pragma once
 
 #include <cstddef>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -73,9 +79,14 @@ class ContextRanker {
                                  const std::string& candidate) const;
   // Log-probabilities [rows.size(), vocab] at rows of a pass over ids.
   Matrix LogProbabilities(const std::vector<int>& ids, const std::vector<int>& rows) const;
+  // The same at every row of ids, kept for the next call with the same ids.
+  Matrix VisibleLogProbabilities(const std::vector<int>& ids, const std::vector<int>& rows) const;
 
   const MaskedLanguageModel& model_;
   const Tokenizer& tokenizer_;
+  mutable std::mutex kept_mutex_;
+  mutable std::vector<int> kept_ids_;
+  mutable Matrix kept_;
 };
 
 }  // namespace model

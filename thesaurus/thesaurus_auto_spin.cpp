@@ -13,7 +13,8 @@ std::string CollationLanguage(const std::string& collation) {
 
 spin::AutoSpinResult AutoSpinWithThesaurus(std::string_view article, ThesaurusAccess& thesaurus,
                                            spin::AutoSpinOptions options,
-                                           const CandidateOptions& candidates) {
+                                           const CandidateOptions& candidates,
+                                           const AlternativeRanking& ranking) {
   const std::string language = CollationLanguage(thesaurus.CollationName());
   for (std::string_view word : spin::StopWords(language)) options.stopWords.emplace_back(word);
   if (thesaurus.HasSenses()) {
@@ -24,11 +25,19 @@ spin::AutoSpinResult AutoSpinWithThesaurus(std::string_view article, ThesaurusAc
     if (language == "de") options.capitalIsName = false;
     return spin::AutoSpin(
         article, options,
-        [&finder, &candidates](std::string_view text, std::size_t begin, std::size_t end) {
+        [&finder, &candidates, &ranking](std::string_view text, std::size_t begin,
+                                         std::size_t end) {
           const WordCandidates found = finder.Find(text, begin, end, candidates);
           spin::SpanAlternatives span{found.begin, found.end, {}};
           for (const Candidate& c : found.candidates) {
             if (c.inflected) span.alternatives.push_back(c.text);
+          }
+          if (ranking && !span.alternatives.empty()) {
+            std::vector<std::string> ranked;
+            for (const std::size_t i : ranking(text, span.begin, span.end, span.alternatives)) {
+              ranked.push_back(span.alternatives.at(i));
+            }
+            span.alternatives = std::move(ranked);
           }
           return span;
         });
