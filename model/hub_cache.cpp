@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 
 namespace model {
 namespace {
@@ -28,15 +27,33 @@ long EnvSeconds(const char* name, long fallback) {
   return seconds > 86400 ? 86400 : static_cast<long>(seconds + 0.999);
 }
 
-bool IsPart(const std::string& part) {
-  static const std::regex kPart("[A-Za-z0-9_][A-Za-z0-9._-]*");
-  return std::regex_match(part, kPart) && part.find("..") == std::string::npos;
+bool IsNameCharacter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '.' || c == '-';
 }
 
-bool IsCommit(const std::string& revision) {
-  static const std::regex kCommit("[0-9a-f]{40}");
-  return std::regex_match(revision, kCommit);
+// [A-Za-z0-9_][A-Za-z0-9._-]*, without "..".
+bool IsPart(const std::string& part) {
+  if (part.empty() || part.front() == '.' || part.front() == '-') return false;
+  for (const char c : part) {
+    if (!IsNameCharacter(c)) return false;
+  }
+  return part.find("..") == std::string::npos;
 }
+
+}  // namespace
+
+bool IsHexHash(const std::string& text) {
+  if (text.size() != 40 && text.size() != 64) return false;
+  for (const char c : text) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+namespace {
+
+bool IsCommit(const std::string& revision) { return revision.size() == 40 && IsHexHash(revision); }
 
 }  // namespace
 

@@ -36,6 +36,10 @@ bool IsModelName(const std::string& name);
 // A revision: a branch or tag name of the same characters, or a commit.
 bool IsRevision(const std::string& revision);
 
+// Whether text is a hash as the hub names blobs and commits: 40 or 64
+// lower-case hex digits. Only such names become blob file names.
+bool IsHexHash(const std::string& text);
+
 // CACHE/models--ORG--NAME for a valid name.
 std::filesystem::path RepoFolder(const HubSettings& settings, const std::string& name);
 

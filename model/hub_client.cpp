@@ -9,7 +9,6 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <regex>
 
 #include "brakvel/version.h"
 #include "model/file_hash.h"
@@ -96,11 +95,6 @@ std::string CleanEtag(std::string etag) {
     etag = etag.substr(1, etag.size() - 2);
   }
   return etag;
-}
-
-bool IsHexHash(const std::string& text) {
-  static const std::regex kHash("[0-9a-f]{40}|[0-9a-f]{64}");
-  return std::regex_match(text, kHash);
 }
 
 std::string Unreachable(const std::string& endpoint, CURLcode code) {

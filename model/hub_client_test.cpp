@@ -242,6 +242,12 @@ TEST(HubCache, NamesThatCanBecomeFolders) {
   }
   EXPECT_TRUE(IsRevision("main"));
   EXPECT_FALSE(IsRevision("../main"));
+  EXPECT_TRUE(IsHexHash(kCommit));
+  EXPECT_TRUE(IsHexHash(std::string(64, 'a')));
+  for (const std::string& bad : {std::string(41, 'a'), std::string(40, 'A'), std::string(63, '0'),
+                                 std::string("../") + std::string(37, 'a'), std::string()}) {
+    EXPECT_FALSE(IsHexHash(bad)) << bad;
+  }
 }
 
 TEST(HubCache, SettingsFromTheEnvironment) {

@@ -1,7 +1,11 @@
 #include "tools/brakvel-spin/auto_spin_run.h"
 
 #include <cstdio>
+#include <memory>
 
+#include "model/context_ranker.h"
+#include "model/fit_quality.h"
+#include "model/hub_client.h"
 #include "thesaurus/talc_thesaurus.h"
 #include "thesaurus/thesaurus_auto_spin.h"
 #include "thesaurus/thesaurus_lookup.h"
@@ -22,6 +26,19 @@ std::vector<std::string> ProtectedPhrases(const std::vector<std::string>& files)
   return phrases;
 }
 
+// The context model of --model, loaded once for the whole article.
+struct ContextModel {
+  explicit ContextModel(const std::string& name)
+      : folder(model::FindModelFolder(model::HubSettingsFromEnvironment(), name).string()),
+        lm(folder),
+        tokenizer(model::LoadTokenizer(folder)),
+        ranker(lm, *tokenizer) {}
+  std::string folder;
+  model::MaskedLanguageModel lm;
+  std::unique_ptr<model::Tokenizer> tokenizer;
+  model::ContextRanker ranker;
+};
+
 }  // namespace
 
 int PrintAutoSpun(const SpinOptions& options, const std::string& article) {
@@ -32,8 +49,24 @@ int PrintAutoSpun(const SpinOptions& options, const std::string& article) {
 
   thesaurus::TalcThesaurus thesaurus;
   thesaurus.Open(*options.autoThesaurus, "table");
+  std::unique_ptr<ContextModel> context;
+  thesaurus::AlternativeRanking ranking;
+  if (options.model) {
+    context = std::make_unique<ContextModel>(*options.model);
+    const model::FitQuality quality =
+        model::ParseFitQuality(options.quality).value_or(model::FitQuality::kBalanced);
+    ranking = [&context, quality](std::string_view text, std::size_t begin, std::size_t end,
+                                  const std::vector<std::string>& alternatives) {
+      const std::string all(text);
+      const auto [from, to] = model::SentenceAround(all, begin, end);
+      const std::string sentence = all.substr(from, to - from);
+      const std::vector<double> fits = context->ranker.Fit(
+          sentence, begin - from, end - from, alternatives, {.scheme = model::FitScheme::kVisible});
+      return model::KeepByFit(fits, quality);
+    };
+  }
   const spin::AutoSpinResult result =
-      thesaurus::AutoSpinWithThesaurus(article, thesaurus, autoOptions);
+      thesaurus::AutoSpinWithThesaurus(article, thesaurus, autoOptions, {}, ranking);
   if (std::fwrite(result.text.data(), 1, result.text.size(), stdout) != result.text.size() ||
       std::fflush(stdout) != 0) {
     throw IoError(kMsgCannotWriteOutput);

@@ -30,7 +30,7 @@ constexpr const char* kFlags[] = {"--version", "--force", "--report",
                                   "--spans",   "--check", "--stats"};
 constexpr const char* kOptions[] = {"--style",        "--seed",     "--count", "--out",
                                     "--prefix",       "--encoding", "--auto",  "--min-difference",
-                                    "--max-synonyms", "--protect"};
+                                    "--max-synonyms", "--protect",  "--model", "--quality"};
 
 }  // namespace
 
@@ -112,6 +112,17 @@ SpinOptions ParseSpinOptions(const std::vector<std::string>& args) {
     if (!k || *k < 1) throw UsageError(fmt::format(kMsgSynonymCount, text));
     options.maxSynonyms = *k;
   }
+  if (given("--model")) {
+    options.model = line.Value("--model");
+    if (options.model->empty()) throw UsageError(kMsgModelName);
+  }
+  if (given("--quality")) {
+    options.quality = line.Value("--quality");
+    if (options.quality != "strict" && options.quality != "balanced" &&
+        options.quality != "adventurous") {
+      throw UsageError(fmt::format(kMsgQualityName, options.quality));
+    }
+  }
   for (const std::string& file : line.Values("--protect")) {
     if (file.empty() || file == "-") throw UsageError(kMsgProtectFile);
     options.protectFiles.push_back(file);
@@ -134,7 +145,7 @@ SpinOptions ParseSpinOptions(const std::vector<std::string>& args) {
       if (given(other)) throw UsageError(fmt::format(kMsgNoCopiesWithAuto, other));
     }
   } else {
-    for (const char* autoOption : {"--max-synonyms", "--protect"}) {
+    for (const char* autoOption : {"--max-synonyms", "--protect", "--model", "--quality"}) {
       if (given(autoOption)) throw UsageError(fmt::format(kMsgNeedsAuto, autoOption));
     }
   }

@@ -50,6 +50,10 @@ struct SpinOptions {
   std::optional<std::string> autoThesaurus;
   int maxSynonyms = 3;                    // synonyms per group built
   std::vector<std::string> protectFiles;  // words and phrases to leave alone, one a line
+  // A context model (a folder, or a name in the Hugging Face cache) that
+  // ranks --auto's alternatives in their sentence, and how many it keeps.
+  std::optional<std::string> model;
+  std::string quality = "balanced";  // strict, balanced or adventurous
 };
 
 // `args` without the program name.
