@@ -1,6 +1,7 @@
 #include "tools/brakvel-spin/auto_spin_run.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "model/context_ranker.h"
@@ -52,6 +53,10 @@ int PrintAutoSpun(const SpinOptions& options, const std::string& article) {
   std::unique_ptr<ContextModel> context;
   thesaurus::AlternativeRanking ranking;
   if (options.model) {
+    // One BLAS thread unless the user says otherwise: a sentence's matrices
+    // are small, and on two cores one thread ranked a 1,000-word article in
+    // 3.6 s where two took 5.8 s.
+    if (std::getenv("OPENBLAS_NUM_THREADS") == nullptr) model::SetModelThreads(1);
     context = std::make_unique<ContextModel>(*options.model);
     const model::FitQuality quality =
         model::ParseFitQuality(options.quality).value_or(model::FitQuality::kBalanced);
