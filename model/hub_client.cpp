@@ -418,9 +418,9 @@ fs::path FindModelFolder(const HubSettings& settings, const std::string& model) 
         "{} is only partly downloaded; download it again to finish (what arrived is kept)", model));
   }
   throw ModelError(
-      fmt::format("{} is not downloaded yet; download it first (about its size and "
-                  "licence, the download asks before it starts)",
-                  model));
+      fmt::format("{} is not downloaded yet: brakvel-model fetch {} downloads it after showing "
+                  "its licence and size",
+                  model, model));
 }
 
 }  // namespace model

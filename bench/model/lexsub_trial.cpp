@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "model/context_ranker.h"
+#include "model/fit_quality.h"
 #include "model/hub_client.h"
 #include "model/masked_language_model.h"
 #include "model/tokenizer.h"
@@ -210,6 +211,7 @@ struct Score {
   int top1 = 0;
   int answered = 0;
   double seconds = 0;
+  size_t kept = 0;  // alternatives kept, over every instance
 };
 
 void Credit(Score& score, const Instance& in, const std::vector<std::string>& guesses) {
@@ -228,10 +230,11 @@ void Credit(Score& score, const Instance& in, const std::vector<std::string>& gu
 
 void Print(const std::string& name, const Score& s, size_t instances) {
   const double n = s.answered == 0 ? 1 : s.answered;
-  std::printf(
-      "%-46s best P %5.2f  oot P %5.2f  P@1 %5.1f %%  answered %3d/%zu  %7.1f ms/sentence\n",
-      name.c_str(), 100 * s.best / n, 100 * s.oot / n, 100.0 * s.top1 / n, s.answered, instances,
-      1000 * s.seconds / static_cast<double>(instances));
+  std::printf("%-46s best P %5.2f  oot P %5.2f  P@1 %5.1f %%  answered %3d/%zu  %7.1f ms/sentence",
+              name.c_str(), 100 * s.best / n, 100 * s.oot / n, 100.0 * s.top1 / n, s.answered,
+              instances, 1000 * s.seconds / static_cast<double>(instances));
+  if (s.kept > 0) std::printf("  %.1f kept a word", static_cast<double>(s.kept) / n);
+  std::printf("\n");
 }
 
 std::vector<std::string> Ordered(const std::vector<std::string>& words,
@@ -311,6 +314,23 @@ int main(int argc, char** argv) {
       Score& s = score_of(v.name);
       s.seconds += std::chrono::duration<double>(Clock::now() - start).count();
       Credit(s, in, Ordered(candidates, fits, v.prior));
+    }
+    {
+      // The quality setting over the visible scheme: what is kept, how good.
+      const auto fits = forms.empty() ? std::vector<double>{}
+                                      : ranker.Fit(in.sentence, in.begin, in.end, forms,
+                                                   {model::FitScheme::kVisible, true});
+      const std::pair<const char*, model::FitQuality> settings[] = {
+          {"quality strict (visible)", model::FitQuality::kStrict},
+          {"quality balanced (visible)", model::FitQuality::kBalanced},
+          {"quality adventurous (visible)", model::FitQuality::kAdventurous}};
+      for (const auto& [name, quality] : settings) {
+        std::vector<std::string> kept;
+        for (const std::size_t i : model::KeepByFit(fits, quality)) kept.push_back(candidates[i]);
+        Score& s = score_of(name);
+        s.kept += kept.size();
+        Credit(s, in, kept);
+      }
     }
     for (const auto scheme : {model::FitScheme::kMasked, model::FitScheme::kVisible}) {
       const auto start = Clock::now();
