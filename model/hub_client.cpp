@@ -363,7 +363,7 @@ fs::path HubClient::Download(const ModelListing& listing, const DownloadProgress
     throw ModelError(fmt::format("\"{}\" is not a model's name", listing.name));
   }
   const fs::path repo = RepoFolder(settings_, listing.name);
-  const fs::path snapshot = repo / "snapshots" / listing.commit;
+  fs::path snapshot = repo / "snapshots" / listing.commit;
   std::error_code error;
   fs::create_directories(repo / "blobs", error);
   fs::create_directories(snapshot, error);

@@ -115,7 +115,7 @@ class WeightReader {
  public:
   WeightReader(SafetensorsFile& file, const ModelConfig& config) : file_(file), config_(config) {}
 
-  const float* Tensor(const std::string& name, std::vector<int64_t> shape) {
+  const float* Tensor(const std::string& name, const std::vector<int64_t>& shape) {
     return file_.Floats(name, shape).data();
   }
 

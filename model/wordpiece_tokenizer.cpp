@@ -218,7 +218,7 @@ int WordPieceTokenizer::PieceId(std::string_view piece) const {
 }
 
 std::string WordPieceTokenizer::WordStart(int id) const {
-  const std::string piece = Piece(id);
+  std::string piece = Piece(id);
   if (piece.starts_with("##")) return {};
   return piece;
 }

@@ -80,7 +80,9 @@ std::vector<Instance> ReadTrial(const std::string& dir) {
     const std::string before = Unescape(context.substr(0, head));
     const std::string word = Unescape(context.substr(head + 6, head_end - head - 6));
     const std::string after = Unescape(context.substr(head_end + 7));
-    in.sentence = before + word + after;
+    in.sentence = before;
+    in.sentence += word;
+    in.sentence += after;
     in.begin = before.size();
     in.end = before.size() + word.size();
     instances.push_back(in);
@@ -254,7 +256,7 @@ std::vector<std::string> Ordered(const std::vector<std::string>& words,
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr, "usage: lexsub_trial TRIAL_DIR MODEL [WORDNET_DIR]\n");
     return 2;
@@ -291,6 +293,7 @@ int main(int argc, char** argv) {
     Credit(score_of("thesaurus, oracle order (ceiling)"), in, oracle);
 
     std::vector<std::string> forms;
+    forms.reserve(candidates.size());
     for (const std::string& c : candidates) forms.push_back(InForm(c, lemma, target, pos));
     struct Variant {
       const char* name;
@@ -340,6 +343,7 @@ int main(int argc, char** argv) {
                               : "model's own proposals, visible (no thesaurus)");
       s.seconds += std::chrono::duration<double>(Clock::now() - start).count();
       std::vector<std::string> words;
+      words.reserve(proposals.size());
       for (const auto& p : proposals) words.push_back(p.word);
       Credit(s, in, words);
     }
@@ -367,4 +371,13 @@ int main(int argc, char** argv) {
   }
   for (const std::string& name : names) Print(name, scores[name], instances.size());
   return 0;
+}
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "lexsub_trial: %s\n", e.what());
+    return 1;
+  }
 }

@@ -94,9 +94,7 @@ int Rank(const std::string& model_name, const Place& place, const std::vector<st
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   CLI::App app("Downloads context models and ranks words in their sentence.", "brakvel-model");
   app.set_version_flag("--version", brakvel::VersionText("brakvel-model"));
   app.require_subcommand(1);
@@ -147,6 +145,17 @@ int main(int argc, char** argv) {
     }
     return Rank(model_name, place, words, propose, scheme, threads);
   } catch (const model::ModelError& e) {
+    std::fprintf(stderr, "brakvel-model: %s\n", e.what());
+    return 1;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Main(argc, argv);
+  } catch (const std::exception& e) {
     std::fprintf(stderr, "brakvel-model: %s\n", e.what());
     return 1;
   }
