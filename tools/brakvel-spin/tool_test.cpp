@@ -2,6 +2,7 @@
 // messages and exit status for wrong input.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,8 +28,9 @@ struct Result {
 class SpinTool : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The process id keeps two builds' runs of this test apart on one machine.
     dir_ = fs::temp_directory_path() /
-           ("brakvel_spin_tool_test_" +
+           ("brakvel_spin_tool_test_" + std::to_string(::getpid()) + "_" +
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "out");
