@@ -1,10 +1,13 @@
 // Synonym quality on a lexical-substitution trial set, read from the folder
 // given on the command line (run by hand, never by the build or the tests):
-//   lexsub_trial TRIAL_DIR MODEL [WORDNET_DIR]
+//   lexsub_trial TRIAL_DIR MODEL [WORDNET_DIR | THESAURUS.tdb LANGUAGE]
 // TRIAL_DIR holds trial.xml and trial.gold; MODEL is a model folder or a
-// downloaded hub name; WORDNET_DIR (default /usr/share/wordnet) gives the
-// thesaurus candidates: the synonyms of every sense of the target's lemma
-// and part of speech in sense order, then broader terms (similar adjectives).
+// downloaded hub name. The thesaurus candidates come from WORDNET_DIR
+// (default /usr/share/wordnet): the synonyms of every sense of the
+// target's lemma and part of speech in sense order, then broader terms
+// (similar adjectives); or from a thesaurus file through the program's
+// candidate layer (senses of the word's part of speech, in its form), for
+// the language given ("de", "ru", ...).
 // Prints best P, oot P and P@1 for each candidate source and ranking, with
 // the time per sentence.
 #include <algorithm>
@@ -24,6 +27,9 @@
 #include "model/hub_client.h"
 #include "model/masked_language_model.h"
 #include "model/tokenizer.h"
+#include "morphology/hunspell_dictionary.h"
+#include "thesaurus/talc_thesaurus.h"
+#include "thesaurus/word_candidates.h"
 
 namespace {
 
@@ -263,6 +269,17 @@ static int Run(int argc, char** argv) {
   }
   const std::vector<Instance> instances = ReadTrial(argv[1]);
   WordNet wordnet(argc > 3 ? argv[3] : "/usr/share/wordnet");
+  // The program's own candidate layer over a thesaurus file, when given.
+  thesaurus::TalcThesaurus talc;
+  std::unique_ptr<morphology::HunspellDictionary> dictionary;
+  std::unique_ptr<thesaurus::CandidateFinder> finder;
+  const std::string source = argc > 3 ? argv[3] : "";
+  if (source.ends_with(".tdb")) {
+    const std::string language = argc > 4 ? argv[4] : "en";
+    talc.Open(source, "table");
+    dictionary = morphology::HunspellDictionary::OpenLanguage(language);
+    finder = std::make_unique<thesaurus::CandidateFinder>(talc, language, dictionary.get());
+  }
   const auto folder = model::FindModelFolder(model::HubSettingsFromEnvironment(), argv[2]);
   model::SetModelThreads(2);
   const model::MaskedLanguageModel lm(folder.string());
@@ -281,7 +298,21 @@ static int Run(int argc, char** argv) {
     const std::string lemma = in.item.substr(0, in.item.rfind('.'));
     const char pos = in.item.back();
     const std::string target = in.sentence.substr(in.begin, in.end - in.begin);
-    const std::vector<std::string> candidates = wordnet.Candidates(lemma, pos);
+    std::vector<std::string> candidates;
+    std::vector<std::string> forms;
+    if (finder) {
+      // Answers are the thesaurus' terms; the model reads them in the
+      // word's form.
+      for (const thesaurus::Candidate& c : finder->Find(in.sentence, in.begin, in.end).candidates) {
+        if (std::find(candidates.begin(), candidates.end(), c.term) != candidates.end()) continue;
+        candidates.push_back(c.term);
+        forms.push_back(c.text);
+      }
+    } else {
+      candidates = wordnet.Candidates(lemma, pos);
+      forms.reserve(candidates.size());
+      for (const std::string& c : candidates) forms.push_back(InForm(c, lemma, target, pos));
+    }
     Credit(score_of("thesaurus, sense order (no model)"), in, candidates);
     // The best any order of these candidates could do.
     std::vector<std::string> oracle = candidates;
@@ -292,9 +323,6 @@ static int Run(int argc, char** argv) {
     });
     Credit(score_of("thesaurus, oracle order (ceiling)"), in, oracle);
 
-    std::vector<std::string> forms;
-    forms.reserve(candidates.size());
-    for (const std::string& c : candidates) forms.push_back(InForm(c, lemma, target, pos));
     struct Variant {
       const char* name;
       model::FitOptions options;
