@@ -97,19 +97,24 @@ for threads in (1, 2):
     results[("ONNX Runtime", threads)] = timed(lambda e: session.run(None, index[id(e)]))
 
 bench = os.path.join(root, build, "bench", "model", "encoder_bench")
-out = subprocess.run([bench, folder, sentences_file, "--benchmark_format=json",
-                      "--benchmark_min_time=2s"], check=True, capture_output=True, text=True).stdout
 rss = {}
-for b in json.loads(out)["benchmarks"]:
-    threads = int(b["name"].split("/")[1])
-    kind = "ours" if b["name"].startswith("encode/") else "ours + head"
-    results[(kind, threads)] = b["ms_per_sentence"]
-    rss[threads] = b["rss_mb"]
+# OpenBLAS 0.3.21 runs its Haswell kernels on CPUs it does not know (AMD's
+# with AVX-512 among them); OPENBLAS_CORETYPE picks the AVX-512 ones.
+for label, env in (("ours", {}), ("ours, SkylakeX", {"OPENBLAS_CORETYPE": "SkylakeX"})):
+    out = subprocess.run([bench, folder, sentences_file, "--benchmark_format=json",
+                          "--benchmark_min_time=2s"], check=True, capture_output=True, text=True,
+                         env={**os.environ, **env}).stdout
+    for b in json.loads(out)["benchmarks"]:
+        threads = int(b["name"].split("/")[1])
+        kind = label if b["name"].startswith("encode/") else label + " + head"
+        results[(kind, threads)] = b["ms_per_sentence"]
+        rss[threads] = b["rss_mb"]
 
 size = os.path.getsize(os.path.join(folder, "model.safetensors")) / 1e6
-print(f"{'engine':<14}{'1 thread':>12}{'2 threads':>12}   (ms per sentence)")
-for kind in ("ours", "ours + head", "ONNX Runtime", "PyTorch"):
-    print(f"{kind:<14}{results[(kind, 1)]:>12.2f}{results[(kind, 2)]:>12.2f}")
+print(f"{'engine':<24}{'1 thread':>12}{'2 threads':>12}   (ms per sentence)")
+for kind in ("ours", "ours + head", "ours, SkylakeX", "ours, SkylakeX + head", "ONNX Runtime",
+             "PyTorch"):
+    print(f"{kind:<24}{results[(kind, 1)]:>12.2f}{results[(kind, 2)]:>12.2f}")
 for threads in (1, 2):
     ours = results[("ours", threads)]
     print(f"{threads} thread(s): ours / ONNX Runtime = {ours / results[('ONNX Runtime', threads)]:.2f}, "
