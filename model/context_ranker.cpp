@@ -48,6 +48,25 @@ void LogSoftmax(float* row, int size) {
   for (int i = 0; i < size; ++i) row[i] -= log_sum;
 }
 
+// Whether candidate is a phrase of several words (split at spaces and
+// hyphens) one of which is the target, case folded.
+bool PhraseHoldsWord(const std::string& candidate, const std::string& folded_target) {
+  std::vector<std::string> words;
+  std::string word;
+  for (const char c : candidate) {
+    if (c == ' ' || c == '-') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  if (words.size() < 2) return false;
+  return std::any_of(words.begin(), words.end(),
+                     [&](const std::string& w) { return Folded(w) == folded_target; });
+}
+
 double Combine(double sum, size_t pieces, bool mean) {
   return mean ? sum / static_cast<double>(pieces) : sum;
 }
@@ -133,10 +152,11 @@ std::vector<double> ContextRanker::Fit(std::string_view sentence, size_t begin, 
                                        const std::vector<std::string>& candidates,
                                        const FitOptions& options) const {
   const Place place = PlaceOf(sentence, begin, end);
+  const std::string target = Folded(sentence.substr(begin, end - begin));
   std::vector<std::vector<int>> pieces;
   for (const std::string& candidate : candidates) {
     std::vector<int> p = PiecesInPlace(sentence, begin, end, candidate);
-    if (p.size() > static_cast<size_t>(kMaskRoom)) p.clear();
+    if (p.size() > static_cast<size_t>(kMaskRoom) || PhraseHoldsWord(candidate, target)) p.clear();
     pieces.push_back(std::move(p));
   }
   const double nothing = -std::numeric_limits<double>::infinity();

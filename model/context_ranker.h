@@ -50,7 +50,9 @@ class ContextRanker {
   ContextRanker(const MaskedLanguageModel& model, const Tokenizer& tokenizer);
 
   // The fit of each candidate in place of sentence's bytes [begin, end);
-  // minus infinity for a candidate of no pieces or more than 12.
+  // minus infinity for a candidate of no pieces or more than 12, and for a
+  // phrase that holds the target word itself ("coin bank" for "bank"),
+  // whose pieces would be read as the word it replaces.
   // Throws ModelError when the span is empty or outside the sentence.
   std::vector<double> Fit(std::string_view sentence, size_t begin, size_t end,
                           const std::vector<std::string>& candidates,

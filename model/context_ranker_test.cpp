@@ -81,6 +81,22 @@ TEST_P(RankerOnTinyModels, CandidatesOfTooManyPiecesAreNotScored) {
   EXPECT_TRUE(std::isfinite(fits[2]));
 }
 
+TEST_P(RankerOnTinyModels, PhrasesThatHoldTheWordAreNotScored) {
+  const Loaded m(GetParam());
+  const std::string sentence = "she went to the bank of the river";
+  const size_t begin = sentence.find("bank");
+  for (const FitScheme scheme : {FitScheme::kMasked, FitScheme::kVisible, FitScheme::kMixed}) {
+    const auto fits = m.ranker.Fit(sentence, begin, begin + 4,
+                                   {"bank building", "coin-bank", "Bank holiday", "bank", "shore"},
+                                   {.scheme = scheme});
+    EXPECT_EQ(fits[0], -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(fits[1], -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(fits[2], -std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(std::isfinite(fits[3]));  // the word itself may be scored
+    EXPECT_TRUE(std::isfinite(fits[4]));
+  }
+}
+
 TEST_P(RankerOnTinyModels, SchemesAndProposals) {
   const Loaded m(GetParam());
   const std::string sentence = "she went to the bank of the river";

@@ -87,6 +87,7 @@ const SenseCase kEnglishSenses[] = {
     {"The room was bright and full of sunlight.", "bright", "luminous", "clever"},
     {"We sat on the bank of the river and watched the boats.", "bank", "shore", "institution"},
     {"We sat on the bank of the river and watched the boats.", "bank", "shore", "lender"},
+    {"We sat on the bank of the river and watched the boats.", "bank", "side", "depository"},
     {"She took out a loan from the bank to buy a house.", "bank", "lender", "shore"},
     {"The price of the car is too high for us.", "high", "steep", "tall"},
     {"He is a very tall man.", "tall", "big", "steep"},
