@@ -17,6 +17,8 @@
 #include "spin/marker_set.h"
 #include "spin/random.h"
 #include "text/windows_1252.h"
+#include "thesaurus/thesaurus_facts.h"
+#include "thesaurus/thesaurus_folders.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -25,9 +27,7 @@ namespace {
 
 constexpr const char* kAutoSaveName = "temp.rew";
 constexpr const char* kDefaultThesaurus = "default.tdb";
-constexpr const char* kThesaurusTable = "table";
 constexpr const char* kTextFileName = "text.txt";
-constexpr const char* kThesaurusExtension = ".tdb";
 
 // Whether a file can be created in folder (tried, not guessed from bits).
 bool FolderWritable(const fs::path& folder) {
@@ -162,7 +162,7 @@ void Workspace::OpenPendingThesaurus() {
   if (!default_thesaurus_pending_) return;
   default_thesaurus_pending_ = false;
   try {
-    thesaurus_.Open(default_thesaurus_.string(), kThesaurusTable);
+    thesaurus_.Open(default_thesaurus_.string(), thesaurus::kThesaurusTable);
   } catch (const std::exception& e) {
     thesaurus_.Close();
     // Said once here; the lookups of every caret move stay silent.
@@ -199,22 +199,10 @@ void Workspace::ListThesauri() {
   thesaurus_paths_.clear();
   view_.thesaurus_index = -1;
   platform_.SetCurrentDirectory(folders_.program.string());
-  const std::string ext = kThesaurusExtension;
-  for (const fs::path& folder : ThesaurusFolders()) {
-    std::error_code ec;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
-      std::string name = entry.path().filename().string();
-      if (name.size() <= ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
-        continue;
-      std::error_code dir_ec;
-      if (entry.is_directory(dir_ec)) continue;
-      name.resize(name.size() - ext.size());
-      // A thesaurus of an earlier folder hides one of the same name later.
-      if (std::find(view_.thesauri.begin(), view_.thesauri.end(), name) != view_.thesauri.end())
-        continue;
-      view_.thesauri.push_back(name);
-      thesaurus_paths_.push_back(entry.path());
-    }
+  // A thesaurus of an earlier folder hides one of the same name later.
+  for (thesaurus::FoundThesaurus& found : thesaurus::FindThesauri(ThesaurusFolders())) {
+    view_.thesauri.push_back(std::move(found.name));
+    thesaurus_paths_.push_back(std::move(found.path));
   }
   if (!view_.thesauri.empty()) view_.thesaurus_index = 0;
   Notify(ViewPart::kThesaurusList);

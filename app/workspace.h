@@ -53,6 +53,7 @@
 #include "app/rich_editor.h"
 #include "spin/caret_scan.h"
 #include "thesaurus/thesaurus_access.h"
+#include "thesaurus/word_candidates.h"
 
 namespace app {
 
@@ -238,6 +239,12 @@ class Workspace {
   const std::vector<std::string>& MultilineOptions() const { return multiline_options_; }
   const std::vector<std::string>& SynonymList() const { return synonym_list_; }
   const std::string& Headword() const { return headword_; }
+  // The senses of the word last looked up, where it stands in the article
+  // when it is the word under the caret (word_candidates.h): each sense with
+  // its part of speech and whether it fits the word there, the alternatives
+  // by sense in the word's form (inflected false: dictionary form, to be
+  // marked). Empty for a thesaurus without senses.
+  const thesaurus::WordCandidates& SynonymSenses() const { return synonym_senses_; }
 
   // ---- State
   const WorkspaceFlags& Flags() const { return flags_; }
@@ -273,6 +280,7 @@ class Workspace {
   void ResultMouseDown();
   // Thesaurus panel.
   void ShowSynonymView();
+  void FindSynonymSenses(const std::string& word);
   void ShowHeadword();
   void SynonymViewMouseUp();
   void OpenThesaurus(const std::string& path);
@@ -333,6 +341,7 @@ class Workspace {
   Color caret_colour_ = kBlack;
   std::vector<std::string> multiline_options_;
   std::vector<std::string> synonym_list_;
+  thesaurus::WordCandidates synonym_senses_;
   std::vector<int> article_matches_;  // of the last search, increasing
   std::string headword_;
   bool panel_fill_pending_ = false;  // a press cleared the panel, nothing refilled it yet

@@ -2,15 +2,19 @@
 // synonym view (list or joined, with the headword line above), the click on
 // a synonym that adds it to the variation panel, the two display options and
 // the choice of thesaurus file.
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/messages.h"
 #include "app/workspace.h"
+#include "morphology/shared_dictionaries.h"
 #include "spin/caret_scan.h"
 #include "spin/char_set.h"
 #include "spin/utf8.h"
 #include "text/collation.h"
+#include "thesaurus/thesaurus_auto_spin.h"
 #include "thesaurus/thesaurus_lookup.h"
 
 namespace app {
@@ -22,6 +26,24 @@ constexpr const char* kSwitchedTable = "Table";
 // The user's order without regard to case: the database engine's collation.
 int UserOrderIgnoringCase(std::string_view a, std::string_view b) {
   return text::Collation().Compare(a, b, true);
+}
+
+// The entry of the view under caret, found by the entries' places rather
+// than by the commas of the text, so that a note with a comma stays whole
+// ("Bühne (ugs., fig.)"); "" on a separator or when the view is not the
+// entries' (it was edited).
+std::string EntryAt(const std::vector<std::string>& entries, bool asList, const std::string& text,
+                    int caret) {
+  const std::size_t firstBreak = text.find("\r\n");
+  if (firstBreak == std::string::npos) return {};
+  int at = static_cast<int>(spin::CharCount(std::string_view(text).substr(0, firstBreak))) + 2;
+  const int separator = asList ? 2 : 3;  // CR LF, or " , "
+  for (const std::string& entry : entries) {
+    const int length = static_cast<int>(spin::CharCount(entry));
+    if (caret >= at && caret <= at + length) return entry;
+    at += length + separator;
+  }
+  return {};
 }
 
 }  // namespace
@@ -37,7 +59,30 @@ void Workspace::ShowSynonyms(const std::string& word) {
   thesaurus::LookupSynonyms(thesaurus_, word, view_.show_nearest, found);
   synonym_list_ = std::move(found.synonyms);
   headword_ = std::move(found.headword);
+  FindSynonymSenses(word);
   ShowSynonymView();
+}
+
+void Workspace::FindSynonymSenses(const std::string& word) {
+  synonym_senses_ = {};
+  if (!thesaurus_.HasSenses() || word.empty()) return;
+  // The word where it stands, when it is the article's word under the
+  // caret: its neighbours tell its part of speech and its form.
+  constexpr int kContext = 120;
+  std::string sentence = word;
+  std::size_t begin = 0;
+  if (target_.end > target_.start &&
+      article_.TextRange(target_.start, target_.end - target_.start) == word) {
+    const int from = std::max(0, target_.start - kContext);
+    const int to = std::min(article_.TextLength(), target_.end + kContext);
+    const std::string before = article_.TextRange(from, target_.start - from);
+    sentence = before + word + article_.TextRange(target_.end, to - target_.end);
+    begin = before.size();
+  }
+  const std::string language = thesaurus::CollationLanguage(thesaurus_.CollationName());
+  const auto dictionary = morphology::SharedDictionary(language);
+  thesaurus::CandidateFinder finder(thesaurus_, language, dictionary.get());
+  synonym_senses_ = finder.Find(sentence, begin, begin + word.size());
 }
 
 void Workspace::ShowSynonymView() {
@@ -60,7 +105,9 @@ void Workspace::SynonymViewMouseUp() {
   const std::string text = synonyms_.Text();
   const int caret = synonyms_.SelStart();
   if (text.empty() || synonyms_.LineFromChar(caret) == 0) return;  // the headword line
-  const std::string item = spin::ItemAt(text, caret, spin::ListDelims);
+  std::string item = EntryAt(synonym_list_, view_.show_as_list, text, caret);
+  if (item.empty()) item = spin::ItemAt(text, caret, spin::ListDelims);
+  item = spin::TrimControls(item);
   if (item.empty()) return;
   variations_.AppendLine(item);
   variations_.SetFocus();

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/testing/workspace_fixture.h"
+#include "spin/utf8.h"
 #include "talcdb/dataset/dataset_test_files.h"
 #include "thesaurus/talc_thesaurus.h"
 
@@ -24,7 +26,9 @@ class SynonymsTest : public WorkspaceTest {
 
   void SetUp() override {
     WriteThesaurus((program / "default.tdb").string(),
-                   {{"happy", "merry\r\nglad\r\nGlad"}, {"walk", "stroll\r\nstep"}});
+                   {{"happy", "merry\r\nglad\r\nGlad"},
+                    {"walk", "stroll\r\nstep"},
+                    {"stage", "Theater\r\nPodium (ugs., fig.)"}});
     WriteThesaurus((program / "other.tdb").string(), {{"happy", "joyful"}});
     Restart();
   }
@@ -98,6 +102,23 @@ TEST_F(SynonymsTest, ClickedSynonymBecomesAnOptionOfTheGroup) {
   EXPECT_EQ(variations.Text(), "happy\r\nGlad\r\nmerry");
   EXPECT_EQ(article.Text(), "so <happy~glad~merry> today");
   EXPECT_TRUE(variations.Focused());
+}
+
+// An entry whose note holds a comma is added whole, from anywhere in it.
+TEST_F(SynonymsTest, ClickedEntryKeepsItsNoteWhole) {
+  for (const bool list : {false, true}) {
+    SCOPED_TRACE(list);
+    ws->SetShowAsList(list);
+    variations.SetText("");
+    article.SetText("on stage now");
+    Click(article, 5);
+    const std::string view = synonyms.Text();
+    ASSERT_NE(view.find("fig."), std::string::npos) << view;
+    const std::u32string chars = spin::ToUtf32(view);
+    const int fig = static_cast<int>(chars.find(U"fig.")) + 1;
+    Click(synonyms, fig);
+    EXPECT_EQ(variations.Text(), "stage\r\nPodium (ugs., fig.)");
+  }
 }
 
 TEST_F(SynonymsTest, ChoosingAndSwitchingThesauri) {
@@ -253,6 +274,82 @@ TEST_F(SynonymsTest, EncryptedThesaurusAsksForItsPassword) {
   talcdb::testing::TScriptedLogin login({"secret"});
   ws->SelectThesaurus(IndexOf("locked"));
   EXPECT_EQ(synonyms.Text(), "happy\r\ncontent");
+}
+
+}  // namespace
+}  // namespace app::testing
+
+namespace app::testing {
+namespace {
+
+// A thesaurus file with senses beside it: the file's table through `inner`,
+// the senses from a map.
+class WithSenses : public thesaurus::ThesaurusAccess {
+ public:
+  WithSenses(thesaurus::ThesaurusAccess& inner, std::map<std::string, std::string> senses)
+      : inner_(inner), senses_(std::move(senses)) {}
+  void Open(const std::string& path, const std::string& table) override {
+    inner_.Open(path, table);
+  }
+  void Close() override { inner_.Close(); }
+  bool IsOpen() const override { return inner_.IsOpen(); }
+  bool FindByValues(const std::string& word) override { return inner_.FindByValues(word); }
+  std::string Synonyms() override { return inner_.Synonyms(); }
+  std::string CollationName() const override { return "en_US"; }
+  bool HasSenses() const override { return inner_.IsOpen(); }
+  bool FindSenses(const std::string& word, std::string& memo) override {
+    const auto found = senses_.find(word);
+    if (found == senses_.end()) return false;
+    memo = found->second;
+    return true;
+  }
+
+ private:
+  thesaurus::ThesaurusAccess& inner_;
+  std::map<std::string, std::string> senses_;
+};
+
+class SynonymSensesTest : public WorkspaceTest {
+ protected:
+  thesaurus::TalcThesaurus talc;
+  WithSenses withSenses{talc, {{"run", "n\tssprint\tbrace\r\nv\tssprint\tsdash"}}};
+
+  void SetUp() override {
+    WriteThesaurus((program / "default.tdb").string(), {{"run", "sprint\r\ndash\r\nrace"}});
+  }
+  void Start(thesaurus::ThesaurusAccess& thesaurus) {
+    ws = std::make_unique<Workspace>(
+        WorkspaceEditors{article, synonyms, variations, result}, platform, thesaurus,
+        WorkspaceFolders{program.path(), DataFolder(), launch.path(), {}});
+    ws->Start(Workspace::DefaultThesaurus::kOpenNow);
+    ws->Shown();
+  }
+};
+
+// The word under the caret, where it stands: the verb's sense fits, the
+// noun's does not, and the alternatives come in the word's form.
+TEST_F(SynonymSensesTest, SensesOfTheWordWhereItStands) {
+  Start(withSenses);
+  article.SetText("She runs daily.");
+  Click(article, 6);
+  const thesaurus::WordCandidates& senses = ws->SynonymSenses();
+  ASSERT_EQ(senses.senses.size(), 2u);
+  EXPECT_EQ(senses.senseFits, (std::vector<bool>{false, true}));
+  std::vector<std::string> texts;
+  for (const thesaurus::Candidate& c : senses.candidates) texts.push_back(c.text);
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (std::vector<std::string>{"dashes", "sprints"}));
+  // The view's list is the old one, from the table.
+  EXPECT_EQ(ws->SynonymList().size(), 0u);  // "runs" is no headword of the table
+}
+
+TEST_F(SynonymSensesTest, NoSensesWithoutTheirTable) {
+  Start(talc);
+  article.SetText("She run daily.");
+  Click(article, 5);
+  EXPECT_EQ(ws->SynonymList().size(), 3u);
+  EXPECT_TRUE(ws->SynonymSenses().senses.empty());
+  EXPECT_TRUE(ws->SynonymSenses().candidates.empty());
 }
 
 }  // namespace

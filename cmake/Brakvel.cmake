@@ -11,11 +11,11 @@
 #   LIB.<file stem>, run from the current source folder. Tests find checked-in
 #   data through BRAKVEL_SOURCE_DIR.
 #
-# brakvel_man_page(TARGET SUMMARY)
-#   The manual page TARGET.1, made at build time by help2man from the
-#   program's own --help and --version, and installed compressed in man1
-#   (TARGET.1.gz, as Debian wants it). Without help2man the build goes on
-#   without the page.
+# brakvel_man_page(TARGET)
+#   The manual page TARGET.1, written by hand in man/TARGET.1.in, with
+#   @PROJECT_VERSION@ and @BRAKVEL_RELEASE_DATE@ filled in (the date of the
+#   release, never of the build), and installed compressed in man1
+#   (TARGET.1.gz, as Debian wants it).
 
 function(brakvel_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -46,24 +46,15 @@ function(brakvel_tests lib)
 endfunction()
 
 include(GNUInstallDirs)
-find_program(BRAKVEL_HELP2MAN help2man)
-
-function(brakvel_man_page target summary)
-  if(NOT BRAKVEL_HELP2MAN)
-    message(STATUS "help2man not found: no manual page for ${target}")
-    return()
-  endif()
+function(brakvel_man_page target)
   set(page ${PROJECT_BINARY_DIR}/man/${target}.1)
+  configure_file(${PROJECT_SOURCE_DIR}/man/${target}.1.in ${page} @ONLY)
   add_custom_command(
-    OUTPUT ${page} ${page}.gz
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
-    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
-            ${BRAKVEL_HELP2MAN} --no-info --section=1 --name=${summary} --output=${page}
-            $<TARGET_FILE:${target}>
+    OUTPUT ${page}.gz
     COMMAND gzip -9nkf ${page}
-    DEPENDS ${target}
-    COMMENT "Writing the manual page ${target}.1"
+    DEPENDS ${page}
+    COMMENT "Compressing the manual page ${target}.1"
     VERBATIM)
-  add_custom_target(${target}_man ALL DEPENDS ${page})
+  add_custom_target(${target}_man ALL DEPENDS ${page}.gz)
   install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endfunction()

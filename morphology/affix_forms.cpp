@@ -54,6 +54,16 @@ bool Applies(const AffixForms::Rule& rule, const std::u32string& word) {
   return true;
 }
 
+// What a rule changes once the letters it strips and adds again are set
+// aside: "ать" → "ал" and "ить" → "ил" both replace "ть" by "л".
+std::pair<std::u32string, std::u32string> Change(const AffixForms::Rule& rule) {
+  std::size_t same = 0;
+  while (same < rule.strip.size() && same < rule.add.size() && rule.strip[same] == rule.add[same]) {
+    ++same;
+  }
+  return {rule.strip.substr(same), rule.add.substr(same)};
+}
+
 std::u32string Apply(const AffixForms::Rule& rule, const std::u32string& word) {
   return word.substr(0, word.size() - rule.strip.size()) + rule.add;
 }
@@ -158,8 +168,11 @@ std::optional<std::string> AffixForms::Inflect(std::string_view synonym, std::st
       if (!Applies(rule, s)) continue;
       int score = 0;
       for (const Rule* m : made) {
-        if (m->flag == rule.flag && m->add == rule.add) score = std::max(score, 3);
+        if (m->flag == rule.flag && m->add == rule.add && m->strip == rule.strip) {
+          score = std::max(score, 3);
+        }
         if (m->add == rule.add && !m->add.empty()) score = std::max(score, 2);
+        if (Change(*m) == Change(rule) && !Change(rule).second.empty()) score = std::max(score, 1);
       }
       if (score == 0) continue;
       if (score > best) {

@@ -7,10 +7,10 @@
 // Analysis: the original word W has dictionary form L (Hunspell's stem) and
 // was made by rule r of L's flags (strip, add, condition). Generation: among
 // the rules of the synonym S's flags that apply to S, the one of the same
-// flag and the same place in it, else one adding the same ending as r; no
-// rule, or two such rules making different forms, gives nothing. German
-// and Polish nouns of one declension share a flag, so they inflect alike;
-// where declensions differ the ending decides.
+// flag and the same strip and add, else one adding the same ending, else one making the same change
+// once shared letters are set aside ("ать" → "ал" is "ить" → "ил"); no rule, or two equally good
+// rules making different forms, gives nothing. German and Polish nouns of one declension share a
+// flag, so they inflect alike; where declensions differ the ending decides.
 //
 // Reads the .aff and .dic files once; read-only afterwards (any thread).
 #pragma once

@@ -11,6 +11,7 @@ namespace {
 
 // Irregular verbs: base, past, past participle.
 constexpr const char* kIrregularVerbs[][3] = {
+    {"be", "was", "been"},
     {"arise", "arose", "arisen"},
     {"awake", "awoke", "awoken"},
     {"bear", "bore", "borne"},
@@ -352,7 +353,9 @@ std::vector<EnglishReading> AnalyzeEnglish(std::string_view word, HunspellDictio
       {"est", {EnglishForm::kSuperlative, EnglishForm::kSuperlative}},
       {"st", {EnglishForm::kSuperlative, EnglishForm::kSuperlative}},
   };
+  const bool known = dictionary.Spell(word);
   for (const Suffix& suffix : kSuffixes) {
+    if (!known) break;
     const std::string_view tail = suffix.tail;
     if (word.size() <= tail.size() + 1 || !EndsWith(word, tail)) continue;
     const std::string stem(word.substr(0, word.size() - tail.size()));
@@ -368,14 +371,19 @@ std::vector<EnglishReading> AnalyzeEnglish(std::string_view word, HunspellDictio
       lemmas.push_back(stem.substr(0, stem.size() - 1));
     }
     for (const std::string& lemma : lemmas) {
-      if (lemma.size() < 2 || !dictionary.Spell(lemma)) continue;
+      // The lemma's spellings of the form must hold the word (cheap, no
+      // lookup) before the dictionary is asked about the lemma.
+      bool spelt = false;
       for (EnglishForm form : suffix.forms) {
-        const std::optional<std::string> back = InflectWord(lemma, form, dictionary);
-        if (back && *back == word) add(lemma, form);
+        const std::vector<std::string> spellings = Suffixed(lemma, form);
+        if (std::find(spellings.begin(), spellings.end(), word) == spellings.end()) continue;
+        if (!spelt && (lemma.size() < 2 || !dictionary.Spell(lemma))) break;
+        spelt = true;
+        add(lemma, form);
       }
     }
   }
-  if (dictionary.Spell(word)) add(std::string(word), EnglishForm::kBase);
+  if (known) add(std::string(word), EnglishForm::kBase);
   return readings;
 }
 
@@ -390,6 +398,15 @@ std::optional<std::string> InflectEnglish(std::string_view lemma, EnglishForm fo
       return *head + std::string(lemma.substr(space));
     }
     if (form == EnglishForm::kPlural) {  // "foot race" → "foot races"
+      // "time of day" → "times of day": the head comes before "of".
+      const std::size_t of = lemma.find(" of ");
+      if (of != std::string_view::npos) {
+        const std::size_t start = lemma.rfind(' ', of - 1);
+        const std::size_t headStart = start == std::string_view::npos ? 0 : start + 1;
+        auto head = InflectWord(lemma.substr(headStart, of - headStart), form, dictionary);
+        if (!head) return std::nullopt;
+        return std::string(lemma.substr(0, headStart)) + *head + std::string(lemma.substr(of));
+      }
       const std::size_t last = lemma.rfind(' ');
       auto head = InflectWord(lemma.substr(last + 1), form, dictionary);
       if (!head) return std::nullopt;

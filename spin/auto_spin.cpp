@@ -213,8 +213,12 @@ AutoSpinResult AutoSpin(std::string_view article, const AutoSpinOptions& options
     }
     bool clear = true;
     for (std::size_t i = found.begin; i < found.end && clear; ++i) clear = !inside[i];
-    for (std::size_t j = 0; j < words.size() && clear; ++j) {
-      if (covered[j] && words[j].begin < found.end && words[j].end > found.begin) clear = false;
+    // The words the span covers: around k only.
+    for (std::size_t j = k; clear && j > 0 && words[j - 1].end > found.begin; --j) {
+      clear = !covered[j - 1];
+    }
+    for (std::size_t j = k + 1; clear && j < words.size() && words[j].begin < found.end; ++j) {
+      clear = !covered[j];
     }
     if (!clear) continue;
     const std::string span(article.substr(found.begin, found.end - found.begin));

@@ -149,6 +149,44 @@ TEST(AutoSpin, OnlyWordsWithinTheRangeAndTheirPlaces) {
   }
 }
 
+// A source that sees the article: it may claim the words around the word
+// ("a" before it, "away" after it), never over an earlier edit, a group or
+// a protected word.
+TEST(AutoSpin, SpansGrowOverNeighbours) {
+  const ContextSynonymSource source = [](std::string_view article, std::size_t begin,
+                                         std::size_t end) {
+    const std::string word(article.substr(begin, end - begin));
+    SpanAlternatives found{begin, end, {}};
+    if (word == "throw" && article.substr(end, 5) == " away") {
+      found.end = end + 5;
+      found.alternatives = {"discard", "dump"};
+    } else if (word == "elementary" && begin >= 2 && article.substr(begin - 2, 2) == "a ") {
+      found.begin = begin - 2;
+      found.alternatives = {"a basic", "an easy"};
+    } else if (word == "away") {
+      found.alternatives = {"off"};
+    } else if (word == "Haus") {
+      found.alternatives = {"Gebäude"};
+    } else if (word == "school") {
+      found.begin = 0;  // past an earlier edit: refused
+      found.alternatives = {"college"};
+    }
+    return found;
+  };
+  AutoSpinOptions options;
+  options.markers = MarkerStyle(0);
+  EXPECT_EQ(AutoSpin("We throw away a elementary school.", options, source).text,
+            "We <throw away~discard~dump> <a elementary~a basic~an easy> school.");
+  options.protectedPhrases = {"away"};
+  EXPECT_EQ(AutoSpin("We throw away {x}.", options, source).text, "We throw away {x}.");
+  options.protectedPhrases.clear();
+  EXPECT_EQ(AutoSpin("<a elementary~b> text", options, source).text, "<a elementary~b> text");
+  // Capitals mid-sentence are names unless the language capitalises nouns.
+  EXPECT_EQ(AutoSpin("Das Haus", options, source).wrapped, 0);
+  options.capitalIsName = false;
+  EXPECT_EQ(AutoSpin("Das Haus", options, source).text, "Das <Haus~Gebäude>");
+}
+
 TEST(AutoSpin, EveryShippedLanguageHasStopWords) {
   for (const char* language : {"en", "de", "fr", "es", "it", "pt", "pl", "ru"}) {
     EXPECT_GE(StopWords(language).size(), 40u) << language;

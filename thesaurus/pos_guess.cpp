@@ -187,6 +187,18 @@ void GuessGerman(const PosQuery& q, std::array<double, 4>& score) {
   for (PartOfSpeech pos : kOrder) {
     if ((shape & pos) != 0) bump(pos, 1);
   }
+  if (!capital && shape == 0) bump(kAdjective, 0.5);  // "schnell", "gut"
+  // An adjective without an ending is an adverb unless "sein" or "werden"
+  // comes before it ("läuft schnell", "ist schnell").
+  const std::string lower = Lower(q.word);
+  const bool ending = EndsWith(lower, "e") || EndsWith(lower, "en") || EndsWith(lower, "er") ||
+                      EndsWith(lower, "es") || EndsWith(lower, "em");
+  static const WordSet kCopulas{"ist",    "sind", "war",    "waren",  "bin",
+                                "bist",   "seid", "wird",   "werden", "wurde",
+                                "wurden", "sein", "bleibt", "blieb",  "zu"};
+  if (!capital && !ending && !GermanArticles().count(prev)) {
+    bump(kCopulas.count(prev) ? kAdjective : kAdverb, 0.7);
+  }
 }
 
 void GuessByShape(const PosQuery& q, std::array<double, 4>& score) {
@@ -300,12 +312,12 @@ void FillNeighbours(std::string_view text, std::size_t begin, std::size_t end, P
     if (!current.empty()) tokens.push_back(std::move(current));
     return tokens;
   };
-  const std::size_t windowBefore = begin > 200 ? begin - 200 : 0;
+  const std::size_t windowBefore = begin > 80 ? begin - 80 : 0;
   std::vector<std::string> before = tokenize(windowBefore, begin);
   if (windowBefore > 0 && !before.empty()) before.erase(before.begin());  // maybe cut
   if (before.size() > 3) before.erase(before.begin(), before.end() - 3);
-  std::vector<std::string> after = tokenize(end, std::min(text.size(), end + 200));
-  if (end + 200 < text.size() && !after.empty()) after.pop_back();
+  std::vector<std::string> after = tokenize(end, std::min(text.size(), end + 80));
+  if (end + 80 < text.size() && !after.empty()) after.pop_back();
   if (after.size() > 3) after.resize(3);
   // "n't" and "'s" split from their words, as the guess knows them.
   query.sentenceStart = before.empty() || before.back() == ".";

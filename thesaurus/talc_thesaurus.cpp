@@ -1,8 +1,11 @@
 #include "thesaurus/talc_thesaurus.h"
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 
 #include "talcdb/dataset/talc_database.h"
+#include "talcdb/storage/table_lock_scope.h"
 #include "text/text_encoding.h"
 
 namespace thesaurus {
@@ -14,12 +17,38 @@ constexpr const char* kSynonymsField = "synonyms";
 constexpr const char* kSensesTable = "senses";
 constexpr const char* kSensesField = "senses";
 
+// How long a batch holds the lock before it lets waiting writers in; well
+// within the time their lock waits last.
+constexpr auto kBatchHold = std::chrono::milliseconds(20);
+
+class TalcBatch : public ThesaurusAccess::Batch {
+ public:
+  TalcBatch(talcdb::TTalcTableIO& words, talcdb::TTalcTableIO* senses)
+      : words_(words), renewAt_(std::chrono::steady_clock::now() + kBatchHold) {
+    if (senses != nullptr) senses_.emplace(*senses);
+  }
+  void Tick() override {
+    if (std::chrono::steady_clock::now() < renewAt_) return;
+    words_.Renew();
+    if (senses_) senses_->Renew();
+    renewAt_ = std::chrono::steady_clock::now() + kBatchHold;
+  }
+
+ private:
+  talcdb::TTableLockScope words_;
+  std::optional<talcdb::TTableLockScope> senses_;
+  std::chrono::steady_clock::time_point renewAt_;
+};
+
 }  // namespace
 
 void TalcThesaurus::Open(const std::string& path, const std::string& table) {
   Close();
   table_.SetDatabaseName(path);
   table_.SetTableName(table);
+  // Only read: a thesaurus installed read-only serves, and its readers
+  // share the lock.
+  table_.SetReadOnly(true);
   table_.Open();
   const talcdb::TTalcDatabase* database = table_.Database();
   if (database == nullptr) return;
@@ -29,6 +58,12 @@ void TalcThesaurus::Open(const std::string& path, const std::string& table) {
   senses_.SetDatabaseName(path);
   senses_.SetTableName(kSensesTable);
   senses_.Open();
+}
+
+std::unique_ptr<ThesaurusAccess::Batch> TalcThesaurus::BeginBatch() {
+  if (!table_.Active() || table_.TableStorage() == nullptr) return std::make_unique<Batch>();
+  return std::make_unique<TalcBatch>(*table_.TableStorage(),
+                                     senses_.Active() ? senses_.TableStorage() : nullptr);
 }
 
 bool TalcThesaurus::FindSenses(const std::string& word, std::string& memo) {

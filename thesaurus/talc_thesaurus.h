@@ -40,6 +40,7 @@ class TalcThesaurus : public ThesaurusAccess {
 
   bool HasSenses() const override { return senses_.Active(); }
   bool FindSenses(const std::string& word, std::string& memo) override;
+  std::unique_ptr<Batch> BeginBatch() override;
 
   talcdb::TTalcTable& Table() { return table_; }
 

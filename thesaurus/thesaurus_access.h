@@ -9,6 +9,7 @@
 // A holder owns neither the object behind this interface nor the file.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace thesaurus {
@@ -16,6 +17,17 @@ namespace thesaurus {
 class ThesaurusAccess {
  public:
   virtual ~ThesaurusAccess() = default;
+
+  // A batch of lookups (auto-spin's) under one hold of the file's lock, so
+  // that each takes none of its own; Tick between two lookups lets waiting
+  // writers in now and then. The thesaurus must outlive its batch, whose
+  // end releases the lock and may raise what the release raises.
+  class Batch {
+   public:
+    virtual ~Batch() noexcept(false) = default;
+    virtual void Tick() {}
+  };
+  virtual std::unique_ptr<Batch> BeginBatch() { return std::make_unique<Batch>(); }
 
   // Closes any open file, binds path and table, and opens them. Throws
   // when the file is missing or cannot be opened; the thesaurus then stays

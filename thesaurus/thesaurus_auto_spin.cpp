@@ -1,5 +1,8 @@
 #include "thesaurus/thesaurus_auto_spin.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "morphology/shared_dictionaries.h"
 #include "spin/stop_words.h"
 #include "thesaurus/thesaurus_lookup.h"
@@ -21,15 +24,41 @@ spin::AutoSpinResult AutoSpinWithThesaurus(std::string_view article, ThesaurusAc
     const std::shared_ptr<morphology::HunspellDictionary> dictionary =
         morphology::SharedDictionary(language);
     CandidateFinder finder(thesaurus, language, dictionary.get());
+    CandidateOptions spinOptions = candidates;
+    spinOptions.keepSenses = false;
+    // A ranking chooses among all of a word's candidates; without one the
+    // first few are all auto-spin takes.
+    spinOptions.limit =
+        ranking ? 0 : static_cast<std::size_t>(std::max(options.maxSynonyms, 0)) + 2;
     // German capitalises every noun: the candidate layer tells names apart.
     if (language == "de") options.capitalIsName = false;
+    // What the layer reads of the article lies within kContext bytes of the
+    // word (neighbours, multi-word entries): the same text around the same
+    // word gives the same alternatives, so repeated phrases are looked up once.
+    // A ranking reads the sentence around the word, up to kRankingReach.
+    const std::size_t kContext = ranking ? kRankingReach : 96;
+    std::unordered_map<std::string, spin::SpanAlternatives> seen;
+    const std::unique_ptr<ThesaurusAccess::Batch> batch = thesaurus.BeginBatch();
     return spin::AutoSpin(
-        article, options,
-        [&finder, &candidates, &ranking](std::string_view text, std::size_t begin,
-                                         std::size_t end) {
-          const WordCandidates found = finder.Find(text, begin, end, candidates);
-          spin::SpanAlternatives span{found.begin, found.end, {}};
-          for (const Candidate& c : found.candidates) {
+        article, options, [&](std::string_view text, std::size_t begin, std::size_t end) {
+          const std::size_t from = begin > kContext ? begin - kContext : 0;
+          const std::size_t to = std::min(text.size(), end + kContext);
+          std::string key(text.substr(from, to - from));
+          key += '\x1f';
+          key += std::to_string(begin - from);
+          key += '\x1f';
+          key += std::to_string(end - begin);
+          const auto found = seen.find(key);
+          if (found != seen.end()) {
+            spin::SpanAlternatives span = found->second;
+            span.begin += from;
+            span.end += from;
+            return span;
+          }
+          batch->Tick();
+          const WordCandidates candidates = finder.Find(text, begin, end, spinOptions);
+          spin::SpanAlternatives span{candidates.begin, candidates.end, {}};
+          for (const Candidate& c : candidates.candidates) {
             if (c.inflected) span.alternatives.push_back(c.text);
           }
           if (ranking && !span.alternatives.empty()) {
@@ -39,6 +68,10 @@ spin::AutoSpinResult AutoSpinWithThesaurus(std::string_view article, ThesaurusAc
             }
             span.alternatives = std::move(ranked);
           }
+          spin::SpanAlternatives relative = span;
+          relative.begin -= from;
+          relative.end -= from;
+          seen.emplace(std::move(key), std::move(relative));
           return span;
         });
   }

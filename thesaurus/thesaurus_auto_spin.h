@@ -29,17 +29,19 @@ std::string CollationLanguage(const std::string& collation);
 
 // A ranking of a word's alternatives by how they fit its place (a context
 // model's, model/context_ranker.h): text is the article, [begin, end) the
-// span the alternatives replace. Returns the indices of the alternatives to
-// offer, best first; none leaves the word alone.
+// span the alternatives replace; it reads no further than kRankingReach
+// bytes from the span. Returns the indices of the alternatives to offer,
+// best first; none leaves the word alone.
 using AlternativeRanking = std::function<std::vector<std::size_t>(
     std::string_view text, std::size_t begin, std::size_t end,
     const std::vector<std::string>& alternatives)>;
+inline constexpr std::size_t kRankingReach = 600;
 
 // `options` as given (markers, K, protected phrases, range), with the stop
 // words of the thesaurus' language added. Throws what the thesaurus throws.
 // candidates: the candidate layer's switches (the writer's filter of
 // offensive terms among them). ranking, when given, orders and thins the
-// alternatives of a thesaurus with senses.
+// alternatives of a thesaurus with senses, chosen from all its candidates.
 spin::AutoSpinResult AutoSpinWithThesaurus(std::string_view article, ThesaurusAccess& thesaurus,
                                            spin::AutoSpinOptions options,
                                            const CandidateOptions& candidates = {},

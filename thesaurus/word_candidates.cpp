@@ -40,6 +40,8 @@ constexpr double kSimilarCost = 0.3;
 constexpr double kBroaderWeight = 2.0;
 constexpr double kRarityWeight = 1.0;
 constexpr double kRepeatBonus = 1.0;
+// The fitting senses whose terms are read at all.
+constexpr int kMostSenses = 8;
 
 std::string Lower(std::string_view text) {
   std::string out;
@@ -106,6 +108,31 @@ bool OffensiveNote(std::string_view note) {
     if (note.find(mark) != std::string_view::npos) return true;
   }
   return false;
+}
+
+// English words that are vulgar in every sense, where WordNet marks only
+// some of their senses.
+bool VulgarEnglishWord(std::string_view term) {
+  static constexpr std::string_view kWords[] = {
+      "piss",  "pissing", "pissed", "shit",    "shitting", "fuck", "fucking", "crap",
+      "arse",  "asshole", "bitch",  "bastard", "cunt",     "twat", "wank",    "bollocks",
+      "whore", "slut",    "faggot", "nigger",  "prick",    "pee",  "peeing",  "take a leak"};
+  for (std::string_view word : kWords) {
+    if (term == word) return true;
+  }
+  return false;
+}
+
+// A word without a vowel is an abbreviation ("hrs", "mph", "km").
+bool VowelLess(std::string_view text) {
+  if (text.find(' ') != std::string_view::npos) return false;
+  for (char32_t c : spin::ToUtf32(text)) {
+    if (c >= 0x80 ||
+        std::string_view("aeiouyAEIOUY").find(static_cast<char>(c)) != std::string_view::npos) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // Marks of words a writer reaches for rarely.
@@ -202,7 +229,6 @@ PosSet FormPos(EnglishForm form) {
     case EnglishForm::kPlural:
       return kNoun;
     case EnglishForm::kThird:
-      return kVerb;
     case EnglishForm::kPast:
     case EnglishForm::kParticiple:
       return kVerb;
@@ -264,6 +290,54 @@ std::optional<std::string> InflectByAffixes(const morphology::AffixForms& affixe
   return std::nullopt;
 }
 
+// The length of the separable prefix word starts with ("ab", "auf",
+// "nieder", ...), 0 when none.
+std::size_t SeparablePrefixLength(std::string_view word) {
+  static constexpr std::string_view kPrefixes[] = {
+      "zurück", "nieder",   "heraus", "herein", "hinaus", "voran", "vorbei",
+      "weiter", "zusammen", "fest",   "frei",   "fort",   "nach",  "auf",
+      "aus",    "bei",      "ein",    "mit",    "vor",    "weg",   "los",
+      "hin",    "her",      "dar",    "ab",     "an",     "zu",    "um"};
+  for (std::string_view prefix : kPrefixes) {
+    if (word.size() > prefix.size() + 3 && word.substr(0, prefix.size()) == prefix) {
+      return prefix.size();
+    }
+  }
+  return 0;
+}
+
+// What a German past participle looks like: "gemacht", "gelaufen",
+// "verändert", "studiert", "abgeschlossen" (a separable prefix before "ge").
+bool GermanParticipleShape(const std::string& word) {
+  const bool ending = word.ends_with("t") || word.ends_with("en");
+  if (!ending) return false;
+  if (word.rfind("ge", 0) == 0 || word.ends_with("iert")) return true;
+  const std::size_t separable = SeparablePrefixLength(word);
+  if (separable > 0) {
+    return word.compare(separable, 2, "ge") == 0 && word.size() >= separable + 5;
+  }
+  for (const char* prefix : {"be", "ver", "er", "zer", "ent", "emp", "miss"}) {
+    if (word.rfind(prefix, 0) == 0 && word.ends_with("t")) return true;
+  }
+  return false;
+}
+
+// "hat", "ist", "wurde" ... among the words around (before it in a main
+// clause, after it in a subordinate one).
+bool NextToAuxiliary(const PosQuery& query) {
+  static constexpr std::string_view kAuxiliaries[] = {
+      "hat", "habe",  "hast",  "haben",  "habt",   "hatte", "hatten", "ist", "sind",
+      "war", "waren", "wurde", "wurden", "worden", "wird",  "werden", "bin", "bist"};
+  for (const auto* words : {&query.before, &query.after}) {
+    for (const std::string& w : *words) {
+      for (std::string_view aux : kAuxiliaries) {
+        if (w == aux) return true;
+      }
+    }
+  }
+  return false;
+}
+
 struct Reading {
   std::string lemma;  // lower case
   EnglishForm form = EnglishForm::kBase;
@@ -275,6 +349,7 @@ struct Reading {
 struct CandidateFinder::Impl {
   std::unordered_map<std::string, std::vector<Sense>> senses;  // lookup key → senses
   std::unordered_map<std::string, std::vector<morphology::EnglishReading>> readings;
+  std::unordered_map<std::string, std::vector<Candidate>> candidates;  // see Find
   const LexicalData* english = nullptr;
   std::shared_ptr<const morphology::AffixForms> affixes;
 
@@ -316,18 +391,29 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
   }
   const bool hyphenated = spanBegin != begin || spanEnd != end;
 
-  // Multi-word entries: the longest run of up to four words, one blank
+  // Multi-word entries: the longest run of up to three words, one blank
   // between them, that the thesaurus knows (the head word by its lemma too).
   std::vector<std::pair<std::size_t, std::string>> phrases;  // end, text
   if (!hyphenated) {
     std::size_t at = end;
-    for (int words = 2; words <= 4; ++words) {
+    for (int words = 2; words <= 3; ++words) {
       if (at + 1 >= text.size() || text[at] != ' ' || !IsLetterAt(text, at + 1)) break;
       at = WordEnd(text, at + 1);
       phrases.emplace_back(at, std::string(text.substr(begin, at - begin)));
     }
   }
   const std::string written(text.substr(spanBegin, spanEnd - spanBegin));
+  // Numbers written as words are no word to spin ("one" → "ane").
+  if (english) {
+    static constexpr std::string_view kNumbers[] = {
+        "one",     "two",   "three",  "four",   "five",   "six",     "seven",    "eight",
+        "nine",    "ten",   "eleven", "twelve", "twenty", "hundred", "thousand", "million",
+        "billion", "first", "second", "third",  "fourth", "fifth",   "half",     "dozen"};
+    const std::string lower = Lower(written);
+    for (std::string_view number : kNumbers) {
+      if (lower == number) return result;
+    }
+  }
 
   // 2. The headword and the word's readings.
   auto analyze = [&](const std::string& word) -> std::vector<Reading> {
@@ -423,9 +509,20 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
     if (!query.before.empty()) query.previousPos = mainPos(query.before.back());
     if (!query.after.empty()) query.nextPos = mainPos(query.after.front());
   }
+  // German: the dictionary forms tell verbs ("zeigt" is a form of
+  // "zeigen") from adjectives and adverbs ("kleine" of "klein").
+  if (language_ == "de" && !spin::StartsWithCapital(written)) {
+    for (const Reading& r : analyze(written)) {
+      const std::string lemma = Lower(r.lemma);
+      const bool verb = lemma.size() > 3 &&
+                        (lemma.ends_with("en") || lemma.ends_with("ern") || lemma.ends_with("eln"));
+      query.formPos |=
+          verb ? static_cast<PosSet>(kVerb) : static_cast<PosSet>(kAdjective | kAdverb);
+    }
+  }
   for (const Found& f : found) {
     const PosSet allowed = english ? FormPos(f.reading.form) : kAnyPos;
-    query.formPos |= allowed;
+    if (english) query.formPos |= allowed;
     for (const Sense& sense : *f.senses) {
       for (PosSet bit : {kNoun, kVerb, kAdjective, kAdverb}) {
         if ((sense.pos & bit & allowed) != 0) ++query.senseCounts[PosIndex(bit)];
@@ -468,18 +565,19 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
     if (pastToo) reading.form = auxiliary ? EnglishForm::kParticiple : EnglishForm::kPast;
   }
   result.headword = chosen->headword;
-  result.senses = *chosen->senses;
+  const std::vector<Sense>& senses = *chosen->senses;
+  std::vector<bool> senseFits;
 
   // Senses of thesauri without parts of speech take the shape of their terms.
   const PosSet wordShape = PosByShape(language_, Lower(written));
   const bool capitalNoun = language_ == "de" && spin::StartsWithCapital(written);
-  result.senseFits.assign(result.senses.size(), true);
-  for (std::size_t i = 0; i < result.senses.size(); ++i) {
-    const Sense& sense = result.senses[i];
+  senseFits.assign(senses.size(), true);
+  for (std::size_t i = 0; i < senses.size(); ++i) {
+    const Sense& sense = senses[i];
     if (!options.guessPos) continue;
     if (sense.pos != 0) {
       const PosSet allowed = english ? FormPos(reading.form) : kAnyPos;
-      result.senseFits[i] = guessed != 0 ? (sense.pos & guessed) != 0 : (sense.pos & allowed) != 0;
+      senseFits[i] = guessed != 0 ? (sense.pos & guessed) != 0 : (sense.pos & allowed) != 0;
       continue;
     }
     if (wordShape == 0 && !capitalNoun) continue;
@@ -500,7 +598,7 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
     for (PosSet bit : {kNoun, kVerb, kAdjective, kAdverb}) {
       if ((here & bit) != 0) agree = std::max(agree, votes[PosIndex(bit)]);
     }
-    result.senseFits[i] = agree * 2 >= voters;
+    senseFits[i] = agree * 2 >= voters;
   }
 
   // 4.–6. The terms.
@@ -512,106 +610,176 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
   std::set<std::string> wordForms{Lower(written), Lower(result.headword), Lower(reading.lemma)};
   for (const Reading& r : readings) wordForms.insert(Lower(r.lemma));
 
-  struct Ranked {
-    Candidate candidate;
-    double order;
-  };
-  std::vector<Ranked> ranked;
-  std::set<std::string> seen;
-  int senseRank = 0;
-  // How likely each sense is: WordNet's tag counts of the headword's
-  // senses (English); elsewhere the thesaurus' order alone.
-  std::vector<double> senseCost(result.senses.size(), 0);
-  if (impl_->english != nullptr) {
-    std::map<char, int> numberOf;
-    std::vector<int> counts(result.senses.size(), 0);
-    double total = 0;
-    const std::string lowerHead = Lower(result.headword);
-    for (std::size_t i = 0; i < result.senses.size(); ++i) {
-      const char letter = PosLetter(result.senses[i].pos);
-      counts[i] = impl_->english->SenseCount(lowerHead, letter, ++numberOf[letter]);
-      if (result.senseFits[i]) total += counts[i] + 0.5;
-    }
-    for (std::size_t i = 0; i < result.senses.size(); ++i) {
-      if (result.senseFits[i]) senseCost[i] = -std::log((counts[i] + 0.5) / total);
-    }
-  }
-  std::map<std::string, std::size_t> rankedAt;
-  for (std::size_t i = 0; i < result.senses.size(); ++i) {
-    if (!result.senseFits[i]) continue;
-    const Sense& sense = result.senses[i];
-    bool senseOffensive = false, senseArchaic = false, senseTrade = false;
+  // The terms depend on the word only through what follows; a word met
+  // again in the same role reuses them.
+  std::string cacheKey = written + '\x1f' + result.headword + '\x1f' + reading.lemma;
+  cacheKey += static_cast<char>('0' + static_cast<int>(reading.form));
+  cacheKey += static_cast<char>('0' + guessed);
+  cacheKey += wordIsName ? 'N' : '-';
+  cacheKey += query.sentenceStart ? 'S' : '-';
+  cacheKey +=
+      static_cast<char>('0' + (options.filterOffensive ? 1 : 0) + (options.broaderTerms ? 2 : 0) +
+                        (options.guessPos ? 4 : 0) + (options.useLemmas ? 8 : 0) +
+                        (options.inflect ? 16 : 0) + (options.orderByRarity ? 32 : 0));
+  auto cached = impl_->candidates.find(cacheKey);
+  if (cached == impl_->candidates.end()) {
+    struct Ranked {
+      Candidate candidate;
+      double order;
+    };
+    std::vector<Ranked> ranked;
+    std::set<std::string> seen;
+    int senseRank = 0;
+    // How likely each sense is: WordNet's tag counts of the headword's
+    // senses (English); elsewhere the thesaurus' order alone.
+    std::vector<double> senseCost(senses.size(), 0);
     if (impl_->english != nullptr) {
-      std::vector<std::string> words{Lower(result.headword)};
-      for (const SenseTerm& t : sense.terms) {
-        if (t.relation == Relation::kSynonym) words.push_back(Lower(t.text));
+      std::map<char, int> numberOf;
+      std::vector<int> counts(senses.size(), 0);
+      double total = 0;
+      const std::string lowerHead = Lower(result.headword);
+      for (std::size_t i = 0; i < senses.size(); ++i) {
+        const char letter = PosLetter(senses[i].pos);
+        counts[i] = impl_->english->SenseCount(lowerHead, letter, ++numberOf[letter]);
+        if (senseFits[i]) total += counts[i] + 0.5;
       }
-      const std::string key = LexicalData::SenseKey(words);
-      senseOffensive = impl_->english->Offensive(key);
-      senseArchaic = impl_->english->Archaic(key);
-      senseTrade = impl_->english->TradeName(key);
+      for (std::size_t i = 0; i < senses.size(); ++i) {
+        if (senseFits[i]) senseCost[i] = -std::log((counts[i] + 0.5) / total);
+      }
     }
-    if (senseOffensive && options.filterOffensive) continue;
-    if (senseTrade) continue;
-    bool offered = false;
-    for (const SenseTerm& term : sense.terms) {
-      double relationOrder = 0;
-      switch (term.relation) {
-        case Relation::kSynonym:
-          relationOrder = 0;
-          break;
-        case Relation::kSimilar:
-          relationOrder = kSimilarCost;
-          break;
-        case Relation::kBroader:
-          if (!options.broaderTerms) continue;
-          relationOrder = kBroaderWeight;
-          break;
-        default:
-          continue;  // antonyms, narrower and related terms are no substitutes
-      }
-      CleanTerm clean = SplitNotes(term.text);
-      if (clean.text.empty() || SymbolLike(clean.text) ||
-          clean.text.find(',') != std::string::npos) {
-        continue;
-      }
-      if (options.filterOffensive && OffensiveNote(clean.note)) continue;
-      // Names only for names; in German only nouns for nouns.
-      if (language_ == "de") {
-        const bool termCapital = spin::StartsWithCapital(clean.text);
-        if (termCapital != capitalNoun && !query.sentenceStart) continue;
-        if (CapitalWords(clean.text) >= 2 && !capitalNoun) continue;
-      } else if (!wordIsName && HasCapital(clean.text)) {
-        continue;
-      }
-      const std::string lowerTerm = Lower(clean.text);
-      if (wordForms.count(lowerTerm) > 0) continue;
-      if (english && dictionary_ != nullptr && lowerTerm.find(' ') == std::string::npos) {
-        auto r = impl_->readings.find(lowerTerm);
-        if (r == impl_->readings.end()) {
-          r = impl_->readings
-                  .emplace(lowerTerm, morphology::AnalyzeEnglish(lowerTerm, *dictionary_))
-                  .first;
+    std::map<std::string, std::size_t> rankedAt;
+    int sensesRead = 0;
+    for (std::size_t i = 0; i < senses.size(); ++i) {
+      if (!senseFits[i]) continue;
+      // Senses far down the thesaurus' order are rare meanings: their
+      // terms would rank last, after every term of the first ones.
+      if (++sensesRead > kMostSenses) break;
+      const Sense& sense = senses[i];
+      bool senseOffensive = false, senseArchaic = false, senseTrade = false;
+      if (impl_->english != nullptr) {
+        std::vector<std::string> words{Lower(result.headword)};
+        for (const SenseTerm& t : sense.terms) {
+          if (t.relation == Relation::kSynonym) words.push_back(Lower(t.text));
         }
-        const bool sameWord = std::any_of(r->second.begin(), r->second.end(), [&](const auto& x) {
-          return wordForms.count(x.lemma) > 0;
-        });
-        if (sameWord) continue;
+        const std::string key = LexicalData::SenseKey(words);
+        senseOffensive = impl_->english->Offensive(key);
+        senseArchaic = impl_->english->Archaic(key);
+        senseTrade = impl_->english->TradeName(key);
       }
-      Candidate c;
-      c.term = clean.text;
-      c.note = clean.note;
-      c.sense = static_cast<int>(i);
-      c.pos = sense.pos;
-      c.relation = term.relation;
-      // 5. The form of the word.
+      if (senseOffensive && options.filterOffensive) continue;
+      if (senseTrade) continue;
+      bool offered = false;
+      for (const SenseTerm& term : sense.terms) {
+        double relationOrder = 0;
+        switch (term.relation) {
+          case Relation::kSynonym:
+            relationOrder = 0;
+            break;
+          case Relation::kSimilar:
+            relationOrder = kSimilarCost;
+            break;
+          case Relation::kBroader:
+            if (!options.broaderTerms) continue;
+            relationOrder = kBroaderWeight;
+            break;
+          default:
+            continue;  // antonyms, narrower and related terms are no substitutes
+        }
+        CleanTerm clean = SplitNotes(term.text);
+        if (clean.text.empty() || SymbolLike(clean.text) ||
+            clean.text.find(',') != std::string::npos || (english && VowelLess(clean.text))) {
+          continue;
+        }
+        if (options.filterOffensive &&
+            (OffensiveNote(clean.note) || (english && VulgarEnglishWord(Lower(clean.text))))) {
+          continue;
+        }
+        // Names only for names; in German only nouns for nouns.
+        if (language_ == "de") {
+          const bool termCapital = spin::StartsWithCapital(clean.text);
+          if (termCapital != capitalNoun && !query.sentenceStart) continue;
+          if (CapitalWords(clean.text) >= 2 && !capitalNoun) continue;
+        } else if (!wordIsName && HasCapital(clean.text)) {
+          continue;
+        }
+        const std::string lowerTerm = Lower(clean.text);
+        if (wordForms.count(lowerTerm) > 0) continue;
+        // The word itself in another form ("ran" for "runs") shares its first
+        // letters with one of the word's forms; only those are analysed.
+        const bool sharesStart =
+            std::any_of(wordForms.begin(), wordForms.end(), [&lowerTerm](const std::string& f) {
+              return f.size() >= 1 && lowerTerm.size() >= 1 && f[0] == lowerTerm[0];
+            });
+        if (english && dictionary_ != nullptr && sharesStart &&
+            lowerTerm.find(' ') == std::string::npos) {
+          auto r = impl_->readings.find(lowerTerm);
+          if (r == impl_->readings.end()) {
+            r = impl_->readings
+                    .emplace(lowerTerm, morphology::AnalyzeEnglish(lowerTerm, *dictionary_))
+                    .first;
+          }
+          const bool sameWord = std::any_of(r->second.begin(), r->second.end(), [&](const auto& x) {
+            return wordForms.count(x.lemma) > 0;
+          });
+          if (sameWord) continue;
+        }
+        Candidate c;
+        c.term = clean.text;
+        c.note = clean.note;
+        c.sense = static_cast<int>(i);
+        c.pos = sense.pos;
+        c.relation = term.relation;
+        if (!seen.insert(lowerTerm).second) {
+          // Offered by several senses: more likely whatever the sense.
+          ranked[rankedAt[lowerTerm]].order -= kRepeatBonus;
+          continue;
+        }
+        // Rarity: how often WordNet's corpus saw the word (English), the
+        // thesaurus' own marks (every language).
+        if (impl_->english != nullptr) {
+          const char posLetter = PosLetter(sense.pos);
+          const int count = sense.pos != 0 ? impl_->english->Count(lowerTerm, posLetter)
+                                           : impl_->english->Count(lowerTerm);
+          c.rarity = count == 0 ? (lowerTerm.find(' ') != std::string::npos ? 0.8 : 1.0)
+                                : 1.0 / (1.0 + std::log1p(count));
+          if (senseArchaic || impl_->english->ArchaicWord(lowerTerm)) c.rarity = 1.0;
+        }
+        if (RareNote(clean.note)) c.rarity = 1.0;
+        const double rarityOrder = options.orderByRarity ? c.rarity * kRarityWeight : 0;
+        rankedAt[lowerTerm] = ranked.size();
+        ranked.push_back(
+            {std::move(c),
+             (options.orderBySense ? senseRank * kSenseWeight + senseCost[i] * kCountWeight : 0) +
+                 relationOrder + rarityOrder});
+        offered = true;
+      }
+      if (offered) ++senseRank;
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const Ranked& a, const Ranked& b) { return a.order < b.order; });
+    const bool germanParticiple = language_ == "de" && reading.inflected &&
+                                  GermanParticipleShape(Lower(written)) && NextToAuxiliary(query);
+    const std::string lowerLemma = Lower(reading.lemma);
+    const bool germanFinite = language_ == "de" && reading.inflected && !germanParticiple &&
+                              !wordCapital &&
+                              (lowerLemma.ends_with("en") || lowerLemma.ends_with("ern") ||
+                               lowerLemma.ends_with("eln")) &&
+                              SeparablePrefixLength(Lower(written)) == 0;
+    // 5. The form of the word, best first, as far as the caller wants them.
+    std::vector<Candidate> ordered;
+    std::set<std::string> forms;
+    std::size_t inflectedCount = 0;
+    for (Ranked& r : ranked) {
+      if (options.limit > 0 && inflectedCount >= options.limit) break;
+      Candidate& c = r.candidate;
+      const std::string& term = c.term;
       std::optional<std::string> form;
       if (!options.inflect || !reading.inflected) {
-        form = clean.text;
+        form = term;
       } else if (english && dictionary_ != nullptr) {
-        form = morphology::InflectEnglish(clean.text, reading.form, *dictionary_);
+        form = morphology::InflectEnglish(term, reading.form, *dictionary_);
       } else if (impl_->affixes != nullptr) {
-        form = InflectByAffixes(*impl_->affixes, clean.text, written, reading.lemma);
+        form = InflectByAffixes(*impl_->affixes, term, written, reading.lemma);
         // Rules alone overgenerate ("aufgebt"): the dictionary has the last word.
         if (form && dictionary_ != nullptr) {
           const std::size_t space = form->rfind(' ');
@@ -620,38 +788,24 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
         }
       }
       c.inflected = form.has_value();
-      c.text = form.value_or(clean.text);
+      c.text = form.value_or(term);
       if (wordAllCapitals) {
         c.text = Upper(c.text);
       } else if (wordCapital && !spin::StartsWithCapital(c.text)) {
         UpperFirst(c.text);
       }
-      if (!seen.insert(Lower(c.text)).second) {
-        // Offered by several senses: more likely whatever the sense.
-        ranked[rankedAt[Lower(c.text)]].order -= kRepeatBonus;
-        continue;
-      }
-      // Rarity: how often WordNet's corpus saw the word (English), the
-      // thesaurus' own marks (every language).
-      if (impl_->english != nullptr) {
-        const char posLetter = PosLetter(sense.pos);
-        const int count = sense.pos != 0 ? impl_->english->Count(lowerTerm, posLetter)
-                                         : impl_->english->Count(lowerTerm);
-        c.rarity = count == 0 ? (lowerTerm.find(' ') != std::string::npos ? 0.8 : 1.0)
-                              : 1.0 / (1.0 + std::log1p(count));
-        if (senseArchaic || impl_->english->ArchaicWord(lowerTerm)) c.rarity = 1.0;
-      }
-      if (RareNote(clean.note)) c.rarity = 1.0;
-      const double rarityOrder = options.orderByRarity ? c.rarity * kRarityWeight : 0;
-      rankedAt[Lower(c.text)] = ranked.size();
-      ranked.push_back({std::move(c), senseRank * kSenseWeight + senseCost[i] * kCountWeight +
-                                          relationOrder + rarityOrder});
-      offered = true;
+      // A German past participle takes one ("hat verändert" → "hat
+      // abgewandelt", never "hat ändert").
+      if (germanParticiple && c.inflected && !GermanParticipleShape(Lower(c.text))) continue;
+      // A finite form of a separable verb splits ("zeigt" → "legt ... an"),
+      // which one word in place of another cannot do.
+      if (germanFinite && c.inflected && SeparablePrefixLength(Lower(c.term)) > 0) continue;
+      if (!forms.insert(Lower(c.text)).second) continue;
+      if (c.inflected) ++inflectedCount;
+      ordered.push_back(std::move(c));
     }
-    if (offered) ++senseRank;
+    cached = impl_->candidates.emplace(std::move(cacheKey), std::move(ordered)).first;
   }
-  std::stable_sort(ranked.begin(), ranked.end(),
-                   [](const Ranked& a, const Ranked& b) { return a.order < b.order; });
 
   // "a"/"an" before the span agree with each alternative.
   std::string article;
@@ -663,13 +817,17 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
       result.begin = start;
     }
   }
-  for (Ranked& r : ranked) {
+  result.candidates = cached->second;
+  if (options.keepSenses) {
+    result.senses = senses;
+    result.senseFits = std::move(senseFits);
+  }
+  for (Candidate& c : result.candidates) {
     if (!article.empty()) {
-      std::string fitting = TakesAn(r.candidate.text) ? "an" : "a";
+      std::string fitting = TakesAn(c.text) ? "an" : "a";
       if (spin::StartsWithCapital(article)) UpperFirst(fitting);
-      r.candidate.text = fitting + " " + r.candidate.text;
+      c.text = fitting + " " + c.text;
     }
-    result.candidates.push_back(std::move(r.candidate));
   }
   return result;
 }

@@ -73,6 +73,11 @@ struct CandidateOptions {
   bool useLemmas = true;        // look the word up by its dictionary forms
   bool inflect = true;          // offer terms in the word's form
   bool orderByRarity = true;    // rare words after common ones
+  bool orderBySense = true;     // the likeliest sense's terms first (else all senses alike)
+  bool keepSenses = true;       // fill senses and senseFits (the view); off for auto-spin
+  // At most this many candidates in the word's form (and the uninflected
+  // ones ranked among them); 0: all. Auto-spin wants only its first few.
+  std::size_t limit = 0;
 };
 
 class CandidateFinder {

@@ -27,7 +27,14 @@ for f in bin/brakvel-rewriter bin/brakvel-spin bin/talcdb \
          share/icons/hicolor/48x48/apps/brakvel-rewriter.png \
          share/icons/hicolor/256x256/apps/brakvel-rewriter.png \
          share/man/man1/brakvel-rewriter.1.gz share/man/man1/brakvel-spin.1.gz share/man/man1/talcdb.1.gz \
-         share/doc/brakvel-rewriter/copyright share/doc/brakvel-rewriter/changelog.gz; do
+         share/doc/brakvel-rewriter/copyright share/doc/brakvel-rewriter/changelog.gz \
+         share/doc/brakvel-rewriter-data/copyright share/doc/brakvel-rewriter-data/changelog.gz \
+         share/doc/brakvel-rewriter/README.md share/doc/brakvel-rewriter/docs/schema.md \
+         share/doc/brakvel-rewriter/docs/values.md share/doc/brakvel-rewriter/docs/filter.md \
+         share/doc/brakvel-rewriter/docs/workflow.md \
+         share/bash-completion/completions/brakvel-rewriter \
+         share/bash-completion/completions/brakvel-spin share/bash-completion/completions/talcdb \
+         share/lintian/overrides/brakvel-rewriter; do
   [ -s "$prefix/$f" ] || fail "missing $f"
 done
 [ -z "$(find "$prefix/bin" -name '*.tdb')" ] || fail "a thesaurus was installed beside the program"
@@ -52,6 +59,64 @@ for p in brakvel-rewriter brakvel-spin talcdb; do
   "$prefix/bin/$p" --version >"$work/out" || fail "$p --version failed"
   head -n1 "$work/out" | grep -q "^$p (Brakvel Article Rewriter) " || fail "$p --version: $(head -n1 "$work/out")"
 done
+# Every document the help points at is installed, in the prefix of the
+# installed program.
+for command in create import filter; do
+  docs="$("$prefix/bin/talcdb" help "$command" | grep -o "$prefix/share/doc/[^ )]*\.md" || true)"
+  [ -n "$docs" ] || fail "talcdb help $command points at no installed document"
+  for doc in $docs; do
+    [ -s "$doc" ] || fail "talcdb help $command points at $doc, not installed"
+  done
+done
+# The manual pages carry the release date of CHANGES, not the build's.
+for page in brakvel-rewriter brakvel-spin talcdb; do
+  zcat "$prefix/share/man/man1/$page.1.gz" | grep -q '^\.TH [A-Z-]* "\?1"\? "[0-9]\{4\}-[0-9][0-9]-[0-9][0-9]"' ||
+    fail "$page.1 has no release date"
+  zcat "$prefix/share/man/man1/$page.1.gz" | grep -q '^\.SH SEE ALSO' || fail "$page.1 has no SEE ALSO"
+done
+# The installed tools find the installed thesauri by name, and tell each
+# one's licence.
+HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" "$prefix/bin/talcdb" list-thesauri \
+  >"$work/list" || fail "talcdb list-thesauri found none: $(cat "$work/list")"
+grep -q "^default .*$prefix/share/brakvel-rewriter/thesauri/default.tdb" "$work/list" ||
+  fail "list-thesauri does not list the installed default.tdb: $(cat "$work/list")"
+echo "happy" | HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" \
+  "$prefix/bin/brakvel-spin" --auto default >"$work/auto" || fail "brakvel-spin --auto default failed"
+grep -q "^<happy~" "$work/auto" || fail "brakvel-spin --auto default: $(cat "$work/auto")"
+
+# The bash completions offer commands, options and the installed thesauri.
+if [ -r /usr/share/bash-completion/bash_completion ]; then
+  cat >"$work/complete.sh" <<'COMPLETE'
+source /usr/share/bash-completion/bash_completion
+prefix="$1"
+for p in brakvel-rewriter brakvel-spin talcdb; do
+  source "$prefix/share/bash-completion/completions/$p"
+done
+# complete FUNCTION WORD...: the candidates for the last word, one a line.
+complete() {
+  local function="$1"
+  shift
+  COMP_WORDS=("$@")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  COMP_LINE="$*"
+  COMP_POINT=${#COMP_LINE}
+  COMPREPLY=()
+  "$function" "${COMP_WORDS[0]}" "${COMP_WORDS[-1]}" "${COMP_WORDS[-2]}"
+  printf '%s\n' "${COMPREPLY[@]}"
+}
+cd "$(mktemp -d)"
+[ "$(complete _talcdb talcdb list-)" = list-thesauri ] || exit 11
+complete _talcdb talcdb lookup x.tdb --ne | grep -qx -- --nearest || exit 12
+complete _talcdb talcdb help import- | grep -qx import-mythes || exit 13
+complete _talcdb "$prefix/bin/talcdb" lookup defa | grep -qx default || exit 17
+complete _brakvel_spin "$prefix/bin/brakvel-spin" --auto def | grep -qx default || exit 14
+complete _brakvel_spin brakvel-spin --sty | grep -qx -- --style || exit 15
+complete _brakvel_rewriter brakvel-rewriter --page r | grep -qx rewrite || exit 16
+COMPLETE
+  HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" bash "$work/complete.sh" "$prefix" ||
+    fail "bash completion: check $? of $work/complete.sh failed"
+fi
+
 # The installed talcdb reads the installed thesaurus.
 "$prefix/bin/talcdb" lookup "$prefix/share/brakvel-rewriter/thesauri/default.tdb" happy >/dev/null ||
   fail "the installed default.tdb has no 'happy'"

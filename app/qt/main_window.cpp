@@ -23,6 +23,7 @@
 #include "app/qt/save_prompt.h"
 #include "app/qt/sel_button.h"
 #include "brakvel/version.h"
+#include "thesaurus/thesaurus_folders.h"
 
 namespace brakvel::qt {
 namespace {
@@ -74,13 +75,10 @@ app::WorkspaceFolders MainWindow::defaultFolders() {
   f.launch = QDir::currentPath().toStdString();
   // Thesauri: the installed data folder (relative to the program, so an
   // installation under any prefix finds its own), then the user's
-  // ($XDG_DATA_HOME, usually ~/.local/share).
-  const QString installed = QCoreApplication::applicationDirPath() +
-                            QStringLiteral("/../share/brakvel-rewriter/thesauri");
-  f.thesauri.emplace_back(QDir::cleanPath(installed).toStdString());
-  f.thesauri.emplace_back((QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                           QStringLiteral("/brakvel-rewriter/thesauri"))
-                              .toStdString());
+  // ($XDG_DATA_HOME, usually ~/.local/share), as the tools look.
+  f.thesauri = thesaurus::DataThesaurusFolders(
+      f.program,
+      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString());
   return f;
 }
 
@@ -437,12 +435,33 @@ QWidget* MainWindow::createAboutPage() {
   page->setObjectName(QStringLiteral("aboutPage"));
   auto* col = new QVBoxLayout(page);
   col->setContentsMargins(40, 40, 40, 40);
-  auto* title =
-      new QLabel(QStringLiteral("Brakvel Article Rewriter (Version 1.2   Jun,2010)"), page);
+  auto* title = new QLabel(
+      QStringLiteral("%1 (Version %2, %3)")
+          .arg(QString::fromUtf8(brakvel::kProductName), QString::fromUtf8(brakvel::kVersion),
+               QString::fromUtf8(brakvel::kReleaseDay)),
+      page);
+  title->setObjectName(QStringLiteral("aboutTitle"));
   title->setFont(arial(18, true));
   auto* copyright = new QLabel(QString::fromUtf8(brakvel::kCopyright), page);
   copyright->setObjectName(QStringLiteral("copyrightLabel"));
   copyright->setFont(arial(10, false));
+  // As debian/copyright says: the program MIT, each thesaurus its own. The
+  // copyright file is installed beside the documents.
+  const QString docs = QString::fromStdString(brakvel::DocFolder());
+  const QString copyrightFile =
+      docs == QStringLiteral("docs")
+          ? QStringLiteral("debian/copyright")
+          : docs.section(QLatin1Char('/'), 0, -2) + QStringLiteral("/copyright");
+  auto* licence = new QLabel(
+      QStringLiteral("The program is under the MIT licence. Each thesaurus keeps the licence "
+                     "of the MyThes thesaurus it was made from (LGPL, GPL or a permissive "
+                     "licence); \"talcdb list-thesauri\" and \"talcdb info FILE\" show it, "
+                     "and %1 names them all.")
+          .arg(copyrightFile),
+      page);
+  licence->setObjectName(QStringLiteral("licenceLabel"));
+  licence->setWordWrap(true);
+  licence->setFont(arial(10, false));
   auto* product = new LinkLabel(QString::fromLatin1(app::Workspace::kProductPageUrl),
                                 LinkLabel::Kind::Web, page);
   auto* video =
@@ -453,6 +472,7 @@ QWidget* MainWindow::createAboutPage() {
   connect(video, &LinkLabel::clicked, this, [this] { workspace_->OpenDemoVideo(); });
   col->addWidget(title);
   col->addWidget(copyright);
+  col->addWidget(licence);
   col->addSpacing(16);
   col->addWidget(product);
   col->addWidget(video);

@@ -29,6 +29,7 @@
 #include "app/qt/qt_rich_editor.h"
 #include "app/qt/save_prompt.h"
 #include "app/qt/sel_button.h"
+#include "brakvel/version.h"
 #include "thesaurus/talc_thesaurus.h"
 
 namespace brakvel::qt {
@@ -200,6 +201,22 @@ TEST_F(MainWindowTest, AboutPageShowsTheCopyright) {
   std::string copyright;
   std::getline(license, copyright);
   EXPECT_EQ(label->text().toStdString(), copyright);
+
+  // The release of CHANGES's newest entry, and the licences as
+  // debian/copyright gives them.
+  std::ifstream changes(std::string(BRAKVEL_SOURCE_DIR) + "/CHANGES");
+  std::string line, trailer;
+  while (std::getline(changes, line) && trailer.empty())
+    if (line.rfind(" -- ", 0) == 0) trailer = line;
+  const std::string title = child<QLabel>(QStringLiteral("aboutTitle"))->text().toStdString();
+  const std::string day = trailer.substr(trailer.find(", ") + 2, 11);  // "15 Dec 2026"
+  EXPECT_NE(title.find(day.substr(0, day.find(' '))), std::string::npos) << title;
+  EXPECT_NE(title.find(day.substr(day.size() - 4)), std::string::npos) << title;
+  EXPECT_NE(title.find(std::string("Version ") + brakvel::kVersion), std::string::npos) << title;
+  const QString licence = child<QLabel>(QStringLiteral("licenceLabel"))->text();
+  EXPECT_TRUE(licence.contains(QStringLiteral("MIT"))) << licence.toStdString();
+  EXPECT_TRUE(licence.contains(QStringLiteral("talcdb list-thesauri"))) << licence.toStdString();
+  EXPECT_TRUE(licence.contains(QStringLiteral("copyright"))) << licence.toStdString();
 }
 
 TEST_F(MainWindowTest, SwitchingTheMarkerStyleRewritesTheMarkers) {

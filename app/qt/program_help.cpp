@@ -36,10 +36,12 @@ std::string ProgramHelp() {
          "Files:\n"
          "  Thesauri (*.tdb) are listed from the program's own folder, then from\n"
          "  PREFIX/share/brakvel-rewriter/thesauri, then from\n"
-         "  ~/.local/share/brakvel-rewriter/thesauri; default.tdb is opened from the\n"
-         "  first of these folders that has one. The article is saved every ten\n"
-         "  seconds to temp.rew in the program folder (or, when that cannot be\n"
-         "  written, in the user's data folder) and restored at the next start.\n"
+         "  $XDG_DATA_HOME/brakvel-rewriter/thesauri (~/.local/share/... when unset);\n"
+         "  default.tdb is opened from the first of these folders that has one;\n"
+         "  'talcdb list-thesauri' lists them with their licences. The article is\n"
+         "  saved every ten seconds to temp.rew in the program folder (or, when that\n"
+         "  cannot be written, in the user's data folder) and restored at the next\n"
+         "  start. Documents: PREFIX/share/doc/brakvel-rewriter/.\n"
          "\n"
          "See also: brakvel-spin(1), talcdb(1).\n";
 }

@@ -1,5 +1,5 @@
 // lexsub_candidates THESAURUS LANGUAGE [--plain] [--no-pos] [--no-lemmas]
-//                   [--no-broader] [--no-order] [--no-inflect]
+//                   [--no-broader] [--no-order] [--no-sense-order] [--no-inflect]
 // Reads lines "ID TAB SENTENCE TAB BEGIN TAB END" (bytes of the target word)
 // and writes "ID TAB TERM TAB TERM ..." (dictionary forms, best first):
 // the candidate layer's alternatives, or with --plain the synonym list of
@@ -36,6 +36,8 @@ int main(int argc, char** argv) {
       options.broaderTerms = false;
     else if (flag == "--no-order")
       options.orderByRarity = false;
+    else if (flag == "--no-sense-order")
+      options.orderBySense = false;
     else if (flag == "--no-inflect")
       options.inflect = false;
     else {

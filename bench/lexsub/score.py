@@ -117,6 +117,8 @@ def main():
         ("  without lemmas", ["--no-lemmas"]),
         ("  without broader terms", ["--no-broader"]),
         ("  without rarity ordering", ["--no-order"]),
+        ("  without sense order (senses alike)", ["--no-sense-order"]),
+        ("  without senses (no POS, no sense order)", ["--no-pos", "--no-sense-order"]),
     ]
     print(f"{'run':48} {'best P':>7} {'oot P':>7} {'P@1':>6} {'answered':>9}")
     for name, flags in runs:

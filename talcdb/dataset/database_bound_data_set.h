@@ -37,6 +37,11 @@ class DatabaseBoundDataSet : public TDataSet {
   // that is already connected keeps its own setting.
   bool Exclusive() const { return exclusive_; }
   void SetExclusive(bool value);
+  // Whether such a database is opened for reading only: the file is opened
+  // read-only and its lock is shared, so that readers never wait for one
+  // another and a read-only file serves. The dataset that connects the
+  // database decides for every dataset that uses it.
+  virtual bool OpensReadOnly() const { return false; }
 
   // Closes the dataset (its database closes its datasets this way).
   virtual void CloseDataSet();

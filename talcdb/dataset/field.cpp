@@ -114,8 +114,13 @@ void TField::SetValue(const TVariant& value) {
   std::vector<std::uint8_t> b(static_cast<std::size_t>(std::max(DataSize(), 8)), 0);
   if (ValueLayoutOf(type_) == TValueLayout::kText) {
     const std::string text = VarToStr(value);
-    // Texts are cut to the field's size, at a character boundary of the
-    // file's encoding, and always end with a zero byte.
+    // A text for a record must fit its field; a search key is cut to the
+    // field's size, at a character boundary of the file's encoding, as the
+    // stored texts it is compared with are. Both end with a zero byte.
+    const auto limit = static_cast<std::size_t>(std::max(size_, 0));
+    const TDataSetState state = dataSet_.State();
+    if (text.size() > limit && (state == dsEdit || state == dsInsert))
+      DatabaseError(fmt::format(kMsgValueTooLong, text.size(), name_, limit));
     const std::size_t n = CutAtCharacter(text, static_cast<std::size_t>(std::max(size_, 0)),
                                          dataSet_.TextCollation().Encoding());
     std::memcpy(b.data(), text.data(), n);

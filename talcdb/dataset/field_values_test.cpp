@@ -110,5 +110,44 @@ TEST(FieldValues, StoredValuesReadThroughTheFieldObjects) {
   EXPECT_EQ(table.State(), dsBrowse);
 }
 
+// A text too long for its field is refused when it is to be stored, never
+// cut; as a search key it is compared as the field would hold it.
+TEST(FieldValues, TextsLongerThanTheirFieldAreRefusedForRecords) {
+  testing::TScratchDir dir;
+  const std::string path = dir.File("texts.tdb");
+  TDatabaseDesign design;
+  design.tables.push_back({"texts", {{"name", ftString, 8, false}}, {{"byname", 0, {0}, 0, 0}}});
+  CreateDatabaseFile(path, design);
+  TTalcTable table;
+  table.SetDatabaseName(path);
+  table.SetTableName("texts");
+  table.Open();
+  table.Append();
+  table.FieldByName("name").SetAsString("12345678");
+  table.Post();
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"123456789", "A value of 9 bytes is longer than field 'name', whose limit is 8 bytes"},
+      {"a much longer name",
+       "A value of 18 bytes is longer than field 'name', whose limit is 8 bytes"},
+  };
+  for (const auto& c : cases) {
+    table.Append();
+    EXPECT_EQ(testing::DatabaseErrorOf([&] { table.FieldByName("name").SetAsString(c.text); }),
+              c.error);
+    table.Cancel();
+    table.First();
+    table.Edit();
+    EXPECT_EQ(testing::DatabaseErrorOf([&] { table.FieldByName("name").SetAsString(c.text); }),
+              c.error);
+    table.Cancel();
+  }
+  EXPECT_EQ(table.RecordCount(), 1);
+  table.First();
+  EXPECT_EQ(table.FieldByName("name").AsString(), "12345678");
+  EXPECT_TRUE(table.FindByValues("name", std::string("123456789")));
+}
 }  // namespace
 }  // namespace talcdb

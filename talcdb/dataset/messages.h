@@ -32,6 +32,9 @@ inline constexpr char kMsgKeyTypeRefused[] = "Field '{}' cannot be used as a sea
 inline constexpr char kMsgKeyValueCount[] = "Too few key values for the key fields";
 // The value and the field's name.
 inline constexpr char kMsgInvalidValue[] = "'{}' is not a valid value for field '{}'";
+// A text stored into a record is never cut.
+inline constexpr char kMsgValueTooLong[] =
+    "A value of {} bytes is longer than field '{}', whose limit is {} bytes";
 inline constexpr char kMsgReadOnlyDataSet[] = "Cannot modify a read-only dataset";
 inline constexpr char kMsgDataSetEmpty[] = "Cannot perform this operation on an empty dataset";
 inline constexpr char kMsgCircularDataLink[] = "Circular datalinks are not allowed";

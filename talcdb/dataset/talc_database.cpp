@@ -113,6 +113,29 @@ void TTalcDatabase::FlushFile() {
   if (fileIO_) fileIO_->Flush();
 }
 
+void TTalcDatabase::StartTransaction() {
+  if (!Connected()) DatabaseError(kMsgDatabaseClosed);
+  CheckAccess();
+  fileIO_->StartTransaction();
+}
+
+void TTalcDatabase::Commit() {
+  if (fileIO_) fileIO_->CommitTransaction();
+}
+
+void TTalcDatabase::Rollback() {
+  if (!fileIO_) return;
+  fileIO_->RollbackTransaction();
+  if (fileIO_->InTransaction()) return;
+  // What the datasets show of the undone writes goes with them; an edit
+  // under way is dropped, not posted.
+  for (DatabaseBoundDataSet* dataSet : dataSets_) {
+    if (!dataSet->Active()) continue;
+    if (dataSet->State() == dsEdit || dataSet->State() == dsInsert) dataSet->Cancel();
+    dataSet->Refresh();
+  }
+}
+
 // ---- Connecting --------------------------------------------------------------
 
 bool TTalcDatabase::Connected() const { return fileIO_ && fileIO_->IsOpen(); }

@@ -84,6 +84,15 @@ class TTalcDatabase : public TComponent, public TTalcDBFileIOOwner {
   void CheckClosed();
   void BindSession(bool activate);
   void FlushFile();
+  // A batch of writes as one transaction (TTalcDBFileIO::StartTransaction):
+  // until Commit no other opener reads or writes the file; Rollback, or a
+  // write of the batch that failed, undoes every write of it, and a crash
+  // leaves a journal that the next opener rolls back. A database not
+  // connected raises "Cannot perform this operation on a closed database".
+  void StartTransaction();
+  void Commit();
+  void Rollback();
+  bool InTransaction() const { return fileIO_ && fileIO_->InTransaction(); }
   TTalcTableIO* FindTableIO(const std::string& name) const;
   bool IsCompressed() const;
   bool IsEncrypted() const;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "talcdb/dataset/dataset_test_files.h"
@@ -286,6 +287,56 @@ TEST_F(DatabaseTest, AutoFlushRunsOnTheProgramsScheduler) {
   }
   EXPECT_TRUE(scheduler.running.empty());  // the timer stops with its database
   SetTimerScheduler(previous);
+}
+
+// A batch of writes through the API is one transaction: rolled back it
+// leaves the file as it was, committed it is there for the next opener;
+// meanwhile no other opener can read a half of it.
+TEST_F(DatabaseTest, ATransactionIsWrittenWholeOrNotAtAll) {
+  for (const bool commit : {false, true}) {
+    SCOPED_TRACE(commit ? "committed" : "rolled back");
+    const std::string path = Make();
+    const std::vector<std::uint8_t> before = testing::ReadFileBytes(path);
+    TTalcTable table;
+    OpenOn(table, path);
+    TTalcDatabase& database = *table.Database();
+    database.StartTransaction();
+    EXPECT_TRUE(database.InTransaction());
+    for (const char* word : {"apple", "zebra"}) {
+      table.Append();
+      table.FieldByName("words").SetAsString(word);
+      table.FieldByName("synonyms").SetAsString(std::string(word) + " and more");
+      table.Post();
+    }
+    ASSERT_TRUE(table.FindByValues("words", std::string("happy")));
+    table.Edit();
+    table.FieldByName("synonyms").SetAsString("content");
+    table.Post();
+    struct TShortWait : TTalcDBFileIOOwner {
+      std::int32_t LockRetryCount() const override { return 2; }
+      std::int32_t LockWaitTime() const override { return 1; }
+    } shortWait;
+    TTalcDBFileIO other(&shortWait);
+    // Its journal is there, and its writer holds the lock: the opener waits.
+    EXPECT_EQ(DatabaseErrorOf([&] { other.Open(path, mtDisk, true, false); }),
+              "Wait for unlock time out");
+    if (commit)
+      database.Commit();
+    else
+      database.Rollback();
+    EXPECT_FALSE(database.InTransaction());
+    EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+    EXPECT_EQ(table.RecordCount(), commit ? 4 : 2);
+    ASSERT_TRUE(table.FindByValues("words", std::string("happy")));
+    EXPECT_EQ(table.FieldByName("synonyms").AsString(), commit ? "content" : "glad\r\nmerry");
+    if (!commit) {
+      EXPECT_EQ(testing::ReadFileBytes(path), before);
+    }
+    table.Close();
+    TTalcTable again;
+    OpenOn(again, path);
+    EXPECT_EQ(again.RecordCount(), commit ? 4 : 2);
+  }
 }
 
 }  // namespace

@@ -267,6 +267,7 @@ TTalcDatabase* TTalcSession::OpenDatabase(const std::string& name, bool counted,
     if (dataSet != nullptr) {
       database->SetMediumType(dataSet->MediumType());
       database->SetExclusive(dataSet->Exclusive());
+      database->SetReadOnly(dataSet->OpensReadOnly());
     }
     database->SetDatabaseName(name);
     database->SetKeepConnection(keepConnections_);

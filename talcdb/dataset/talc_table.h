@@ -37,8 +37,11 @@ class TTalcTable : public RecordBufferDataSet {
   void SetTableName(const std::string& value);
   const std::string& IndexName() const { return indexName_; }
   void SetIndexName(const std::string& value);
+  // A read-only table refuses edits; opened on a file named by
+  // DatabaseName it opens the file read-only (OpensReadOnly).
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool value) { readOnly_ = value; }
+  bool OpensReadOnly() const override { return readOnly_; }
   TIndexDefs& IndexDefs() { return indexDefs_; }
   int CurrentIndex() const { return currentIndex_; }
   // Records the last filter pass read and evaluated (fewer than the cursor

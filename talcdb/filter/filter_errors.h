@@ -4,6 +4,7 @@
 // (EConvertError) and a division by zero while evaluating (EZeroDivide).
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -13,6 +14,10 @@ namespace talcdb {
 
 inline constexpr char kMsgInvalidFilterChar[] = "Invalid filter expression character: '{}'";
 inline constexpr char kMsgUnterminatedString[] = "Unterminated string constant";
+// A string constant is never cut: a longer one is refused, naming the limit.
+inline constexpr char kMsgStringConstantTooLong[] =
+    "String constant of {} bytes is longer than the limit of {} bytes";
+inline constexpr std::size_t kMaxStringConstant = 256;
 inline constexpr char kMsgUnterminatedField[] = "Unterminated field name";
 inline constexpr char kMsgLParenExpected[] = "'(' expected but {} found";
 inline constexpr char kMsgRParenExpected[] = "')' expected but {} found";

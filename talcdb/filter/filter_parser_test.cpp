@@ -151,12 +151,32 @@ TEST(FilterParser, ScansCommentsQuotesFieldsAndKeywords) {
   }
 }
 
-TEST(FilterParser, StringLiteralsKeep256Characters) {
+// A string constant is never cut: up to 256 bytes it is compared whole,
+// and a longer one is refused with the limit, even where a cut one would
+// have matched (a LIKE pattern whose first 256 bytes are "%").
+TEST(FilterParser, StringConstantsPastTheLimitAreRefused) {
   TParserFixture f;
-  f.record.SetText("Name", std::string(256, 'a'));
-  EXPECT_TRUE(f.Accepts("Name = '" + std::string(300, 'a') + "'"));
-  f.record.SetText("Name", std::string(257, 'a'));
-  EXPECT_FALSE(f.Accepts("Name = '" + std::string(300, 'a') + "'"));
+  f.record.SetText("Name", std::string(255, 'a') + "'");
+  EXPECT_TRUE(f.Accepts("Name = '" + std::string(255, 'a') + "'''"));
+  const struct {
+    std::string text;
+    std::size_t bytes;
+  } refused[] = {
+      {"Name = '" + std::string(257, 'a') + "'", 257},
+      {"Name = '" + std::string(256, 'a') + "'''", 257},
+      {"Name LIKE '" + std::string(256, '%') + "zzz'", 259},
+      {"'" + std::string(1000, 'x') + "' = Name", 1000},
+  };
+  for (const auto& c : refused) {
+    TParserFixture g;
+    try {
+      g.parser.Parse(c.text);
+      ADD_FAILURE() << c.bytes << " bytes accepted";
+    } catch (const dataproc::EDatabaseError& e) {
+      EXPECT_EQ(std::string(e.what()), "String constant of " + std::to_string(c.bytes) +
+                                           " bytes is longer than the limit of 256 bytes");
+    }
+  }
 }
 
 // Evaluation recurses over the tree, so deep texts are refused, not run

@@ -9,8 +9,6 @@ namespace talcdb {
 
 namespace {
 
-constexpr std::size_t kMaxStringLength = 256;
-
 bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
@@ -71,15 +69,18 @@ std::size_t TFilterParser::ScanToken(std::size_t pos) {
         if (p >= s.size()) throw dataproc::EDatabaseError(kMsgUnterminatedString);
         if (s[p] == '\'') {
           if (p + 1 < s.size() && s[p + 1] == '\'') {
-            if (tokenText_.size() < kMaxStringLength) tokenText_ += '\'';
+            tokenText_ += '\'';
             p += 2;
             continue;
           }
           break;
         }
-        if (tokenText_.size() < kMaxStringLength) tokenText_ += s[p];
+        tokenText_ += s[p];
         ++p;
       }
+      if (tokenText_.size() > kMaxStringConstant)
+        throw dataproc::EDatabaseError(
+            fmt::format(kMsgStringConstantTooLong, tokenText_.size(), kMaxStringConstant));
       token_ = TTokenType::kString;
       return p + 1;
     }

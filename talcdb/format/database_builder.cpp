@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -129,7 +130,9 @@ void WriteNewDatabaseFile(const std::string& path,
   const os::TOpenResult file = os::CreateUniqueFile(temporary, encrypted);
   if (!file.ok) RaiseDatabaseError(fmt::format(kMsgOsCannotOpen, path + ".tmp", file.error));
   bool written = true;
+  std::string error;
   std::int64_t offset = 0;
+  errno = 0;
   for (const auto& part : parts) {
     const auto size = static_cast<std::int64_t>(part.size());
     written = written && os::WriteAt(file.handle, part.data(), size, offset) == size;
@@ -137,12 +140,12 @@ void WriteNewDatabaseFile(const std::string& path,
   }
   // The bytes reach the disk before the name does.
   if (written && flush) written = os::Flush(file.handle);
+  if (!written && errno != 0) error = std::strerror(errno);
   os::CloseFile(file.handle);
-  std::string error;
   if (!written || !os::RenameNoReplace(temporary, path, error)) {
     os::RemoveFile(temporary);
     if (written && os::FileExists(path)) RaiseDatabaseError("File '" + path + "' already exists");
-    RaiseDatabaseError("Cannot write file '" + path + "'");
+    RaiseDatabaseError("Cannot write file '" + path + "'" + (error.empty() ? "" : ": " + error));
   }
 }
 

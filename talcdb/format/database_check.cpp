@@ -3,10 +3,13 @@
 #include "dataproc/database_error.h"
 #include "dataproc/encrypt.h"
 #include "dataproc/zlib_error.h"
+#include "talcdb/format/blob_area.h"
+#include "talcdb/format/bytes.h"
 #include "talcdb/format/field_type.h"
 #include "talcdb/format/file_lock_guard.h"
 #include "talcdb/format/layout.h"
 #include "talcdb/format/record_layout.h"
+#include "text/text_encoding.h"
 
 namespace talcdb {
 
@@ -55,7 +58,16 @@ class TChecker {
       return Problem("the record tab has a block or a record outside the file");
     }
     TTableSummary summary{header.Name(), header.RecordTotal(), 0};
-    for (const TRecordTabItem& item : records) summary.liveRecords += item.Live() ? 1 : 0;
+    int badFlags = 0;
+    for (std::size_t slot = 0; slot < records.size(); ++slot) {
+      const TRecordTabItem& item = records[slot];
+      summary.liveRecords += item.Live() ? 1 : 0;
+      if (item.deleted > 1 && ++badFlags <= kMaxFieldProblems)
+        Problem("record in slot " + std::to_string(slot) + " has the deleted flag " +
+                std::to_string(item.deleted) + " (0 live, 1 deleted)");
+    }
+    if (badFlags > kMaxFieldProblems)
+      Problem(std::to_string(badFlags - kMaxFieldProblems) + " more deleted flags that are wrong");
     result_.tables.push_back(summary);
     for (int i = 0; i < header.IndexCount(); ++i) Index(header, i, records, summary.liveRecords);
     Fields(header, layout, records, blocks);
@@ -106,10 +118,17 @@ class TChecker {
       for (int f = 0; f < header.FieldCount(); ++f) {
         const TFieldEntry field = header.Field(f);
         const bool blob = IsBlobType(field.type);
-        const std::string error =
-            ReadField(value, RecordTabItemOffset(blocks, slot),
-                      io_.Compressed() && blob && !field.exempt, io_.Encrypted() && !field.exempt,
-                      blob, StoredWidth(field.type, field.size), layout.fieldPositions[f]);
+        std::string error =
+            blob ? LocatorProblem(records[slot].dataOffset + std::int64_t{layout.fieldPositions[f]})
+                 : std::string();
+        if (error.empty())
+          error =
+              ReadField(value, RecordTabItemOffset(blocks, slot),
+                        io_.Compressed() && blob && !field.exempt, io_.Encrypted() && !field.exempt,
+                        blob, StoredWidth(field.type, field.size), layout.fieldPositions[f]);
+        if (error.empty() && IsText(field.type) &&
+            io_.TextForm().encoding == TTextEncoding::kUtf8 && !ValidText(value, blob))
+          error = "the text is not valid UTF-8";
         if (error.empty()) continue;
         if (++found <= kMaxFieldProblems) {
           Problem("record in slot " + std::to_string(slot) + ", field '" + field.name +
@@ -137,6 +156,36 @@ class TChecker {
       return Undecodable(blob, e.what());
     }
     return {};
+  }
+
+  // A blob locator must name an area inside the file that holds its
+  // stored bytes: a stored size past the capacity reads other structures.
+  std::string LocatorProblem(std::int64_t at) {
+    std::uint8_t bytes[layout::kBlobLocatorSize];
+    io_.ReadAt(bytes, at, layout::kBlobLocatorSize);
+    const TBlobLocator locator = GetBlobLocator(bytes);
+    if (locator.storedSize < 0 || locator.capacity < 0)
+      return "the blob locator holds a negative size";
+    if (locator.storedSize > locator.capacity)
+      return "the blob's stored size " + std::to_string(locator.storedSize) +
+             " exceeds the capacity " + std::to_string(locator.capacity) + " of its area";
+    if (locator.storedSize > 0 &&
+        (locator.offset < layout::kFixedPartSize ||
+         std::int64_t{locator.offset} + locator.storedSize > io_.FileSize()))
+      return "the blob lies outside the file";
+    return {};
+  }
+
+  static bool IsText(std::int32_t type) {
+    return type == ftString || type == ftFixedChar || type == ftMemo || type == ftFmtMemo ||
+           type == ftOraClob;
+  }
+
+  // A text field's value up to its zero byte; a memo whole.
+  static bool ValidText(const dataproc::TMemoryStream& value, bool blob) {
+    std::string_view text(reinterpret_cast<const char*>(value.Memory()), value.Bytes().size());
+    if (!blob) text = text.substr(0, text.find('\0'));
+    return text::IsValidUtf8(text);
   }
 
   static std::string Undecodable(bool blob, const char* why) {

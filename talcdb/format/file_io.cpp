@@ -91,6 +91,17 @@ void TTalcDBFileIO::OpenDisk(const std::string& fileName, bool readOnly, bool ex
   fileStream_ =
       std::make_unique<TTalcDBFileStream>(fileName, !(readOnly || fileReadOnly_), exclusive);
   stream_ = fileStream_.get();
+  journal_.SetDatabasePath(fileName);
+  // What a writer that stopped left half-done is undone before anything is
+  // read; an exclusive opener is alone with the file.
+  if (os::FileExists(JournalPath())) {
+    if (exclusive) {
+      RecoverHotJournal();
+    } else {
+      Lock();
+      Unlock();
+    }
+  }
   RememberStamp();
   changeCount_ = ReadChangeCount();
 }
@@ -147,8 +158,17 @@ void TTalcDBFileIO::WriteExtension(const TExtensionRecord& record) {
 }
 
 void TTalcDBFileIO::Close() {
+  // A transaction left open is undone; what cannot be is left to the
+  // journal, which the next opener rolls back.
+  if (transaction_.active) {
+    try {
+      RollbackWrites();
+    } catch (...) {
+    }
+  }
   if (fileStream_ && lockDepth_ > 0 && !exclusive_) fileStream_->Unlock(kLockOffset, kLockLength);
   lockDepth_ = 0;
+  explicitDepth_ = 0;
   writtenUnderLock_ = false;
   bumpedUnderLock_ = false;
   changeCount_ = -1;
@@ -159,11 +179,14 @@ void TTalcDBFileIO::Close() {
   knownSize_ = 0;
 }
 
-bool TTalcDBFileIO::IsFlushed() const { return !fileStream_ || fileStream_->Flushed(); }
+bool TTalcDBFileIO::IsFlushed() const {
+  return !fileStream_ || (!transaction_.active && fileStream_->Flushed());
+}
 
 void TTalcDBFileIO::Flush() {
   if (writeObserver_ && IsOpen()) writeObserver_(-1, 0);
-  if (fileStream_) fileStream_->Flush();
+  // A transaction syncs as it commits.
+  if (fileStream_ && !transaction_.active && !fileStream_->Flushed()) SyncFile();
 }
 
 bool TTalcDBFileIO::CheckPassword(const std::string& password) {
@@ -179,42 +202,64 @@ void TTalcDBFileIO::Lock() {
     ++lockDepth_;
     return;
   }
-  const std::int32_t retries = database_ ? database_->LockRetryCount() : 20;
-  const std::int32_t wait = database_ ? database_->LockWaitTime() : 100;
-  std::int64_t failures = 0;
-  bool announced = false;
-  while (!fileStream_->TryLock(kLockOffset, kLockLength)) {
-    if (!announced) announced = fileStream_->TryLockShared(kWaitOffset, 1);
-    ++failures;
-    if (retries != 0 && failures > retries) {
-      if (announced) fileStream_->Unlock(kWaitOffset, 1);
-      RaiseDatabaseError(kMsgLockTimeOut);
-    }
-    sleep_(wait);
-  }
-  if (announced) fileStream_->Unlock(kWaitOffset, 1);
+  if (!AcquireLock(*fileStream_)) RaiseDatabaseError(kMsgLockTimeOut);
   lockDepth_ = 1;
   // A file found damaged is not left locked.
   dataproc::ScopeGuard unlockOnFailure([&] {
     lockDepth_ = 0;
     fileStream_->Unlock(kLockOffset, kLockLength);
   });
+  RecoverHotJournal();
   RevalidateCache();
   unlockOnFailure.Dismiss();
 }
 
-void TTalcDBFileIO::Unlock() {
+bool TTalcDBFileIO::AcquireLock(TTalcDBFileStream& stream) {
+  const std::int32_t retries = database_ ? database_->LockRetryCount() : 20;
+  const std::int32_t wait = database_ ? database_->LockWaitTime() : 100;
+  std::int64_t failures = 0;
+  bool announced = false;
+  while (!stream.TryLock(kLockOffset, kLockLength)) {
+    if (!announced) announced = stream.TryLockShared(kWaitOffset, 1);
+    ++failures;
+    if (retries != 0 && failures > retries) {
+      if (announced) stream.Unlock(kWaitOffset, 1);
+      return false;
+    }
+    sleep_(wait);
+  }
+  if (announced) stream.Unlock(kWaitOffset, 1);
+  return true;
+}
+
+void TTalcDBFileIO::Unlock(bool failed) {
   if (!fileStream_ || lockDepth_ == 0) return;
-  if (--lockDepth_ > 0) return;
-  // Without a write the file is as it was when the lock was taken.
-  if (writtenUnderLock_ && !exclusive_) RememberStamp();
-  writtenUnderLock_ = false;
-  bumpedUnderLock_ = false;
-  if (!exclusive_) fileStream_->Unlock(kLockOffset, kLockLength);
+  if (lockDepth_ > 1) {
+    --lockDepth_;
+    if (failed && transaction_.active) transaction_.doomed = true;
+    return;
+  }
+  // The outermost lock ends its transaction, and lets go on every way out.
+  dataproc::ScopeGuard release([&] {
+    lockDepth_ = 0;
+    explicitDepth_ = 0;
+    // Without a write the file is as it was when the lock was taken.
+    if (writtenUnderLock_ && !exclusive_) RememberStamp();
+    writtenUnderLock_ = false;
+    bumpedUnderLock_ = false;
+    if (!exclusive_) fileStream_->Unlock(kLockOffset, kLockLength);
+  });
+  if (failed || transaction_.doomed) {
+    const bool doomed = !failed && transaction_.active;
+    RollbackWrites();
+    if (doomed) RaiseDatabaseError(kMsgTransactionFailed);
+  } else {
+    CommitWrites();
+  }
 }
 
 bool TTalcDBFileIO::Yield() {
-  if (!fileStream_ || exclusive_ || lockDepth_ != 1) return false;
+  if (!fileStream_ || exclusive_ || lockDepth_ != 1 || explicitDepth_ > 0) return false;
   if (!fileStream_->LockedByOthers(kWaitOffset, 1)) return false;
   Unlock();
   // The waiters retry at their own pace; each stops saying it waits once
@@ -286,7 +331,7 @@ void TTalcDBFileIO::BumpChangeCount() {
 
 void TTalcDBFileIO::WriteDisk(const void* buffer, std::int64_t offset, std::int64_t count) {
   if (writeObserver_) writeObserver_(offset, count);
-  fileStream_->WriteAt(buffer, count, offset);
+  WriteInTransaction(static_cast<const std::uint8_t*>(buffer), offset, count);
   writtenUnderLock_ = writtenUnderLock_ || lockDepth_ > 0;
 }
 

@@ -34,8 +34,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,10 +47,12 @@
 #include "dataproc/stream.h"
 #include "talcdb/format/blob_area.h"
 #include "talcdb/format/extension_record.h"
+#include "talcdb/format/file_events.h"
 #include "talcdb/format/file_io_owner.h"
 #include "talcdb/format/file_map.h"
 #include "talcdb/format/file_stream.h"
 #include "talcdb/format/options_block.h"
+#include "talcdb/format/rollback_journal.h"
 #include "talcdb/format/tab_items.h"
 #include "talcdb/format/table_directory.h"
 #include "talcdb/format/table_header.h"
@@ -86,9 +90,32 @@ class TTalcDBFileIO {
   // asks with Yield whether anybody waits, and if so lets go, waits until
   // they had their turn, and takes the lock again (true then: the file may
   // have changed). Only the outermost lock yields.
+  // Under the lock a disk database's writes form one transaction
+  // (rollback_journal.h): the outermost Unlock commits them, and
+  // Unlock(true), a failure's way out, rolls them back. A failure inside
+  // a nested lock that wrote anything (Unlock(true) at depth > 1) dooms
+  // the transaction: it is rolled back at its end. Lock rolls back a hot
+  // journal first, one of a writer that stopped; a read-only opener does
+  // it through a handle of its own that may write, or raises
+  // "Database file '<name>' was left half-written ..." when it cannot.
   void Lock();
-  void Unlock();
+  void Unlock(bool failed = false);
+  // False inside a transaction that StartTransaction began.
   bool Yield();
+
+  // A transaction over many operations (an import, an update of many
+  // records, an API batch): the lock is held until the matching Commit or
+  // Rollback; Yield lets nobody in meanwhile. Commit of a doomed
+  // transaction rolls it back and raises "A write of the transaction
+  // failed; ...". A memory database writes in place without a journal:
+  // there Rollback undoes nothing. Nested transactions count; only the
+  // outermost ends the transaction.
+  void StartTransaction();
+  void CommitTransaction();
+  void RollbackTransaction();
+  bool InTransaction() const { return explicitDepth_ > 0; }
+  // The journal of a disk database ("FILE.tdb-journal").
+  std::string JournalPath() const { return TRollbackJournal::PathFor(fileName_); }
 
   void GetTableNames(std::vector<std::string>& names);
   // The header is checked against the limits and the size of the file.
@@ -187,6 +214,19 @@ class TTalcDBFileIO {
   // production.
   using TWriteObserver = std::function<void(std::int64_t offset, std::int64_t count)>;
   void SetWriteObserver(TWriteObserver observer) { writeObserver_ = std::move(observer); }
+  // Without the journal every write goes to the file at once and nothing
+  // is rolled back, as older programs write: only benchmarks that measure
+  // what the journal costs turn it off (before the first write).
+  void SetJournaled(bool journaled) { journaled_ = journaled; }
+  // How many pages changed in place a transaction holds in memory before
+  // it syncs the journal and writes them (tests make it small).
+  void SetHeldPageLimit(std::size_t pages) { heldPageLimit_ = pages; }
+  // Sees every change made on disk to the database and its journal, as
+  // they reach the system (file_events.h): the crash tests' I/O layer.
+  void SetFileEventObserver(TFileEventObserver observer) {
+    fileEvents_ = std::move(observer);
+    journal_.SetEventObserver(&fileEvents_);
+  }
 
  private:
   void OpenDisk(const std::string& fileName, bool readOnly, bool exclusive);
@@ -223,6 +263,24 @@ class TTalcDBFileIO {
   // Bumps the counter in the file, once per lock (every write outside one).
   void BumpChangeCount();
   void WriteDisk(const void* buffer, std::int64_t offset, std::int64_t count);
+
+  // ---- The transaction of the lock (file_io_transaction.cpp) ----
+  // Takes the lock of stream without giving up, or as the owner's lock
+  // settings say; false when they ran out.
+  bool AcquireLock(TTalcDBFileStream& stream);
+  // Rolls back the hot journal a stopped writer left, if any.
+  void RecoverHotJournal();
+  // A write of a transaction: in-place bytes are journaled first.
+  void WriteInTransaction(const std::uint8_t* bytes, std::int64_t offset, std::int64_t count);
+  void WriteFile(const void* buffer, std::int64_t offset, std::int64_t count);
+  void SyncFile();
+  // Journals and writes the pages held back.
+  void WritePending();
+  void CommitWrites();
+  void RollbackWrites();
+  // The pages held back change what is read of count bytes at offset.
+  bool PendingOverlaps(std::int64_t offset, std::int64_t count) const;
+  void OverlayPending(void* buffer, std::int64_t offset, std::int64_t count) const;
   [[noreturn]] void Invalid() const;
 
   TTalcDBFileIOOwner* database_;
@@ -244,6 +302,24 @@ class TTalcDBFileIO {
   std::uint64_t foreignChanges_ = 0;
   bool bumpedUnderLock_ = false;  // the counter was bumped since the lock was taken
   TWriteObserver writeObserver_;
+  TFileEventObserver fileEvents_;
+  TRollbackJournal journal_;
+  // The transaction that runs under the lock: the file's size before it,
+  // the pages whose old bytes are in the synced journal, and the new bytes
+  // of pages changed in place whose old bytes are not synced yet, held
+  // here (and read from here) until they are.
+  struct TTransaction {
+    bool active = false;
+    bool doomed = false;
+    bool appendsUnsynced = false;
+    std::int64_t originalSize = 0;
+    std::set<std::int64_t> journaled;
+    std::map<std::int64_t, std::vector<std::uint8_t>> pending;
+  };
+  TTransaction transaction_;
+  int explicitDepth_ = 0;
+  std::size_t heldPageLimit_ = 2048;
+  bool journaled_ = true;
   std::unique_ptr<dataproc::TCompressMgr> compressMgr_;
   std::unique_ptr<dataproc::TEncryptMgr> encryptMgr_;
   std::recursive_mutex processingLock_;

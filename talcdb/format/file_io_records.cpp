@@ -47,11 +47,13 @@ void TTalcDBFileIO::ReadAt(void* buffer, std::int64_t offset, std::int64_t count
     std::memcpy(buffer, mapped, static_cast<std::size_t>(count));
   else
     ReadUnmapped(buffer, offset, count);
+  OverlayPending(buffer, offset, count);
 }
 
 void TTalcDBFileIO::ReadCopy(void* buffer, std::int64_t offset, std::int64_t count) {
   CheckInside(offset, count);
   if (count > 0) ReadUnmapped(buffer, offset, count);
+  OverlayPending(buffer, offset, count);
 }
 
 void TTalcDBFileIO::ReadUnmapped(void* buffer, std::int64_t offset, std::int64_t count) {
@@ -65,7 +67,7 @@ void TTalcDBFileIO::ReadUnmapped(void* buffer, std::int64_t offset, std::int64_t
 
 const std::uint8_t* TTalcDBFileIO::View(std::int64_t offset, std::int64_t count) {
   CheckInside(offset, count);
-  if (!fileStream_) return nullptr;
+  if (!fileStream_ || PendingOverlaps(offset, count)) return nullptr;
   return map_.View(fileStream_->Handle(), offset, count, knownSize_);
 }
 
@@ -81,6 +83,8 @@ void TTalcDBFileIO::WriteAt(const void* buffer, std::int64_t offset, std::int64_
     // Before the first change, so that no opener can miss it.
     if (!bumpedUnderLock_) BumpChangeCount();
     WriteDisk(buffer, offset, count);
+    // Outside the lock each write is a transaction of its own.
+    if (lockDepth_ == 0) CommitWrites();
   } else {
     if (writeObserver_) writeObserver_(offset, count);
     stream_->SetPosition(offset);

@@ -153,9 +153,15 @@ TEST_F(FileIOTest, FlushedUntilTheFirstWrite) {
   TTableHeader header;
   io.ReadTableHeader(1, header);
   EXPECT_TRUE(io.IsFlushed());
+  // Under the lock the writes wait for the commit; outside it each write
+  // commits, synced, at once.
+  io.Lock();
+  io.WriteTableHeader(1, header);
   io.WriteTableHeader(1, header);
   EXPECT_FALSE(io.IsFlushed());
-  io.Flush();
+  io.Unlock();
+  EXPECT_TRUE(io.IsFlushed());
+  io.WriteTableHeader(1, header);
   EXPECT_TRUE(io.IsFlushed());
 }
 

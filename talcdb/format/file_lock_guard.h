@@ -3,7 +3,15 @@
 // errors included. The file object counts nested locks: inside a lock
 // already held (a pass over many records) the guard costs no system call,
 // and only the outermost release unlocks.
+//
+// The outermost release commits what the operation wrote, and raises when
+// the commit fails (the writes are then rolled back). Left by an exception
+// after writing, the guard rolls the writes back, or, inside a lock held
+// around it, dooms the transaction of that lock (TTalcDBFileIO::Unlock).
 #pragma once
+
+#include <cstdint>
+#include <exception>
 
 #include "talcdb/format/file_io.h"
 
@@ -11,12 +19,21 @@ namespace talcdb {
 
 class TFileLockGuard {
  public:
-  explicit TFileLockGuard(TTalcDBFileIO& file) : file_(file) { file_.Lock(); }
-  ~TFileLockGuard() {
-    try {
+  explicit TFileLockGuard(TTalcDBFileIO& file)
+      : file_(file), exceptions_(std::uncaught_exceptions()) {
+    file_.Lock();
+    writes_ = file_.OwnWrites();
+  }
+  ~TFileLockGuard() noexcept(false) {
+    if (std::uncaught_exceptions() == exceptions_) {
       file_.Unlock();
+      return;
+    }
+    try {
+      file_.Unlock(file_.OwnWrites() != writes_);
     } catch (...) {
-      // Closing the file releases the lock in any case.
+      // The first failure is the one reported; closing the file releases
+      // the lock in any case, and the journal undoes what stays.
     }
   }
   TFileLockGuard(const TFileLockGuard&) = delete;
@@ -24,6 +41,8 @@ class TFileLockGuard {
 
  private:
   TTalcDBFileIO& file_;
+  int exceptions_;
+  std::uint64_t writes_ = 0;
 };
 
 }  // namespace talcdb

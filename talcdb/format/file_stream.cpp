@@ -1,5 +1,8 @@
 #include "talcdb/format/file_stream.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "talcdb/format/messages.h"
 
 namespace talcdb {
@@ -7,7 +10,12 @@ namespace talcdb {
 namespace {
 
 [[noreturn]] void ReadError() { throw dataproc::EStreamError("Stream read error"); }
-[[noreturn]] void WriteError() { throw dataproc::EStreamError("Stream write error"); }
+// With the system's reason when it gave one ("No space left on device").
+[[noreturn]] void WriteError() {
+  const int error = errno;
+  if (error == 0) throw dataproc::EStreamError("Stream write error");
+  throw dataproc::EStreamError(std::string("Stream write error: ") + std::strerror(error));
+}
 
 }  // namespace
 
@@ -30,8 +38,9 @@ std::int64_t TTalcDBFileStream::Read(void* buffer, std::int64_t count) {
 
 std::int64_t TTalcDBFileStream::Write(const void* buffer, std::int64_t count) {
   if (count <= 0) return 0;
-  if (!readWrite_) WriteError();
+  if (!readWrite_) throw dataproc::EStreamError("Stream write error");
   flushed_ = false;
+  errno = 0;
   const std::int64_t n = os::WriteAt(handle_, buffer, count, position_);
   if (n < 0) WriteError();
   position_ += n;
@@ -51,6 +60,7 @@ std::int64_t TTalcDBFileStream::Size() {
 }
 
 void TTalcDBFileStream::SetSize(std::int64_t newSize) {
+  errno = 0;
   if (!readWrite_ || !os::Truncate(handle_, newSize)) WriteError();
   flushed_ = false;
 }
@@ -61,12 +71,14 @@ void TTalcDBFileStream::ReadAt(void* buffer, std::int64_t count, std::int64_t of
 
 void TTalcDBFileStream::WriteAt(const void* buffer, std::int64_t count, std::int64_t offset) {
   if (count <= 0) return;
-  if (!readWrite_) WriteError();
+  if (!readWrite_) throw dataproc::EStreamError("Stream write error");
   flushed_ = false;
+  errno = 0;
   if (os::WriteAt(handle_, buffer, count, offset) != count) WriteError();
 }
 
 void TTalcDBFileStream::Flush() {
+  errno = 0;
   if (readWrite_ && !os::Flush(handle_)) WriteError();
   flushed_ = true;
 }

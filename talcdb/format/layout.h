@@ -126,7 +126,20 @@ constexpr std::int32_t kEndOfChain = -1;
 // Key field list terminator in an index entry.
 constexpr std::int32_t kEndOfKey = -1;
 
+// Rollback journal beside the database (FORMAT.md, "Rollback journal").
+constexpr char kJournalSignature[] = "TalcJrnl";  // 8 characters, no zero byte
+constexpr int kJournalSignatureSize = 8;
+constexpr std::uint32_t kJournalVersion = 1;  // stored in files; never renumber
+constexpr int kJournalVersionAt = 8;
+constexpr int kJournalNonceAt = 12;
+constexpr int kJournalSizeAt = 16;
+constexpr int kJournalHeaderCheckAt = 28;                      // CRC-32 of bytes 0 to 27
+constexpr int kJournalHeaderSize = kJournalHeaderCheckAt + 4;  // 32
+constexpr int kJournalRecordHead = 8 + 4;            // offset, count; bytes, CRC-32 follow
+constexpr std::int64_t kJournalRecordLimit = 65536;  // bytes of one record at most
+
 static_assert(kFileHeaderSize == 12);
+static_assert(sizeof kJournalSignature == kJournalSignatureSize + 1 && kJournalHeaderSize == 32);
 static_assert(kExtensionSize == 84 && kExtensionSize <= kHeaderGapSize);
 static_assert(sizeof(kExtSignature) == kExtSignatureSize + 1);
 static_assert(kOptionsOffset == 2317 && kOptionsSize == 472);

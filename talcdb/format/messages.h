@@ -24,6 +24,14 @@ inline constexpr char kMsgInvalidDatabaseName[] = "Invalid database name '{}'";
 inline constexpr char kMsgLockTimeOut[] = "Wait for unlock time out";
 using dataproc::kMsgGeneralError;
 inline constexpr char kMsgFileTooLarge[] = "Database file '{}' cannot grow past 2 GB";
+inline constexpr char kMsgJournalWrite[] = "Cannot write the journal '{}': {}";
+// A reader met the journal of a writer that stopped and cannot undo it.
+inline constexpr char kMsgHotJournalReadOnly[] =
+    "Database file '{}' was left half-written by a program that stopped, and cannot be restored "
+    "from its journal without write access to the file";
+// A transaction in which a write failed can only be rolled back.
+inline constexpr char kMsgTransactionFailed[] =
+    "A write of the transaction failed; the transaction was rolled back";
 inline constexpr char kMsgBlobVerifyFailed[] = "Blob data of database file '{}' cannot be verified";
 // A field named by a filter, a data set or a key; every layer above reports it.
 inline constexpr char kMsgFieldNotFound[] = "Field '{}' not found";

@@ -67,6 +67,12 @@ TOpenResult CreateUniqueFile(std::string& pattern, bool ownerOnly);
 // false with the system's error text otherwise (`from` stays).
 bool RenameNoReplace(const std::string& from, const std::string& to, std::string& error);
 bool RemoveFile(const std::string& path);
+// Opens path for reading and writing, made when missing and emptied when
+// present (a journal beside a database).
+TOpenResult CreateOrTruncateFile(const std::string& path);
+// Hands the folder's entries (a file made or removed in it) to the disk;
+// false where the system cannot.
+bool SyncFolderOf(const std::string& path);
 
 void SleepMilliseconds(int milliseconds);
 

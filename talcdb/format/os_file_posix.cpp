@@ -201,6 +201,33 @@ bool RenameNoReplace(const std::string& from, const std::string& to, std::string
 
 bool RemoveFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 
+TOpenResult CreateOrTruncateFile(const std::string& path) {
+  TOpenResult result;
+  int fd;
+  do {
+    fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    result.error = std::strerror(errno);
+    return result;
+  }
+  result.ok = true;
+  result.handle = fd;
+  return result;
+}
+
+bool SyncFolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string(".")
+                             : slash == 0               ? "/"
+                                                        : path.substr(0, slash);
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = fsync(fd) == 0;
+  close(fd);
+  return synced;
+}
+
 void SleepMilliseconds(int milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }

@@ -163,6 +163,23 @@ bool RenameNoReplace(const std::string& from, const std::string& to, std::string
 
 bool RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
 
+TOpenResult CreateOrTruncateFile(const std::string& path) {
+  TOpenResult result;
+  const HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    result.error = SystemErrorText(GetLastError());
+    return result;
+  }
+  result.ok = true;
+  result.handle = h;
+  return result;
+}
+
+// NTFS makes a folder's entries durable with the file's own flush.
+bool SyncFolderOf(const std::string&) { return true; }
+
 void SleepMilliseconds(int milliseconds) { Sleep(static_cast<DWORD>(milliseconds)); }
 
 }  // namespace talcdb::os

@@ -21,9 +21,9 @@ namespace talcdb::testing {
 
 class TScratchDir {
  public:
-  TScratchDir() {
-    char pattern[] = "/tmp/talcdb-test-XXXXXX";
-    path_ = mkdtemp(pattern);
+  explicit TScratchDir(const std::string& parent = "/tmp") {
+    std::string pattern = parent + "/talcdb-test-XXXXXX";
+    path_ = mkdtemp(pattern.data());
   }
   ~TScratchDir() {
     std::error_code ignored;

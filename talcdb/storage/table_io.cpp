@@ -132,7 +132,7 @@ void TTalcTableIO::BuildIndexList(int i) {
     orderLists_.Invalidate();  // not built; tried again at the next use
     RaiseInvalidDatabase(file_.FileName());
   }
-  if (!OrderTrusted()) CheckIndexOrder(i);
+  if (!OrderTrusted() || verifyOrder_) CheckIndexOrder(i);
 }
 
 bool TTalcTableIO::LoadedLinksCurrent() const { return linksWrites_ == file_.OwnWrites(); }
@@ -169,7 +169,8 @@ bool TTalcTableIO::FollowChain(int i, TEntryList& list) {
 
 bool TTalcTableIO::MakeRuns(int i) {
   std::optional<TIndexRuns>& runs = runs_[static_cast<std::size_t>(i)];
-  if (!LoadedLinksCurrent() || OrderBeingRewritten() || !OrderTrusted()) return false;
+  if (!LoadedLinksCurrent() || OrderBeingRewritten() || !OrderTrusted() || verifyOrder_)
+    return false;
   if (runs) return true;
   TIndexLinks& links = loadedLinks_[static_cast<std::size_t>(i)];
   if (header_.IndexFirstBlock(i) == 0 || links.size() != recordTab_.size() ||

@@ -102,6 +102,9 @@ class TTalcTableIO {
   // order when its list was built (the list is then sorted in memory); the
   // list is built first when it was not yet.
   bool IndexOutOfOrder(int index);
+  // Checks every index's order as its list is built even where the file
+  // vouches for it (`talcdb check`); set before the first list is built.
+  void SetVerifyOrder(bool verify) { verifyOrder_ = verify; }
   // Writes every index chain in the order of the order lists (the
   // collation's order), under the file lock; afterwards no index is out of
   // order. An index whose tab was never built is left alone.
@@ -142,8 +145,10 @@ class TTalcTableIO {
   void AppendRecord(TFieldBuffers& buffers, bool flush, const TInsertNotification& notify = {});
   // Appends the records in order under one hold of the lock, making the
   // same file bytes as one AppendRecord each but in a few writes
-  // (append_batch.h). appended: how many are in the file, also when one
-  // fails (those before it are kept, the failing one and the rest are not).
+  // (append_batch.h). appended: how many came before the one that failed,
+  // when one fails. On a disk database the failure then rolls back the
+  // batch with the transaction it runs in (TTalcDBFileIO::Unlock); in a
+  // memory database, which has no journal, those before it are kept.
   void AppendRecords(const std::vector<TFieldBuffers*>& records, bool flush, std::size_t& appended,
                      const TInsertNotification& notify = {});
   // The same for records that source gives one at a time (null after the
@@ -316,7 +321,8 @@ class TTalcTableIO {
   TOrderLists orderLists_;
   std::vector<TKeyCache> keyCaches_;  // per index
   const TCollation* collation_ = &Collation();
-  std::vector<bool> outOfOrder_;         // per index
+  std::vector<bool> outOfOrder_;  // per index
+  bool verifyOrder_ = false;
   TKeyProbe probe_;                      // the key of the search that runs
   dataproc::TMemoryStream scratch_;      // stored key values read from the file
   std::vector<std::uint8_t> readImage_;  // a record read where the file is not mapped

@@ -1,5 +1,7 @@
 #include "tools/brakvel-spin/auto_spin_run.h"
 
+#include <fmt/format.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -9,6 +11,8 @@
 #include "model/hub_client.h"
 #include "thesaurus/talc_thesaurus.h"
 #include "thesaurus/thesaurus_auto_spin.h"
+#include "thesaurus/thesaurus_facts.h"
+#include "thesaurus/thesaurus_folders.h"
 #include "thesaurus/thesaurus_lookup.h"
 #include "tools/brakvel-spin/copy_files.h"
 #include "tools/brakvel-spin/messages.h"
@@ -25,6 +29,16 @@ std::vector<std::string> ProtectedPhrases(const std::vector<std::string>& files)
     }
   }
   return phrases;
+}
+
+std::string ThesaurusPath(const std::string& argument) {
+  // A path is opened as it is, so that the engine says what is wrong with it.
+  if (argument.find('/') != std::string::npos) return argument;
+  const std::vector<std::filesystem::path> folders =
+      thesaurus::ThesaurusFoldersOf(thesaurus::ExecutableFolder(nullptr));
+  if (auto path = thesaurus::ResolveThesaurus(argument, folders, thesaurus::ThesaurusLanguage))
+    return path->string();
+  throw IoError(fmt::format(kMsgNoSuchThesaurus, argument, thesaurus::FolderList(folders)));
 }
 
 // The context model of --model, loaded once for the whole article.
@@ -49,7 +63,9 @@ int PrintAutoSpun(const SpinOptions& options, const std::string& article) {
   autoOptions.protectedPhrases = ProtectedPhrases(options.protectFiles);
 
   thesaurus::TalcThesaurus thesaurus;
-  thesaurus.Open(*options.autoThesaurus, "table");
+  thesaurus.Open(ThesaurusPath(*options.autoThesaurus), thesaurus::kThesaurusTable);
+  thesaurus::CandidateOptions candidates;
+  candidates.filterOffensive = !options.offensive;
   std::unique_ptr<ContextModel> context;
   thesaurus::AlternativeRanking ranking;
   if (options.model) {
@@ -71,7 +87,7 @@ int PrintAutoSpun(const SpinOptions& options, const std::string& article) {
     };
   }
   const spin::AutoSpinResult result =
-      thesaurus::AutoSpinWithThesaurus(article, thesaurus, autoOptions, {}, ranking);
+      thesaurus::AutoSpinWithThesaurus(article, thesaurus, autoOptions, candidates, ranking);
   if (std::fwrite(result.text.data(), 1, result.text.size(), stdout) != result.text.size() ||
       std::fflush(stdout) != 0) {
     throw IoError(kMsgCannotWriteOutput);

@@ -15,6 +15,8 @@
 #include "spin/random.h"
 #include "spin/rewrite.h"
 #include "text/windows_1252.h"
+#include "thesaurus/thesaurus_folders.h"
+#include "thesaurus/thesaurus_listing.h"
 #include "tools/brakvel-spin/article_report.h"
 #include "tools/brakvel-spin/auto_spin_run.h"
 #include "tools/brakvel-spin/copy_files.h"
@@ -105,6 +107,13 @@ int main(int argc, char** argv) {
           options.help ? spin_tool::HelpText() : brakvel::VersionText("brakvel-spin");
       std::fwrite(text.data(), 1, text.size(), stdout);
       return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (options.listThesauri) {
+      const thesaurus::ThesaurusListing listing = thesaurus::ListThesauri(
+          thesaurus::ThesaurusFoldersOf(thesaurus::ExecutableFolder(argv[0])));
+      std::fwrite(listing.text.data(), 1, listing.text.size(), stdout);
+      if (std::fflush(stdout) != 0) return 1;
+      return listing.found > 0 ? 0 : 1;
     }
     return Run(options);
   } catch (const spin_tool::UsageError& e) {

@@ -17,7 +17,7 @@ inline constexpr char kMsgOutFolder[] = "--out needs a folder";
 inline constexpr char kMsgEncodingName[] = "--encoding must be utf-8 or windows-1252, not '{}'";
 inline constexpr char kMsgDifferenceRange[] =
     "--min-difference must be a number from 0 to 1, not '{}'";
-inline constexpr char kMsgAutoThesaurus[] = "--auto needs a thesaurus file";
+inline constexpr char kMsgAutoThesaurus[] = "--auto needs a thesaurus file or name";
 inline constexpr char kMsgSynonymCount[] = "--max-synonyms must be a whole number from 1, not '{}'";
 inline constexpr char kMsgModelName[] = "--model needs a model folder or a model's name";
 inline constexpr char kMsgQualityName[] =
@@ -45,6 +45,10 @@ inline constexpr char kMsgNotAFolder[] = "cannot write to '{}': not a folder";
 inline constexpr char kMsgCannotMakeFolder[] = "cannot make the folder '{}': {}";
 inline constexpr char kMsgCopyExists[] =
     "'{}' already exists; nothing was written (--force replaces earlier copies)";
+// The thesaurus as given and the folders searched, separated by ", ".
+inline constexpr char kMsgNoSuchThesaurus[] =
+    "no thesaurus '{}': neither a file nor a name or language of a thesaurus in {} "
+    "(see brakvel-spin --list-thesauri)";
 // The copies made, the copies asked for and --min-difference as given.
 inline constexpr char kMsgFewerDistinctCopies[] = "made {} of {} copies differing by at least {}\n";
 

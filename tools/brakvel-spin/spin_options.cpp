@@ -26,8 +26,8 @@ std::optional<T> ParseNumber(std::string_view text) {
 }
 
 // The flags; --help takes any value, as it always did.
-constexpr const char* kFlags[] = {"--version", "--force", "--report",
-                                  "--spans",   "--check", "--stats"};
+constexpr const char* kFlags[] = {"--version", "--force", "--report",        "--spans",
+                                  "--check",   "--stats", "--list-thesauri", "--offensive"};
 constexpr const char* kOptions[] = {"--style",        "--seed",     "--count", "--out",
                                     "--prefix",       "--encoding", "--auto",  "--min-difference",
                                     "--max-synonyms", "--protect",  "--model", "--quality"};
@@ -50,6 +50,8 @@ SpinOptions ParseSpinOptions(const std::vector<std::string>& args) {
   options.spans = given("--spans");
   options.check = given("--check");
   options.stats = given("--stats");
+  options.listThesauri = given("--list-thesauri");
+  options.offensive = given("--offensive");
   bool inputGiven = false;
   for (const std::string& word : line.Words()) {
     if (word.size() > 1 && word[0] == '-') {
@@ -145,7 +147,8 @@ SpinOptions ParseSpinOptions(const std::vector<std::string>& args) {
       if (given(other)) throw UsageError(fmt::format(kMsgNoCopiesWithAuto, other));
     }
   } else {
-    for (const char* autoOption : {"--max-synonyms", "--protect", "--model", "--quality"}) {
+    for (const char* autoOption :
+         {"--max-synonyms", "--protect", "--offensive", "--model", "--quality"}) {
       if (given(autoOption)) throw UsageError(fmt::format(kMsgNeedsAuto, autoOption));
     }
   }

@@ -4,8 +4,10 @@
 //                [--encoding utf-8|windows-1252] [FILE|-]
 //   brakvel-spin [--style N] [--seed S] [--count C --out DIR [--prefix P]]
 //                [--min-difference D] [--report] [FILE|-]
-//   brakvel-spin --auto THESAURUS [--max-synonyms K] [--protect FILE]... [--style N] [FILE|-]
+//   brakvel-spin --auto THESAURUS [--max-synonyms K] [--protect FILE]... [--offensive]
+//                [--style N] [FILE|-]
 //   brakvel-spin --check|--stats [--style N] [FILE|-]
+//   brakvel-spin --list-thesauri
 //   brakvel-spin --help | --version
 //
 // ParseSpinOptions reads it with CLI11 under the tools' rules
@@ -40,13 +42,15 @@ struct SpinOptions {
   std::string input = "-";  // "-" is standard input
   bool help = false;
   bool version = false;
-  bool check = false;  // report markup problems instead of rewriting
-  bool stats = false;  // report groups and copies instead of rewriting
+  bool listThesauri = false;  // print the thesauri --auto finds by name
+  bool check = false;         // report markup problems instead of rewriting
+  bool stats = false;         // report groups and copies instead of rewriting
   // Copies must differ from each other by at least this much (0 to 1), as given.
   std::optional<double> minDifference;
   std::string minDifferenceText;
   bool report = false;  // print the pairwise differences of the copies after writing
-  // Print the article with groups built from this thesaurus file instead of rewriting.
+  // Print the article with groups built from this thesaurus instead of
+  // rewriting: a file, or a thesaurus name or language (thesaurus_folders.h).
   std::optional<std::string> autoThesaurus;
   int maxSynonyms = 3;                    // synonyms per group built
   std::vector<std::string> protectFiles;  // words and phrases to leave alone, one a line
@@ -54,6 +58,7 @@ struct SpinOptions {
   // ranks --auto's alternatives in their sentence, and how many it keeps.
   std::optional<std::string> model;
   std::string quality = "balanced";  // strict, balanced or adventurous
+  bool offensive = false;            // --auto may offer vulgar and offensive terms
 };
 
 // `args` without the program name.

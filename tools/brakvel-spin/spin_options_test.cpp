@@ -62,6 +62,8 @@ TEST(SpinOptions, ReadsEveryOption) {
       {"--auto", "t.tdb", "--model", "distilbert/distilbert-base-uncased", "--quality", "strict"});
   EXPECT_EQ(ranked.model, "distilbert/distilbert-base-uncased");
   EXPECT_EQ(ranked.quality, "strict");
+  EXPECT_FALSE(autoSpin.offensive);
+  EXPECT_TRUE(ParseSpinOptions({"--auto", "t.tdb", "--offensive"}).offensive);
   for (const char* edge : {"0", "1", "1.0", ".5"}) {
     EXPECT_TRUE(ParseSpinOptions({"--min-difference", edge}).minDifference) << edge;
   }
@@ -100,7 +102,7 @@ TEST(SpinOptions, RejectsWrongCommandLines) {
       {{"--min-difference", ""}, "--min-difference must be a number from 0 to 1, not ''"},
       {{"--min-difference"}, "--min-difference needs a value"},
       {{"--report=yes"}, "unknown option '--report=yes'"},
-      {{"--auto", ""}, "--auto needs a thesaurus file"},
+      {{"--auto", ""}, "--auto needs a thesaurus file or name"},
       {{"--auto", "t", "--max-synonyms", "0"},
        "--max-synonyms must be a whole number from 1, not '0'"},
       {{"--auto", "t", "--protect", "-"},
@@ -114,6 +116,7 @@ TEST(SpinOptions, RejectsWrongCommandLines) {
       {{"--auto", "t", "--model", ""}, "--model needs a model folder or a model's name"},
       {{"--auto", "t", "--model", "m", "--quality", "bold"},
        "--quality must be strict, balanced or adventurous, not 'bold'"},
+      {{"--offensive"}, "--offensive needs --auto"},
       {{"--check", "--report"}, "--report is for making copies; --check and --stats make none"},
       {{"--stats", "--min-difference", "0.5"},
        "--min-difference is for making copies; --check and --stats make none"},

@@ -50,11 +50,14 @@ class SpinTool : public ::testing::Test {
 
   // Runs the program with `args` (already quoted for the shell) and `input` on
   // standard input.
-  Result Run(const std::string& args, const std::string& input = "") {
+  // With whole_command, `args` is the whole command line, program included.
+  Result Run(const std::string& args, const std::string& input = "", bool whole_command = false) {
     Write(dir_ / "stdin", input);
-    const std::string command = std::string("'") + BRAKVEL_SPIN_EXE + "' " + args + " < '" +
-                                (dir_ / "stdin").string() + "' > '" + (dir_ / "stdout").string() +
-                                "' 2> '" + (dir_ / "stderr").string() + "'";
+    const std::string program =
+        whole_command ? std::string() : std::string("'") + BRAKVEL_SPIN_EXE + "' ";
+    const std::string command = program + args + " < '" + (dir_ / "stdin").string() + "' > '" +
+                                (dir_ / "stdout").string() + "' 2> '" + (dir_ / "stderr").string() +
+                                "'";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read(dir_ / "stdout"), Read(dir_ / "stderr")};
   }
@@ -459,6 +462,41 @@ TEST_F(SpinTool, AutoSpinWrapsWordsFromTheThesaurusFile) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.out, "");
   EXPECT_NE(missing.err, "");
+}
+
+TEST_F(SpinTool, FindsThesauriByNameInTheUsersDataFolderAndListsThem) {
+  const fs::path folder = dir_ / "data" / "brakvel-rewriter" / "thesauri";
+  fs::create_directories(folder);
+  talcdb::testing::WriteThesaurus((folder / "xx_XX.tdb").string(),
+                                  {{"happy", "glad"}, {"dog", "hound"}});
+  const std::string env = "XDG_DATA_HOME=" + Path("data") + " ";
+  for (const char* name : {"xx_XX", "xx_XX.tdb", "xx"}) {
+    const Result result = Run(env + "'" + BRAKVEL_SPIN_EXE + "' --auto " + name, "happy dog\n",
+                              /*whole_command=*/true);
+    EXPECT_EQ(result.status, 0) << name << ": " << result.err;
+    EXPECT_EQ(result.out, "<happy~glad> <dog~hound>\n") << name;
+  }
+  const Result unknown =
+      Run(env + "'" + BRAKVEL_SPIN_EXE + "' --auto yy_YY", "happy\n", /*whole_command=*/true);
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_NE(unknown.err.find("no thesaurus 'yy_YY'"), std::string::npos) << unknown.err;
+  EXPECT_NE(unknown.err.find((folder).string()), std::string::npos) << unknown.err;
+  EXPECT_NE(unknown.err.find("--list-thesauri"), std::string::npos) << unknown.err;
+
+  const Result list =
+      Run(env + "'" + BRAKVEL_SPIN_EXE + "' --list-thesauri", "", /*whole_command=*/true);
+  EXPECT_EQ(list.status, 0) << list.err;
+  EXPECT_NE(list.out.find("HEADWORDS"), std::string::npos) << list.out;
+  // A file without an "about" table has no licence to tell.
+  EXPECT_NE(list.out.find("xx_XX"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find(" 2  -"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find((folder / "xx_XX.tdb").string()), std::string::npos) << list.out;
+
+  fs::remove(folder / "xx_XX.tdb");
+  const Result none =
+      Run(env + "'" + BRAKVEL_SPIN_EXE + "' --list-thesauri", "", /*whole_command=*/true);
+  EXPECT_EQ(none.status, 1);
+  EXPECT_NE(none.out.find("no thesauri"), std::string::npos) << none.out;
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // value, and the order of every index against the file's collation; lists
 // what is wrong and exits with 1 when anything is. With --repair it first
 // mends what an interrupted write can leave behind (see table_repair.h),
-// saying what it did, and then checks.
+// saying what it did, and then checks: each problem left is listed as
+// "not mended: ...". The index order is always checked, also where the
+// file vouches for it.
 #include "talcdb/format/database_check.h"
 #include "talcdb/storage/table_io.h"
 #include "talcdb/storage/table_repair.h"
@@ -28,6 +30,8 @@ int RunCheck(const TArguments& args, std::ostream& out) {
       result.problems.emplace_back("a rewrite of the index order stopped before its end");
     for (const TTableSummary& summary : result.tables) {
       TTalcTableIO& table = db.Table(summary.name);
+      // Never taken on trust: a file that vouches for its order may not hold it.
+      table.SetVerifyOrder(true);
       for (int i = 0; i < table.IndexDefs().Count(); ++i) {
         if (!table.IndexOutOfOrder(i)) continue;
         result.problems.push_back(
@@ -36,7 +40,9 @@ int RunCheck(const TArguments& args, std::ostream& out) {
       }
     }
   }
-  for (const std::string& problem : result.problems) out << problem << "\n";
+  // After a repair, what is still wrong is what it could not mend.
+  for (const std::string& problem : result.problems)
+    out << (repair ? "not mended: " : "") << problem << "\n";
   std::int64_t records = 0;
   for (const TTableSummary& table : result.tables) records += table.liveRecords;
   if (result.problems.empty()) {

@@ -24,6 +24,7 @@ int RunDelete(const TArguments& args, std::ostream& out) {
       args.whereGiven ? TRecordSelection(table)
                       : TRecordSelection(table, args.positional[2], args.positional[3]);
   std::size_t deleted = 0;
+  TToolTransaction transaction(table);
   try {
     // A deleted record's place is taken by the next one, which is examined
     // where it stands.
@@ -35,10 +36,11 @@ int RunDelete(const TArguments& args, std::ostream& out) {
         table.Next();
       }
     }
-  } catch (const dataproc::EDatabaseError& e) {
-    StopWriting(table, "", e, fmt::format(kMsgDeletedBefore, CountText(deleted)));
+    transaction.Commit();
+  } catch (const std::runtime_error& e) {
+    // A refused value, a full disk: the engine's errors and the stream's.
+    StopWriting(table, transaction, "", e, kMsgNothingDeleted);
   }
-  table.Database()->FlushFile();
   out << "deleted " << CountText(deleted) << " from " << args.positional[1] << "\n";
   return 0;
 }

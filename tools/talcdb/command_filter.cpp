@@ -29,6 +29,7 @@ int RunFilter(const TArguments& args, std::ostream& out) {
   if (HasFlag(args, "--no-partial")) options |= FilterOption::NoPartialCompare;
   table.SetFilterOptions(options);
   table.SetExclusive(HasFlag(args, "--exclusive"));
+  table.SetReadOnly(true);  // a shared lock: readers never wait for readers
   table.Open();
   TBatchLock lock(*table.TableStorage());
   // The expression's texts are in the encoding of the file, known once open.

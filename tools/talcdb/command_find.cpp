@@ -18,6 +18,7 @@ int RunFind(const TArguments& args, std::ostream& out) {
                    "find FILE TABLE FIELDS VALUES [--ci] [--partial] [--all] [--password-file F]");
   TToolLogin login(args);
   TTalcTable table;
+  table.SetReadOnly(true);  // a shared lock: readers never wait for readers
   OpenTable(table, args.positional[0], args.positional[1]);
   const std::size_t fieldCount = SplitNames(args.positional[2], ';').size();
   TVariantArray values;

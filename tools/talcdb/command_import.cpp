@@ -78,8 +78,8 @@ int RunImport(const TArguments& args, std::ostream& out) {
   const bool header = HasFlag(args, "--header");
   const auto records =
       ParseLines(text, fields, args.positional[1], table.TextCollation().Encoding(), header);
-  // The records go in as one batch of table storage: one hold of the lock
-  // and a few writes, and a kill during it leaves none of them or all.
+  // The records go in as one batch of table storage and one transaction:
+  // a refused record, a full disk or a kill leaves none of them.
   TTalcTableIO& storage = *table.TableStorage();
   StorageRecord record(storage.Header(), *table.Database()->FileIO());
   std::size_t next = 0;
@@ -91,16 +91,18 @@ int RunImport(const TArguments& args, std::ostream& out) {
     return &record.Buffers();
   };
   std::size_t done = 0;
+  // A read-only database refuses the first record, as an append through
+  // the table would.
+  if (!records.empty()) table.Database()->CheckWritable();
+  TToolTransaction transaction(table);
   try {
-    // A read-only database refuses the first record, as an append through
-    // the table would.
-    if (!records.empty()) table.Database()->CheckWritable();
     storage.AppendRecords(source, false, done);
-  } catch (const dataproc::EDatabaseError& e) {
-    StopWriting(table, fmt::format(kMsgTsvLine, done + (header ? 2 : 1)), e,
-                fmt::format(kMsgImportedBefore, CountText(done)));
+    transaction.Commit();
+  } catch (const std::runtime_error& e) {
+    // A refused value, a full disk: the engine's errors and the stream's.
+    StopWriting(table, transaction, fmt::format(kMsgTsvLine, done + (header ? 2 : 1)), e,
+                kMsgNothingImported);
   }
-  table.Database()->FlushFile();
   out << "imported " << CountText(done) << " into " << args.positional[1] << "\n";
   return 0;
 }

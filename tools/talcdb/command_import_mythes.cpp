@@ -59,6 +59,9 @@ TDatabaseDesign ThesaurusSchema(const TArguments& args, bool legacy) {
       {"table",
        {{"words", ftString, kHeadwordSize, false}, {"synonyms", ftMemo, 0, false}},
        {{"index", 0, {0}, 0, 0}}});
+  // Where the words come from, filled in afterwards (thesaurus_facts.h).
+  design.tables.push_back(
+      {"about", {{"name", ftString, 32, false}, {"value", ftMemo, 0, false}}, {}});
   design.tables.push_back(
       {"senses",
        {{"words", ftString, kHeadwordSize, false}, {"senses", ftMemo, 0, false}},

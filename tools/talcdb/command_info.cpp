@@ -1,8 +1,12 @@
-// talcdb info FILE: options, tables, fields, indexes and record counts.
+// talcdb info FILE: options, tables, fields, indexes and record counts, and
+// what a thesaurus tells of itself. FILE may be a thesaurus name or language
+// (thesaurus_argument.h).
 #include "talcdb/format/extension_record.h"
 #include "talcdb/format/field_type.h"
 #include "talcdb/format/layout.h"
+#include "thesaurus/thesaurus_facts.h"
 #include "tools/talcdb/commands.h"
+#include "tools/talcdb/thesaurus_argument.h"
 #include "tools/talcdb/tool_database.h"
 
 namespace talcdb::tool {
@@ -25,10 +29,11 @@ std::string IndexOptions(std::uint8_t options) {
 
 int RunInfo(const TArguments& args, std::ostream& out) {
   ExpectPositional(args, 1, 1, "info FILE [--password-file F]");
-  TToolDatabase db(args.positional[0], true, args);
+  const std::string path = ThesaurusFileOf(args.positional[0]);
+  TToolDatabase db(path, true, args);
   TTalcDBFileIO& file = db.File();
   const TOptionsBlock& options = file.OptionsBlock();
-  out << "file " << args.positional[0] << "\n";
+  out << "file " << path << "\n";
   out << "compression " << (options.Compressed() ? options.CompressName() : "none") << "\n";
   out << "encryption "
       << (options.Encrypted()
@@ -65,6 +70,10 @@ int RunInfo(const TArguments& args, std::ostream& out) {
       }
       out << IndexOptions(index.options) << "\n";
     }
+  }
+  // A thesaurus' licence, source and copyright (thesaurus_facts.h).
+  for (const auto& [name, value] : thesaurus::ReadAboutEntries(path)) {
+    out << name << " " << value << "\n";
   }
   return 0;
 }

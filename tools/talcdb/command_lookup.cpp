@@ -9,6 +9,7 @@
 // TAB synonyms joined by " , ". The batch holds the file lock across its
 // lookups and every kBatchLockMilliseconds lets in writers that wait.
 // --exclusive opens the file for this process alone: no lock at all.
+// FILE may be a thesaurus name or language (thesaurus_argument.h).
 #include <fstream>
 
 #include "talcdb/format/file_collation.h"
@@ -17,6 +18,7 @@
 #include "tools/talcdb/batch_lock.h"
 #include "tools/talcdb/commands.h"
 #include "tools/talcdb/messages.h"
+#include "tools/talcdb/thesaurus_argument.h"
 #include "tools/talcdb/tool_error.h"
 #include "tools/talcdb/tool_table.h"
 
@@ -36,7 +38,7 @@ int RunLookup(const TArguments& args, std::ostream& out) {
   TToolLogin login(args);
   thesaurus::TalcThesaurus thesaurus;
   thesaurus.Table().SetExclusive(HasFlag(args, "--exclusive"));
-  thesaurus.Open(args.positional[0], "table");
+  thesaurus.Open(ThesaurusFileOf(args.positional[0]), "table");
   thesaurus::SynonymLookup lookup;
   // Synonyms come as UTF-8 and are sorted by the file's collation.
   const TCollation& collation =

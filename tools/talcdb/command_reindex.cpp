@@ -6,8 +6,8 @@
 // The record says "order changing" while the chains are rewritten and
 // "complete" with the collator's version once they all are, so a reindex
 // cut short leaves a file whose order is checked again when it is loaded.
+#include "dataproc/scope_guard.h"
 #include "talcdb/format/file_collation.h"
-#include "talcdb/format/file_lock_guard.h"
 #include "tools/talcdb/commands.h"
 #include "tools/talcdb/messages.h"
 #include "tools/talcdb/tool_database.h"
@@ -22,7 +22,9 @@ int RunReindex(const TArguments& args, std::ostream& out) {
   TToolDatabase db(path, false, args);
   TTalcDBFileIO& file = db.File();
   if (file.ReadOnly() || file.FileReadOnly()) throw TToolError(fmt::format(kMsgReadOnly, path));
-  TFileLockGuard lock(file);
+  // One transaction: a reindex cut short leaves the file as it was.
+  file.StartTransaction();
+  dataproc::ScopeGuard rollBack([&] { file.RollbackTransaction(); });
   record = file.TextForm();
   if (!args.collation.empty()) {
     if (!ValidCollationName(args.collation) ||
@@ -50,7 +52,8 @@ int RunReindex(const TArguments& args, std::ostream& out) {
   file.Flush();
   record.order = TExtensionRecord::TOrder::kComplete;
   file.WriteExtension(record);
-  file.Flush();
+  rollBack.Dismiss();
+  file.CommitTransaction();
   out << path << ": " << indexes << " index" << (indexes == 1 ? "" : "es") << " of " << names.size()
       << " table" << (names.size() == 1 ? "" : "s") << " in the order of collation '"
       << record.collation << "', " << mended << " of them reordered\n";

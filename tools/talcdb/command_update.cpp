@@ -69,6 +69,9 @@ int RunUpdate(const TArguments& args, std::ostream& out) {
   // Changed records may move in the index order or leave the filter, so the
   // selection is made before the first change, and the changes are made
   // with the filter off.
+  // One transaction from the selection to the last change: every reader
+  // sees all the changes or none.
+  TToolTransaction transaction(table);
   std::vector<std::int32_t> selected;
   for (table.First(); !table.Eof(); table.Next())
     if (selection.Matches()) selected.push_back(*table.GetBookmark());
@@ -83,10 +86,11 @@ int RunUpdate(const TArguments& args, std::ostream& out) {
       table.Post();
       ++updated;
     }
-  } catch (const dataproc::EDatabaseError& e) {
-    StopWriting(table, "", e, fmt::format(kMsgUpdatedBefore, CountText(updated)));
+    transaction.Commit();
+  } catch (const std::runtime_error& e) {
+    // A refused value, a full disk: the engine's errors and the stream's.
+    StopWriting(table, transaction, "", e, kMsgNothingUpdated);
   }
-  table.Database()->FlushFile();
   out << "updated " << CountText(updated) << " in " << args.positional[1] << "\n";
   return 0;
 }

@@ -61,10 +61,16 @@ TEST_F(EditToolTest, DeleteRemovesEveryMatchingRecord) {
 }
 
 TEST_F(EditToolTest, UpdateChangesTheNamedFieldsOfEveryMatch) {
+  const std::string before = Dump();
   TRun r = Run("update " + db_ + " words word apple SET 'note=fruit\\r\\ntree' sense=7");
-  // Both apples cannot take sense 7: the second is refused by the unique index.
+  // Both apples cannot take sense 7: the second is refused by the unique
+  // index, and the change of the first is undone with it.
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "talcdb: Invalid unique field value 'apple,7' (1 record updated before it)\n");
+  EXPECT_EQ(r.err, "talcdb: Invalid unique field value 'apple,7' (nothing was updated)\n");
+  EXPECT_EQ(Dump(), before);
+  r = Run("update " + db_ + " words 'word;sense' 'apple;1' SET 'note=fruit\\r\\ntree' sense=7");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "updated 1 record in words\n");
 
   r = Run("update " + db_ + " words word kiwi set word=banana 'note=green'");
   ASSERT_EQ(r.status, 0) << r.err;
@@ -113,6 +119,11 @@ TEST_F(EditToolTest, RefusalsNameTheProblemAndChangeNothing) {
     EXPECT_EQ(r.err.rfind(std::string("talcdb: ") + c.message, 0), 0u) << arguments << "\n"
                                                                        << r.err;
   }
+  // Cut to its first 256 bytes, all "%", the pattern would match every note.
+  const TRun r = Run("delete " + db_ + " words --where \"note LIKE '" + std::string(256, '%') +
+                     "nothing like it'\"");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "talcdb: String constant of 271 bytes is longer than the limit of 256 bytes\n");
   EXPECT_EQ(Read(db_), before);
 }
 

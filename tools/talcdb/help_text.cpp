@@ -2,24 +2,52 @@
 
 #include <sstream>
 
+#include "brakvel/version.h"
 #include "tools/talcdb/messages.h"
 #include "tools/talcdb/tool_error.h"
 
 namespace talcdb::tool {
 
+namespace {
+
+// A document of the installed documents: "/usr/share/doc/.../schema.md".
+std::string Doc(const char* name) { return brakvel::DocFolder() + "/" + name; }
+
+}  // namespace
+
 const std::vector<TCommandHelp>& CommandHelps() {
+  static const std::string schema = Doc("schema.md"), values = Doc("values.md"),
+                           filter = Doc("filter.md");
+  static const std::string createText =
+      "Makes a new database file from a schema file, written in the schema\n"
+      "  language of " +
+      schema +
+      ".\n"
+      "  Refuses to replace an existing file. With\n"
+      "  'option encrypt' in the schema the password is asked for (or read from F).\n"
+      "  'option encoding UTF-8|Windows-1252' and 'option collation NAME' choose\n"
+      "  how texts are held and ordered (UTF-8 and \"root\" by default).\n";
+  static const std::string importText =
+      "Appends one record per line of a tab-separated file, values in the text\n"
+      "  form that dump writes (see " +
+      values +
+      ").\n"
+      "  Every line is checked before the first record is written. --header\n"
+      "  skips a first line of column names.\n";
+  static const std::string filterText =
+      "Prints the records that the filter expression EXPR accepts (see\n"
+      "  " +
+      filter +
+      "),\n"
+      "  e.g. \"born >= '1995-01-01' AND name = 'A*'\". --ci compares texts\n"
+      "  without regard to case; --no-partial makes a trailing *\n"
+      "  an ordinary character. --exclusive opens the file for this process\n"
+      "  alone (it fails while another has it open), which spares the lock.\n";
   static const std::vector<TCommandHelp> helps = {
       {"create", "make a new database file from a schema", "create FILE SCHEMA [--password-file F]",
-       "Makes a new database file from a schema file (see the schema language in\n"
-       "  docs/schema.md); refuses to replace an existing file. With\n"
-       "  'option encrypt' in the schema the password is asked for (or read from F).\n"
-       "  'option encoding UTF-8|Windows-1252' and 'option collation NAME' choose\n"
-       "  how texts are held and ordered (UTF-8 and \"root\" by default).\n"},
+       createText.c_str()},
       {"import", "append records from a tab-separated file",
-       "import FILE TABLE TSV [--header] [--password-file F]",
-       "Appends one record per line of a tab-separated file, values in the text\n"
-       "  form that dump writes (docs/values.md). Every line is checked before the\n"
-       "  first record is written. --header skips a first line of column names.\n"},
+       "import FILE TABLE TSV [--header] [--password-file F]", importText.c_str()},
       {"import-mythes", "make a thesaurus file from a MyThes thesaurus",
        "import-mythes FILE DAT [--collation NAME] [--legacy]",
        "Makes a thesaurus database (table \"table\", fields \"words\" and \"synonyms\")\n"
@@ -34,14 +62,22 @@ const std::vector<TCommandHelp>& CommandHelps() {
        "  names. The lines can be imported again.\n"},
       {"info", "show a file's options, tables, fields and indexes", "info FILE [--password-file F]",
        "Prints the file's options and, for each table, its fields, indexes and\n"
-       "  record counts.\n"},
+       "  record counts; for a thesaurus, what its table \"about\" tells: language,\n"
+       "  licence, source and copyright. FILE may also be a thesaurus name or\n"
+       "  language, as list-thesauri finds them (\"talcdb info de_DE\").\n"},
       {"check", "check every structure and value of a file",
        "check FILE [--repair] [--password-file F]",
-       "Walks every structure, every stored value and the order of every index,\n"
-       "  and lists what is wrong; exit status 1 when anything is. --repair first\n"
+       "Walks every structure and every stored value, checks that the order of\n"
+       "  each index is that of the file's collation, and lists what is wrong;\n"
+       "  exit status 1 when anything is. --repair first\n"
        "  mends what a program stopped in the middle of a write can leave (an\n"
        "  index chain missing its newest record, a record total ahead of the\n"
        "  records) and says what it did.\n"},
+      {"recover", "copy every readable record of a damaged file into a new one",
+       "recover DAMAGED NEW [--password-file F]",
+       "Writes every record of DAMAGED whose fields all read into the new file\n"
+       "  NEW, which gets the same tables, options and password, and says per\n"
+       "  table how many records it saved and how many it had to leave.\n"},
       {"reindex", "rewrite the index order of a file",
        "reindex FILE [--collation NAME] [--password-file F]",
        "Rewrites the order of every index by the file's collation (or by NAME,\n"
@@ -63,21 +99,27 @@ const std::vector<TCommandHelp>& CommandHelps() {
        "  --nearest falls back to the longest known start of the word. --batch\n"
        "  looks up every line of WORDLIST. --exclusive opens the file for this\n"
        "  process alone (it fails while another has it open), which spares the\n"
-       "  lock of each lookup. Exit status 1 when nothing is found.\n"},
+       "  lock of each lookup. FILE may also be a thesaurus name or language, as\n"
+       "  list-thesauri finds them (\"talcdb lookup de_DE Haus\"). Exit status 1\n"
+       "  when nothing is found.\n"},
       {"filter", "print the records that a filter expression accepts",
        "filter FILE TABLE EXPR [--ci] [--no-partial] [--index NAME] [--exclusive] "
        "[--password-file F]",
-       "Prints the records that the filter expression EXPR accepts\n"
-       "  (docs/filter.md), e.g. \"born >= '1995-01-01' AND name = 'A*'\". --ci\n"
-       "  compares texts without regard to case; --no-partial makes a trailing *\n"
-       "  an ordinary character. --exclusive opens the file for this process\n"
-       "  alone (it fails while another has it open), which spares the lock.\n"},
+       filterText.c_str()},
       {"delete", "delete records by field values or filter expression",
        "delete FILE TABLE FIELDS VALUES [--password-file F]\n"
        "delete FILE TABLE --where EXPR [--password-file F]",
        "Deletes every record whose FIELDS hold VALUES (written as dump prints\n"
        "  them), or every record that the filter expression EXPR accepts, and\n"
        "  prints how many it deleted.\n"},
+      {"list-thesauri", "list the thesauri a name finds", "list-thesauri",
+       "Lists the thesauri that a thesaurus name (as brakvel-spin --auto takes\n"
+       "  it) finds, in the folders the desktop program searches, in order: the\n"
+       "  folder of talcdb, ../share/brakvel-rewriter/thesauri beside it, and\n"
+       "  $XDG_DATA_HOME/brakvel-rewriter/thesauri (~/.local/share/... when unset).\n"
+       "  A name in an earlier folder hides the same name later. Each line gives\n"
+       "  the name, language (the file's collation), size, headwords, licence and\n"
+       "  file. Exit status 1 when there are none.\n"},
       {"update", "change fields of records by field values or filter expression",
        "update FILE TABLE FIELDS VALUES SET FIELD=VALUE... [--password-file F]\n"
        "update FILE TABLE --where EXPR SET FIELD=VALUE... [--password-file F]",

@@ -56,11 +56,12 @@ TEST_F(HelpToolTest, HelpAndVersionGoToStandardOutput) {
   EXPECT_NE(version.out.find("MIT"), std::string::npos);
 }
 
-// A command called without its arguments prints one of the usage lines of
-// its help, so the two cannot drift apart.
+// A command called without its arguments (or, when it takes none, with one)
+// prints one of the usage lines of its help, so the two cannot drift apart.
 TEST_F(HelpToolTest, AWrongCallPrintsTheUsageOfTheHelp) {
   for (const talcdb::tool::TCommandHelp& c : talcdb::tool::CommandHelps()) {
-    const TRun r = Run(c.name);
+    const bool takesArguments = std::string(c.usage).find(' ') != std::string::npos;
+    const TRun r = Run(takesArguments ? std::string(c.name) : std::string(c.name) + " extra");
     EXPECT_EQ(r.status, 2) << c.name;
     const std::string prefix = "talcdb: usage: talcdb ";
     ASSERT_EQ(r.err.rfind(prefix, 0), 0u) << c.name << ": " << r.err;

@@ -1,7 +1,9 @@
 // `talcdb find` and `talcdb lookup` end to end: thesauri made with the tool
 // itself (plain, compressed and encrypted), searched through the table
 // component as the program searches them.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -129,6 +131,37 @@ TEST_F(LookupToolTest, EncryptedThesaurusNeedsThePassword) {
   r = Run("find " + db + " table words walk --password-file " + Path("pw"));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "walk\tstroll\\r\\nstep\\r\\nStroll\n");
+}
+
+// Readers open the file read-only and share its lock: while another reader
+// holds it, lookup, find and filter read at once, and a writer waits.
+TEST_F(LookupToolTest, ReadersDoNotWaitForReaders) {
+  const std::string db = Thesaurus("t.tdb", "");
+  const int fd = open(db.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  struct flock shared {};
+  shared.l_type = F_RDLCK;
+  shared.l_whence = SEEK_SET;
+  shared.l_start = 1;  // the file lock
+  shared.l_len = 1;
+  ASSERT_EQ(fcntl(fd, F_OFD_SETLK, &shared), 0);
+  const struct {
+    std::string args;
+    int status;
+    std::string out;
+  } cases[] = {
+      {"lookup " + db + " happy", 0, "happy\ncheerful , glad , merry\n"},
+      {"find " + db + " table words apple", 0, "apple\tfruit\n"},
+      {"filter " + db + " table \"words = 'Zebra'\"", 0, "Zebra\tanimal\n"},
+      {"delete " + db + " table words apple", 1, ""},
+  };
+  for (const auto& c : cases) {
+    const TRun r = Run(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+    EXPECT_EQ(r.out, c.out) << c.args;
+  }
+  close(fd);
+  EXPECT_EQ(Run("delete " + db + " table words apple").out, "deleted 1 record from table\n");
 }
 
 }  // namespace

@@ -28,6 +28,10 @@ inline constexpr char kMsgCannotReadTsv[] = "cannot read '{}'";
 inline constexpr char kMsgCannotReadWordList[] = "cannot read the word list '{}'";
 inline constexpr char kMsgCannotReadThesaurus[] = "cannot read the thesaurus '{}'";
 inline constexpr char kMsgAlreadyExists[] = "'{}' already exists";
+// The thesaurus as given and the folders searched, separated by ", ".
+inline constexpr char kMsgNoSuchThesaurus[] =
+    "no thesaurus '{}': neither a file nor a name or language of a thesaurus in {} "
+    "(see talcdb list-thesauri)";
 inline constexpr char kMsgReadOnly[] = "'{}' is read-only";
 inline constexpr char kMsgNoIndex[] = "table '{}' has no index '{}'";
 
@@ -60,9 +64,10 @@ inline constexpr char kMsgCannotWriteIn[] = "{} '{}' cannot be written in {}";
 
 // Writes the engine refused: its message, then what was done before it.
 inline constexpr char kMsgWriteStopped[] = "{} ({})";
-inline constexpr char kMsgImportedBefore[] = "{} imported before it";
-inline constexpr char kMsgUpdatedBefore[] = "{} updated before it";
-inline constexpr char kMsgDeletedBefore[] = "{} deleted before it";
+// A refused write undoes the whole command.
+inline constexpr char kMsgNothingImported[] = "nothing was imported";
+inline constexpr char kMsgNothingUpdated[] = "nothing was updated";
+inline constexpr char kMsgNothingDeleted[] = "nothing was deleted";
 
 // import: the line of the TSV file goes before every message about it,
 // the engine's included.

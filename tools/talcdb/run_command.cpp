@@ -32,6 +32,8 @@ int RunCommand(const TArguments& args, std::ostream& out) {
   if (c == "filter") return RunFilter(args, out);
   if (c == "delete") return RunDelete(args, out);
   if (c == "update") return RunUpdate(args, out);
+  if (c == "recover") return RunRecover(args, out);
+  if (c == "list-thesauri") return RunListThesauri(args, out);
   throw TUsageError(c.empty() ? UsageText() : fmt::format(kMsgUnknownCommand, c, UsageText()));
 }
 

@@ -32,11 +32,35 @@ void OpenTable(TTalcTable& table, const std::string& path, const std::string& ta
   table.Open();
 }
 
-void StopWriting(TTalcTable& table, const std::string& where, const std::exception& error,
-                 const std::string& done) {
+TToolTransaction::TToolTransaction(TTalcTable& table) : database_(table.Database()) {
+  database_->StartTransaction();
+}
+
+TToolTransaction::~TToolTransaction() {
+  if (ended_) return;
+  try {
+    database_->Rollback();
+  } catch (...) {
+    // The journal left behind is rolled back by the next opener.
+  }
+}
+
+void TToolTransaction::Commit() {
+  ended_ = true;
+  database_->Commit();
+}
+
+void TToolTransaction::Rollback() {
+  ended_ = true;
+  database_->Rollback();
+}
+
+void StopWriting(TTalcTable& table, TToolTransaction& transaction, const std::string& where,
+                 const std::exception& error, const std::string& done) {
+  const std::string message = where + fmt::format(kMsgWriteStopped, error.what(), done);
+  transaction.Rollback();
   table.Cancel();
-  table.Database()->FlushFile();
-  throw TToolError(where + fmt::format(kMsgWriteStopped, error.what(), done));
+  throw TToolError(message);
 }
 
 std::string CountText(std::size_t count, const std::string& noun) {

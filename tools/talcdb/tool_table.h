@@ -15,6 +15,10 @@
 #include "talcdb/dataset/talc_table.h"
 #include "tools/talcdb/arguments.h"
 
+namespace talcdb {
+class TTalcDatabase;
+}
+
 namespace talcdb::tool {
 
 class TToolLogin {
@@ -47,11 +51,29 @@ void SetStoredBytes(TTalcTable& table, int f, const std::vector<std::uint8_t>& b
 // escaped and separated by TAB.
 std::string RecordLine(TTalcTable& table);
 
-// After a refused write: drops the record being edited, flushes what the
-// earlier writes changed and raises TToolError with
+// A command's writes as one transaction of the table's database: every
+// reader sees all of them or none. Commit ends it; an object that goes
+// without (a refused write) rolls every write back.
+class TToolTransaction {
+ public:
+  explicit TToolTransaction(TTalcTable& table);
+  ~TToolTransaction();
+  TToolTransaction(const TToolTransaction&) = delete;
+  TToolTransaction& operator=(const TToolTransaction&) = delete;
+  void Commit();
+  void Rollback();
+
+ private:
+  TTalcDatabase* database_;
+  bool ended_ = false;
+};
+
+// After a refused write: rolls back the command's transaction, drops the
+// record being edited and raises TToolError with
 // "<where><engine message> (<done>)".
-[[noreturn]] void StopWriting(TTalcTable& table, const std::string& where,
-                              const std::exception& error, const std::string& done);
+[[noreturn]] void StopWriting(TTalcTable& table, TToolTransaction& transaction,
+                              const std::string& where, const std::exception& error,
+                              const std::string& done);
 
 // The count with its noun, plural unless it is 1: "1 record", "2 records",
 // "0 tables".

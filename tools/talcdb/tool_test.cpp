@@ -2,6 +2,7 @@
 // its messages and its exit status.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -118,17 +119,16 @@ TEST_F(ToolTest, BadInputIsNamedAndChangesNothing) {
   EXPECT_FALSE(std::filesystem::exists(Path("x.tdb")));
 }
 
-TEST_F(ToolTest, UniqueRefusalKeepsWhatCameBefore) {
+TEST_F(ToolTest, UniqueRefusalImportsNothing) {
   const std::string db = Path("people.tdb");
   ASSERT_EQ(Run("create " + db + " " + Write("schema", kSchema)).status, 0);
   const TRun r =
       Run("import " + db + " people " +
           Write("rows.tsv", "\tAnn\t\t\tTrue\t\t\n\tBen\t\t\tTrue\t\t\n\tANN\t\t\tTrue\t\t\n"));
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(
-      r.err,
-      "talcdb: TSV line 3: Invalid unique field value 'ANN' (2 records imported before it)\n");
-  EXPECT_EQ(Run("dump " + db + " people").out, "1\tAnn\t\t\tTrue\t\t\n2\tBen\t\t\tTrue\t\t\n");
+  EXPECT_EQ(r.err, "talcdb: TSV line 3: Invalid unique field value 'ANN' (nothing was imported)\n");
+  EXPECT_EQ(Run("dump " + db + " people").out, "");
+  EXPECT_FALSE(std::filesystem::exists(db + "-journal"));
 }
 
 TEST_F(ToolTest, EncryptedDatabasesTakeThePasswordFromAFile) {
@@ -279,6 +279,61 @@ TEST_F(ToolTest, NewFilesNeverWriteThroughAPlantedTemporaryName) {
       leftovers += entry.path().string().rfind(db + ".tmp.", 0) == 0;
     EXPECT_EQ(leftovers, 0) << command;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A thesaurus made from MyThes has an empty "about" table; what is imported
+// into it (as the build does) is what info tells of the file.
+TEST_F(ToolTest, InfoTellsWhereAThesaurusComesFrom) {
+  const std::string dat = Write(
+      "th_de_DE_v2.dat", "UTF-8\nglücklich|1\n(Adj.)|froh|heiter\nHaus|1\n(Subst.)|Gebäude\n");
+  const std::string db = Path("de_DE.tdb");
+  ASSERT_EQ(Run("import-mythes " + db + " " + dat).status, 0);
+  TRun r = Run("info " + db);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("table about: 0 records"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("licence"), std::string::npos) << r.out;
+
+  r = Run("import " + db + " about " +
+          Write("about.tsv",
+                "language\tde_DE\nlicence\tLGPL-2.0-or-later\n"
+                "copyright\t2006 Daniel Naber\\nand others\n"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = Run("info " + db);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\nlanguage de_DE\nlicence LGPL-2.0-or-later\n"
+                       "copyright 2006 Daniel Naber\nand others\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(Run("lookup " + db + " Haus").out, "Haus\nGebäude\n");
+  EXPECT_EQ(Run("check " + db).status, 0);
+
+  // Put where the user's thesauri go, it is found by name and by language.
+  const std::filesystem::path folder = Path("data/brakvel-rewriter/thesauri");
+  std::filesystem::create_directories(folder);
+  std::filesystem::rename(db, folder / "de_DE.tdb");
+  ::setenv("XDG_DATA_HOME", Path("data").c_str(), 1);
+  for (const char* name : {"de_DE", "de_DE.tdb", "de"}) {
+    r = Run(std::string("lookup ") + name + " Haus");
+    EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+    EXPECT_EQ(r.out, "Haus\nGebäude\n") << name;
+  }
+  r = Run("info de_DE");
+  EXPECT_NE(r.out.find("file " + (folder / "de_DE.tdb").string() + "\n"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("\nlicence LGPL-2.0-or-later\n"), std::string::npos) << r.out;
+  r = Run("list-thesauri");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("LGPL-2.0-or-later"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find((folder / "de_DE.tdb").string()), std::string::npos) << r.out;
+  r = Run("lookup fr_FR Maison");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind("talcdb: no thesaurus 'fr_FR': ", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find(folder.string()), std::string::npos) << r.err;
+  ::unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

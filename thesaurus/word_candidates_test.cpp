@@ -1,0 +1,206 @@
+// The candidate layer on small thesauri of its own: what is never offered,
+// spans, forms and order.
+#include "thesaurus/word_candidates.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "morphology/shared_dictionaries.h"
+
+namespace thesaurus {
+namespace {
+
+using ::testing::ElementsAreArray;
+
+// A thesaurus of senses memos by headword (docs/senses.md).
+class SensesThesaurus : public ThesaurusAccess {
+ public:
+  explicit SensesThesaurus(std::map<std::string, std::string> senses)
+      : senses_(std::move(senses)) {}
+  void Open(const std::string&, const std::string&) override {}
+  void Close() override {}
+  bool IsOpen() const override { return true; }
+  bool FindByValues(const std::string& word) override { return senses_.count(word) > 0; }
+  std::string Synonyms() override { return {}; }
+  bool HasSenses() const override { return true; }
+  bool FindSenses(const std::string& word, std::string& memo) override {
+    const auto found = senses_.find(word);
+    if (found == senses_.end()) return false;
+    memo = found->second;
+    return true;
+  }
+
+ private:
+  std::map<std::string, std::string> senses_;
+};
+
+std::vector<std::string> Texts(const WordCandidates& found) {
+  std::vector<std::string> texts;
+  for (const Candidate& c : found.candidates) texts.push_back(c.text);
+  return texts;
+}
+
+struct Case {
+  const char* sentence;
+  const char* word;  // its first occurrence in sentence is looked up
+  std::vector<std::string> expected;
+  const char* span = nullptr;  // the span replaced, when not the word
+};
+
+void ExpectCandidates(const char* language, const std::map<std::string, std::string>& senses,
+                      const std::vector<Case>& cases, const CandidateOptions& options = {}) {
+  SensesThesaurus thesaurus(senses);
+  auto dictionary = morphology::SharedDictionary(language);
+  ASSERT_NE(dictionary, nullptr);
+  CandidateFinder finder(thesaurus, language, dictionary.get());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sentence);
+    const std::string sentence = c.sentence;
+    const std::size_t begin = sentence.find(c.word);
+    ASSERT_NE(begin, std::string::npos);
+    const WordCandidates found =
+        finder.Find(sentence, begin, begin + std::string(c.word).size(), options);
+    EXPECT_THAT(Texts(found), ElementsAreArray(c.expected));
+    EXPECT_EQ(sentence.substr(found.begin, found.end - found.begin), c.span ? c.span : c.word);
+  }
+}
+
+const std::map<std::string, std::string> kEnglish = {
+    {"sand", "n\tsgrit\tsGeorge Sand\tsAmandine Aurore Lucie Dupin"},
+    {"fish", "n\tsPisces\tsPisces the Fishes\tbseafood"},
+    {"add", "v\tsADHD\tstotal\tssum\tsAdd-2"},
+    {"oxygen", "n\tsO\tsatomic number 8\tbgas"},
+    {"bin", "n\tsABA transit number\tscontainer"},
+    {"screw",
+     "n\tsfuck\tsfucking\tsscrewing\tsass\tsnooky\tsnookie\tspiece of ass"
+     "\tspiece of tail\tsroll in the hay\tsshag\tsshtup\r\nv\tsfasten\tstighten"},
+    {"good", "a\tsgreat\tabad\tiexcellent"},
+    {"elementary", "a\tsbasic\tsintroductory"},
+    {"easy", "a\tssimple\tsuncomplicated"},
+    {"well-drained", "a\tsporous"},
+    {"throw away", "v\tsdiscard\tsdump"},
+    {"throw", "v\tstoss\tscast"},
+    {"run", "v\tsrun\tsran\tssprint\tsrace"},
+    {"side", "a\tilateral\tisidelong\r\nn\tbpart\tsflank"},
+    {"fact", "n\tsinformation\tsdetail"},
+    {"wind", "n\tsbreeze\tsbreaking wind (vulg.)\tsfarting (derb)\tsgale"},
+    {"one", "n\tsane\tsunity"},
+    {"water", "v\tsirrigate\tspiss\tswet"},
+    {"hour", "n\tshr\tstime of day\tsperiod"},
+};
+
+TEST(CandidateFinder, NeverOffered) {
+  ExpectCandidates("en", kEnglish,
+                   {
+                       // names for words that are not names
+                       {"The sand was warm.", "sand", {"grit"}},
+                       {"We ate fish today.", "fish", {"seafood"}},
+                       // acronyms, symbols, numbers, abbreviations
+                       {"Please add the numbers.", "add", {"total", "sum"}},
+                       {"They breathe oxygen here.", "oxygen", {"gas"}},
+                       {"Put it in the bin now.", "bin", {"container"}},
+                       // a vulgar sense (WordNet's usage domain), and marked terms
+                       {"Tighten the screw first.", "screw", {}},
+                       {"The wind was cold.", "wind", {"breeze", "gale"}},
+                       // antonyms
+                       {"It was good work.", "good", {"great", "excellent"}},
+                   });
+}
+
+TEST(CandidateFinder, OffensiveFilterCanBeTurnedOff) {
+  CandidateOptions options;
+  options.filterOffensive = false;
+  options.orderByRarity = false;
+  ExpectCandidates("en", kEnglish,
+                   {{"The wind was cold.", "wind", {"breeze", "breaking wind", "farting", "gale"}}},
+                   options);
+}
+
+CandidateOptions ThesaurusOrder() {
+  CandidateOptions options;
+  options.orderByRarity = false;
+  return options;
+}
+
+TEST(CandidateFinder, SpansAndArticles) {
+  ExpectCandidates("en", kEnglish,
+                   {
+                       // "a"/"an" agree with each alternative and join the span
+                       {"It was a elementary school.",
+                        "elementary",
+                        {"a basic", "an introductory"},
+                        "a elementary"},
+                       {"An easy task.", "easy", {"A simple", "An uncomplicated"}, "An easy"},
+                       // hyphenated words whole, or not at all
+                       {"Plant it in well-drained soil.", "well", {"porous"}, "well-drained"},
+                       {"Plant it in well-drained soil.", "drained", {"porous"}, "well-drained"},
+                       {"It was a well-cured ham.", "cured", {}, "well-cured"},
+                       // multi-word entries whole, by the lemma of their head
+                       {"They threw away the box.", "threw", {"discarded", "dumped"}, "threw away"},
+                       {"They throw away the box.", "throw", {"discard", "dump"}, "throw away"},
+                       {"They throw the ball.", "throw", {"toss", "cast"}},
+                   },
+                   ThesaurusOrder());
+}
+
+// Common words before rare ones (WordNet's counts): "dump" is seen more
+// often than "discard".
+TEST(CandidateFinder, RareWordsLast) {
+  ExpectCandidates("en", kEnglish,
+                   {{"They throw away the box.", "throw", {"dump", "discard"}, "throw away"}});
+}
+
+TEST(CandidateFinder, FormsCapitalsAndParts) {
+  SensesThesaurus thesaurus(kEnglish);
+  auto dictionary = morphology::SharedDictionary("en");
+  ASSERT_NE(dictionary, nullptr);
+  CandidateFinder finder(thesaurus, "en", dictionary.get());
+  const auto find = [&finder](const std::string& sentence, const std::string& word) {
+    const std::size_t at = sentence.find(word);
+    return finder.Find(sentence, at, at + word.size(), ThesaurusOrder());
+  };
+  // The word's form; "ran" and "run" are the word itself in other forms.
+  EXPECT_THAT(Texts(find("Runs are fun.", "Runs")), ElementsAreArray({"Sprints", "Races"}));
+  EXPECT_THAT(Texts(find("She runs daily.", "runs")), ElementsAreArray({"sprints", "races"}));
+  // A term with no form like the word's is kept, marked, for the view.
+  const WordCandidates facts = find("The facts were clear.", "facts");
+  ASSERT_EQ(facts.candidates.size(), 2u);
+  EXPECT_EQ(facts.candidates[0].text, "information");
+  EXPECT_FALSE(facts.candidates[0].inflected);
+  EXPECT_EQ(facts.candidates[1].text, "details");
+  EXPECT_TRUE(facts.candidates[1].inflected);
+  // The noun's senses, synonyms before broader terms; the adjective's hidden.
+  const WordCandidates side = find("Walk on the side of the road.", "side");
+  EXPECT_EQ(side.guessedPos, kNoun);
+  EXPECT_THAT(side.senseFits, ElementsAreArray({false, true}));
+  EXPECT_THAT(Texts(side), ElementsAreArray({"flank", "part"}));
+  EXPECT_EQ(side.candidates[1].relation, Relation::kBroader);
+}
+
+TEST(CandidateFinder, GermanNounsAndNotes) {
+  ExpectCandidates("de",
+                   {
+                       {"Haus", "\tsGebäude\tshausintern\tsBude (ugs., fig.)"},
+                       {"schnell", "\tsrasch\tsRaser\tsflink (veraltet)"},
+                       {"klug", "\tsgescheit\tsschlau"},
+                       {"verändern", "\tsändern\tsmodifizieren"},
+                       {"zeigen", "\tsanzeigen\tserweisen"},
+                   },
+                   {
+                       // a noun for a noun, notes whole and left out of the text
+                       {"Wir kaufen das Haus morgen.", "Haus", {"Gebäude", "Bude"}},
+                       // no noun for an adjective; rare words last
+                       {"Er fährt schnell nach Hause.", "schnell", {"rasch", "flink"}},
+                       // the adjective's ending
+                       {"Ein kluger Mann.", "kluger", {"gescheiter", "schlauer"}},
+                       // a participle for a participle ("hat ändert" is no German)
+                       {"Das hat alles verändert.", "verändert", {"modifiziert"}},
+                       // a separable verb would split: not in place of one word
+                       {"Er zeigt Mut.", "zeigt", {"erweist"}},
+                   });
+}
+
+}  // namespace
+}  // namespace thesaurus
