@@ -71,6 +71,11 @@ class GapBuffer {
     buf_.clear();
     gap_start_ = gap_end_ = 0;
   }
+  // The sequence becomes `items`, whose storage it takes over; the gap is at the end.
+  void Assign(std::vector<T>&& items) {
+    buf_ = std::move(items);
+    gap_start_ = gap_end_ = buf_.size();
+  }
 
   friend bool operator==(const GapBuffer& a, const GapBuffer& b) {
     if (a.size() != b.size()) return false;

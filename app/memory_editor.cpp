@@ -4,6 +4,7 @@
 #include <istream>
 #include <iterator>
 #include <ostream>
+#include <sstream>
 
 #include "app/rtf_reader.h"
 #include "app/rtf_writer.h"
@@ -350,7 +351,13 @@ void MemoryEditor::ClampScroll() {
 void MemoryEditor::SaveToStream(std::ostream& out) const { out << WriteRtf(doc_); }
 
 void MemoryEditor::LoadFromStream(std::istream& in) {
-  const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // Read in blocks through the buffer, not a character at a time.
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  LoadContent(std::move(bytes).str());
+}
+
+void MemoryEditor::LoadContent(const std::string& content) {
   const RichText before = Before(0, static_cast<int>(doc_.Size()));
   doc_ = ReadRtf(content, EmptyControlFormat());
   Reported(0, before, static_cast<int>(doc_.Size()));

@@ -81,6 +81,9 @@ class MemoryEditor : public RichEditor {
 
   void SaveToStream(std::ostream& out) const override;
   void LoadFromStream(std::istream& in) override;
+  // What LoadFromStream does with the stream's bytes, for an adapter that
+  // has them in a string already.
+  void LoadContent(const std::string& content);
 
   void SuspendRedraw() override { ++redraw_suspended_; }
   void ResumeRedraw() override;

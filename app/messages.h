@@ -18,9 +18,22 @@ inline constexpr char kMsgAutoSpinNoneInArticle[] =
     "Auto-spin found no word with synonyms in the article.";
 inline constexpr char kMsgCopiesNotSaved[] =
     "The rewritten articles were not saved into \"{}\": {}";
+inline constexpr char kMsgNameNotAFileName[] =
+    "the name \"{}\" is the start of a file name and cannot hold \"/\" or \"..\"";
 inline constexpr char kMsgNotAnInteger[] = "'{}' is not a valid integer value";
 inline constexpr char kMsgNotAPercentage[] = "'{}' is not a percentage from 0 to 100";
 inline constexpr char kMsgCannotCreateFile[] = "Cannot create file \"{}\"";
 inline constexpr char kMsgCannotOpenFile[] = "Cannot open file \"{}\"";
+inline constexpr char kMsgRecoveryNotWritten[] =
+    "Your article could not be saved for recovery ({}); trying again every 10 seconds.";
+inline constexpr char kMsgRecoveryFolderUnusable[] =
+    "No recovery file can be kept: the folder {} cannot be used ({}).";
+inline constexpr char kMsgNotSaved[] = "The project was not saved: {}";
+// The offer of a recovery file: its time, then its project's name.
+inline constexpr char kMsgRestoreToday[] = "Restore the article you were writing at {}?";
+inline constexpr char kMsgRestoreOnDay[] = "Restore the article you were writing on {} at {}?";
+inline constexpr char kMsgRestoreNamed[] = "Restore the article \"{}\" you were writing at {}?";
+inline constexpr char kMsgRestoreNamedOnDay[] =
+    "Restore the article \"{}\" you were writing on {} at {}?";
 
 }  // namespace app

@@ -23,9 +23,14 @@
 namespace app {
 
 // Answer of the save prompt "Would you like to save current project?": the
-// prompt window's tag. Closing the prompt in any other way leaves kClosed,
-// which counts as "No".
+// prompt window's tag. Closing the prompt in any other way (Escape, its
+// window closed) leaves kClosed, which counts as "Cancel".
 enum class PromptAnswer { kClosed = 0, kYes = 1, kNo = 2, kCancel = 3 };
+
+// Answer to the offer of a recovery file: load it into the window, delete
+// it, or keep it for a later start (also the answer of an offer closed
+// without one).
+enum class RestoreAnswer { kRestore, kDiscard, kKeep };
 
 // Controls that take the focus and are not one of the four editors (those
 // take it through their own editor interface).
@@ -39,7 +44,7 @@ enum class FocusTarget {
 // Workspace::OnTimer with the id every interval until the workspace stops
 // it; starting a running timer restarts its interval.
 enum class TimerId {
-  kAutoSave,       // 10000 ms: save the article to temp.rew
+  kAutoSave,       // 10000 ms: save the article to the recovery file
   kHideSavePanel,  // 600 ms after "Saved !": hide the save panel (stopped
                    // by its first call)
 };
@@ -82,6 +87,9 @@ class Platform {
 
   // Shows the save prompt modally and returns how it was closed.
   virtual PromptAnswer ShowSavePrompt() = 0;
+  // Offers a recovery file back: `question` names its time and project
+  // ("Restore the article you were writing at 10:42?").
+  virtual RestoreAnswer OfferRestore(const std::string& question) = 0;
 
   // Whether a key (a virtual-key code of app::keys) is held at the time of
   // the current event.

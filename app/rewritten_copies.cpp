@@ -6,6 +6,7 @@
 
 #include "app/atomic_file.h"
 #include "app/messages.h"
+#include "spin/copy_name.h"
 #include "spin/line_breaks.h"
 
 namespace app {
@@ -43,18 +44,20 @@ double ParseMinDifference(const std::string& text) {
 }
 
 SavedCopies WriteCopies(const std::string& folder, const std::string& name, int count,
-                        double minDifference, std::uint64_t runSeed, const spin::DrawCopy& draw) {
+                        double minDifference, std::uint64_t runSeed, const spin::DrawCopy& draw,
+                        const CopySpelling& spelling) {
   SavedCopies saved;
   saved.asked = count;
   saved.minDifference = minDifference;
   if (count < 1) return saved;
+  if (!spin::IsCopyNamePrefix(name)) throw EConvertError(fmt::format(kMsgNameNotAFileName, name));
   const spin::DistinctCopies made = spin::MakeDistinctCopies(
       count, minDifference, runSeed, draw, [&](int number, const std::string& copy) {
         WriteFileAtomically(CopyFilePath(folder, name, number), CopyFileText(copy));
+        if (spelling && spelling(copy)) ++saved.misspelt;
       });
-  saved.saved = static_cast<int>(made.copies.size());
-  const spin::DifferenceSummary summary = spin::SummariseDifferences(made.differences);
-  if (summary.pairs > 0) saved.closest = summary.smallest;
+  saved.saved = made.made;
+  if (made.summary.pairs > 0) saved.closest = made.summary.smallest;
   return saved;
 }
 
@@ -67,6 +70,12 @@ std::string SavedLine(const SavedCopies& saved) {
   std::string line =
       "Saved " + std::to_string(saved.saved) + (saved.saved == 1 ? " copy" : " copies");
   if (saved.saved >= 2) line += "; the closest two differ by " + PercentText(saved.closest);
+  if (saved.misspelt > 0) {
+    line += "; " +
+            (saved.misspelt == saved.saved && saved.saved > 1 ? std::string("all")
+                                                              : std::to_string(saved.misspelt)) +
+            (saved.misspelt == 1 ? " holds" : " hold") + " a misspelt word";
+  }
   return line;
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -44,15 +45,23 @@ struct SavedCopies {
   int saved = 0;
   double minDifference = 0.0;
   double closest = 1.0;  // smallest difference between two saved copies (1 with fewer than two)
+  int misspelt = 0;      // saved copies that hold a misspelt word
 };
+
+// Whether a copy holds a misspelt word.
+using CopySpelling = std::function<bool(const std::string& copy)>;
 
 // Writes copies 1, 2, ... up to `count`, each differing from every earlier
 // one by at least minDifference (spin::MakeDistinctCopies with the run seed
 // and draw given), each file as soon as its copy is kept. Fewer are written
 // when a copy cannot be placed. Throws at the first file that cannot be
 // written; the files written before it stay. A count below 1 writes nothing.
+// A name that is no file-name prefix (spin::IsCopyNamePrefix) throws
+// EConvertError before anything is drawn or written.
+// Given `spelling`, every saved copy is checked with it.
 SavedCopies WriteCopies(const std::string& folder, const std::string& name, int count,
-                        double minDifference, std::uint64_t runSeed, const spin::DrawCopy& draw);
+                        double minDifference, std::uint64_t runSeed, const spin::DrawCopy& draw,
+                        const CopySpelling& spelling = {});
 
 // A difference as the writer reads it, in whole percent rounded down, so a
 // copy that meets "at least 30 %" never reads as 29 %: "42 %", with a
@@ -60,7 +69,8 @@ SavedCopies WriteCopies(const std::string& folder, const std::string& name, int 
 std::string PercentText(double difference);
 
 // The caption after a save: "Saved 5 copies; the closest two differ by 42 %",
-// "Saved 1 copy", "Saved 0 copies".
+// "Saved 1 copy", "Saved 0 copies", and when copies hold a misspelt word,
+// "Saved 5 copies; ...; 2 hold a misspelt word".
 std::string SavedLine(const SavedCopies& saved);
 
 // When fewer copies than asked were saved, the plain sentence that says so

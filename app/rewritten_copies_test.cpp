@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "app/testing/temp_folder.h"
 
@@ -87,6 +88,33 @@ TEST(RewrittenCopies, WritesOneFreshCopyPerFile) {
   EXPECT_EQ(dir.Read("x_1.txt"), "old");
 }
 
+TEST(RewrittenCopies, ANameThatLeadsOutOfTheFolderWritesNothing) {
+  TempFolder outer;
+  const std::filesystem::path folder = outer.path() / "copies";
+  std::filesystem::create_directory(folder);
+  for (const std::string& name :
+       std::vector<std::string>{"../x_", "sub/x_", "/tmp/x_", "a..b", std::string("x\0y", 3)}) {
+    int draws = 0;
+    try {
+      WriteCopies(folder.string(), name, 2, 0.0, 1, [&](std::uint64_t) {
+        ++draws;
+        return std::string("text");
+      });
+      ADD_FAILURE() << "accepted " << name;
+    } catch (const EConvertError& e) {
+      const std::string message =
+          "the name \"" + name + "\" is the start of a file name and cannot hold \"/\" or \"..\"";
+      EXPECT_EQ(std::string(e.what()), message.substr(0, message.find('\0')));
+    }
+    EXPECT_EQ(draws, 0);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+  EXPECT_FALSE(outer.Exists("x_1.txt"));
+  EXPECT_EQ(WriteCopies(folder.string(), "", 1, 0.0, 1, [](std::uint64_t) { return "t"; }).saved,
+            1);
+  EXPECT_TRUE(std::filesystem::exists(folder / "1.txt"));
+}
+
 // A draw that only ever gives two different texts: a minimum no third copy
 // can meet saves two, and says so.
 TEST(RewrittenCopies, ABoundNotAllCopiesMeetSavesTheOnesMade) {
@@ -104,6 +132,26 @@ TEST(RewrittenCopies, ABoundNotAllCopiesMeetSavesTheOnesMade) {
             "Only 2 of 4 copies differ from each other by at least 90\u00a0%: those 2 were saved.");
 }
 
+TEST(RewrittenCopies, SavedCopiesAreCheckedForSpelling) {
+  TempFolder dir;
+  auto draw = [](std::uint64_t seed) {
+    return seed % 3 ? std::string("a good copy") : std::string("a bad copy");
+  };
+  std::vector<std::string> checked;
+  const SavedCopies saved =
+      WriteCopies(dir.path().string(), "s", 9, 0.0, 11, draw, [&](const std::string& copy) {
+        checked.push_back(copy);
+        return copy.find("bad") != std::string::npos;
+      });
+  ASSERT_EQ(checked.size(), 9u);  // each saved copy once
+  int bad = 0;
+  for (int i = 1; i <= 9; ++i) {
+    if (dir.Read("s" + std::to_string(i) + ".txt").find("bad") != std::string::npos) ++bad;
+  }
+  EXPECT_EQ(saved.misspelt, bad);
+  EXPECT_GT(bad, 0);
+}
+
 TEST(RewrittenCopies, LinesTellWhatWasSaved) {
   struct Case {
     SavedCopies saved;
@@ -117,6 +165,16 @@ TEST(RewrittenCopies, LinesTellWhatWasSaved) {
       {{3, 1, 1.0, 1.0},
        "Saved 1 copy",
        "Only 1 of 3 copies differ from each other by at least 100\u00a0%: that one was saved."},
+      {{5, 5, 0.0, 0.5, 2},
+       "Saved 5 copies; the closest two differ by 50\u00a0%; 2 hold a misspelt word",
+       ""},
+      {{5, 5, 0.0, 0.5, 1},
+       "Saved 5 copies; the closest two differ by 50\u00a0%; 1 holds a misspelt word",
+       ""},
+      {{5, 5, 0.0, 0.5, 5},
+       "Saved 5 copies; the closest two differ by 50\u00a0%; all hold a misspelt word",
+       ""},
+      {{1, 1, 0.0, 1.0, 1}, "Saved 1 copy; 1 holds a misspelt word", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SavedLine(c.saved), c.line);

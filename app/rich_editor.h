@@ -241,7 +241,9 @@ class RichEditor {
   void SaveToFile(const std::string& path) const;
   void LoadFromFile(const std::string& path);
   std::string SaveToString() const;
-  void LoadFromString(const std::string& content);
+  // The same as loading a stream of `content`; an editor that can read the
+  // string in place (without a stream's copy) does so.
+  virtual void LoadFromString(const std::string& content);
 
   // ---- Undo history. An editor that keeps the user's undo history (the
   // article editor of the program) takes a step here: undoing it brings back

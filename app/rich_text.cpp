@@ -47,6 +47,17 @@ std::u32string RichText::CharsIn(std::size_t start, std::size_t length) const {
   return out;
 }
 
+std::u32string_view RichText::CharsView(std::size_t start, std::size_t length,
+                                        std::u32string& scratch) const {
+  assert(start <= text_.size() && length <= text_.size() - start);
+  const std::span<const char32_t> front = text_.Front();
+  const std::span<const char32_t> back = text_.Back();
+  if (start + length <= front.size()) return {front.data() + start, length};
+  if (start >= front.size()) return {back.data() + (start - front.size()), length};
+  scratch = CharsIn(start, length);
+  return scratch;
+}
+
 bool RichText::Holds(std::size_t start, std::u32string_view text) const {
   if (start > text_.size() || text.size() > text_.size() - start) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -78,7 +89,21 @@ std::size_t RichText::Find(std::u32string_view text, std::size_t from) const {
   return at == npos ? npos : before.size() + at;
 }
 
-std::string RichText::Text() const { return spin::ToUtf8(Chars()); }
+std::string RichText::Text() const {
+  // Straight from the two stretches of the gap buffer, ASCII without a call.
+  std::string out;
+  out.reserve(text_.size());
+  for (const std::span<const char32_t> part : {text_.Front(), text_.Back()}) {
+    for (const char32_t c : part) {
+      if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+      } else {
+        spin::AppendUtf8(out, c);
+      }
+    }
+  }
+  return out;
+}
 
 void RichText::Append(const std::string& text, const CharFormat& format) {
   Append(spin::ToUtf32(text), format);
@@ -132,6 +157,41 @@ void RichText::Replace(std::size_t start, std::size_t length, std::u32string_vie
 
 void RichText::Forget(std::size_t start, std::size_t length) {
   for (std::size_t i = start; i < start + length; ++i) --uses_[ids_[i]];
+}
+
+RichText RichText::FromPlainText(std::string_view text, const CharFormat& format) {
+  std::vector<char32_t> chars;
+  chars.reserve(text.size() + text.size() / 32);
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t c = spin::DecodeUtf8(text, i);
+    if (c != U'\r' && c != U'\n') {
+      chars.push_back(c);
+      continue;
+    }
+    chars.push_back(U'\r');
+    chars.push_back(U'\n');
+    // A line break is one CR, one LF, CR LF or LF CR (NormalizeLineBreaks).
+    if (i < text.size() && text[i] == (c == U'\r' ? '\n' : '\r')) ++i;
+  }
+  const std::size_t size = chars.size();
+  return FromRuns(std::move(chars), {{size, format}});
+}
+
+RichText RichText::FromRuns(std::vector<char32_t>&& chars, const std::vector<FormatRun>& runs) {
+  RichText doc;
+  std::vector<std::uint32_t> ids;
+  ids.reserve(chars.size());
+  for (const FormatRun& run : runs) {
+    if (run.length == 0) continue;
+    const std::uint32_t id = doc.Intern(run.format);
+    doc.uses_[id] += run.length;
+    ids.insert(ids.end(), run.length, id);
+  }
+  assert(ids.size() == chars.size());
+  if (chars.empty()) return doc;
+  doc.ids_.Assign(std::move(ids));
+  doc.text_.Assign(std::move(chars));
+  return doc;
 }
 
 void RichText::Clear() {

@@ -45,6 +45,11 @@ class RichText {
   std::u32string Chars() const;
   // The characters start .. start + length.
   std::u32string CharsIn(std::size_t start, std::size_t length) const;
+  // The same characters without a copy when they lie on one side of the gap
+  // (as a whole document just loaded does), else copied into `scratch`; the
+  // view holds until the document or `scratch` changes.
+  std::u32string_view CharsView(std::size_t start, std::size_t length,
+                                std::u32string& scratch) const;
   char32_t At(std::size_t pos) const { return text_[pos]; }
   // Whether the characters from `start` are `text` (false past the end).
   bool Holds(std::size_t start, std::u32string_view text) const;
@@ -65,6 +70,18 @@ class RichText {
   }
   // UTF-8 text.
   void Append(const std::string& text, const CharFormat& format);
+  // A document of the UTF-8 `text` with its line breaks made CR LF (as
+  // NormalizeLineBreaks makes them), all in `format`: decoded in one pass
+  // into the storage the document keeps, for a whole plain-text file.
+  static RichText FromPlainText(std::string_view text, const CharFormat& format);
+  // A document of `chars`, whose storage it takes over, in the formats of
+  // `runs` (lengths in order, adding up to chars.size()): for readers that
+  // gather a whole file front to back.
+  struct FormatRun {
+    std::size_t length;
+    CharFormat format;
+  };
+  static RichText FromRuns(std::vector<char32_t>&& chars, const std::vector<FormatRun>& runs);
   // Replaces `length` characters from `start` by `piece`, formats and all.
   void Replace(std::size_t start, std::size_t length, const RichText& piece);
   // The characters start .. start + length with their formats.

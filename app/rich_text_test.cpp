@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "spin/utf8.h"
+
 namespace app {
 namespace {
 
@@ -133,10 +135,11 @@ TEST(RichText, RandomEditsMatchPlainReference) {
   ExpectSame(doc, ref, -1);
 }
 
-// Searches that cross the buffer's gap and ranges read across it answer as
-// the plain text does, wherever the last edit left the gap.
-TEST(RichText, FindAndRangesAcrossTheGap) {
-  const std::u32string text = U"ab\r\ncd\r\n\r\nef\r\n";
+// Searches that cross the buffer's gap, ranges read across it (copied or
+// viewed) and the whole text as UTF-8 answer as the plain text does,
+// wherever the last edit left the gap.
+TEST(RichText, FindRangesAndTextAcrossTheGap) {
+  const std::u32string text = U"ab\r\ncd\r\n\u00E9\r\nef\U0001F600\r\n";
   for (std::size_t edit = 0; edit <= text.size(); ++edit) {
     RichText doc;
     doc.Append(text, CharFormat());
@@ -144,6 +147,7 @@ TEST(RichText, FindAndRangesAcrossTheGap) {
     doc.Replace(edit, 0, U"x", CharFormat());
     doc.Replace(edit, 1, U"", CharFormat());
     ASSERT_EQ(doc.Chars(), text);
+    EXPECT_EQ(doc.Text(), spin::ToUtf8(text));
     for (std::u32string_view needle : {U"\r\n", U"\n\r", U"c", U"ef\r\n", U"zz", U"\r\n\r\n"}) {
       for (std::size_t from = 0; from <= text.size() + 1; ++from) {
         EXPECT_EQ(doc.Find(needle, from),
@@ -154,11 +158,75 @@ TEST(RichText, FindAndRangesAcrossTheGap) {
     for (std::size_t start = 0; start <= text.size(); ++start) {
       for (std::size_t length = 0; start + length <= text.size(); ++length) {
         EXPECT_EQ(doc.CharsIn(start, length), text.substr(start, length));
+        std::u32string scratch = U"old";
+        EXPECT_EQ(doc.CharsView(start, length, scratch), text.substr(start, length));
         EXPECT_TRUE(doc.Holds(start, text.substr(start, length)));
       }
       EXPECT_FALSE(doc.Holds(start, text.substr(start) + U"x"));
     }
   }
+}
+
+// A whole plain-text file read in one pass is the document that appending
+// its normalised text makes, and it edits like one.
+TEST(RichText, FromPlainTextIsTheNormalisedTextAppended) {
+  std::mt19937 random(3);
+  std::vector<std::string> texts = {"",
+                                    "a",
+                                    "\r",
+                                    "\n",
+                                    "\r\n",
+                                    "\n\r",
+                                    "\r\r\n\n",
+                                    "x\n\ry\r",
+                                    "caf\u00E9\r\n\U0001F600",
+                                    "bad \xFF\xC3 bytes\n"};
+  const std::string alphabet[] = {"a", "\r", "\n", "\u00E9", "\U0001F600", "\xC3", " "};
+  for (int n = 0; n < 200; ++n) {
+    std::string t;
+    for (std::size_t k = random() % 12; k > 0; --k) t += alphabet[random() % std::size(alphabet)];
+    texts.push_back(t);
+  }
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    RichText appended;
+    appended.Append(NormalizeLineBreaks(text), Coloured(2));
+    RichText read = RichText::FromPlainText(text, Coloured(2));
+    ASSERT_TRUE(read == appended);
+    ASSERT_EQ(read.Chars(), appended.Chars());
+    if (read.Empty()) continue;
+    EXPECT_EQ(read.FormatAt(0), Coloured(2));
+    read.Replace(0, 1, U"z", Coloured(1));
+    appended.Replace(0, 1, U"z", Coloured(1));
+    EXPECT_TRUE(read == appended);
+  }
+}
+
+TEST(RichText, FromRunsIsTheRunsAppended) {
+  const std::u32string text = U"ab\r\n\u00E9\U0001F600cd";
+  struct Case {
+    std::vector<std::size_t> lengths;  // run i in Coloured(i % 3)
+  } cases[] = {{{8}}, {{0, 8}}, {{2, 0, 3, 3}}, {{1, 1, 1, 1, 1, 1, 1, 1}}, {{4, 4, 0}}};
+  for (const Case& c : cases) {
+    RichText appended;
+    std::vector<RichText::FormatRun> runs;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < c.lengths.size(); ++i) {
+      const CharFormat f = Coloured(static_cast<int>(i % 3));
+      appended.Append(std::u32string_view(text).substr(at, c.lengths[i]), f);
+      runs.push_back({c.lengths[i], f});
+      at += c.lengths[i];
+    }
+    RichText built = RichText::FromRuns(std::vector<char32_t>(text.begin(), text.end()), runs);
+    ASSERT_TRUE(built == appended);
+    EXPECT_EQ(built.Runs().size(), appended.Runs().size());
+    // Its bookkeeping of formats holds through edits that drop a format.
+    built.Replace(0, 3, U"", CharFormat());
+    appended.Replace(0, 3, U"", CharFormat());
+    EXPECT_TRUE(built == appended);
+    EXPECT_FALSE(built.ChangesAny([](CharFormat& f) { f.size = f.size; }));
+  }
+  EXPECT_TRUE(RichText::FromRuns({}, {}).Empty());
 }
 
 }  // namespace

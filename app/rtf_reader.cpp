@@ -147,18 +147,39 @@ class Reader {
         ControlSequence();
       } else if (c == '\r' || c == '\n') {
         // Raw line breaks in RTF are layout of the file only.
+      } else if (IsPlainAscii(c) && state_.destination == Destination::kText &&
+                 skip_fallback_ == 0 && !high_surrogate_) {
+        // A stretch of printable ASCII is text as it stands: it goes in at once.
+        const std::size_t start = pos_ - 1;
+        while (pos_ < in_.size() && IsPlainAscii(in_[pos_])) ++pos_;
+        ascii_.assign(in_.begin() + static_cast<std::ptrdiff_t>(start),
+                      in_.begin() + static_cast<std::ptrdiff_t>(pos_));
+        Text(ascii_);
       } else {
         Character(code_page_.Decode(static_cast<unsigned char>(c)));
       }
     }
     Flush();
-    if (last_par_end_ && *last_par_end_ == out_.Size() && out_.Size() >= 2) {
-      out_.Replace(out_.Size() - 2, 2, U"", CharFormat());
+    if (last_par_end_ && *last_par_end_ == chars_.size() && chars_.size() >= 2) {
+      // The last paragraph's break goes: its two characters, from the runs' end.
+      chars_.resize(chars_.size() - 2);
+      for (std::size_t left = 2; left > 0;) {
+        const std::size_t cut = std::min(left, runs_.back().length);
+        runs_.back().length -= cut;
+        left -= cut;
+        if (runs_.back().length == 0) runs_.pop_back();
+      }
     }
-    return WholeLineBreaks(out_);
+    return WholeLineBreaks(RichText::FromRuns(std::move(chars_), runs_));
   }
 
  private:
+  // Printable ASCII other than the RTF syntax characters: in every code page
+  // a character of its own, and never part of a control.
+  static bool IsPlainAscii(char c) {
+    return c >= 0x20 && c < 0x7F && c != '{' && c != '}' && c != '\\';
+  }
+
   // The format of \plain: font and size resolve at output time, because the
   // font table follows the first \plain a document may hold.
   CharFormat Plain() const {
@@ -345,7 +366,7 @@ class Reader {
       f.highlight = n == 0 ? kNoHighlight : TableColor(n).value_or(kNoHighlight);
     } else if (w == "par" || w == "line" || w == "page" || w == "row") {
       Text(U"\r\n");
-      if (w == "par") last_par_end_ = out_.Size() + pending_.size();
+      if (w == "par") last_par_end_ = chars_.size() + pending_.size();
     } else if (w == "tab" || w == "cell") {
       Text(U"\t");
     } else if (w == "emdash") {
@@ -420,6 +441,9 @@ class Reader {
   void Text(std::u32string_view bytes) {
     if (!pending_.empty() && state_.format == pending_raw_) {
       pending_ += bytes;
+      // A long stretch in one format goes into the document in pieces, so
+      // that it is never held twice whole.
+      if (pending_.size() >= kPendingPiece) Flush();
       return;
     }
     CharFormat f = state_.format;
@@ -439,13 +463,20 @@ class Reader {
 
   void Flush() {
     if (pending_.empty()) return;
-    out_.Append(pending_, pending_format_);
+    chars_.insert(chars_.end(), pending_.begin(), pending_.end());
+    if (!runs_.empty() && runs_.back().format == pending_format_) {
+      runs_.back().length += pending_.size();
+    } else {
+      runs_.push_back({pending_.size(), pending_format_});
+    }
     pending_.clear();
   }
 
   // Lone CR or LF bytes (from \'0d or \'0a) become CR LF in their format.
-  static RichText WholeLineBreaks(const RichText& text) {
-    const std::u32string& s = text.Chars();
+  // A text without them (the usual case) is returned as it is, uncopied.
+  static RichText WholeLineBreaks(RichText text) {
+    std::u32string scratch;
+    const std::u32string_view s = text.CharsView(0, text.Size(), scratch);
     bool whole = true;
     for (std::size_t i = 0; i < s.size() && whole; ++i) {
       if (s[i] == '\r') {
@@ -492,7 +523,11 @@ class Reader {
   std::vector<std::optional<Color>> colors_;
   std::optional<int> red_, green_, blue_;
 
-  RichText out_;
+  static constexpr std::size_t kPendingPiece = 1 << 16;
+  // The document so far: its characters, and their formats as runs.
+  std::vector<char32_t> chars_;
+  std::vector<RichText::FormatRun> runs_;
+  std::u32string ascii_;  // a stretch of ASCII on its way to Text
   std::u32string pending_;
   CharFormat pending_format_;
   CharFormat pending_raw_;  // state_.format when pending_format_ was resolved
@@ -506,9 +541,7 @@ bool LooksLikeRtf(const std::string& content) { return content.rfind("{\\rtf", 0
 RichText ReadRtf(const std::string& rtf, const CharFormat& fallback) {
   if (!LooksLikeRtf(rtf)) {
     // Plain text: UTF-8 when it is, else Windows-1252.
-    RichText plain;
-    plain.Append(NormalizeLineBreaks(text::TextFromFileBytes(rtf)), fallback);
-    return plain;
+    return RichText::FromPlainText(text::TextFromFileBytes(rtf), fallback);
   }
   return Reader(rtf, fallback).Read();
 }

@@ -5,15 +5,16 @@
 // workspace_variation.cpp.
 #include "app/workspace.h"
 
-#include <unistd.h>
-
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <exception>
 #include <system_error>
 
 #include "app/atomic_file.h"
 #include "app/marker_style.h"
 #include "app/messages.h"
+#include "app/plain_reason.h"
 #include "spin/marker_set.h"
 #include "spin/random.h"
 #include "text/windows_1252.h"
@@ -25,18 +26,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kAutoSaveName = "temp.rew";
 constexpr const char* kDefaultThesaurus = "default.tdb";
 constexpr const char* kTextFileName = "text.txt";
 
-// Whether a file can be created in folder (tried, not guessed from bits).
-bool FolderWritable(const fs::path& folder) {
-  std::string probe = (folder / ".brakvel-probe.XXXXXX").string();
-  int fd = mkstemp(probe.data());
-  if (fd < 0) return false;
-  close(fd);
-  unlink(probe.c_str());
-  return true;
+// "Restore the article you were writing at 10:42?", with the day when it
+// was not today and the project's name when it had one.
+std::string RestoreQuestion(const OrphanRecovery& orphan) {
+  const auto written = std::chrono::file_clock::to_sys(orphan.written);
+  const std::time_t when = std::chrono::system_clock::to_time_t(written);
+  const std::time_t now = std::time(nullptr);
+  std::tm at{};
+  std::tm today{};
+  localtime_r(&when, &at);
+  localtime_r(&now, &today);
+  char clock[8];
+  std::strftime(clock, sizeof clock, "%H:%M", &at);
+  char day[32];
+  std::strftime(day, sizeof day, "%d %B %Y", &at);
+  const bool same_day = at.tm_year == today.tm_year && at.tm_yday == today.tm_yday;
+  if (orphan.name == RecoverySlot::kUntitled) {
+    return same_day ? fmt::format(kMsgRestoreToday, clock)
+                    : fmt::format(kMsgRestoreOnDay, day, clock);
+  }
+  return same_day ? fmt::format(kMsgRestoreNamed, orphan.name, clock)
+                  : fmt::format(kMsgRestoreNamedOnDay, orphan.name, day, clock);
 }
 
 }  // namespace
@@ -163,6 +176,7 @@ void Workspace::OpenPendingThesaurus() {
   default_thesaurus_pending_ = false;
   try {
     thesaurus_.Open(default_thesaurus_.string(), thesaurus::kThesaurusTable);
+    if (thesaurus_opened_) thesaurus_opened_();
   } catch (const std::exception& e) {
     thesaurus_.Close();
     // Said once here; the lookups of every caret move stay silent.
@@ -179,13 +193,13 @@ void Workspace::OpenDefaultThesaurus() {
 }
 
 void Workspace::ChooseAutoSavePath() {
-  fs::path folder = folders_.program;
-  if (!FolderWritable(folder)) {
-    folder = folders_.data;
-    std::error_code ignored;
-    fs::create_directories(folder, ignored);
+  try {
+    recovery_.Claim(folders_.state);
+  } catch (const std::exception& e) {
+    recovery_problem_ =
+        fmt::format(kMsgRecoveryFolderUnusable, folders_.state.string(), PlainReason(e));
+    ShowMessage(recovery_problem_);
   }
-  auto_save_path_ = folder / kAutoSaveName;
 }
 
 std::vector<fs::path> Workspace::ThesaurusFolders() const {
@@ -209,18 +223,41 @@ void Workspace::ListThesauri() {
 }
 
 void Workspace::Shown() {
-  if (shown_) return;  // only the first showing restores
+  if (shown_) return;  // only the first showing offers recovery files
   shown_ = true;
   Handle([&] {
-    // The automatic save starts only after the restore, so it can never
-    // overwrite a left-over temp.rew before that has been read.
+    article_.SetFocus();
+    // Said again once the window shows: start-up may have said more since.
+    if (!recovery_problem_.empty()) ShowMessage(recovery_problem_);
+    OfferRecoveries();
+    // The automatic save starts only after the offers, so the article it
+    // writes is the one the writer chose to go on with.
     platform_.StartTimer(TimerId::kAutoSave, kAutoSaveIntervalMs);
-    if (!auto_save_path_.empty() && fs::is_regular_file(auto_save_path_)) {
-      std::string content = ReadWholeFile(auto_save_path_);
-      article_.LoadFromString(content);
-    }
     article_.SetFocus();
   });
+}
+
+// Each recovery file of a window that no longer runs is offered in turn,
+// oldest first, until one is restored; a restored one becomes this window's
+// recovery file at once and its old file goes. Files kept stay for the next
+// start.
+void Workspace::OfferRecoveries() {
+  for (const OrphanRecovery& orphan : recovery_.FindOrphans()) {
+    switch (platform_.OfferRestore(RestoreQuestion(orphan))) {
+      case RestoreAnswer::kKeep:
+        continue;
+      case RestoreAnswer::kDiscard:
+        RecoverySlot::Discard(orphan);
+        continue;
+      case RestoreAnswer::kRestore:
+        break;
+    }
+    article_.LoadFromString(ReadWholeFile(orphan.path));
+    saved_text_.clear();  // nothing of it is saved: it counts as changed
+    AutoSave();
+    if (recovery_.Written()) RecoverySlot::Discard(orphan);
+    return;
+  }
 }
 
 void Workspace::OnTimer(TimerId id) {
@@ -238,20 +275,69 @@ void Workspace::OnTimer(TimerId id) {
   });
 }
 
+// A changed article is written; an unchanged one is in its project file (or
+// empty), so there is nothing to recover and the recovery file goes.
 void Workspace::AutoSave() {
-  if (closed_ || auto_save_path_.empty()) return;
-  WriteFileAtomically(auto_save_path_, article_.SaveToString());
+  if (closed_ || !recovery_.Claimed()) return;
+  if (!ArticleChanged()) {
+    recovery_.Remove();
+    return;
+  }
+  try {
+    recovery_.Write(article_.SaveToString());
+  } catch (const std::exception& e) {
+    auto_save_failed_ = true;
+    ShowMessage(fmt::format(kMsgRecoveryNotWritten, PlainReason(e)));
+    return;
+  }
+  if (auto_save_failed_) {
+    auto_save_failed_ = false;
+    ShowMessage("");
+  }
+}
+
+bool Workspace::AutoSaveNow() {
+  AutoSave();
+  return !auto_save_failed_;
+}
+
+bool Workspace::QueryClose() {
+  if (close_approved_) return true;
+  bool approved = false;
+  try {
+    switch (Ask()) {
+      case AskAnswer::kCancel:
+        break;
+      case AskAnswer::kYes:
+        // Only a save that went through; a cancelled save dialog keeps the
+        // window open.
+        approved = !ArticleChanged();
+        break;
+      case AskAnswer::kNo:
+        discard_chosen_ = true;
+        approved = true;
+        break;
+      case AskAnswer::kNotAsked:
+        approved = true;
+        break;
+    }
+  } catch (const std::exception& e) {
+    ShowMessage(fmt::format(kMsgNotSaved, PlainReason(e)));
+  }
+  close_approved_ = approved;
+  return approved;
 }
 
 void Workspace::Close() {
   if (closed_) return;
-  closed_ = true;
   platform_.StopTimer(TimerId::kAutoSave);
   platform_.StopTimer(TimerId::kHideSavePanel);
-  if (!auto_save_path_.empty()) {
-    std::error_code ignored;
-    fs::remove(auto_save_path_, ignored);
-  }
+  // A window that goes without the writer's word (the session killed it,
+  // the program was told to quit) keeps its latest text for the next start.
+  const bool nothing_to_recover = discard_chosen_ || !ArticleChanged();
+  if (!nothing_to_recover) Handle([&] { AutoSave(); });
+  closed_ = true;
+  recovery_.Release(nothing_to_recover);
 }
 
 // ---- Page bar
@@ -366,6 +452,9 @@ void Workspace::ClearVariationPanel() {
 }
 
 void Workspace::ArticleContentChanged() {
+  // A close that was agreed to and did not happen asks again next time.
+  close_approved_ = false;
+  discard_chosen_ = false;
   // An emptied article starts new typing black and unformatted again.
   // The reset raises this event again (some editors report clearing an
   // empty text as a change); the guard keeps it from recursing.

@@ -21,8 +21,10 @@
 //      every editor the platform's clipboard, so the editors' own cut, copy
 //      and paste (the context menus) go through the desktop clipboard.
 //   2. Call Start() when the main window is created, Shown() when it is
-//      first shown, OnTimer(id) when a platform timer fires, and Close() when
-//      the main window closes by any means (it deletes temp.rew). A window
+//      first shown, OnTimer(id) when a platform timer fires. Before the
+//      window closes by any means (the window manager, a key, the session's
+//      end), ask QueryClose() whether it may; call Close() when it does
+//      close. A window
 //      that paints before the thesaurus is read starts with
 //      DefaultThesaurus::kOpenWhenNeeded and calls OpenDefaultThesaurus()
 //      after its first paint.
@@ -49,8 +51,10 @@
 #include <vector>
 
 #include "app/platform.h"
+#include "app/recovery_slot.h"
 #include "app/rewritten_copies.h"
 #include "app/rich_editor.h"
+#include "app/sense_view.h"
 #include "spin/caret_scan.h"
 #include "thesaurus/thesaurus_access.h"
 #include "thesaurus/word_candidates.h"
@@ -60,8 +64,8 @@ namespace app {
 // The folders a workspace works with, known to the program at launch.
 struct WorkspaceFolders {
   std::filesystem::path program;  // folder of the executable
-  std::filesystem::path data;     // the user's data folder: temp.rew goes
-                                  // here when `program` cannot be written
+  std::filesystem::path state;    // the user's state folder: every window's
+                                  // recovery file (app/recovery_slot.h)
   std::filesystem::path launch;   // working directory at launch ("text.txt")
   // Further folders of thesauri, searched after `program` in this order (the
   // installed data folder, then the user's); a name found earlier wins.
@@ -148,9 +152,21 @@ class Workspace {
   // auto-spin or a switch of thesaurus has come first, and looks the text
   // under the caret up in it; the window calls it once it is painted.
   void OpenDefaultThesaurus();
-  void Shown();  // first shown: restore temp.rew, focus the article
+  // First shown: offers back the recovery files of windows that no longer
+  // run, focuses the article and starts the automatic save.
+  void Shown();
   void OnTimer(TimerId id);
-  void Close();  // any way of closing: deletes temp.rew; idempotent
+  // Whether the window may close: asks to save a changed article; true
+  // after "No" or a save that went through, false after "Cancel", a
+  // cancelled save dialog or a save that failed. Once true, it stays true
+  // without asking again.
+  bool QueryClose();
+  // Writes the automatic save now (the session is ending); false when it
+  // could not be written, which the status line says.
+  bool AutoSaveNow();
+  // Any way of closing; idempotent. The recovery file goes only when there
+  // is nothing to recover: the article is saved, or the writer said "No".
+  void Close();
 
   // ---- Page bar and About links
   void ShowEditPage();
@@ -166,7 +182,8 @@ class Workspace {
   void SaveProject();
   // Shows the save prompt when the article changed since it was last saved,
   // opened or started; "Yes" runs SaveProject before returning (and a save
-  // that fails throws out of Ask, ending its caller).
+  // that fails throws out of Ask, ending its caller). A prompt closed
+  // without an answer (Escape, its window closed) is "Cancel".
   AskAnswer Ask();
   bool ArticleChanged() const;
   // The close zone of the window-buttons picture: asks, then closes the
@@ -191,6 +208,12 @@ class Workspace {
   // when a file cannot be written (the files written so far stay).
   SavedCopies SaveCopies(const std::string& folder, const std::string& name, int count,
                          double minDifference = 0.0);
+  // How a saved copy is checked for misspelt words (the front end's spell
+  // check); without it the save report says nothing of spelling.
+  void SetCopySpelling(CopySpelling spelling) { copy_spelling_ = std::move(spelling); }
+  // Runs after every thesaurus file opened (the default one, a switch), so
+  // that what follows the thesaurus' language can follow it.
+  void SetThesaurusOpened(std::function<void()> opened) { thesaurus_opened_ = std::move(opened); }
 
   // ---- Search box and font size
   void SetSearchText(const std::string& text);  // runs the search
@@ -252,8 +275,9 @@ class Workspace {
   const std::string& SavedText() const { return saved_text_; }
   const TargetSpan& Target() const { return target_; }
   const std::filesystem::path& ProgramFolder() const { return folders_.program; }
-  // Where the automatic save goes; known after Start().
-  const std::filesystem::path& AutoSavePath() const { return auto_save_path_; }
+  // Where the automatic save goes; known after Start() (empty when the state
+  // folder cannot be used).
+  std::filesystem::path AutoSavePath() const { return recovery_.Path(); }
   // The format new typing in an empty article starts with (black).
   const CharFormat& ArticleDefaultFormat() const { return default_format_; }
 
@@ -281,7 +305,8 @@ class Workspace {
   // Thesaurus panel.
   void ShowSynonymView();
   void FindSynonymSenses(const std::string& word);
-  void ShowHeadword();
+  void ShowSenseView();
+  void ShowHeadword(const std::string& headword);
   void SynonymViewMouseUp();
   void OpenThesaurus(const std::string& path);
   // Variation editing.
@@ -298,6 +323,7 @@ class Workspace {
   void ListThesauri();
   std::vector<std::filesystem::path> ThesaurusFolders() const;
   void AutoSave();
+  void OfferRecoveries();
   void SetPage(Page page);
   void RefreshScrollBars(RichEditor& editor);
   void ClearVariationPanel();
@@ -326,7 +352,11 @@ class Workspace {
 
   WorkspaceFlags flags_;
   WorkspaceView view_;
-  std::filesystem::path auto_save_path_;
+  RecoverySlot recovery_;
+  bool discard_chosen_ = false;  // the writer said "No" to saving on close
+  bool close_approved_ = false;
+  bool auto_save_failed_ = false;
+  std::string recovery_problem_;                        // why there is no recovery file, if so
   std::vector<std::filesystem::path> thesaurus_paths_;  // one per view_.thesauri entry
   std::filesystem::path default_thesaurus_;
   bool default_thesaurus_pending_ = false;
@@ -340,9 +370,12 @@ class Workspace {
   // Selection under the caret and variation editing.
   Color caret_colour_ = kBlack;
   std::vector<std::string> multiline_options_;
+  CopySpelling copy_spelling_;
+  std::function<void()> thesaurus_opened_;
   std::vector<std::string> synonym_list_;
   thesaurus::WordCandidates synonym_senses_;
-  std::vector<int> article_matches_;  // of the last search, increasing
+  std::vector<SenseViewItem> sense_items_;  // the alternatives the synonym view shows by sense
+  std::vector<int> article_matches_;        // of the last search, increasing
   std::string headword_;
   bool panel_fill_pending_ = false;  // a press cleared the panel, nothing refilled it yet
   bool filling_panel_ = false;       // the caret's text is being put into the panel

@@ -150,10 +150,13 @@ SavedCopies Workspace::SaveCopies(const std::string& folder, const std::string& 
   // away for being too close does not change the ones after it.
   const std::uint64_t runSeed =
       (std::uint64_t{spin::RandomIndex(0xFFFFFFFFu)} << 32) | spin::RandomIndex(0xFFFFFFFFu);
-  return WriteCopies(folder, name, count, minDifference, runSeed, [&](std::uint64_t seed) {
-    spin::SeedRandom(seed);
-    return RewriteOnce(text);
-  });
+  return WriteCopies(
+      folder, name, count, minDifference, runSeed,
+      [&](std::uint64_t seed) {
+        spin::SeedRandom(seed);
+        return RewriteOnce(text);
+      },
+      copy_spelling_);
 }
 
 }  // namespace app

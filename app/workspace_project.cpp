@@ -26,9 +26,9 @@ AskAnswer Workspace::Ask() {
       SaveProjectOrThrow();
       return AskAnswer::kYes;
     case PromptAnswer::kCancel:
+    case PromptAnswer::kClosed:
       return AskAnswer::kCancel;
     case PromptAnswer::kNo:
-    case PromptAnswer::kClosed:
       break;
   }
   return AskAnswer::kNo;
@@ -45,6 +45,7 @@ void Workspace::SaveProjectOrThrow() {
   RemoveHighlight(article_);
   WriteFileAtomically(*path, article_.SaveToString());
   saved_text_ = article_.Text();
+  recovery_.SetProject(*path);
 }
 
 void Workspace::ClearProjectEditors() {
@@ -56,7 +57,8 @@ void Workspace::ClearProjectEditors() {
 
 void Workspace::OpenProject() {
   Handle([&] {
-    if (Ask() == AskAnswer::kCancel) return;
+    const AskAnswer answer = Ask();
+    if (answer == AskAnswer::kCancel || (answer == AskAnswer::kYes && ArticleChanged())) return;
     std::optional<std::string> path = platform_.ShowOpenDialog(kOpenProjectDialog);
     if (!path) return;
     // Read before anything is cleared: a file that cannot be read leaves the
@@ -71,35 +73,24 @@ void Workspace::OpenProject() {
       throw;
     }
     saved_text_ = article_.Text();
+    recovery_.SetProject(*path);
   });
 }
 
 void Workspace::NewProject() {
   Handle([&] {
     AskAnswer answer = Ask();
-    // After "Yes" the project was saved and stays open; a second "New
-    // project" finds it unchanged and clears it.
-    if (answer == AskAnswer::kCancel || answer == AskAnswer::kYes) return;
+    // After "Yes" a new project starts once the save went through.
+    if (answer == AskAnswer::kCancel || (answer == AskAnswer::kYes && ArticleChanged())) return;
     ClearProjectEditors();
     saved_text_.clear();
+    recovery_.SetProject({});
   });
 }
 
 void Workspace::CloseZoneClicked() {
   Handle([&] {
-    switch (Ask()) {
-      case AskAnswer::kCancel:
-        return;
-      case AskAnswer::kYes:
-        // Close only when the save went through; a cancelled save dialog
-        // keeps the window open.
-        if (ArticleChanged()) return;
-        break;
-      case AskAnswer::kNo:
-      case AskAnswer::kNotAsked:
-        break;
-    }
-    platform_.CloseMainWindow();
+    if (QueryClose()) platform_.CloseMainWindow();
   });
 }
 

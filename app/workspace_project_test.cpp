@@ -54,8 +54,18 @@ TEST_F(ProjectTest, SavePromptDecisions) {
        "typed",
        {}},
       {"changed: no clears", "typed", {kNew}, {P::kNo}, {}, {}, 1, 0, false, "", {}},
-      {"prompt closed counts as no", "typed", {kNew}, {P::kClosed}, {}, {}, 1, 0, false, "", {}},
-      {"yes on new saves and keeps; next new clears unasked",
+      {"prompt closed counts as cancel",
+       "typed",
+       {kNew},
+       {P::kClosed},
+       {},
+       {},
+       1,
+       0,
+       false,
+       "typed",
+       {}},
+      {"yes on new saves and starts a new project; next new does not ask",
        "typed",
        {kNew, kNew},
        {P::kYes},
@@ -77,14 +87,14 @@ TEST_F(ProjectTest, SavePromptDecisions) {
        true,
        "typed",
        {"b.rew"}},
-      {"yes, save dialog cancelled: open goes on",
+      {"yes, save dialog cancelled: open stops",
        "typed",
        {kOpen},
        {P::kYes},
        {std::nullopt},
        {std::nullopt},
        1,
-       1,
+       0,
        false,
        "typed",
        {}},
@@ -184,16 +194,19 @@ TEST_F(ProjectTest, SaveDialogAndOpenDialogLookLikeTheDesktops) {
             "Article rewriter file , text files (.rew .txt)|*.rew;*.txt");
 }
 
-TEST_F(ProjectTest, RestoredAutoSaveCountsAsChanged) {
-  ws.reset();  // closing it would delete the file written below
+TEST_F(ProjectTest, RestoredRecoveryFileCountsAsChanged) {
+  ws.reset();
   MemoryEditor before;
   before.SetText("restored");
-  program.Write("temp.rew", before.SaveToString());
-  Make();
-  ws->Start();
-  ws->Shown();
-  ws->NewProject();  // closed prompt: counts as "No"
+  LeaveOrphan(before.SaveToString());
+  platform.restore_answers.push_back(RestoreAnswer::kRestore);
+  StartAndShow();
+  ASSERT_EQ(article.Text(), "restored");
+  ws->NewProject();  // closed prompt: counts as "Cancel"
   EXPECT_EQ(platform.prompts_shown, 1);
+  EXPECT_EQ(article.Text(), "restored");
+  platform.prompt_answers.push_back(PromptAnswer::kNo);
+  ws->NewProject();
   EXPECT_EQ(article.Text(), "");
 }
 
@@ -286,7 +299,7 @@ TEST_F(ProjectTest, ContentTheEditorCannotLoadLeavesTheArticleAsItWas) {
   ws.reset();
   PickyEditor picky(&focus);
   Workspace workspace({picky, synonyms, variations, result}, platform, thesaurus,
-                      {program.path(), DataFolder(), launch.path(), {}});
+                      {program.path(), StateFolder(), launch.path(), {}});
   workspace.Start();
   picky.TypeText("precious");
   Colour(picky, 0, 3, Rgb(0, 0, 255));

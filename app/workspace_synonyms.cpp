@@ -1,5 +1,6 @@
 // The thesaurus panel: the lookup of the text under the caret and the
-// synonym view (list or joined, with the headword line above), the click on
+// synonym view (list or joined, or by sense for a thesaurus with senses,
+// with the headword line above), the click on
 // a synonym that adds it to the variation panel, the two display options and
 // the choice of thesaurus file.
 #include <algorithm>
@@ -22,6 +23,7 @@ namespace app {
 namespace {
 
 constexpr const char* kSwitchedTable = "Table";
+constexpr Color kSenseHeadingColour = Rgb(105, 105, 105);
 
 // The user's order without regard to case: the database engine's collation.
 int UserOrderIgnoringCase(std::string_view a, std::string_view b) {
@@ -87,13 +89,39 @@ void Workspace::FindSynonymSenses(const std::string& word) {
 
 void Workspace::ShowSynonymView() {
   synonyms_.Clear();
+  sense_items_.clear();
+  if (!synonym_senses_.candidates.empty()) {
+    ShowSenseView();
+    return;
+  }
   synonyms_.SetText(
       thesaurus::FormatSynonyms(synonym_list_, view_.show_as_list, UserOrderIgnoringCase));
-  if (!synonym_list_.empty()) ShowHeadword();
+  if (!synonym_list_.empty()) ShowHeadword(headword_);
 }
 
-void Workspace::ShowHeadword() {
-  const std::string line = synonym_list_.empty() ? std::string() : spin::TrimControls(headword_);
+// The alternatives by sense, under the headword line; the headings grey and
+// bold. A word that only its dictionary form found has that form as its
+// headword.
+void Workspace::ShowSenseView() {
+  const SenseView view = FormatSenseView(synonym_senses_, view_.show_as_list);
+  synonyms_.SetText(view.text);
+  for (const SenseViewItem& heading : view.headings) {
+    synonyms_.Select(heading.start, heading.end - heading.start);
+    synonyms_.SetSelBold(true);
+    synonyms_.SetSelColor(kSenseHeadingColour);
+  }
+  const int before = synonyms_.TextLength();
+  ShowHeadword(synonym_list_.empty() ? synonym_senses_.headword : headword_);
+  const int shift = synonyms_.TextLength() - before;
+  sense_items_ = view.items;
+  for (SenseViewItem& item : sense_items_) {
+    item.start += shift;
+    item.end += shift;
+  }
+}
+
+void Workspace::ShowHeadword(const std::string& headword) {
+  const std::string line = spin::TrimControls(headword);
   synonyms_.InsertLine(0, line);
   synonyms_.Select(0, static_cast<int>(spin::CharCount(line)));
   synonyms_.SetSelBold(true);
@@ -105,6 +133,16 @@ void Workspace::SynonymViewMouseUp() {
   const std::string text = synonyms_.Text();
   const int caret = synonyms_.SelStart();
   if (text.empty() || synonyms_.LineFromChar(caret) == 0) return;  // the headword line
+  if (!sense_items_.empty()) {
+    // By sense: the alternative under the click, in the word's form, without
+    // the view's marks; headings add nothing.
+    const SenseViewItem* clicked = SenseItemAt(sense_items_, caret);
+    if (!clicked) return;
+    variations_.AppendLine(clicked->text);
+    variations_.SetFocus();
+    if (!flags_.multiline_mode) ApplyVariation(VariationPanelLines());
+    return;
+  }
   std::string item = EntryAt(synonym_list_, view_.show_as_list, text, caret);
   if (item.empty()) item = spin::ItemAt(text, caret, spin::ListDelims);
   item = spin::TrimControls(item);
@@ -134,6 +172,7 @@ void Workspace::OpenThesaurus(const std::string& path) {
   default_thesaurus_pending_ = false;  // the writer's choice comes first
   thesaurus_.Close();
   thesaurus_.Open(path, kSwitchedTable);
+  if (thesaurus_opened_) thesaurus_opened_();
 }
 
 void Workspace::SelectThesaurus(int index) {

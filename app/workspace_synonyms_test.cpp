@@ -40,7 +40,7 @@ class SynonymsTest : public WorkspaceTest {
     talc.Close();
     ws = std::make_unique<Workspace>(
         WorkspaceEditors{article, synonyms, variations, result}, platform, talc,
-        WorkspaceFolders{program.path(), DataFolder(), launch.path(), std::move(thesauri)});
+        WorkspaceFolders{program.path(), StateFolder(), launch.path(), std::move(thesauri)});
     ws->Start(when);
     ws->Shown();
   }
@@ -102,6 +102,19 @@ TEST_F(SynonymsTest, ClickedSynonymBecomesAnOptionOfTheGroup) {
   EXPECT_EQ(variations.Text(), "happy\r\nGlad\r\nmerry");
   EXPECT_EQ(article.Text(), "so <happy~glad~merry> today");
   EXPECT_TRUE(variations.Focused());
+}
+
+TEST_F(SynonymsTest, EveryThesaurusOpenedIsTold) {
+  Restart({}, Workspace::DefaultThesaurus::kOpenWhenNeeded);
+  int opened = 0;
+  ws->SetThesaurusOpened([&] { ++opened; });
+  ws->OpenDefaultThesaurus();
+  EXPECT_EQ(opened, 1);
+  ws->SelectThesaurus(IndexOf("other"));
+  EXPECT_EQ(opened, 2);
+  std::filesystem::remove(program / "other.tdb");
+  ws->SelectThesaurus(IndexOf("other"));  // fails: nothing opened
+  EXPECT_EQ(opened, 2);
 }
 
 // An entry whose note holds a comma is added whole, from anywhere in it.
@@ -320,7 +333,7 @@ class SynonymSensesTest : public WorkspaceTest {
   void Start(thesaurus::ThesaurusAccess& thesaurus) {
     ws = std::make_unique<Workspace>(
         WorkspaceEditors{article, synonyms, variations, result}, platform, thesaurus,
-        WorkspaceFolders{program.path(), DataFolder(), launch.path(), {}});
+        WorkspaceFolders{program.path(), StateFolder(), launch.path(), {}});
     ws->Start(Workspace::DefaultThesaurus::kOpenNow);
     ws->Shown();
   }
@@ -341,6 +354,37 @@ TEST_F(SynonymSensesTest, SensesOfTheWordWhereItStands) {
   EXPECT_EQ(texts, (std::vector<std::string>{"dashes", "sprints"}));
   // The view's list is the old one, from the table.
   EXPECT_EQ(ws->SynonymList().size(), 0u);  // "runs" is no headword of the table
+}
+
+// The view by sense: the noun's sense hidden, the verb's headed by its part
+// of speech and first terms, its broader term marked; a click adds the term
+// in the word's form, a heading adds nothing.
+TEST_F(SynonymSensesTest, TheViewShowsTheFittingSensesAndAddsTermsInTheWordsForm) {
+  WithSenses broader{talc, {{"run", "n\tssprint\tbrace\r\nv\tssprint\tsdash\tbmove"}}};
+  Start(broader);
+  article.SetText("She runs daily.");
+  Click(article, 6);
+  ASSERT_EQ(synonyms.LineCount(), 3);
+  EXPECT_EQ(synonyms.Line(0), "run");  // found by its dictionary form
+  EXPECT_EQ(synonyms.Line(1), "verb: sprint, dash, move");
+  const std::string alternatives = synonyms.Line(2);
+  for (const char* shown : {"sprints", "dashes", "moves (broader)"}) {
+    EXPECT_NE(alternatives.find(shown), std::string::npos) << shown << " in " << alternatives;
+  }
+  EXPECT_EQ(synonyms.Text().find("race"), std::string::npos);
+  const int line2 = static_cast<int>(synonyms.Text().find(alternatives));
+
+  Click(synonyms, static_cast<int>(synonyms.Text().find("verb")) + 2);  // a heading
+  EXPECT_EQ(variations.Text(), "runs");
+  Click(synonyms, line2 + static_cast<int>(alternatives.find("(broader)")) + 3);
+  EXPECT_EQ(variations.Text(), "runs\r\nmoves");
+  Click(synonyms, line2 + static_cast<int>(alternatives.find("sprints")) + 1);
+  EXPECT_EQ(article.Text(), "She <runs~moves~sprints> daily.");
+
+  // As a list: one alternative a line under the heading.
+  ws->SetShowAsList(true);
+  EXPECT_EQ(synonyms.Line(1), "verb: sprint, dash, move");
+  EXPECT_EQ(synonyms.LineCount(), 5);
 }
 
 TEST_F(SynonymSensesTest, NoSensesWithoutTheirTable) {

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <regex>
 
 #include "app/testing/workspace_fixture.h"
 #include "spin/caret_scan.h"
@@ -76,7 +80,10 @@ TEST_F(WorkspaceTest, StartUpRunsInOrderAndLeavesAnEmptyEditPage) {
   EXPECT_EQ(article.SelLength(), 0);
   EXPECT_TRUE(article.HideSelection());
   EXPECT_EQ(article.DefaultFormat().color, kBlack);
-  EXPECT_EQ(ws->AutoSavePath(), program / "temp.rew");
+  EXPECT_EQ(ws->AutoSavePath().parent_path(), StateFolder());
+  EXPECT_TRUE(std::regex_match(ws->AutoSavePath().filename().string(),
+                               std::regex("untitled-[0-9a-f]{8}\\.rew")))
+      << ws->AutoSavePath();
 }
 
 TEST_F(WorkspaceTest, StartUpWithoutThesaurusOrTextFileCompletes) {
@@ -86,100 +93,230 @@ TEST_F(WorkspaceTest, StartUpWithoutThesaurusOrTextFileCompletes) {
   EXPECT_TRUE(ws->View().thesauri.empty());
   EXPECT_EQ(result.Text(), "");
   EXPECT_EQ(ws->View().page, Page::kEdit);
-  EXPECT_EQ(ws->AutoSavePath(), program / "temp.rew");
+  EXPECT_FALSE(ws->AutoSavePath().empty());
   EXPECT_FALSE(ws->Flags().options_shown);
 }
 
-TEST_F(WorkspaceTest, LeftOverAutoSaveIsRestoredCountsAsChangedAndGoesOnClose) {
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The recovery files in the state folder, by file name.
+std::vector<std::string> RecoveryFiles(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec))
+    if (entry.path().extension() == ".rew") names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A recovery file left by a window that ended is offered, never loaded
+// unasked: restored (with its colours, as a changed article, and taken
+// over as this window's own), discarded, or kept for the next start.
+TEST_F(WorkspaceTest, RecoveryFilesOfEndedWindowsAreOfferedBack) {
   MemoryEditor before;
   before.SetText("kept article");
   Colour(before, 0, 4, Rgb(0, 0, 255));
-  program.Write("temp.rew", before.SaveToString());
-
-  StartAndShow();
-  EXPECT_EQ(article.Text(), "kept article");
-  article.Select(0, 1);
-  EXPECT_EQ(article.SelColor(), Rgb(0, 0, 255));
-  EXPECT_TRUE(article.Focused());
-  EXPECT_TRUE(ws->ArticleChanged());
-  EXPECT_TRUE(platform.TimerRunning(TimerId::kAutoSave));
-  EXPECT_EQ(platform.running_timers[TimerId::kAutoSave], 10000);
-
-  // Showing the window again (after a minimise) restores nothing.
-  article.SetText("edited since");
-  ws->Shown();
-  EXPECT_EQ(article.Text(), "edited since");
-
-  ws->Close();
-  EXPECT_FALSE(program.Exists("temp.rew"));
-  EXPECT_FALSE(platform.TimerRunning(TimerId::kAutoSave));
+  const struct {
+    const char* name;
+    std::optional<RestoreAnswer> answer;  // none: the offer closed unanswered
+    std::string article;
+    bool orphan_stays;
+  } cases[] = {
+      {"restore", RestoreAnswer::kRestore, "kept article", false},
+      {"discard", RestoreAnswer::kDiscard, "", false},
+      {"keep", RestoreAnswer::kKeep, "", true},
+      {"closed", std::nullopt, "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ws.reset();
+    fs::remove_all(StateFolder());
+    platform = testing::ScriptedPlatform{};
+    article.Clear();
+    const fs::path orphan = LeaveOrphan(before.SaveToString());
+    if (c.answer) platform.restore_answers.push_back(*c.answer);
+    StartAndShow();
+    ASSERT_EQ(platform.restore_questions.size(), 1u);
+    EXPECT_TRUE(std::regex_match(platform.restore_questions[0],
+                                 std::regex("Restore the article you were writing at "
+                                            "[0-2][0-9]:[0-5][0-9]\\?")))
+        << platform.restore_questions[0];
+    EXPECT_EQ(article.Text(), c.article);
+    EXPECT_EQ(fs::exists(orphan), c.orphan_stays);
+    EXPECT_TRUE(article.Focused());
+    EXPECT_EQ(platform.running_timers[TimerId::kAutoSave], 10000);
+    if (c.article.empty()) continue;
+    article.Select(0, 1);
+    EXPECT_EQ(article.SelColor(), Rgb(0, 0, 255));
+    EXPECT_TRUE(ws->ArticleChanged());
+    // Taken over at once: a second crash still finds it.
+    MemoryEditor own;
+    own.LoadFromString(ReadFile(ws->AutoSavePath()));
+    EXPECT_EQ(own.Text(), "kept article");
+    // Showing the window again (after a minimise) offers nothing more.
+    ws->Shown();
+    EXPECT_EQ(platform.restore_questions.size(), 1u);
+  }
 }
 
-TEST_F(WorkspaceTest, PlainTextAutoSaveIsRestoredAsText) {
-  program.Write("temp.rew", "not rich text\r\nsecond line");
+// Named after the project, with the day when it was not today; several are
+// offered oldest first until one is restored.
+TEST_F(WorkspaceTest, OffersNameTheProjectAndTheDayAndStopAtTheFirstRestored) {
+  ws.reset();
+  const fs::path old = LeaveOrphan("old draft", "/home/w/story.rew");
+  fs::last_write_time(old, fs::last_write_time(old) - std::chrono::hours(24 * 40));
+  const fs::path newer = LeaveOrphan("newer draft");
+  const fs::path newest = LeaveOrphan("newest draft");
+  platform.restore_answers = {RestoreAnswer::kKeep, RestoreAnswer::kRestore};
   StartAndShow();
-  EXPECT_EQ(article.Text(), "not rich text\r\nsecond line");
+  ASSERT_EQ(platform.restore_questions.size(), 2u);
+  EXPECT_TRUE(std::regex_match(platform.restore_questions[0],
+                               std::regex("Restore the article \"story\" you were writing on "
+                                          "[0-9]{2} [A-Za-z]+ [0-9]{4} at [0-9:]{5}\\?")))
+      << platform.restore_questions[0];
+  EXPECT_EQ(article.Text(), "newer draft");
+  EXPECT_TRUE(fs::exists(old));
+  EXPECT_FALSE(fs::exists(newer));
+  EXPECT_TRUE(fs::exists(newest));  // not offered: one article per window
 }
 
-TEST_F(WorkspaceTest, AutoSaveWritesTheArticleWithHighlightingEveryTick) {
+// Two windows at once: separate files, neither offered the other's.
+TEST_F(WorkspaceTest, RunningWindowsKeepSeparateRecoveryFiles) {
   StartAndShow();
+  article.SetText("first window");
+  ws->OnTimer(TimerId::kAutoSave);
+  MemoryEditor article2, synonyms2, variations2, result2;
+  testing::ScriptedPlatform platform2;
+  Workspace second({article2, synonyms2, variations2, result2}, platform2, thesaurus,
+                   {program.path(), StateFolder(), launch.path(), {}});
+  second.Start();
+  second.Shown();
+  EXPECT_TRUE(platform2.restore_questions.empty());
+  EXPECT_EQ(article2.Text(), "");
+  EXPECT_NE(second.AutoSavePath(), ws->AutoSavePath());
+  article2.SetText("second window");
+  second.OnTimer(TimerId::kAutoSave);
+  ws->OnTimer(TimerId::kAutoSave);
+  MemoryEditor saved;
+  saved.LoadFromString(ReadFile(ws->AutoSavePath()));
+  EXPECT_EQ(saved.Text(), "first window");
+  saved.LoadFromString(ReadFile(second.AutoSavePath()));
+  EXPECT_EQ(saved.Text(), "second window");
+  EXPECT_EQ(RecoveryFiles(StateFolder()).size(), 2u);
+}
+
+// The recovery file holds a changed article (with its highlighting) and
+// follows the project's name; an unchanged one needs none.
+TEST_F(WorkspaceTest, AutoSaveWritesAChangedArticleUnderTheProjectsName) {
+  StartAndShow();
+  ws->OnTimer(TimerId::kAutoSave);
+  EXPECT_TRUE(RecoveryFiles(StateFolder()).empty());  // nothing typed yet
   article.SetText("cat and dog");
   ws->SetSearchText("cat");
   ws->OnTimer(TimerId::kAutoSave);
-
   MemoryEditor saved;
-  saved.LoadFromString(program.Read("temp.rew"));
+  saved.LoadFromString(ReadFile(ws->AutoSavePath()));
   EXPECT_EQ(saved.Text(), "cat and dog");
   EXPECT_EQ(testing::WorkspaceTest::Highlights(saved), "xxx........");
 
-  article.SetText("changed");
+  platform.save_answers.push_back((out / "story.rew").string());
+  ws->SaveProject();
   ws->OnTimer(TimerId::kAutoSave);
-  saved.LoadFromString(program.Read("temp.rew"));
-  EXPECT_EQ(saved.Text(), "changed");
-
-  // Closing by any means deletes it, and a late tick does not bring it back.
-  ws.reset();
-  EXPECT_FALSE(program.Exists("temp.rew"));
+  EXPECT_TRUE(RecoveryFiles(StateFolder()).empty());  // saved: nothing to recover
+  article.SetText("changed after the save");
+  ws->OnTimer(TimerId::kAutoSave);
+  const std::vector<std::string> files = RecoveryFiles(StateFolder());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].rfind("story-", 0), 0u) << files[0];
 }
 
-TEST_F(WorkspaceTest, LateTickAfterCloseWritesNothing) {
+// How the window ends decides whether its recovery file stays: only the
+// writer's "No" or a save lets it go.
+TEST_F(WorkspaceTest, RecoveryFileGoesOnlyWhenNothingIsLeftToRecover) {
+  const struct {
+    const char* name;
+    bool typed;
+    std::optional<PromptAnswer> prompt;  // asked through QueryClose
+    std::optional<std::string> save;
+    bool close_allowed;
+    bool file_stays;
+  } cases[] = {
+      {"nothing typed", false, std::nullopt, std::nullopt, true, false},
+      {"ended without asking", true, std::nullopt, std::nullopt, true, true},
+      {"no", true, PromptAnswer::kNo, std::nullopt, true, false},
+      {"yes and saved", true, PromptAnswer::kYes, "s.rew", true, false},
+      {"yes, save cancelled", true, PromptAnswer::kYes, std::nullopt, false, true},
+      {"cancel", true, PromptAnswer::kCancel, std::nullopt, false, true},
+      {"prompt closed", true, PromptAnswer::kClosed, std::nullopt, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ws.reset();
+    fs::remove_all(StateFolder());
+    platform = testing::ScriptedPlatform{};
+    article.Clear();
+    StartAndShow();
+    if (c.typed) article.SetText("unsaved work");
+    ws->OnTimer(TimerId::kAutoSave);
+    if (c.prompt) {
+      platform.prompt_answers.push_back(*c.prompt);
+      if (c.save) platform.save_answers.push_back((out / *c.save).string());
+      EXPECT_EQ(ws->QueryClose(), c.close_allowed);
+      EXPECT_EQ(platform.prompts_shown, 1);
+      // Once agreed, closing does not ask again.
+      if (c.close_allowed) {
+        EXPECT_TRUE(ws->QueryClose());
+      }
+      EXPECT_EQ(platform.prompts_shown, 1);
+    }
+    article.SetText(c.typed && !c.close_allowed ? "typed on" : article.Text());
+    ws->Close();
+    ws->OnTimer(TimerId::kAutoSave);  // a late tick writes nothing
+    EXPECT_FALSE(platform.TimerRunning(TimerId::kAutoSave));
+    const std::vector<std::string> files = RecoveryFiles(StateFolder());
+    ASSERT_EQ(files.size(), c.file_stays ? 1u : 0u);
+    if (!c.file_stays) continue;
+    // The latest text, written on the way out.
+    MemoryEditor kept;
+    kept.LoadFromString(ReadFile(StateFolder() / files[0]));
+    EXPECT_EQ(kept.Text(), article.Text());
+  }
+}
+
+// A write that fails is said in the status line and tried again at every
+// tick; the first that succeeds takes the message away.
+TEST_F(WorkspaceTest, AFailingAutoSaveSaysSoAndKeepsTrying) {
   StartAndShow();
-  article.SetText("text");
-  ws->Close();
+  article.SetText("words");
+  fs::remove_all(StateFolder());  // the folder is gone
   ws->OnTimer(TimerId::kAutoSave);
-  EXPECT_FALSE(program.Exists("temp.rew"));
+  EXPECT_EQ(ws->View().message.rfind("Your article could not be saved for recovery (", 0), 0u)
+      << ws->View().message;
+  EXPECT_NE(ws->View().message.find("no such file or directory"), std::string::npos)
+      << ws->View().message;
+  EXPECT_TRUE(platform.TimerRunning(TimerId::kAutoSave));
+  EXPECT_FALSE(ws->AutoSaveNow());
+  fs::create_directories(StateFolder());
+  ws->OnTimer(TimerId::kAutoSave);
+  EXPECT_EQ(ws->View().message, "");
+  EXPECT_TRUE(fs::exists(ws->AutoSavePath()));
 }
 
-TEST_F(WorkspaceTest, UnwritableProgramFolderSendsTheAutoSaveToTheDataFolder) {
+TEST_F(WorkspaceTest, AnUnusableStateFolderIsSaidAtStart) {
   program.Write("file", "");
-  fs::path unwritable = program / "file" / "bin";  // a folder under a file
-  fs::create_directories(DataFolder());
-  MemoryEditor before;
-  before.SetText("from the data folder");
-  std::ofstream(DataFolder() / "temp.rew", std::ios::binary) << before.SaveToString();
-
-  Make(unwritable);
+  ws = std::make_unique<Workspace>(
+      WorkspaceEditors{article, synonyms, variations, result}, platform, thesaurus,
+      WorkspaceFolders{program.path(), program / "file" / "state", launch.path(), {}});
   ws->Start();
   ws->Shown();
-  EXPECT_EQ(ws->AutoSavePath(), DataFolder() / "temp.rew");
-  EXPECT_EQ(article.Text(), "from the data folder");
-  article.SetText("new text");
-  ws->OnTimer(TimerId::kAutoSave);
-  MemoryEditor saved;
-  saved.LoadFromFile((DataFolder() / "temp.rew").string());
-  EXPECT_EQ(saved.Text(), "new text");
-  ws->Close();
-  EXPECT_FALSE(fs::exists(DataFolder() / "temp.rew"));
-}
-
-TEST_F(WorkspaceTest, DataFolderIsCreatedWhenMissing) {
-  program.Write("file", "");
-  Make(program / "file");
-  ws->Start();
-  ws->Shown();
+  EXPECT_EQ(ws->View().message.rfind("No recovery file can be kept: the folder ", 0), 0u)
+      << ws->View().message;
   article.SetText("x");
-  ws->OnTimer(TimerId::kAutoSave);
-  EXPECT_TRUE(fs::exists(DataFolder() / "temp.rew"));
+  ws->OnTimer(TimerId::kAutoSave);  // nothing to write to, nothing thrown
+  EXPECT_TRUE(ws->AutoSavePath().empty());
 }
 
 TEST_F(WorkspaceTest, PageBarAndOptions) {

@@ -21,6 +21,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME brakvel-rewriter)
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS "brakvel-rewriter-data (= ${PROJECT_VERSION})")
+# Read at run time when present: the Hunspell dictionaries give words their
+# forms (/usr/share/hunspell), WordNet the usage counts of English senses
+# (/usr/share/wordnet).
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_RECOMMENDS "hunspell-en-us | hunspell-dictionary, wordnet-base")
 set(CPACK_DEBIAN_PROGRAM_DESCRIPTION
     "article spinner with its own thesaurus database\n"
     "Write or paste an article, mark alternative wordings as nested variation\n"

@@ -87,7 +87,16 @@ bool CheckPassword(const TDataProcessors& p, std::string_view password,
   const std::string_view stored = stored_check_field.substr(0, stored_check_field.find('\0'));
   if (PasswordCheckText(password) != stored) return false;
   std::lock_guard<std::recursive_mutex> lock(p.ProcessingLock);
-  p.EncryptMgr.SetPassword(std::string(password));
+  p.EncryptMgr.SetPassword(password);
+  return true;
+}
+
+bool CheckPassword(const TDataProcessors& p, std::string_view password, const TPasswordKey& key) {
+  const std::optional<TSecret> master = UnlockPasswordKey(password, key);
+  if (!master) return false;
+  std::lock_guard<std::recursive_mutex> lock(p.ProcessingLock);
+  const TSecret cipherKey = CipherKeyOf(*master, static_cast<std::size_t>(p.EncryptMgr.KeySize()));
+  p.EncryptMgr.SetKey(cipherKey);
   return true;
 }
 

@@ -18,6 +18,7 @@
 
 #include "dataproc/data_process_mgr.h"
 #include "dataproc/memory_stream.h"
+#include "dataproc/password_key.h"
 
 namespace dataproc {
 
@@ -51,5 +52,10 @@ std::string PasswordCheckText(std::string_view password);
 // and leaves the key as it was. The comparison is exact (case-sensitive).
 bool CheckPassword(const TDataProcessors& p, std::string_view password,
                    std::string_view stored_check_field);
+
+// The check of a file keyed from Argon2id (password_key.h): a password whose
+// derived check matches the stored one keys the cipher with its derived
+// cipher key and returns true; otherwise false, the key unchanged.
+bool CheckPassword(const TDataProcessors& p, std::string_view password, const TPasswordKey& key);
 
 }  // namespace dataproc

@@ -109,9 +109,11 @@ void TEncryptMgr::DecodeBytes(const void* source, void* dest, std::int64_t size)
 
 void TEncryptMgr::SetMode(std::uint8_t mode) { RequireCipher().SetMode(mode); }
 
-void TEncryptMgr::SetPassword(const std::string& password) {
-  RequireCipher().SetPassword(password);
-}
+void TEncryptMgr::SetPassword(std::string_view password) { RequireCipher().SetPassword(password); }
+
+void TEncryptMgr::SetKey(const TSecret& key) { RequireCipher().SetKey(key); }
+
+int TEncryptMgr::KeySize() const { return RequireCipher().KeySize(); }
 
 void TEncryptMgr::ResetFeedback() { RequireCipher().ResetFeedback(); }
 

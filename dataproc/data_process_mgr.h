@@ -84,7 +84,9 @@ class TEncryptMgr : public TDataProcessMgr {
   virtual void EncodeBytes(const void* source, void* dest, std::int64_t size);
   virtual void DecodeBytes(const void* source, void* dest, std::int64_t size);
   void SetMode(std::uint8_t mode);
-  void SetPassword(const std::string& password);
+  void SetPassword(std::string_view password);
+  void SetKey(const TSecret& key);
+  int KeySize() const;
   void ResetFeedback();
 
   TEncryptAlgo* Algo() const { return static_cast<TEncryptAlgo*>(TDataProcessMgr::Algo()); }

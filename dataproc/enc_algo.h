@@ -19,7 +19,12 @@ class TEncAlgo_Base : public TEncryptAlgo {
   void SetMode(std::uint8_t mode) override { cipher_->SetMode(mode); }
   std::uint8_t GetMode() const override { return cipher_->Mode(); }
   // Keys the cipher from the password's SHA-0 digest, default vector.
-  void SetPassword(const std::string& password) override { cipher_->InitKey(password); }
+  void SetPassword(std::string_view password) override { cipher_->InitKey(password); }
+  // Keys the cipher with the key's bytes, default vector.
+  void SetKey(const TSecret& key) override {
+    cipher_->Init(key.Data(), static_cast<int>(key.Size()));
+  }
+  int KeySize() const override { return cipher_->KeySize(); }
   void ResetFeedback() override { cipher_->ResetFeedback(); }
   void EncodeBytes(const void* source, void* dest, std::int64_t size) override {
     cipher_->EncodeBytes(source, dest, size);

@@ -17,8 +17,9 @@ TEncrypt::TEncrypt(int blockSize, int keySize, int keyScheduleSize)
       buffer_(static_cast<std::size_t>(blockSize)),
       vector_(static_cast<std::size_t>(blockSize)),
       feedback_(static_cast<std::size_t>(blockSize)),
-      keySchedule_(static_cast<std::size_t>(keyScheduleSize + 3) / 4) {
+      keySchedule_(TSecret::OfSize(static_cast<std::size_t>(keyScheduleSize + 3) / 4 * 4)) {
   assert(blockSize > 0 && keySize > 0 && keyScheduleSize >= 0);
+  assert(reinterpret_cast<std::uintptr_t>(keySchedule_.Data()) % alignof(std::uint32_t) == 0);
   Wipe();
 }
 
@@ -36,7 +37,7 @@ void TEncrypt::Wipe() {
   SecureFill(vector_.data(), vector_.size(), 0xFF);
   SecureFill(feedback_.data(), feedback_.size(), 0xFF);
   SecureWipe(buffer_.data(), buffer_.size());
-  SecureWipe(keySchedule_.data(), keySchedule_.size() * sizeof(std::uint32_t));
+  WipeMemory(keySchedule_.Data(), keySchedule_.Size());
 }
 
 void TEncrypt::ResetFeedback() { feedback_ = vector_; }
@@ -70,6 +71,9 @@ void TEncrypt::InitKey(std::string_view password, const void* iv) {
   // unknown mode, so it is zeroed afterwards as well.
   EncodeBytes(digest, digest, digestSize);
   SecureWipe(digest, static_cast<std::size_t>(digestSize));
+  // The hash's block still holds the password's last bytes: its destructor
+  // wipes them.
+  keyHash_.reset();
   ResetFeedback();
 }
 

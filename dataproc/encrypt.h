@@ -5,7 +5,7 @@
 // sizes to the constructor and overrides Init, EncryptBlock and DecryptBlock;
 // everything else lives here. The object owns its four byte areas (Buffer,
 // Vector, Feedback, KeySchedule) and its KeyHash, and wipes the areas when it
-// is unkeyed and destroyed.
+// is unkeyed and destroyed. The key schedule lives in locked memory.
 //
 // Use: Init(key, length[, iv]) or InitKey(password[, iv]), then any number of
 // EncodeBytes/DecodeBytes calls. The chain (Feedback) carries on from call to
@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "dataproc/hash.h"
+#include "dataproc/secret.h"
 
 namespace dataproc {
 
@@ -107,9 +108,10 @@ class TEncrypt {
   void BeginInit(int& keyLength);
   void EndInit(const void* iv);
 
-  // KeyScheduleSize bytes, 4-byte aligned so ciphers may keep words there.
-  std::uint8_t* KeySchedule() { return reinterpret_cast<std::uint8_t*>(keySchedule_.data()); }
-  std::uint32_t* KeyWords() { return keySchedule_.data(); }
+  // KeyScheduleSize bytes (rounded up to whole words), 4-byte aligned so
+  // ciphers may keep words there; in locked memory (secret.h).
+  std::uint8_t* KeySchedule() { return keySchedule_.Data(); }
+  std::uint32_t* KeyWords() { return reinterpret_cast<std::uint32_t*>(keySchedule_.Data()); }
 
  private:
   void CheckKeyed() const;
@@ -134,7 +136,7 @@ class TEncrypt {
   std::vector<std::uint8_t> buffer_;
   std::vector<std::uint8_t> vector_;
   std::vector<std::uint8_t> feedback_;
-  std::vector<std::uint32_t> keySchedule_;
+  TSecret keySchedule_;
 };
 
 // A cipher class: makes a fresh, unkeyed cipher object.

@@ -10,8 +10,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "dataproc/data_process_algo.h"
+#include "dataproc/secret.h"
 
 namespace dataproc {
 
@@ -31,8 +33,12 @@ class TEncryptAlgo : public TDataProcessAlgo {
   // Chaining mode; the base has none and reports 0.
   virtual void SetMode(std::uint8_t /*mode*/) {}
   virtual std::uint8_t GetMode() const { return 0; }
-  // Derives the cipher key from a password.
-  virtual void SetPassword(const std::string& password) = 0;
+  // Derives the cipher key from a password (the legacy keying).
+  virtual void SetPassword(std::string_view password) = 0;
+  // Keys the cipher with raw key bytes (at most KeySize are used).
+  virtual void SetKey(const TSecret& key) = 0;
+  // The longest key the cipher takes, in bytes.
+  virtual int KeySize() const = 0;
   // Restarts the chain from the initial vector; the base has no chain.
   virtual void ResetFeedback() {}
   // Transform size bytes; source and dest may be the same memory.

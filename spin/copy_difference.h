@@ -19,6 +19,10 @@
 
 namespace spin {
 
+// The 3-gram hashes of `utf8` (its word hashes when it has fewer than three
+// words), in text order, repeats included.
+std::vector<std::uint64_t> GramHashes(std::string_view utf8);
+
 class CopyWords {
  public:
   // The set of `utf8` (malformed bytes count as separators).
@@ -32,6 +36,12 @@ class CopyWords {
  private:
   std::vector<std::uint64_t> hashes_;  // sorted, no duplicates
 };
+
+// The difference of two sets of sizes `a` and `b` that share `shared` entries.
+inline double SetDifference(std::size_t a, std::size_t b, std::size_t shared) {
+  if (a == 0 && b == 0) return 0.0;
+  return 1.0 - static_cast<double>(shared) / static_cast<double>(a + b - shared);
+}
 
 double CopyDifference(std::string_view a, std::string_view b);
 

@@ -9,18 +9,19 @@
 // pass at once makes the same copies as a run without a minimum, and
 // candidate j > 1 from CopySeed(CopySeed(S, k), j).
 //
-// Cost: each candidate is compared with every kept copy, one merge over two
-// sets of about one entry per word, so C copies of an n-word article cost C
-// rewrites plus about C²/2 comparisons of O(n) (more when candidates are
-// drawn again). Already at 100 copies of 1,000 words the comparisons
-// outweigh the rewriting, so the time grows about as C². The pairwise
-// differences are kept as they are computed, so a report costs nothing more.
+// Cost: C copies of an n-word article cost the rewrites (C of them, more
+// when candidates are drawn again) plus, for every candidate, one exact
+// shared count with each kept copy through kept_copy_sets.h: about
+// (distinct 3-grams met) / 64 word operations a pair instead of an O(n)
+// merge, so for copies of one article the rewriting outweighs the
+// comparisons up to thousands of copies. Every pair is counted exactly, so
+// the guarantee and the summary hold without any estimate; only the summary
+// is kept, not the copies or their differences.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace spin {
 
@@ -30,10 +31,17 @@ namespace spin {
 // rewrites and 100·k comparisons rather than trying for ever.
 inline constexpr int kDrawsPerCopy = 100;
 
+// Summary of the pairwise differences of the copies kept.
+struct DifferenceSummary {
+  std::size_t pairs = 0;
+  double smallest = 0.0;
+  double mean = 0.0;
+  int first = 0, second = 0;  // the most similar pair, numbered from 1 (the first met)
+};
+
 struct DistinctCopies {
-  std::vector<std::string> copies;
-  // differences[i][j] for j < i: the difference between copies i and j (from 0).
-  std::vector<std::vector<double>> differences;
+  int made = 0;  // copies kept, numbered 1 to made
+  DifferenceSummary summary;
 };
 
 // A rewritten copy of the article drawn with the generator seeded with `seed`.
@@ -44,14 +52,5 @@ using KeepCopy = std::function<void(int number, const std::string& copy)>;
 // Up to `count` copies; fewer when a copy could not be placed.
 DistinctCopies MakeDistinctCopies(int count, double minDifference, std::uint64_t runSeed,
                                   const DrawCopy& draw, const KeepCopy& keep);
-
-// Summary of the pairwise differences of a set of copies.
-struct DifferenceSummary {
-  std::size_t pairs = 0;
-  double smallest = 0.0;
-  double mean = 0.0;
-  int first = 0, second = 0;  // the most similar pair, numbered from 1
-};
-DifferenceSummary SummariseDifferences(const std::vector<std::vector<double>>& differences);
 
 }  // namespace spin

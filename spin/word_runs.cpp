@@ -4,14 +4,22 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
+
 namespace spin {
 
 namespace {
 
-bool StartsWord(UChar32 c) { return c >= 0 && u_isalnum(c); }
+bool IsAsciiAlnum(UChar32 c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// ASCII is answered without ICU: most words of most articles are ASCII.
+bool StartsWord(UChar32 c) { return c < 0x80 ? c >= 0 && IsAsciiAlnum(c) : u_isalnum(c); }
 
 bool ContinuesWord(UChar32 c) {
-  return c >= 0 && (u_isalnum(c) || (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0);
+  if (c < 0x80) return c >= 0 && IsAsciiAlnum(c);
+  return u_isalnum(c) || (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0;
 }
 
 }  // namespace
@@ -39,6 +47,15 @@ std::vector<WordRun> WordRuns(std::string_view text) {
 }
 
 std::string FoldedWord(std::string_view utf8Word) {
+  // Full case folding maps ASCII to ASCII lower case; only other text needs ICU.
+  if (std::all_of(utf8Word.begin(), utf8Word.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    std::string folded(utf8Word);
+    for (char& c : folded) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return folded;
+  }
   icu::UnicodeString word = icu::UnicodeString::fromUTF8(
       icu::StringPiece(utf8Word.data(), static_cast<std::int32_t>(utf8Word.size())));
   std::string folded;

@@ -11,8 +11,6 @@ constexpr char32_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 
                                 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 }  // namespace
 
 char32_t Cp1252ToUnicode(unsigned char b) {
@@ -73,16 +71,6 @@ bool Utf8ToCp1252(std::string_view text, std::string& out) {
   if (AppendAsCp1252(text, out) == std::string_view::npos) return true;
   out.clear();
   return false;
-}
-
-std::string TextFromFileBytes(std::string_view bytes) {
-  if (IsValidUtf8(bytes)) {
-    if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-      bytes.remove_prefix(kByteOrderMark.size());
-    }
-    return std::string(bytes);
-  }
-  return Cp1252ToUtf8(bytes);
 }
 
 }  // namespace text

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/file_text.h"  // TextFromFileBytes, for the readers of plain-text files
+
 namespace text {
 
 char32_t Cp1252ToUnicode(unsigned char b);
@@ -32,9 +34,5 @@ std::string Utf8ToCp1252(std::string_view text, std::size_t& bad_at);
 // empty) when the text has a character the code page cannot hold. `text`
 // must not view `out`.
 bool Utf8ToCp1252(std::string_view text, std::string& out);
-
-// The text of a plain-text file: UTF-8 when the bytes are valid UTF-8 (a
-// leading byte-order mark dropped), else Windows-1252.
-std::string TextFromFileBytes(std::string_view bytes);
 
 }  // namespace text

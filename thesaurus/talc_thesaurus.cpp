@@ -24,18 +24,24 @@ constexpr auto kBatchHold = std::chrono::milliseconds(20);
 class TalcBatch : public ThesaurusAccess::Batch {
  public:
   TalcBatch(talcdb::TTalcTableIO& words, talcdb::TTalcTableIO* senses)
-      : words_(words), renewAt_(std::chrono::steady_clock::now() + kBatchHold) {
+      : renewAt_(std::chrono::steady_clock::now() + kBatchHold) {
+    words_.emplace(words);
     if (senses != nullptr) senses_.emplace(*senses);
   }
   void Tick() override {
-    if (std::chrono::steady_clock::now() < renewAt_) return;
-    words_.Renew();
+    if (!words_ || std::chrono::steady_clock::now() < renewAt_) return;
+    words_->Renew();
     if (senses_) senses_->Renew();
     renewAt_ = std::chrono::steady_clock::now() + kBatchHold;
   }
+  // The inner scope first, as they were taken in the other order.
+  void End() override {
+    senses_.reset();
+    words_.reset();
+  }
 
  private:
-  talcdb::TTableLockScope words_;
+  std::optional<talcdb::TTableLockScope> words_;
   std::optional<talcdb::TTableLockScope> senses_;
   std::chrono::steady_clock::time_point renewAt_;
 };

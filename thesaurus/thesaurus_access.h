@@ -20,12 +20,16 @@ class ThesaurusAccess {
 
   // A batch of lookups (auto-spin's) under one hold of the file's lock, so
   // that each takes none of its own; Tick between two lookups lets waiting
-  // writers in now and then. The thesaurus must outlive its batch, whose
-  // end releases the lock and may raise what the release raises.
+  // writers in now and then. The thesaurus must outlive its batch. End
+  // releases the lock and raises what the release raises; call it when the
+  // batch is done (a batch destroyed without it, as an exception unwinds,
+  // releases the lock then, where nothing may be raised: a std::unique_ptr
+  // ends what it holds without letting an exception out).
   class Batch {
    public:
     virtual ~Batch() noexcept(false) = default;
     virtual void Tick() {}
+    virtual void End() {}
   };
   virtual std::unique_ptr<Batch> BeginBatch() { return std::make_unique<Batch>(); }
 

@@ -39,7 +39,7 @@ spin::AutoSpinResult AutoSpinWithThesaurus(std::string_view article, ThesaurusAc
     const std::size_t kContext = ranking ? kRankingReach : 96;
     std::unordered_map<std::string, spin::SpanAlternatives> seen;
     const std::unique_ptr<ThesaurusAccess::Batch> batch = thesaurus.BeginBatch();
-    return spin::AutoSpin(
+    spin::AutoSpinResult result = spin::AutoSpin(
         article, options, [&](std::string_view text, std::size_t begin, std::size_t end) {
           const std::size_t from = begin > kContext ? begin - kContext : 0;
           const std::size_t to = std::min(text.size(), end + kContext);
@@ -74,6 +74,8 @@ spin::AutoSpinResult AutoSpinWithThesaurus(std::string_view article, ThesaurusAc
           seen.emplace(std::move(key), std::move(relative));
           return span;
         });
+    batch->End();  // an error of the release reaches the caller
+    return result;
   }
   return spin::AutoSpin(article, options, [&thesaurus](const std::string& word) {
     SynonymLookup lookup;

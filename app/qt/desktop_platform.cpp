@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QUrl>
 
@@ -48,6 +50,22 @@ DesktopPlatform::DesktopPlatform(QWidget& mainWindow, Window& window)
     return folder;
   };
   urlOpener = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
+  restoreOffer = [this](const QString& question) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Restore an article?"), question,
+                    QMessageBox::NoButton, &mainWindow_);
+    box.setInformativeText(
+        QStringLiteral("The program ended before the article was saved. \"Keep for later\" "
+                       "offers it again at the next start."));
+    QPushButton* restore = box.addButton(QStringLiteral("&Restore"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
+    QPushButton* keep = box.addButton(QStringLiteral("&Keep for later"), QMessageBox::RejectRole);
+    box.setDefaultButton(restore);
+    box.setEscapeButton(keep);
+    box.exec();
+    if (box.clickedButton() == restore) return app::RestoreAnswer::kRestore;
+    if (box.clickedButton() == discard) return app::RestoreAnswer::kDiscard;
+    return app::RestoreAnswer::kKeep;
+  };
   qApp->installEventFilter(this);
 }
 
@@ -87,6 +105,10 @@ std::optional<std::string> DesktopPlatform::BrowseForFolder() {
 
 app::PromptAnswer DesktopPlatform::ShowSavePrompt() {
   return static_cast<app::PromptAnswer>(window_.savePrompt().ask());
+}
+
+app::RestoreAnswer DesktopPlatform::OfferRestore(const std::string& question) {
+  return restoreOffer(QString::fromStdString(question));
 }
 
 bool DesktopPlatform::IsKeyDown(int key) {

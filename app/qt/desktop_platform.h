@@ -53,6 +53,8 @@ class DesktopPlatform : public QObject, public app::Platform, public app::Clipbo
   // The dialogs: save = false asks for a file to open. Empty: cancelled.
   std::function<std::optional<QString>(const app::FileDialogOptions&, bool save)> fileDialog;
   std::function<std::optional<QString>()> folderDialog;
+  // The offer of a recovery file (a message box unless replaced).
+  std::function<app::RestoreAnswer(const QString& question)> restoreOffer;
   // The folder the Open and Save dialogs start in: the folder of the file last
   // chosen in either (empty, the current folder, before the first).
   const QString& fileDialogFolder() const { return fileDialogFolder_; }
@@ -70,6 +72,7 @@ class DesktopPlatform : public QObject, public app::Platform, public app::Clipbo
   std::optional<std::string> ShowSaveDialog(const app::FileDialogOptions& options) override;
   std::optional<std::string> BrowseForFolder() override;
   app::PromptAnswer ShowSavePrompt() override;
+  app::RestoreAnswer OfferRestore(const std::string& question) override;
   bool IsKeyDown(int key) override;
   void QueueKeyPress(int key) override;
   void SetFocus(app::FocusTarget target) override;

@@ -55,17 +55,30 @@ void EditorView::mouseReleaseEvent(QMouseEvent* event) {
 
 void EditorView::contextMenuEvent(QContextMenuEvent* event) {
   if (!editor_ || contextMenuPolicy() != Qt::DefaultContextMenu) return;
+  std::unique_ptr<QMenu> menu = createContextMenu(viewport()->mapFromGlobal(event->globalPos()));
+  if (menu) menu->exec(event->globalPos());
+}
+
+std::unique_ptr<QMenu> EditorView::createContextMenu(const QPoint& at) {
+  if (!editor_) return nullptr;
   QtRichEditor* e = editor_;
-  QMenu menu(this);
-  menu.addAction(QStringLiteral("Cut"), this, [e] { e->userCut(); });
-  menu.addAction(QStringLiteral("Copy"), this, [e] { e->CopyToClipboard(); });
-  menu.addAction(QStringLiteral("Paste"), this, [e] { e->userPaste(); });
-  menu.addAction(QStringLiteral("Delete"), this, [e] {
-    if (!e->ReadOnly() && e->SelLength() > 0) e->userDelete(true);
-  });
-  menu.addSeparator();
-  menu.addAction(QStringLiteral("Select all"), this, [e] { e->SelectAll(); });
-  menu.exec(event->globalPos());
+  auto menu = std::make_unique<QMenu>(this);
+  const bool editable = !e->ReadOnly();
+  const bool selected = e->SelLength() > 0;
+  menu->addAction(QStringLiteral("Cu&t"), this, [e] { e->userCut(); })
+      ->setEnabled(editable && selected);
+  menu->addAction(QStringLiteral("&Copy"), this, [e] { e->CopyToClipboard(); })
+      ->setEnabled(selected);
+  menu->addAction(QStringLiteral("&Paste"), this, [e] { e->userPaste(); })->setEnabled(editable);
+  menu->addAction(QStringLiteral("&Delete"), this,
+                  [e] {
+                    if (!e->ReadOnly() && e->SelLength() > 0) e->userDelete(true);
+                  })
+      ->setEnabled(editable && selected);
+  menu->addSeparator();
+  menu->addAction(QStringLiteral("Select &all"), this, [e] { e->SelectAll(); });
+  for (const ContextMenuHook& hook : menuHooks_) hook(*menu, at);
+  return menu;
 }
 
 bool EditorView::canInsertFromMimeData(const QMimeData* source) const { return source->hasText(); }

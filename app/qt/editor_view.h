@@ -10,9 +10,19 @@
 // character would cost more in a longer article. Character formats (fonts,
 // sizes, colours, highlights) show as in QTextEdit; the document holds no
 // tables, frames or pictures, which the editor contract has no word for.
+//
+// The context menu holds the editing commands; other code adds its own
+// actions through addContextMenuHook (spelling suggestions, the clause and
+// sentence selection of the article editor), each hook called in the order
+// added with the menu and the view position of the click.
 #pragma once
 
 #include <QPlainTextEdit>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QMenu;
 
 namespace brakvel::qt {
 
@@ -25,6 +35,16 @@ class EditorView : public QPlainTextEdit {
 
   // Detaches the view from its editor (the editor is going away first).
   void detach() { editor_ = nullptr; }
+
+  // Adds to the context menu: `hook` gets the menu, already holding the
+  // editing commands, and the clicked point in viewport coordinates. It may
+  // add actions, separators or submenus; actions it parents to the menu go
+  // with it.
+  using ContextMenuHook = std::function<void(QMenu& menu, const QPoint& at)>;
+  void addContextMenuHook(ContextMenuHook hook) { menuHooks_.push_back(std::move(hook)); }
+  // The context menu for a click at `at` (viewport coordinates), as the
+  // view shows it; nullptr for a detached view.
+  std::unique_ptr<QMenu> createContextMenu(const QPoint& at);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -41,6 +61,7 @@ class EditorView : public QPlainTextEdit {
 
  private:
   QtRichEditor* editor_;
+  std::vector<ContextMenuHook> menuHooks_;
 };
 
 }  // namespace brakvel::qt

@@ -68,6 +68,11 @@ for command in create import filter; do
     [ -s "$doc" ] || fail "talcdb help $command points at $doc, not installed"
   done
 done
+# The change log is a Debian change log: no line over 80 characters but
+# the trailer's.
+zcat "$prefix/share/doc/brakvel-rewriter/changelog.gz" |
+  awk 'length > 80 && !/^ -- / { print "line " NR " is " length " characters"; bad = 1 }
+       END { exit bad }' >"$work/long" || fail "changelog.gz: $(cat "$work/long")"
 # The manual pages carry the release date of CHANGES, not the build's.
 for page in brakvel-rewriter brakvel-spin talcdb; do
   zcat "$prefix/share/man/man1/$page.1.gz" | grep -q '^\.TH [A-Z-]* "\?1"\? "[0-9]\{4\}-[0-9][0-9]-[0-9][0-9]"' ||

@@ -118,15 +118,19 @@ void LoginDialog::showEvent(QShowEvent* event) {
   passwordEdit_->setFocus();
 }
 
-bool showLoginDialog(const std::string& databaseName, std::string& password) {
+bool showLoginDialog(const std::string& databaseName, dataproc::TSecret& password) {
   LoginDialog dialog(QString::fromStdString(databaseName));
   if (dialog.exec() != QDialog::Accepted) return false;
   // Passwords the code page holds keep the bytes they always had, so files
   // encrypted before the program knew Unicode still open; others are UTF-8.
-  const std::string typed = dialog.password().toStdString();
+  // Every copy made on the way is wiped; the edit forgets what was typed.
+  std::string typed = dialog.password().toStdString();
+  dialog.passwordEdit()->clear();
   std::size_t bad = 0;
-  password = text::Utf8ToCp1252(typed, bad);
-  if (bad != std::string::npos) password = typed;
+  std::string legacy = text::Utf8ToCp1252(typed, bad);
+  password.Assign(bad == std::string::npos ? legacy : typed);
+  dataproc::WipeMemory(legacy.data(), legacy.size());
+  dataproc::WipeMemory(typed.data(), typed.size());
   return true;
 }
 

@@ -16,6 +16,8 @@
 #include <QDialog>
 #include <string>
 
+#include "dataproc/secret.h"
+
 class QFrame;
 class QLineEdit;
 class QPushButton;
@@ -51,6 +53,6 @@ class LoginDialog : public QDialog {
 // Asks for the password of databaseName (UTF-8); true with the typed password
 // on OK (in Windows-1252 when the code page holds it, else UTF-8), false when
 // cancelled.
-bool showLoginDialog(const std::string& databaseName, std::string& password);
+bool showLoginDialog(const std::string& databaseName, dataproc::TSecret& password);
 
 }  // namespace brakvel::qt

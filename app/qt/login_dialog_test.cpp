@@ -81,9 +81,9 @@ TEST(LoginDialog, HandlerReturnsThePasswordOrCancel) {
                      {"secret", false, false, "unchanged"}};
   for (const Case& c : cases) {
     AnswerNextDialog(c.typed, c.ok);
-    std::string password = "unchanged";
+    dataproc::TSecret password("unchanged");
     EXPECT_EQ(showLoginDialog("/data/locked.tdb", password), c.confirmed);
-    EXPECT_EQ(password, c.password);
+    EXPECT_EQ(password.View(), c.password);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
+#include <QSessionManager>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -22,6 +23,8 @@
 #include "app/qt/qt_rich_editor.h"
 #include "app/qt/save_prompt.h"
 #include "app/qt/sel_button.h"
+#include "app/qt/spell_check.h"
+#include "app/qt/spell_language_box.h"
 #include "brakvel/version.h"
 #include "thesaurus/thesaurus_folders.h"
 
@@ -71,7 +74,12 @@ QCheckBox* optionBox(const QString& caption, QWidget* parent) {
 app::WorkspaceFolders MainWindow::defaultFolders() {
   app::WorkspaceFolders f;
   f.program = QCoreApplication::applicationDirPath().toStdString();
-  f.data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
+  // Recovery files: $XDG_STATE_HOME, else ~/.local/state.
+  QString state = qEnvironmentVariable("XDG_STATE_HOME");
+  if (state.isEmpty() || QDir::isRelativePath(state)) {
+    state = QDir::homePath() + QStringLiteral("/.local/state");
+  }
+  f.state = (state + QStringLiteral("/brakvel-rewriter")).toStdString();
   f.launch = QDir::currentPath().toStdString();
   // Thesauri: the installed data folder (relative to the program, so an
   // installation under any prefix finds its own), then the user's
@@ -114,6 +122,8 @@ MainWindow::MainWindow(app::WorkspaceFolders folders,
     e->SetClipboard(platform_.get());
   }
   thesaurus_ = thesaurus ? std::move(thesaurus) : std::make_unique<thesaurus::NoThesaurus>();
+  spellCheck_ =
+      std::make_unique<SpellCheck>(*article_, this, [this] { return thesaurus_->CollationName(); });
 
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(4, 4, 4, 4);
@@ -137,9 +147,21 @@ MainWindow::MainWindow(app::WorkspaceFolders folders,
       app::WorkspaceEditors{*article_, *synonyms_, *variations_, *result_}, *platform_, *thesaurus_,
       std::move(folders));
   platform_->setWorkspace(workspace_.get());
+  // The spelling dictionary follows the language of each thesaurus opened.
+  workspace_->SetThesaurusOpened([this] { spellCheck_->thesaurusChanged(); });
+  workspace_->SetCopySpelling(
+      [this](const std::string& copy) { return spellCheck_->holdsMisspelling(copy); });
   connectActions();
   createShortcuts();
   qApp->installEventFilter(this);
+#if QT_CONFIG(sessionmanager)
+  connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& session) {
+    const bool mayAsk = session.allowsInteraction();
+    const bool goOn = commitSession(mayAsk);
+    if (mayAsk) session.release();
+    if (!goOn) session.cancel();
+  });
+#endif
   // The thesaurus opens once the window is painted (or at the first lookup
   // before that), so the window shows without waiting for the file.
   workspace_->Start(app::Workspace::DefaultThesaurus::kOpenWhenNeeded);
@@ -353,6 +375,9 @@ QWidget* MainWindow::createOptionPanel() {
   col->addSpacing(6);
   col->addWidget(markersLabel_);
   col->addWidget(markerStyle_);
+  spellingBox_ = new SpellLanguageBox(*spellCheck_, panel);
+  col->addSpacing(6);
+  col->addWidget(spellingBox_);
   col->addSpacing(6);
   for (QCheckBox* b : {showAsList_, showNearest_, showSelection_, ctrlSentence_, altClause_}) {
     col->addWidget(b);

@@ -33,6 +33,8 @@ class QtRichEditor;
 class ResizeGrip;
 class SavePrompt;
 class SelButton;
+class SpellCheck;
+class SpellLanguageBox;
 
 class MainWindow : public QWidget, public DesktopPlatform::Window {
   Q_OBJECT
@@ -60,6 +62,7 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   QtRichEditor& variationPanel() { return *variations_; }
   QtRichEditor& resultView() { return *result_; }
   ArticleStatusBar& articleStatus() { return *articleStatus_; }
+  SpellCheck& spellCheck() { return *spellCheck_; }
   bool isMaximisedToWorkArea() const { return isMaximized() || maximisedByHand_; }
 
   // ---- Page bar
@@ -82,6 +85,10 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   void minimise();
   void toggleMaximised();
   void closeThroughPrompt() { workspace_->CloseZoneClicked(); }
+  // The desktop session is ending: asks to save when it may ask (false:
+  // the writer cancelled, the session should not end), else keeps the
+  // article in the recovery file.
+  bool commitSession(bool mayAsk);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -126,6 +133,7 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   SavePrompt* prompt_ = nullptr;
   std::unique_ptr<DesktopPlatform> platform_;
   std::unique_ptr<thesaurus::ThesaurusAccess> thesaurus_;
+  std::unique_ptr<SpellCheck> spellCheck_;  // of the article editor
   std::unique_ptr<app::Workspace> workspace_;
 
   // Chrome
@@ -162,6 +170,7 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   QLabel* markersLabel_ = nullptr;
   QComboBox* thesaurusList_ = nullptr;
   QComboBox* markerStyle_ = nullptr;
+  SpellLanguageBox* spellingBox_ = nullptr;
   QCheckBox* showAsList_ = nullptr;
   QCheckBox* showNearest_ = nullptr;
   QCheckBox* showSelection_ = nullptr;

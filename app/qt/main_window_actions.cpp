@@ -23,6 +23,7 @@
 #include "app/qt/qt_rich_editor.h"
 #include "app/qt/save_prompt.h"
 #include "app/qt/sel_button.h"
+#include "app/qt/spell_language_box.h"
 
 namespace brakvel::qt {
 
@@ -118,6 +119,11 @@ void MainWindow::createShortcuts() {
         showEditPage();
         autoSpin();
       });
+  for (const QKeySequence& key :
+       {QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::ALT | Qt::Key_F4)}) {
+    auto* quit = new QShortcut(key, this);
+    connect(quit, &QShortcut::activated, this, &MainWindow::closeThroughPrompt);
+  }
   add(QKeySequence(Qt::CTRL | Qt::Key_1), editLabel_, QStringLiteral("Edit the article"),
       &MainWindow::showEditPage);
   add(QKeySequence(Qt::CTRL | Qt::Key_2), rewriteLabel_,
@@ -215,9 +221,9 @@ void MainWindow::showPage() {
 
 void MainWindow::showOptions() {
   const bool shown = workspace_->Flags().options_shown;
-  for (QWidget* w : std::initializer_list<QWidget*>{switchThesaurus_, markersLabel_, thesaurusList_,
-                                                    markerStyle_, showAsList_, showNearest_,
-                                                    showSelection_, ctrlSentence_, altClause_}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           switchThesaurus_, markersLabel_, thesaurusList_, markerStyle_, showAsList_, showNearest_,
+           showSelection_, ctrlSentence_, altClause_, spellingBox_}) {
     w->setVisible(shown);
   }
 }
@@ -318,13 +324,31 @@ void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (shownOnce_) return;
   shownOnce_ = true;
-  workspace_->Shown();
+  // Once the window is up: the offers of recovery files show over it.
+  QTimer::singleShot(0, this, [this] { workspace_->Shown(); });
 }
 
+// Every way of closing comes here (the close zone and Ctrl+Q through
+// close(), the window manager's close and Alt+F4 as its close request), so
+// every one asks the same question.
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!workspace_->QueryClose()) {
+    event->ignore();
+    return;
+  }
   workspace_->Close();
   if (prompt_) prompt_->close();
   event->accept();
+}
+
+bool MainWindow::commitSession(bool mayAsk) {
+  if (!mayAsk) {
+    // The session ends without a word from the writer: the recovery file
+    // brings the article back at the next start.
+    workspace_->AutoSaveNow();
+    return true;
+  }
+  return workspace_->QueryClose();
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* event) {

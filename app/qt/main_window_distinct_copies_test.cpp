@@ -18,6 +18,7 @@
 #include "app/qt/main_window.h"
 #include "app/qt/qt_rich_editor.h"
 #include "app/qt/sel_button.h"
+#include "app/qt/spell_check.h"
 #include "app/qt/testing/test_window.h"
 #include "spin/copy_difference.h"
 
@@ -38,6 +39,9 @@ class DistinctCopiesWindowTest : public ::testing::Test {
     const app::WorkspaceFolders folders = gui_test::FoldersIn(dir_);
     window_ = std::make_unique<MainWindow>(folders);
     window_->platform().folderDialog = [this] { return folder_; };
+    // "grey" is British: the captions here leave the spelling report (tested
+    // on its own) out.
+    window_->spellCheck().setChoice(SpellCheck::kNoChecking);
     ASSERT_NO_FATAL_FAILURE(gui_test::ShowAndActivate(*window_));
   }
   void TearDown() override { window_.reset(); }

@@ -8,11 +8,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -60,7 +62,7 @@ class MainWindowTest : public ::testing::Test {
   MainWindow& open() {
     app::WorkspaceFolders folders;
     folders.program = dir_.path().toStdString();
-    folders.data = path(QStringLiteral("data")).toStdString();
+    folders.state = path(QStringLiteral("data")).toStdString();
     folders.launch = path(QStringLiteral("launch")).toStdString();
     window_ = std::make_unique<MainWindow>(folders);
     window_->platform().fileDialog = [this](const app::FileDialogOptions&, bool save) {
@@ -69,6 +71,10 @@ class MainWindowTest : public ::testing::Test {
       return answer;
     };
     window_->platform().folderDialog = [this] { return folderAnswer_; };
+    window_->platform().restoreOffer = [this](const QString& question) {
+      restoreQuestions_ << question;
+      return restoreAnswer_;
+    };
     window_->show();
     window_->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
@@ -101,10 +107,7 @@ class MainWindowTest : public ::testing::Test {
       SavePrompt& p = window_->savePrompt();
       if (!p.isVisible()) return;
       *shown = true;
-      LinkLabel* label = answer == SavePrompt::Yes  ? p.yesLabel()
-                         : answer == SavePrompt::No ? p.noLabel()
-                                                    : p.cancelLabel();
-      QTest::mouseClick(label, Qt::LeftButton);
+      QTest::mouseClick(p.button(answer), Qt::LeftButton);
     });
     return shown;
   }
@@ -125,6 +128,8 @@ class MainWindowTest : public ::testing::Test {
   std::unique_ptr<MainWindow> window_;
   std::optional<QString> fileAnswer_;
   std::optional<QString> folderAnswer_;
+  app::RestoreAnswer restoreAnswer_ = app::RestoreAnswer::kKeep;
+  QStringList restoreQuestions_;
   int saveDialogs_ = 0;
   int openDialogs_ = 0;
 };
@@ -605,7 +610,7 @@ TEST_F(MainWindowTest, FailuresGetAShortPlainMessage) {
 TEST_F(MainWindowTest, AMissingDefaultThesaurusIsSaidOnce) {
   app::WorkspaceFolders folders;
   folders.program = dir_.path().toStdString();  // holds no default.tdb
-  folders.data = path(QStringLiteral("data")).toStdString();
+  folders.state = path(QStringLiteral("data")).toStdString();
   folders.launch = path(QStringLiteral("launch")).toStdString();
   window_ = std::make_unique<MainWindow>(folders, std::make_unique<thesaurus::TalcThesaurus>());
   window_->show();
@@ -746,27 +751,138 @@ TEST_F(MainWindowTest, OpenAndSaveDialogsStartInTheFolderLastUsed) {
   EXPECT_EQ(startedIn[3], finalFolder);
 }
 
-TEST_F(MainWindowTest, AKilledSessionComesBackFromTheAutomaticSave) {
+TEST_F(MainWindowTest, AnEndedWindowsArticleIsOfferedBackAtTheNextStart) {
   MainWindow& first = open();
   typeIntoArticle(QStringLiteral("unsaved <work~words>"));
-  first.workspace().OnTimer(app::TimerId::kAutoSave);  // what Timer1 does every 10 s
-  const QString autoSave = path(QStringLiteral("temp.rew"));
-  ASSERT_TRUE(QFile::exists(autoSave));
-  // A killed process leaves the file behind; a closed one deletes it.
-  const std::string left = readFile(autoSave);
-  first.close();
-  EXPECT_FALSE(QFile::exists(autoSave));
+  first.workspace().OnTimer(app::TimerId::kAutoSave);  // what the timer does every 10 s
+  const QString recovery = QString::fromStdString(first.workspace().AutoSavePath().string());
+  ASSERT_TRUE(QFile::exists(recovery));
+  EXPECT_TRUE(recovery.startsWith(path(QStringLiteral("data/untitled-"))))
+      << recovery.toStdString();
+  EXPECT_TRUE(restoreQuestions_.isEmpty());
+  // A window that goes without closing (a killed session) leaves it behind.
   window_.reset();
-  writeFile(autoSave, left);
+  ASSERT_TRUE(QFile::exists(recovery));
 
+  restoreAnswer_ = app::RestoreAnswer::kRestore;
   MainWindow& second = open();
+  ASSERT_EQ(restoreQuestions_.size(), 1);
+  EXPECT_TRUE(
+      restoreQuestions_[0].startsWith(QStringLiteral("Restore the article you were writing at ")))
+      << restoreQuestions_[0].toStdString();
   EXPECT_EQ(second.articleEditor().Text(), "unsaved <work~words>");
   second.articleEditor().flush();
   EXPECT_EQ(articleView()->toPlainText(), QStringLiteral("unsaved <work~words>"));
   // A restored article counts as changed: the close zone asks.
   auto shown = answerPrompt(SavePrompt::Cancel);
   QTest::mouseClick(child(QStringLiteral("windowButtons")), Qt::LeftButton, {}, QPoint(60, 7));
+  QCoreApplication::processEvents();
   EXPECT_TRUE(*shown);
+  EXPECT_TRUE(second.isVisible());
+}
+
+// Every way of closing asks the one question: "Cancel" (or Escape) keeps the
+// window and its recovery file, "No" closes and lets the file go.
+TEST_F(MainWindowTest, EveryWayOfClosingAsksAndCancelKeepsTheWork) {
+  enum How { kWindowManager, kCloseZone, kCtrlQ, kAltF4, kSessionEnd };
+  const struct {
+    const char* name;
+    How how;
+  } ways[] = {{"window manager", kWindowManager},
+              {"close zone", kCloseZone},
+              {"Ctrl+Q", kCtrlQ},
+              {"Alt+F4", kAltF4},
+              {"session end", kSessionEnd}};
+  for (const auto& way : ways) {
+    for (SavePrompt::Answer answer : {SavePrompt::Cancel, SavePrompt::No}) {
+      SCOPED_TRACE(std::string(way.name) + (answer == SavePrompt::No ? " / No" : " / Cancel"));
+      MainWindow& w = open();
+      typeIntoArticle(QStringLiteral("unsaved words"));
+      w.workspace().OnTimer(app::TimerId::kAutoSave);
+      const QString recovery = QString::fromStdString(w.workspace().AutoSavePath().string());
+      ASSERT_TRUE(QFile::exists(recovery));
+      auto shown = answerPrompt(answer);
+      bool sessionGoesOn = true;
+      switch (way.how) {
+        case kWindowManager: {
+          // What the window manager's close button and its Alt+F4 send.
+          QCloseEvent request;
+          QCoreApplication::sendEvent(w.windowHandle(), &request);
+          break;
+        }
+        case kCloseZone:
+          QTest::mouseClick(child(QStringLiteral("windowButtons")), Qt::LeftButton, {},
+                            QPoint(60, 7));
+          break;
+        case kCtrlQ:
+          QTest::keyClick(articleView(), Qt::Key_Q, Qt::ControlModifier);
+          break;
+        case kAltF4:
+          QTest::keyClick(articleView(), Qt::Key_F4, Qt::AltModifier);
+          break;
+        case kSessionEnd:
+          sessionGoesOn = w.commitSession(true);
+          if (sessionGoesOn) w.close();  // the session then closes the windows
+          break;
+      }
+      QCoreApplication::processEvents();
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(*shown);
+      EXPECT_EQ(w.isVisible(), answer == SavePrompt::Cancel);
+      EXPECT_EQ(QFile::exists(recovery), answer == SavePrompt::Cancel);
+      if (way.how == kSessionEnd) {
+        EXPECT_EQ(sessionGoesOn, answer == SavePrompt::No);
+      }
+      window_.reset();
+      QDir(path(QStringLiteral("data"))).removeRecursively();
+    }
+  }
+}
+
+// A session that ends without letting the program ask keeps the article
+// for the next start, written at that moment.
+TEST_F(MainWindowTest, ASessionEndWithoutAskingKeepsTheLatestText) {
+  MainWindow& w = open();
+  typeIntoArticle(QStringLiteral("latest"));
+  auto shown = answerPrompt(SavePrompt::No);
+  EXPECT_TRUE(w.commitSession(false));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(*shown);
+  const QString recovery = QString::fromStdString(w.workspace().AutoSavePath().string());
+  app::MemoryEditor kept;
+  kept.LoadFromString(readFile(recovery));
+  EXPECT_EQ(kept.Text(), "latest");
+}
+
+// Two windows side by side write two files and never offer each other's.
+TEST_F(MainWindowTest, TwoWindowsKeepSeparateRecoveryFiles) {
+  MainWindow& first = open();
+  typeIntoArticle(QStringLiteral("first"));
+  first.workspace().OnTimer(app::TimerId::kAutoSave);
+  app::WorkspaceFolders folders;
+  folders.program = dir_.path().toStdString();
+  folders.state = path(QStringLiteral("data")).toStdString();
+  folders.launch = path(QStringLiteral("launch")).toStdString();
+  MainWindow second(folders);
+  int offers = 0;
+  second.platform().restoreOffer = [&](const QString&) {
+    ++offers;
+    return app::RestoreAnswer::kRestore;
+  };
+  second.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(offers, 0);
+  EXPECT_EQ(second.articleEditor().Text(), "");
+  second.articleEditor().SetText("second");
+  second.workspace().OnTimer(app::TimerId::kAutoSave);
+  const QString a = QString::fromStdString(first.workspace().AutoSavePath().string());
+  const QString b = QString::fromStdString(second.workspace().AutoSavePath().string());
+  EXPECT_NE(a, b);
+  app::MemoryEditor kept;
+  kept.LoadFromString(readFile(a));
+  EXPECT_EQ(kept.Text(), "first");
+  kept.LoadFromString(readFile(b));
+  EXPECT_EQ(kept.Text(), "second");
 }
 
 TEST_F(MainWindowTest, WindowButtonsMinimiseMaximiseIntoTheWorkAreaAndRestore) {

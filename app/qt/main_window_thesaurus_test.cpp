@@ -1,7 +1,7 @@
 // The thesaurus panel of the real window on the offscreen platform, over the
 // English thesaurus the build generates beside the program: the synonyms of
-// the word clicked, capitals, the nearest word, and a clicked synonym turning
-// into a variation group in the article.
+// the word clicked, by sense, capitals, the nearest word, and a clicked
+// synonym turning into a variation group in the article.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,7 +10,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/qt/main_window.h"
 #include "app/qt/qt_rich_editor.h"
@@ -56,24 +59,48 @@ class ThesaurusWindowTest : public ::testing::Test {
   // The first line of the synonym view and the synonyms after it.
   std::string headword() { return synonyms().Line(0); }
   std::string synonymLine() { return synonyms().Line(1); }
+  // The alternatives shown by sense: the lines under the headings (every
+  // second line after the headword), split at " , ".
+  std::vector<std::string> alternatives() {
+    std::vector<std::string> all;
+    for (int line = 2; line < synonyms().LineCount(); line += 2) {
+      const std::string text = synonyms().Line(line);
+      std::size_t start = 0;
+      while (true) {
+        const std::size_t comma = text.find(" , ", start);
+        all.push_back(text.substr(start, comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 3;
+      }
+    }
+    return all;
+  }
 
   QTemporaryDir dir_;
   std::unique_ptr<MainWindow> window_;
 };
 
-TEST_F(ThesaurusWindowTest, ClickedWordShowsItsSynonyms) {
+// The generated thesaurus has senses: the view shows them, each heading
+// (part of speech and first terms) over its alternatives.
+TEST_F(ThesaurusWindowTest, ClickedWordShowsItsSynonymsBySense) {
   struct Case {
     QString text;
-    std::string word, headword, contains;
+    std::string word, headword;
+    std::vector<std::string> alternatives;
   } const cases[] = {
-      {"I am happy today", "happy", "happy", "glad , golden"},
-      {"Happy days", "Happy", "Happy", "Glad , Golden"},
+      {"I am happy today", "happy", "happy", {"golden", "glad"}},
+      {"Happy days", "Happy", "Happy", {"Golden", "Glad"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
     clickInArticle(c.text, c.word);
     EXPECT_EQ(headword(), c.headword);
-    EXPECT_NE(synonymLine().find(c.contains), std::string::npos) << synonymLine();
+    EXPECT_EQ(synonyms().Line(1).rfind("adj: ", 0), 0u) << synonyms().Text();
+    const std::vector<std::string> shown = alternatives();
+    for (const std::string& a : c.alternatives) {
+      EXPECT_NE(std::find(shown.begin(), shown.end(), a), shown.end()) << a << " in\n"
+                                                                       << synonyms().Text();
+    }
   }
 }
 
@@ -88,7 +115,10 @@ TEST_F(ThesaurusWindowTest, NearestWordIsShownWithTheCutSuffix) {
 TEST_F(ThesaurusWindowTest, ClickedSynonymBecomesAGroupInTheArticle) {
   clickInArticle("so happy today", "happy");
   const std::string view = synonyms().Text();
+  // "glad" under its heading "adj: glad, willing" (the heading adds nothing).
   clickAt(synonyms(), static_cast<int>(view.find("glad")) + 1);
+  EXPECT_EQ(window_->variationPanel().Text(), "happy");
+  clickAt(synonyms(), static_cast<int>(view.find("\r\nglad")) + 3);
   EXPECT_EQ(window_->variationPanel().Text(), "happy\r\nglad");
   EXPECT_EQ(article().Text(), "so <happy~glad> today");
 }

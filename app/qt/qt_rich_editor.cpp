@@ -91,9 +91,10 @@ QtRichEditor::~QtRichEditor() {
 // the range to patch, and the undo history keeps what it replaced.
 void QtRichEditor::documentChanged(int start, const app::RichText& before, int inserted) {
   const int removed = static_cast<int>(before.Size());
+  std::u32string scratch;
   index_.Replace(static_cast<std::size_t>(start), static_cast<std::size_t>(removed),
-                 model_.Document().CharsIn(static_cast<std::size_t>(start),
-                                           static_cast<std::size_t>(inserted)));
+                 model_.Document().CharsView(static_cast<std::size_t>(start),
+                                             static_cast<std::size_t>(inserted), scratch));
   const int oldSize = model_.TextLength() - inserted + removed;
   const int tail = oldSize - (start + removed);
   patchStart_ = patchPending_ ? std::min(patchStart_, start) : start;
@@ -164,9 +165,9 @@ void QtRichEditor::showSelection() {
 // Setting the extra selections repaints them all: only when there are some
 // to show or to take away.
 void QtRichEditor::showExtras() {
-  if (!extrasShown_ && marks_.isEmpty() && behind_.isEmpty()) return;
-  view_->setExtraSelections(marks_ + behind_);
-  extrasShown_ = !marks_.isEmpty() || !behind_.isEmpty();
+  if (!extrasShown_ && marks_.isEmpty() && spellingMarks_.isEmpty() && behind_.isEmpty()) return;
+  view_->setExtraSelections(marks_ + spellingMarks_ + behind_);
+  extrasShown_ = !marks_.isEmpty() || !spellingMarks_.isEmpty() || !behind_.isEmpty();
 }
 
 void QtRichEditor::setMarks(const QList<QTextEdit::ExtraSelection>& marks) {
@@ -177,6 +178,12 @@ void QtRichEditor::setMarks(const QList<QTextEdit::ExtraSelection>& marks) {
   } else {
     showExtras();
   }
+}
+
+void QtRichEditor::setSpellingMarks(const QList<QTextEdit::ExtraSelection>& marks) {
+  spellingMarks_ = marks;
+  // While the view is being drawn (or about to be), the drawing shows them.
+  if (view_ && !textDirty_ && !syncing_) showExtras();
 }
 
 void QtRichEditor::focusChanged() {
@@ -197,14 +204,27 @@ void QtRichEditor::render() {
 namespace {
 
 // The model's characters start .. end, with their formats, typed at `c`; the
-// CR of each line break is left out (its LF is the paragraph separator).
+// CR of each line break is left out (its LF is the paragraph separator). Each
+// run goes from the model's buffer into UTF-16 in one pass.
 void insertRuns(QTextCursor& c, const app::RichText& doc, std::size_t start, std::size_t end) {
-  std::u32string piece;
+  std::u32string scratch;
+  QString piece;
   for (const app::RichText::Run& run : doc.Runs(start, end)) {
-    piece = doc.CharsIn(run.start, run.length);
-    std::erase(piece, U'\r');
-    c.insertText(QString::fromUcs4(piece.data(), static_cast<qsizetype>(piece.size())),
-                 toQt(*run.format));
+    const std::u32string_view chars = doc.CharsView(run.start, run.length, scratch);
+    piece.resize(2 * static_cast<qsizetype>(chars.size()));
+    QChar* out = piece.data();
+    const QChar* const first = out;
+    for (const char32_t ch : chars) {
+      if (ch == U'\r') continue;
+      if (ch < 0x10000) {
+        *out++ = QChar(static_cast<char16_t>(ch));
+      } else {
+        *out++ = QChar(static_cast<char16_t>(0xD800 + ((ch - 0x10000) >> 10)));
+        *out++ = QChar(static_cast<char16_t>(0xDC00 + ((ch - 0x10000) & 0x3FF)));
+      }
+    }
+    piece.truncate(static_cast<qsizetype>(out - first));
+    c.insertText(piece, toQt(*run.format));
   }
 }
 
@@ -234,7 +254,8 @@ void QtRichEditor::renderPatch() {
 
 void QtRichEditor::renderAll() {
   syncing_ = true;
-  index_.Reset(model_.Document().Chars());
+  std::u32string scratch;
+  index_.Reset(model_.Document().CharsView(0, model_.Document().Size(), scratch));
   const app::RichText& doc = model_.Document();
   QTextDocument* d = view_->document();
   const int scroll = view_->verticalScrollBar()->value();
@@ -346,6 +367,10 @@ void QtRichEditor::SetDefaultFormat(const app::CharFormat& format) {
 }
 void QtRichEditor::LoadFromStream(std::istream& in) {
   model_.LoadFromStream(in);
+  changed();
+}
+void QtRichEditor::LoadFromString(const std::string& content) {
+  model_.LoadContent(content);
   changed();
 }
 

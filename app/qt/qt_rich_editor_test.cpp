@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <QTextBlock>
 
@@ -368,6 +369,37 @@ TEST_F(QtEditorInput, ScrollingOverWrappedParagraphs) {
   editor_->Select(static_cast<int>(text.find("word8 ")), 0);
   type(QStringLiteral("x"));
   EXPECT_EQ(editor_->FirstVisibleLine(), 7);
+}
+
+// The context menu: its editing commands follow the selection and the
+// read-only state, and hooks added by other code put their actions after
+// them, told where the click was.
+TEST_F(QtEditorInput, ContextMenuTakesActionsOfHooks) {
+  editor_->SetText("one two");
+  editor_->Select(0, 3);
+  editor_->flush();
+  QPoint seen(-1, -1);
+  bool triggered = false;
+  view()->addContextMenuHook([&](QMenu& menu, const QPoint& at) {
+    seen = at;
+    menu.addAction(QStringLiteral("Hooked"), [&] { triggered = true; });
+  });
+  auto enabled = [](QMenu& menu) {
+    QStringList names;
+    for (QAction* a : menu.actions()) {
+      if (!a->isSeparator() && a->isEnabled()) names << a->text().remove(QLatin1Char('&'));
+    }
+    return names.join(QLatin1Char(','));
+  };
+  std::unique_ptr<QMenu> menu = view()->createContextMenu(QPoint(5, 6));
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(seen, QPoint(5, 6));
+  EXPECT_EQ(enabled(*menu), QStringLiteral("Cut,Copy,Paste,Delete,Select all,Hooked"));
+  menu->actions().last()->trigger();
+  EXPECT_TRUE(triggered);
+  editor_->Select(1, 0);
+  editor_->SetReadOnly(true);
+  EXPECT_EQ(enabled(*view()->createContextMenu(QPoint())), QStringLiteral("Select all,Hooked"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -190,35 +191,67 @@ TEST(LinkLabel, UnderlinedOnlyUnderThePointer) {
   }
 }
 
-TEST(SavePrompt, EachAnswerLabelGivesItsTag) {
+// Every way of answering: the mouse, Return on the focused button, Tab to
+// another and Space, the mnemonics with and without Alt; Escape and closing
+// the prompt's window are Cancel, never No.
+TEST(SavePrompt, EveryWayOfAnsweringGivesItsTag) {
   QWidget owner;
   owner.setGeometry(100, 100, 947, 671);
   owner.show();
   SavePrompt prompt(&owner);
-  EXPECT_EQ(prompt.size(), QSize(309, 104));
+  using Keys = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
   const struct {
-    LinkLabel* label;
+    const char* how;
+    SavePrompt::Answer click;  // NotAnswered: keys instead
+    Keys keys;
+    bool closeWindow;
     SavePrompt::Answer answer;
-  } cases[] = {{prompt.yesLabel(), SavePrompt::Yes},
-               {prompt.noLabel(), SavePrompt::No},
-               {prompt.cancelLabel(), SavePrompt::Cancel},
-               {nullptr, SavePrompt::NotAnswered}};
+  } cases[] = {
+      {"click Yes", SavePrompt::Yes, {}, false, SavePrompt::Yes},
+      {"click No", SavePrompt::No, {}, false, SavePrompt::No},
+      {"click Cancel", SavePrompt::Cancel, {}, false, SavePrompt::Cancel},
+      {"Return", SavePrompt::NotAnswered, {{Qt::Key_Return, {}}}, false, SavePrompt::Yes},
+      {"Space", SavePrompt::NotAnswered, {{Qt::Key_Space, {}}}, false, SavePrompt::Yes},
+      {"Tab Return",
+       SavePrompt::NotAnswered,
+       {{Qt::Key_Tab, {}}, {Qt::Key_Return, {}}},
+       false,
+       SavePrompt::No},
+      {"Tab Tab Space",
+       SavePrompt::NotAnswered,
+       {{Qt::Key_Tab, {}}, {Qt::Key_Tab, {}}, {Qt::Key_Space, {}}},
+       false,
+       SavePrompt::Cancel},
+      {"Shift+Tab Return",
+       SavePrompt::NotAnswered,
+       {{Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Return, {}}},
+       false,
+       SavePrompt::Cancel},
+      {"Alt+N", SavePrompt::NotAnswered, {{Qt::Key_N, Qt::AltModifier}}, false, SavePrompt::No},
+      {"Alt+C", SavePrompt::NotAnswered, {{Qt::Key_C, Qt::AltModifier}}, false, SavePrompt::Cancel},
+      {"y", SavePrompt::NotAnswered, {{Qt::Key_Y, {}}}, false, SavePrompt::Yes},
+      {"n", SavePrompt::NotAnswered, {{Qt::Key_N, {}}}, false, SavePrompt::No},
+      {"Escape", SavePrompt::NotAnswered, {{Qt::Key_Escape, {}}}, false, SavePrompt::Cancel},
+      {"window closed", SavePrompt::NotAnswered, {}, true, SavePrompt::Cancel},
+  };
   for (const auto& c : cases) {
     QTimer::singleShot(0, &prompt, [&] {
-      EXPECT_TRUE(prompt.isVisible());
-      EXPECT_LE((prompt.geometry().center() - owner.geometry().center()).manhattanLength(), 1);
-      // The header band, painted at the first showing, fills its label.
-      const auto* header = qobject_cast<const QLabel*>(prompt.childAt(10, 10));
-      ASSERT_NE(header, nullptr);
-      EXPECT_EQ(header->pixmap().size(), QSize(134, 26));
-      EXPECT_EQ(header->size(), header->pixmap().size());
-      if (c.label) {
-        QTest::mouseClick(c.label, Qt::LeftButton);
+      EXPECT_TRUE(prompt.isVisible()) << c.how;
+      EXPECT_LE((prompt.geometry().center() - owner.geometry().center()).manhattanLength(), 2);
+      EXPECT_EQ(prompt.focusWidget(), prompt.yesButton()) << c.how;
+      if (c.click != SavePrompt::NotAnswered) {
+        QTest::mouseClick(prompt.button(c.click), Qt::LeftButton);
+      } else if (c.closeWindow) {
+        prompt.close();
       } else {
-        QTest::keyClick(&prompt, Qt::Key_Escape);  // closed without an answer
+        for (const auto& [key, mods] : c.keys) {
+          QWidget* focused = prompt.focusWidget();
+          QTest::keyClick(focused ? focused : &prompt, key, mods);
+        }
       }
     });
-    EXPECT_EQ(prompt.ask(), c.answer);
+    EXPECT_EQ(prompt.ask(), c.answer) << c.how;
+    EXPECT_FALSE(prompt.isVisible()) << c.how;
   }
 }
 

@@ -24,6 +24,7 @@ class ScriptedPlatform : public Platform {
   std::deque<std::optional<std::string>> save_answers;
   std::deque<std::optional<std::string>> folder_answers;
   std::deque<PromptAnswer> prompt_answers;
+  std::deque<RestoreAnswer> restore_answers;  // none queued: kKeep
   std::set<int> keys_down;
   bool main_window_active = true;
 
@@ -33,6 +34,7 @@ class ScriptedPlatform : public Platform {
   std::string title;
   std::map<TimerId, int> running_timers;  // id -> interval
   int prompts_shown = 0;
+  std::vector<std::string> restore_questions;
   int save_dialogs_shown = 0;
   int open_dialogs_shown = 0;
   bool window_closed = false;
@@ -71,6 +73,14 @@ class ScriptedPlatform : public Platform {
     if (prompt_answers.empty()) return PromptAnswer::kClosed;
     PromptAnswer answer = prompt_answers.front();
     prompt_answers.pop_front();
+    return answer;
+  }
+  RestoreAnswer OfferRestore(const std::string& question) override {
+    restore_questions.push_back(question);
+    log.push_back("restore offer");
+    if (restore_answers.empty()) return RestoreAnswer::kKeep;
+    RestoreAnswer answer = restore_answers.front();
+    restore_answers.pop_front();
     return answer;
   }
   bool IsKeyDown(int key) override { return keys_down.count(key) > 0; }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/memory_editor.h"
+#include "app/recovery_slot.h"
 #include "app/testing/scripted_platform.h"
 #include "app/testing/temp_folder.h"
 #include "app/workspace.h"
@@ -45,14 +46,24 @@ class WorkspaceTest : public ::testing::Test {
   RecordingThesaurus thesaurus{platform.log};
   std::unique_ptr<Workspace> ws;
 
-  // The data folder is a subfolder that does not exist yet.
-  std::filesystem::path DataFolder() const { return data / "Brakvel"; }
+  // The state folder (recovery files) is a subfolder that does not exist yet.
+  std::filesystem::path StateFolder() const { return data / "brakvel-rewriter"; }
 
   void Make(std::filesystem::path program_folder = {}) {
     if (program_folder.empty()) program_folder = program.path();
     ws = std::make_unique<Workspace>(
         WorkspaceEditors{article, synonyms, variations, result}, platform, thesaurus,
-        WorkspaceFolders{program_folder, DataFolder(), launch.path(), {}});
+        WorkspaceFolders{program_folder, StateFolder(), launch.path(), {}});
+  }
+  // A recovery file as a window that ended without closing leaves it.
+  std::filesystem::path LeaveOrphan(const std::string& bytes, const std::string& project = {}) {
+    RecoverySlot slot;
+    slot.Claim(StateFolder());
+    slot.SetProject(project);
+    slot.Write(bytes);
+    std::filesystem::path path = slot.Path();
+    slot.Release(false);
+    return path;
   }
   void StartAndShow() {
     Make();

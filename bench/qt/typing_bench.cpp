@@ -2,7 +2,9 @@
 // articles of 10 KB, 100 KB and 1 MB in paragraphs of ordinary length (about
 // 600 characters, a variation group every twenty words): a typed character,
 // a caret move with its thesaurus lookup, "Apply to all" and "Rewrite
-// article"; and the status line's work once the writer pauses. Each
+// article"; and the status line's work once the writer pauses; a typed
+// character while the spell check reads the article in the background, and
+// one whole check. Each
 // benchmark reports the wall time and the CPU time of the user-interface
 // thread (the process's one busy thread) per action.
 //
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -27,6 +30,7 @@
 #include "app/qt/editor_view.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_rich_editor.h"
+#include "app/qt/spell_check.h"
 #include "spin/utf8.h"
 #include "thesaurus/talc_thesaurus.h"
 
@@ -69,7 +73,7 @@ class Window {
     if (QFile::exists(built)) QFile::link(built, dir_.filePath(QStringLiteral("default.tdb")));
     app::WorkspaceFolders folders;
     folders.program = dir_.path().toStdString();
-    folders.data = dir_.filePath(QStringLiteral("data")).toStdString();
+    folders.state = dir_.filePath(QStringLiteral("data")).toStdString();
     folders.launch = dir_.path().toStdString();
     window_ = std::make_unique<brakvel::qt::MainWindow>(
         folders, std::make_unique<thesaurus::TalcThesaurus>());
@@ -214,6 +218,103 @@ void BM_StatusAfterPause(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StatusAfterPause)->Apply(Sizes);
+
+// Waits until the spell check has nothing under way.
+bool SpellCheckDone(brakvel::qt::SpellCheck& check) {
+  return QTest::qWaitFor([&] { return !check.working(); }, 60000);
+}
+
+// One key typed into the middle of the article while the spell check reads
+// the whole article on its worker thread: a check is started (outside the
+// timing) whenever none is under way, so every key meets one. The check's
+// result is thrown away, as the key changed the article; what is left on the
+// user-interface thread is what the writer would feel.
+void BM_TypeCharacterWhileChecking(benchmark::State& state) {
+  Window w(static_cast<std::size_t>(state.range(0)));
+  brakvel::qt::SpellCheck& check = w.window().spellCheck();
+  check.checkNow();  // opens the dictionary first
+  if (!SpellCheckDone(check) || check.dictionaryName().isEmpty()) {
+    state.SkipWithError("no spelling dictionary for the thesaurus' language");
+    return;
+  }
+  int started = 0;
+  int met = 0;
+  for (auto _ : state) {
+    if (!check.working()) {
+      state.PauseTiming();
+      check.checkNow();
+      ++started;
+      state.ResumeTiming();
+    }
+    met += check.working() ? 1 : 0;
+    QTest::keyClick(w.article().view(), Qt::Key_X);
+    QCoreApplication::processEvents();
+    w.keyTyped(state);
+  }
+  state.counters["checks"] = started;
+  state.counters["keys_meeting_a_check"] =
+      benchmark::Counter(met, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TypeCharacterWhileChecking)->Apply(Sizes);
+
+// Every second "road" of the article misspelt "raod" (one in about 50 words).
+void WithTypos(Window& w) {
+  std::string text = w.article().Text();
+  int word = 0;
+  for (std::size_t at = text.find("road"); at != std::string::npos; at = text.find("road", at)) {
+    if (++word % 2 == 0) text.replace(at, 4, "raod");
+    at += 4;
+  }
+  w.article().SetText(text);
+  w.article().SetSelStart(static_cast<int>(text.size() / 2));
+  w.settle();
+}
+
+// One key typed into the middle of an article with a misspelt word in every
+// 50, all underlined (3,000 at 1 MB): what the underlines cost each key.
+void BM_TypeCharacterAmongTypos(benchmark::State& state) {
+  Window w(static_cast<std::size_t>(state.range(0)));
+  WithTypos(w);
+  brakvel::qt::SpellCheck& check = w.window().spellCheck();
+  QSignalSpy drawn(&check, &brakvel::qt::SpellCheck::checked);
+  check.checkNow();
+  if (!drawn.wait(60000) || check.dictionaryName().isEmpty()) {
+    state.SkipWithError("no spelling dictionary for the thesaurus' language");
+    return;
+  }
+  for (auto _ : state) {
+    QTest::keyClick(w.article().view(), Qt::Key_X);
+    QCoreApplication::processEvents();
+    w.keyTyped(state);
+  }
+  state.counters["underlined"] = static_cast<double>(check.misspelt().size());
+}
+BENCHMARK(BM_TypeCharacterAmongTypos)->Apply(Sizes);
+
+// One whole check of the article, from its start to its underlines drawn:
+// the text copied, read on the worker and the result drawn. The articles
+// hold no misspelt word; "typos" has one in every 50 words ("raod"), each
+// underlined.
+void SpellCheckArticle(benchmark::State& state, bool typos) {
+  Window w(static_cast<std::size_t>(state.range(0)));
+  if (typos) WithTypos(w);
+  brakvel::qt::SpellCheck& check = w.window().spellCheck();
+  QSignalSpy drawn(&check, &brakvel::qt::SpellCheck::checked);
+  check.checkNow();  // opens the dictionary first
+  if (!drawn.wait(60000) || check.dictionaryName().isEmpty()) {
+    state.SkipWithError("no spelling dictionary for the thesaurus' language");
+    return;
+  }
+  for (auto _ : state) {
+    check.checkNow();
+    if (!drawn.wait(60000)) state.SkipWithError("the check never ended");
+  }
+  state.counters["misspelt"] = static_cast<double>(check.misspelt().size());
+}
+void BM_SpellCheckArticle(benchmark::State& state) { SpellCheckArticle(state, false); }
+void BM_SpellCheckArticleWithTypos(benchmark::State& state) { SpellCheckArticle(state, true); }
+BENCHMARK(BM_SpellCheckArticle)->Apply(Sizes)->UseRealTime();
+BENCHMARK(BM_SpellCheckArticleWithTypos)->Apply(Sizes)->UseRealTime();
 
 }  // namespace
 

@@ -52,16 +52,30 @@ void BM_DistinctCopies(benchmark::State& state) {
   const std::string article = MakeArticle(1000);
   const int count = static_cast<int>(state.range(0));
   std::size_t made = 0;
+  double smallest = 0.0;
+  std::size_t draws = 0;
   for (auto _ : state) {
     const spin::DistinctCopies copies = spin::MakeDistinctCopies(
-        count, 0.3, 1, [&](std::uint64_t seed) { return Draw(article, seed); },
+        count, 0.3, 1,
+        [&](std::uint64_t seed) {
+          ++draws;
+          return Draw(article, seed);
+        },
         [](int, const std::string&) {});
-    made = copies.copies.size();
-    benchmark::DoNotOptimize(copies.copies.data());
+    made = static_cast<std::size_t>(copies.made);
+    smallest = copies.summary.smallest;
+    benchmark::DoNotOptimize(copies.summary);
   }
   state.counters["made"] = static_cast<double>(made);
+  state.counters["smallest"] = smallest;
+  state.counters["draws"] = static_cast<double>(draws);
 }
-BENCHMARK(BM_DistinctCopies)->Arg(10)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DistinctCopies)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_PlainCopies(benchmark::State& state) {
   const std::string article = MakeArticle(1000);
@@ -70,7 +84,12 @@ void BM_PlainCopies(benchmark::State& state) {
     for (int k = 1; k <= count; ++k) benchmark::DoNotOptimize(Draw(article, spin::CopySeed(1, k)));
   }
 }
-BENCHMARK(BM_PlainCopies)->Arg(10)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainCopies)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

@@ -21,8 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "spin/marker_set.h"
 #include "talcdb/dataset/talc_table.h"
 #include "text/ascii_case.h"
+#include "thesaurus/thesaurus_auto_spin.h"
 #include "thesaurus/thesaurus_lookup.h"
 
 namespace {
@@ -176,6 +178,43 @@ void Lookups(benchmark::State& state, bool sqlite, bool exclusive = false) {
   state.counters["lookups"] = static_cast<double>(perLookup.size());
 }
 
+// `words` headwords in sentences of twelve, each starting with a capital;
+// one word in ten is changed into one the thesaurus lacks.
+std::string AutoSpinArticle(const Data& data, std::size_t words) {
+  std::vector<const std::string*> heads;
+  for (const auto& row : data.rows) {
+    if (!row.first.empty() && std::all_of(row.first.begin(), row.first.end(),
+                                          [](char c) { return c >= 'a' && c <= 'z'; }))
+      heads.push_back(&row.first);
+  }
+  std::mt19937 random(11);
+  std::string article;
+  for (std::size_t k = 0; k < words; ++k) {
+    std::string w = *heads[random() % heads.size()];
+    if (k % 10 == 9) w += "zq";
+    if (k % 12 == 0) w[0] = text::AsciiUpper(w[0]);
+    article += w;
+    article += k % 12 == 11 ? ".\n" : " ";
+  }
+  return article;
+}
+
+template <typename TThesaurus>
+void AutoSpins(benchmark::State& state, bool sqlite) {
+  const Data& data = TheData();
+  const std::string article = AutoSpinArticle(data, static_cast<std::size_t>(state.range(0)));
+  int wrapped = 0;
+  for (auto _ : state) {
+    TThesaurus thesaurus;
+    thesaurus.Open(sqlite ? data.sqlitePath : gDb, "table");
+    spin::AutoSpinOptions options;
+    options.markers = spin::MarkerStyle(0);
+    wrapped = thesaurus::AutoSpinWithThesaurus(article, thesaurus, options).wrapped;
+    thesaurus.Close();
+  }
+  state.counters["wrapped"] = wrapped;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -205,6 +244,18 @@ int main(int argc, char** argv) {
                                  [](benchmark::State& s) { Lookups<SqliteThesaurus>(s, true); })
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
+  for (int words : {1000, 100000}) {
+    if (gOnly != "sqlite")
+      benchmark::RegisterBenchmark("AutoSpin/TalcDB",
+                                   [](benchmark::State& s) { AutoSpins<TableThesaurus>(s, false); })
+          ->Arg(words)
+          ->Unit(benchmark::kMillisecond);
+    if (gOnly != "talcdb")
+      benchmark::RegisterBenchmark("AutoSpin/SQLite",
+                                   [](benchmark::State& s) { AutoSpins<SqliteThesaurus>(s, true); })
+          ->Arg(words)
+          ->Unit(benchmark::kMillisecond);
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   return 0;

@@ -31,6 +31,8 @@ struct TThesaurusShape {
   std::int32_t wordSize = 128;
   TOptionsBlock options;  // compression and encryption
   std::string password;   // keys the cipher while writing
+  // The key record of a file keyed by Argon2id; none keys it the legacy way.
+  std::optional<TKeyRecord> key;
   // How texts are held and ordered; none writes a legacy (Windows-1252) file.
   std::optional<TExtensionRecord> extension;
 };
@@ -54,6 +56,7 @@ inline void WriteThesaurus(const std::string& path, const std::vector<TWordRow>&
   TDatabaseDesign design;
   design.options = shape.options;
   design.extension = shape.extension;
+  design.key = shape.key;
   const std::vector<TFieldEntry> fields = ThesaurusFields(shape.wordSize);
   std::vector<TIndexEntry> indexes;
   if (shape.withIndex) indexes.push_back({"index", shape.indexOptions, {0}, 0, 0});
@@ -93,13 +96,13 @@ class TScriptedLogin {
   // answers: one per call; an empty optional means "Cancel".
   explicit TScriptedLogin(std::vector<std::optional<std::string>> answers)
       : answers_(std::move(answers)) {
-    previous_ = SetLoginHandler([this](const std::string& name, std::string& password) {
+    previous_ = SetLoginHandler([this](const std::string& name, dataproc::TSecret& password) {
       asked.push_back(name);
       if (answers_.empty() || !answers_.front()) {
         if (!answers_.empty()) answers_.erase(answers_.begin());
         return false;
       }
-      password = *answers_.front();
+      password.Assign(*answers_.front());
       answers_.erase(answers_.begin());
       return true;
     });

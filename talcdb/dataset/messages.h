@@ -6,6 +6,10 @@
 
 namespace talcdb {
 
+// A warning (Warn, platform.h): the file's name, twice.
+inline constexpr char kMsgLegacyEncryption[] =
+    "{} uses the old encryption, whose key anyone who can read the file can work out: it "
+    "does not protect the data; 'talcdb rekey {}' moves it to the new form";
 inline constexpr char kMsgDatabaseOpen[] = "Cannot perform this operation on an open database";
 inline constexpr char kMsgDatabaseClosed[] = "Cannot perform this operation on a closed database";
 inline constexpr char kMsgDatabaseNameMissing[] = "Database name missing";

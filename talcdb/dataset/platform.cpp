@@ -24,7 +24,7 @@ TLoginHandler SetLoginHandler(TLoginHandler handler) {
   return std::exchange(LoginHandler(), std::move(handler));
 }
 
-bool ShowLoginDialog(const std::string& databaseName, std::string& password) {
+bool ShowLoginDialog(const std::string& databaseName, dataproc::TSecret& password) {
   const TLoginHandler& handler = LoginHandler();
   if (!handler) return false;
   return handler(databaseName, password);
@@ -66,6 +66,26 @@ void TTimer::Restart() {
 
 TErrorHandler SetApplicationErrorHandler(TErrorHandler handler) {
   return std::exchange(ErrorHandler(), std::move(handler));
+}
+
+namespace {
+
+TWarningHandler& WarningHandler() {
+  static TWarningHandler handler;
+  return handler;
+}
+
+}  // namespace
+
+TWarningHandler SetWarningHandler(TWarningHandler handler) {
+  return std::exchange(WarningHandler(), std::move(handler));
+}
+
+void Warn(const std::string& message) {
+  if (WarningHandler())
+    WarningHandler()(message);
+  else
+    std::fprintf(stderr, "warning: %s\n", message.c_str());
 }
 
 void HandleApplicationError(const std::exception& error) {

@@ -1,5 +1,5 @@
 // What the engine asks of the program it runs in: a way to ask the user for
-// a database password, timers, and a place to report errors.
+// a database password, timers, and a place to report errors and warnings.
 //
 // The engine never shows a window. The program registers a login handler
 // (the Qt program its "Database Login" dialog, the command-line tools a
@@ -14,15 +14,19 @@
 #include <functional>
 #include <string>
 
+#include "dataproc/secret.h"
+
 namespace talcdb {
 
 // Asks for the password of the database databaseName; false means cancelled.
-using TLoginHandler = std::function<bool(const std::string& databaseName, std::string& password)>;
+// The password goes straight into locked memory (dataproc/secret.h).
+using TLoginHandler =
+    std::function<bool(const std::string& databaseName, dataproc::TSecret& password)>;
 
 // The previous handler is returned so that a caller can put it back.
 TLoginHandler SetLoginHandler(TLoginHandler handler);
 // Runs the registered handler; false (cancelled) when there is none.
-bool ShowLoginDialog(const std::string& databaseName, std::string& password);
+bool ShowLoginDialog(const std::string& databaseName, dataproc::TSecret& password);
 
 class TTimerScheduler {
  public:
@@ -64,5 +68,11 @@ class TTimer {
 using TErrorHandler = std::function<void(const std::exception&)>;
 TErrorHandler SetApplicationErrorHandler(TErrorHandler handler);
 void HandleApplicationError(const std::exception& error);
+
+// Where warnings go that need no answer, such as a file whose encryption
+// does not protect it; by default "warning: <message>" on standard error.
+using TWarningHandler = std::function<void(const std::string& message)>;
+TWarningHandler SetWarningHandler(TWarningHandler handler);
+void Warn(const std::string& message);
 
 }  // namespace talcdb

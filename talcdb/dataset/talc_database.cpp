@@ -185,7 +185,7 @@ void TTalcDatabase::ConnectFile() {
   fileIO_->Open(DatabaseFileName(), mediumType_, readOnly_, exclusive_);
   closeOnFailure.Dismiss();
   canAccess_ = !fileIO_->Encrypted();
-  if (fileIO_->Encrypted() && passwordSet_) canAccess_ = fileIO_->CheckPassword(password_);
+  if (fileIO_->Encrypted() && passwordSet_) canAccess_ = fileIO_->CheckPassword(password_.View());
   std::vector<std::string> names;
   fileIO_->GetTableNames(names);
   tableDefs_.Clear();
@@ -209,8 +209,9 @@ void TTalcDatabase::DisconnectFile() {
     fileIO_->Close();
     fileIO_.reset();
     openCount_ = 0;
-    password_.clear();
+    password_.Clear();
     passwordSet_ = false;
+    legacyWarned_ = false;
     tableDefs_.Clear();
   }
   canAccess_ = false;
@@ -258,29 +259,40 @@ void TTalcDatabase::CheckDuplicateName(const std::string& name) {
 
 // ---- Passwords -----------------------------------------------------------------
 
-void TTalcDatabase::ApplyPassword(const std::string& password) {
+void TTalcDatabase::ApplyPassword(std::string_view password) {
   passwordSet_ = true;
-  password_ = password;
-  if (Connected()) canAccess_ = fileIO_->CheckPassword(password);
+  if (password.data() != password_.View().data()) password_.Assign(password);
+  if (Connected()) canAccess_ = fileIO_->CheckPassword(password_.View());
+}
+
+void TTalcDatabase::WarnIfUnprotected() {
+  // Once a connection: the file opens, but its encryption protects nothing.
+  if (legacyWarned_ || !fileIO_ || !fileIO_->LegacyEncryption()) return;
+  legacyWarned_ = true;
+  Warn(fmt::format(kMsgLegacyEncryption, DatabaseFileName(), DatabaseFileName()));
 }
 
 void TTalcDatabase::CheckAccess() {
-  if (canAccess_) return;
+  if (canAccess_) {
+    WarnIfUnprotected();
+    return;
+  }
   if (session_ != nullptr)
-    for (const std::string& password : session_->Passwords()) {
-      ApplyPassword(password);
+    for (const dataproc::TSecret& password : session_->Passwords()) {
+      ApplyPassword(password.View());
       if (canAccess_) break;
     }
   if (!canAccess_) {
     if (passwordSet_) {
-      ApplyPassword(password_);
+      ApplyPassword(password_.View());
     } else {
-      std::string typed;
+      dataproc::TSecret typed;
       if (!ShowLoginDialog(DatabaseFileName(), typed)) throw EAbort();
-      ApplyPassword(typed);
+      ApplyPassword(typed.View());
     }
   }
   if (!canAccess_) DatabaseError(kMsgAccessDenied);
+  WarnIfUnprotected();
 }
 
 void TTalcDatabase::CheckWritable() {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "talcdb/dataset/component.h"
@@ -78,8 +79,11 @@ class TTalcDatabase : public TComponent, public TTalcDBFileIOOwner {
   std::vector<std::string> TableNames() const;
 
   // ---- Operations ----
-  void ApplyPassword(const std::string& password);
+  void ApplyPassword(std::string_view password);
   virtual void CheckAccess();
+  // Warns (platform.h) once a connection that the file's encryption is the
+  // legacy form, which protects nothing.
+  void WarnIfUnprotected();
   virtual void CheckWritable();
   void CheckClosed();
   void BindSession(bool activate);
@@ -137,8 +141,9 @@ class TTalcDatabase : public TComponent, public TTalcDBFileIOOwner {
   bool streamedConnected_ = false;
   bool disconnecting_ = false;
   bool canAccess_ = false;
-  std::string password_;
+  dataproc::TSecret password_;  // locked memory, wiped when it goes
   bool passwordSet_ = false;
+  bool legacyWarned_ = false;  // this connection warned of its file's old encryption
   std::unique_ptr<TTalcDBFileIO> fileIO_;
   TTalcTableDefs tableDefs_;
   std::vector<std::unique_ptr<TTalcTableIO>> tableIOs_;

@@ -130,6 +130,40 @@ TEST_F(DatabaseTest, WrongPasswordIsDeniedAndRetriedWithoutAskingAgain) {
   EXPECT_EQ(second.FieldByName("synonyms").AsString(), "glad\r\nmerry");
 }
 
+// A file in the old encryption opens, with one warning a connection that
+// it is not protected; one keyed by Argon2id opens without.
+TEST_F(DatabaseTest, TheOldEncryptionIsWarnedOfOnceAConnection) {
+  std::vector<std::string> warnings;
+  const TWarningHandler previous =
+      SetWarningHandler([&](const std::string& message) { warnings.push_back(message); });
+  const std::string legacy = MakeEncrypted();
+  testing::TThesaurusShape shape;
+  shape.options = testing::EncryptedOptions("Twofish", 1, "secret", true);
+  shape.password = "secret";
+  TDatabaseDesign keyed;
+  keyed.options = shape.options;
+  SetDesignPassword(keyed, "secret", false, dataproc::kLeastKdfCost);
+  shape.options = keyed.options;
+  shape.key = keyed.key;
+  const std::string protectedFile = Make(shape);
+  {
+    TScriptedLogin login({std::string("secret"), std::string("secret")});
+    TTalcTable first, second, third;
+    OpenOn(first, legacy);
+    OpenOn(second, legacy);  // the same connection
+    EXPECT_EQ(warnings, std::vector<std::string>{legacy +
+                                                 " uses the old encryption, whose key anyone who "
+                                                 "can read the file can work out: it does not "
+                                                 "protect the data; 'talcdb rekey " +
+                                                 legacy + "' moves it to the new form"});
+    OpenOn(third, protectedFile);
+    EXPECT_TRUE(third.FindByValues("words", std::string("happy")));
+    EXPECT_EQ(third.FieldByName("synonyms").AsString(), "glad\r\nmerry");
+    EXPECT_EQ(warnings.size(), 1u);
+  }
+  SetWarningHandler(previous);
+}
+
 TEST_F(DatabaseTest, CancelAbortsSilentlyAndLeavesNothingOpen) {
   const std::string path = MakeEncrypted();
   TScriptedLogin login({std::nullopt});
@@ -317,9 +351,10 @@ TEST_F(DatabaseTest, ATransactionIsWrittenWholeOrNotAtAll) {
       std::int32_t LockWaitTime() const override { return 1; }
     } shortWait;
     TTalcDBFileIO other(&shortWait);
-    // Its journal is there, and its writer holds the lock: the opener waits.
-    EXPECT_EQ(DatabaseErrorOf([&] { other.Open(path, mtDisk, true, false); }),
-              "Wait for unlock time out");
+    // Its journal is there, and its writer holds the lock: the opener
+    // opens, and waits for the lock to read.
+    EXPECT_EQ(DatabaseErrorOf([&] { other.Open(path, mtDisk, true, false); }), "");
+    EXPECT_EQ(DatabaseErrorOf([&] { other.Lock(); }), "Wait for unlock time out");
     if (commit)
       database.Commit();
     else

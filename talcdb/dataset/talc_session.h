@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "dataproc/secret.h"
 #include "talcdb/dataset/component.h"
 
 namespace talcdb {
@@ -53,8 +54,9 @@ class TTalcSession : public TComponent {
   void SetName(const std::string& name) override;
 
   // Passwords tried first when an encrypted database is opened.
-  std::vector<std::string>& Passwords() { return passwords_; }
-  void AddPassword(const std::string& password) { passwords_.push_back(password); }
+  // Held in locked memory (dataproc/secret.h).
+  std::vector<dataproc::TSecret>& Passwords() { return passwords_; }
+  void AddPassword(std::string_view password) { passwords_.emplace_back(password); }
 
   TTalcDatabase* FindDatabase(const std::string& name) const;
   int DatabaseCount() const { return static_cast<int>(databases_.size()); }
@@ -91,7 +93,7 @@ class TTalcSession : public TComponent {
   int lockCount_ = 0;
   std::string sessionName_;
   std::vector<TTalcDatabase*> databases_;
-  std::vector<std::string> passwords_;
+  std::vector<dataproc::TSecret> passwords_;
 };
 
 class TTalcSessionList {

@@ -47,8 +47,9 @@ TFilterLocale ReadEnvironment() {
   TFilterLocale result;
   locale_t loc = newlocale(LC_ALL_MASK, "", static_cast<locale_t>(nullptr));
   if (loc == static_cast<locale_t>(nullptr)) return result;
-  const char* radix = nl_langinfo_l(RADIXCHAR, loc);
-  if (radix != nullptr && std::strlen(radix) == 1) result.decimalSeparator = radix[0];
+  // Numbers are written with '.' in every locale, as dump writes them and
+  // SQL reads them: a filter means the same under any locale, and a ','
+  // of the locale cannot be mistaken for the one between IN's values.
   const char* dateForm = nl_langinfo_l(D_FMT, loc);
   if (dateForm != nullptr) ReadDateForm(dateForm, result.dateOrder, result.dateSeparator);
   const char* timeForm = nl_langinfo_l(T_FMT, loc);

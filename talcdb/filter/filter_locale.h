@@ -1,7 +1,8 @@
 // TFilterLocale: the parts of the user's locale that the filter language
-// reads: the decimal separator of number literals and of the milliseconds
-// of time literals, and the date and time forms that decide a date-time
-// literal when the fixed month/day/year form does not.
+// reads: the date and time forms that decide a date-time literal when the
+// fixed month/day/year and ISO forms do not. The decimal separator of
+// number literals and of the milliseconds of time literals is '.' in every
+// locale the environment names; tests may set another by hand.
 //
 // UserFilterLocale() reads them once from the environment (LC_ALL, LC_NUMERIC,
 // LC_TIME, LANG) through a locale object of its own, so the process-wide C

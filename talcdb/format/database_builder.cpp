@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dataproc/data_pipeline.h"
 #include "talcdb/format/bytes.h"
 #include "talcdb/format/field_type.h"
 #include "talcdb/format/file_header.h"
@@ -57,6 +58,18 @@ void CheckTable(const TTableDesign& table) {
 
 }  // namespace
 
+void SetDesignPassword(TDatabaseDesign& design, std::string_view password, bool legacy,
+                       const dataproc::TKdfCost& cost) {
+  if (password.empty()) RaiseDatabaseError(kMsgEmptyPassword);
+  if (legacy) {
+    design.key.reset();
+    design.options.SetPasswordCheck(dataproc::PasswordCheckText(password));
+    return;
+  }
+  design.key = dataproc::NewPasswordKey(password, cost);
+  design.options.SetPasswordCheck(kKeyedPasswordCheck);
+}
+
 std::vector<std::uint8_t> BuildDatabaseImage(const TDatabaseDesign& design) {
   if (design.tables.size() > kMaxTables) RaiseDatabaseError("A database has at most 256 tables");
   for (std::size_t i = 0; i < design.tables.size(); ++i) {
@@ -75,6 +88,7 @@ std::vector<std::uint8_t> BuildDatabaseImage(const TDatabaseDesign& design) {
       RaiseDatabaseError("Collation '" + design.extension->collation + "' is not a valid name");
     WriteExtensionRecord(image.data() + kExtensionOffset, *design.extension);
   }
+  if (design.key) WriteKeyRecord(image.data() + kKeyRecordOffset, *design.key);
   std::memcpy(image.data() + kOptionsOffset, design.options.Data(), kOptionsSize);
   TTableDirectory directory;
   directory.SetTableCount(static_cast<std::int32_t>(design.tables.size()));

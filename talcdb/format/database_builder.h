@@ -14,9 +14,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "talcdb/format/extension_record.h"
+#include "talcdb/format/key_record.h"
 #include "talcdb/format/options_block.h"
 #include "talcdb/format/table_header.h"
 
@@ -32,8 +34,19 @@ struct TDatabaseDesign {
   TOptionsBlock options;
   // How the texts are held and ordered; none makes a legacy file.
   std::optional<TExtensionRecord> extension;
+  // How an encrypted file's key comes from its password; none keys it the
+  // legacy way, from the SHA-0 digest the check text holds.
+  std::optional<TKeyRecord> key;
   std::vector<TTableDesign> tables;
 };
+
+// Sets the password of a design whose options say it is encrypted: a key
+// record with a fresh salt and the refusing check text (key_record.h), or
+// with legacy set the old form, the SHA-0 digest text of the password and
+// no key record, which protects nothing and is only for programs that know
+// no other. An empty password raises kMsgEmptyPassword.
+void SetDesignPassword(TDatabaseDesign& design, std::string_view password, bool legacy = false,
+                       const dataproc::TKdfCost& cost = dataproc::kDefaultKdfCost);
 
 // The bytes of the new file. Raises EDatabaseError with a message that names
 // the table, field or index when the design breaks a limit of the format: more

@@ -37,8 +37,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dataproc/data_pipeline.h"
@@ -51,6 +53,7 @@
 #include "talcdb/format/file_io_owner.h"
 #include "talcdb/format/file_map.h"
 #include "talcdb/format/file_stream.h"
+#include "talcdb/format/key_record.h"
 #include "talcdb/format/options_block.h"
 #include "talcdb/format/rollback_journal.h"
 #include "talcdb/format/tab_items.h"
@@ -78,8 +81,10 @@ class TTalcDBFileIO {
   bool IsFlushed() const;
   void Flush();
   // True for a plain database; for an encrypted one, whether the password
-  // matches the check text (and then the cipher is keyed with it).
-  bool CheckPassword(const std::string& password);
+  // matches the file's check (and then the cipher is keyed): the key
+  // record's Argon2id check when the file has one, else the legacy check
+  // text, whose SHA-0 keying anyone who reads the file can repeat.
+  bool CheckPassword(std::string_view password);
 
   // The byte-range lock on byte 1 of a disk database, retried as the owner's
   // lock settings say, then "Wait for unlock time out". Nested calls only
@@ -184,6 +189,11 @@ class TTalcDBFileIO {
   // the legacy form (Windows-1252, "root") when it has none.
   const TExtensionRecord& TextForm() const { return textForm_; }
   bool HasExtensionRecord() const { return hasExtension_; }
+  // The key record of an encrypted file keyed by Argon2id; none for a plain
+  // file and for the legacy form.
+  const std::optional<TKeyRecord>& KeyRecord() const { return keyRecord_; }
+  // Encrypted in the legacy form: its key follows from its own bytes.
+  bool LegacyEncryption() const { return Encrypted() && !keyRecord_; }
   // Writes the extension record (the caller holds the lock); a legacy file
   // gains one. Only an explicit request does this: opening, reading and
   // writing records never add it.
@@ -238,6 +248,7 @@ class TTalcDBFileIO {
   void ReadUnmapped(void* buffer, std::int64_t offset, std::int64_t count);
   void ReadFixedPart();
   void ReadExtension();
+  void ReadKeyRecord();
   // take(items of one block, slot of its first item, item count)
   using TTabItemsReader = std::function<void(const std::uint8_t*, std::int64_t, std::int64_t)>;
   // One chain of tab blocks to read: its blocks' offsets go to blocks.
@@ -268,8 +279,10 @@ class TTalcDBFileIO {
   // Takes the lock of stream without giving up, or as the owner's lock
   // settings say; false when they ran out.
   bool AcquireLock(TTalcDBFileStream& stream);
-  // Rolls back the hot journal a stopped writer left, if any.
-  void RecoverHotJournal();
+  // Rolls back the hot journal a stopped writer left, if any; true when
+  // there was one. The caller holds the lock; a read-only handle lets go
+  // of it for the rollback and takes it again when relock.
+  bool RecoverHotJournal(bool relock = true);
   // A write of a transaction: in-place bytes are journaled first.
   void WriteInTransaction(const std::uint8_t* bytes, std::int64_t offset, std::int64_t count);
   void WriteFile(const void* buffer, std::int64_t offset, std::int64_t count);
@@ -318,6 +331,7 @@ class TTalcDBFileIO {
   };
   TTransaction transaction_;
   int explicitDepth_ = 0;
+  bool journalAtOpen_ = false;  // a journal was there and the lock busy at the open
   std::size_t heldPageLimit_ = 2048;
   bool journaled_ = true;
   std::unique_ptr<dataproc::TCompressMgr> compressMgr_;
@@ -326,6 +340,7 @@ class TTalcDBFileIO {
   TOptionsBlock options_;
   TExtensionRecord textForm_ = LegacyTextForm();
   bool hasExtension_ = false;
+  std::optional<TKeyRecord> keyRecord_;
   TTableDirectory directory_;
   std::function<void(int)> sleep_;
 };

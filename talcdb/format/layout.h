@@ -40,6 +40,29 @@ constexpr int kExtCheckSum = kExtCollation + kExtCollationSize;  // 80: uint32 C
 constexpr int kExtensionSize = kExtCheckSum + 4;                 // 84
 constexpr int kExtCurrentVersion = 1;
 
+// Key record of an encrypted file keyed by Argon2id (key_record.h), right
+// behind the extension record in the same unread bytes.
+constexpr int kKeyRecordOffset = kExtensionOffset + kExtensionSize;  // 96
+constexpr char kKeySignature[] = "BrkvlKey";                         // 8 bytes, no zero byte
+constexpr int kKeySignatureSize = 8;
+constexpr int kKeyVersion = kKeySignatureSize;     // 8: uint16
+constexpr int kKeyAlgorithm = kKeyVersion + 2;     // 10: 1 Argon2id 1.3
+constexpr int kKeyPasses = kKeyAlgorithm + 1 + 1;  // 12: uint32, after an unread byte
+constexpr int kKeyMemory = kKeyPasses + 4;         // 16: uint32 KiB
+constexpr int kKeySalt = kKeyMemory + 4;           // 20: 16 bytes
+constexpr int kKeySaltSize = 16;
+constexpr int kKeyCheck = kKeySalt + kKeySaltSize;  // 36: 32 bytes
+constexpr int kKeyCheckSize = 32;
+constexpr int kKeyCheckSum = kKeyCheck + kKeyCheckSize;  // 68: uint32 CRC-32
+constexpr int kKeyRecordSize = kKeyCheckSum + 4;         // 72
+constexpr int kKeyCurrentVersion = 1;
+constexpr int kKeyArgon2id13 = 1;
+// The password check text of a file keyed by Argon2id. No digest text is
+// ever equal to it ('*' is no Base64 character), so a program that knows
+// only the digest check refuses every password instead of keying its cipher
+// with a wrong key.
+constexpr char kKeyedPasswordCheck[] = "*argon2id*";
+
 // Options block.
 constexpr int kOptionsOffset = kFileHeaderSize + kHeaderGapSize;  // 2317
 constexpr int kOptCompressed = 0;
@@ -142,6 +165,9 @@ static_assert(kFileHeaderSize == 12);
 static_assert(sizeof kJournalSignature == kJournalSignatureSize + 1 && kJournalHeaderSize == 32);
 static_assert(kExtensionSize == 84 && kExtensionSize <= kHeaderGapSize);
 static_assert(sizeof(kExtSignature) == kExtSignatureSize + 1);
+static_assert(sizeof(kKeySignature) == kKeySignatureSize + 1);
+static_assert(kKeyRecordOffset == 96 && kKeyRecordSize == 72);
+static_assert(kKeyRecordOffset + kKeyRecordSize <= kExtensionOffset + kHeaderGapSize);
 static_assert(kOptionsOffset == 2317 && kOptionsSize == 472);
 static_assert(kOptChangeCount == 456 && kChangeFileOffset == 2773);
 static_assert(sizeof kChangeSignature == kChangeSignatureSize);

@@ -24,6 +24,9 @@ inline constexpr char kMsgInvalidDatabaseName[] = "Invalid database name '{}'";
 inline constexpr char kMsgLockTimeOut[] = "Wait for unlock time out";
 using dataproc::kMsgGeneralError;
 inline constexpr char kMsgFileTooLarge[] = "Database file '{}' cannot grow past 2 GB";
+inline constexpr char kMsgEmptyPassword[] = "An encrypted database needs a password";
+inline constexpr char kMsgNewerKeyRecord[] =
+    "Database file '{}' derives its key in a way this program does not know";
 inline constexpr char kMsgJournalWrite[] = "Cannot write the journal '{}': {}";
 // A reader met the journal of a writer that stopped and cannot undo it.
 inline constexpr char kMsgHotJournalReadOnly[] =

@@ -66,10 +66,18 @@ TOpenResult CreateUniqueFile(std::string& pattern, bool ownerOnly);
 // Gives the file `from` the name `to` only when no file has that name yet;
 // false with the system's error text otherwise (`from` stays).
 bool RenameNoReplace(const std::string& from, const std::string& to, std::string& error);
+// Gives the file `from` the name `to` in one step, replacing the file of
+// that name, and makes the change of name durable (the folder is flushed);
+// false with the system's error text otherwise (`from` stays).
+bool ReplaceFile(const std::string& from, const std::string& to, std::string& error);
 bool RemoveFile(const std::string& path);
 // Opens path for reading and writing, made when missing and emptied when
 // present (a journal beside a database).
 TOpenResult CreateOrTruncateFile(const std::string& path);
+// Gives the file `to` the access rights of the file `from` (a journal those
+// of its database, so that nobody reads in one what the other keeps from
+// them); false where the system cannot.
+bool CopyAccessRights(THandle from, THandle to);
 // Hands the folder's entries (a file made or removed in it) to the disk;
 // false where the system cannot.
 bool SyncFolderOf(const std::string& path);

@@ -199,6 +199,21 @@ bool RenameNoReplace(const std::string& from, const std::string& to, std::string
   return false;
 }
 
+bool ReplaceFile(const std::string& from, const std::string& to, std::string& error) {
+  if (rename(from.c_str(), to.c_str()) != 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  const std::size_t slash = to.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : to.substr(0, slash + 1);
+  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return true;
+}
+
 bool RemoveFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 
 TOpenResult CreateOrTruncateFile(const std::string& path) {
@@ -214,6 +229,11 @@ TOpenResult CreateOrTruncateFile(const std::string& path) {
   result.ok = true;
   result.handle = fd;
   return result;
+}
+
+bool CopyAccessRights(THandle from, THandle to) {
+  struct stat st {};
+  return fstat(from, &st) == 0 && fchmod(to, st.st_mode & 07777) == 0;
 }
 
 bool SyncFolderOf(const std::string& path) {

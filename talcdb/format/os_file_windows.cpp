@@ -161,6 +161,13 @@ bool RenameNoReplace(const std::string& from, const std::string& to, std::string
   return false;
 }
 
+bool ReplaceFile(const std::string& from, const std::string& to, std::string& error) {
+  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return true;
+  error = SystemErrorText(GetLastError());
+  return false;
+}
+
 bool RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
 
 TOpenResult CreateOrTruncateFile(const std::string& path) {
@@ -176,6 +183,9 @@ TOpenResult CreateOrTruncateFile(const std::string& path) {
   result.handle = h;
   return result;
 }
+
+// A new file takes the rights of its folder, as the database did.
+bool CopyAccessRights(THandle, THandle) { return true; }
 
 // NTFS makes a folder's entries durable with the file's own flush.
 bool SyncFolderOf(const std::string&) { return true; }

@@ -107,8 +107,10 @@ class TTalcTableIO {
   void SetVerifyOrder(bool verify) { verifyOrder_ = verify; }
   // Writes every index chain in the order of the order lists (the
   // collation's order), under the file lock; afterwards no index is out of
-  // order. An index whose tab was never built is left alone.
-  void RewriteIndexOrder();
+  // order. An index whose tab was never built is left alone, and so is
+  // every block of links and every head that already is as it should be.
+  // Returns how many indexes it changed.
+  int RewriteIndexOrder();
   const TTableHeader& Header() const { return header_; }
   std::int32_t RecordSize() const { return layout_.recordSize; }
   const std::vector<std::int32_t>& FieldPositions() const { return layout_.fieldPositions; }
@@ -160,6 +162,11 @@ class TTalcTableIO {
   void UpdateRecord(TFieldBuffers& buffers, int position, bool flush,
                     const TMoveNotification& notify = {});
   void DeleteRecord(int position, bool flush);
+  // Deletes the live records of the given slots under one hold of the lock
+  // (a slot not live is passed over), each published by its deleted flag
+  // as DeleteRecord does, and takes them out of every order list in one
+  // pass; returns how many it deleted.
+  std::size_t DeleteRecords(const std::vector<std::int32_t>& slots, bool flush);
   void ReadRecord(TFieldBuffers& buffers, const TEntryList& list, int position);
   // One stored field of a record, decoded, into target (emptied first).
   void ReadFieldValue(dataproc::TMemoryStream& target, std::int32_t slot, int field);

@@ -88,11 +88,12 @@ void TTalcTableIO::CheckIndexOrder(int index) {
   });
 }
 
-void TTalcTableIO::RewriteIndexOrder() {
+int TTalcTableIO::RewriteIndexOrder() {
   CheckLoaded();
   TFileLockGuard lock(file_);
   Refresh();
   const auto total = static_cast<std::int32_t>(recordTab_.size());
+  int changedIndexes = 0;
   for (int i = 0; i < indexDefs_.Count(); ++i) {
     TIntegerAry& blocks = indexTabBlocks_[static_cast<std::size_t>(i)];
     // Without its tab the index orders nothing (see LinkNewRecord).
@@ -105,26 +106,35 @@ void TTalcTableIO::RewriteIndexOrder() {
     TIndexTabItems items;
     TIntegerAry loaded;
     file_.LoadIndexTab(header_, i, loaded, items);
+    bool changed = false;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kItemsPerBlock) * kIndexTabItemSize);
     for (std::size_t block = 0; block < blocks.size(); ++block) {
       const std::int32_t first = static_cast<std::int32_t>(block) * kItemsPerBlock;
       const std::int32_t count = std::min<std::int32_t>(kItemsPerBlock, total - first);
       if (count <= 0) break;
+      bool blockChanged = false;
       for (std::int32_t n = 0; n < count; ++n) {
         const std::int32_t slot = first + n;
+        const TIndexTabItem& old = items[static_cast<std::size_t>(slot)];
         const bool live = recordTab_[static_cast<std::size_t>(slot)].Live();
-        const std::int32_t link = live ? next[static_cast<std::size_t>(slot)]
-                                       : items[static_cast<std::size_t>(slot)].next;
+        const std::int32_t link = live ? next[static_cast<std::size_t>(slot)] : old.next;
+        blockChanged = blockChanged || old.slot != slot || old.next != link;
         PutInt32(&bytes[static_cast<std::size_t>(n) * kIndexTabItemSize], slot);
         PutInt32(&bytes[static_cast<std::size_t>(n) * kIndexTabItemSize + 4], link);
       }
+      if (!blockChanged) continue;
+      changed = true;
       file_.WriteAt(bytes.data(), std::int64_t{blocks[block]} + kTabItems,
                     std::int64_t{count} * kIndexTabItemSize);
     }
-    header_.SetIndexHead(i, list.empty() ? kEndOfChain : list.front().slot);
+    const std::int32_t head = list.empty() ? kEndOfChain : list.front().slot;
+    changed = changed || header_.IndexHead(i) != head;
+    header_.SetIndexHead(i, head);
     outOfOrder_[static_cast<std::size_t>(i)] = false;
+    changedIndexes += changed ? 1 : 0;
   }
-  file_.WriteTableHeader(tableIndex_, header_);
+  if (changedIndexes > 0) file_.WriteTableHeader(tableIndex_, header_);
+  return changedIndexes;
 }
 
 }  // namespace talcdb

@@ -103,7 +103,11 @@ TEST(TableOrder, LegacyFileInByteOrderIsSearchedWithoutWriting) {
   TExtensionRecord record = LegacyTextForm();
   record.collatorVersion = CollationFor(record).Version();
   db.File().WriteExtension(record);
-  db.Table().RewriteIndexOrder();
+  EXPECT_EQ(db.Table().RewriteIndexOrder(), 1);
+  // A chain already in order is neither counted nor written again.
+  const std::string rewritten = db.Bytes();
+  EXPECT_EQ(db.Table().RewriteIndexOrder(), 0);
+  EXPECT_EQ(db.Bytes(), rewritten);
   db.Reopen();
   EXPECT_FALSE(db.Table().IndexOutOfOrder(0));
   EXPECT_EQ(Ordered(db), (std::vector<std::string>{"apple", "banana", "cherry", "pariah", "paris",

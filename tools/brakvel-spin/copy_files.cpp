@@ -1,5 +1,6 @@
 #include "tools/brakvel-spin/copy_files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,7 +47,22 @@ std::filesystem::path CopyPath(const std::filesystem::path& folder, const std::s
   return folder / (prefix + std::to_string(number) + ".txt");
 }
 
-void WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes) {
+namespace {
+
+// Moves `temporary` to `path`, replacing a file there or not; 0 or an errno.
+int MoveIntoPlace(const std::string& temporary, const std::filesystem::path& path, bool replace) {
+  if (replace) return std::rename(temporary.c_str(), path.c_str()) == 0 ? 0 : errno;
+  if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+    return 0;
+  }
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without a rename that never replaces: a new link fails on an existing name.
+  if (link(temporary.c_str(), path.c_str()) != 0) return errno;
+  unlink(temporary.c_str());
+  return 0;
+}
+
+void WriteFile(const std::filesystem::path& path, std::string_view bytes, bool replace) {
   // A name of its own beside the copy, created exclusively: an existing
   // file or symbolic link there is never opened, so nothing planted is
   // overwritten.
@@ -76,11 +92,21 @@ void WriteFileReplacing(const std::filesystem::path& path, std::string_view byte
     unlink(temporary.c_str());
     throw IoError(fmt::format(kMsgCannotWrite, Quoted(path), std::strerror(error)));
   }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int error = errno;
+  if (const int error = MoveIntoPlace(temporary, path, replace); error != 0) {
     unlink(temporary.c_str());
+    if (error == EEXIST) throw IoError(fmt::format(kMsgCopyAppeared, path.string()));
     throw IoError(fmt::format(kMsgCannotWrite, Quoted(path), std::strerror(error)));
   }
+}
+
+}  // namespace
+
+void WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes) {
+  WriteFile(path, bytes, true);
+}
+
+void WriteNewFile(const std::filesystem::path& path, std::string_view bytes) {
+  WriteFile(path, bytes, false);
 }
 
 }  // namespace spin_tool

@@ -31,4 +31,8 @@ std::filesystem::path CopyPath(const std::filesystem::path& folder, const std::s
 // replaced.
 void WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes);
 
+// The same, but a file that exists at `path` by the time of the rename (one
+// made after the folder was checked) is left as it is and the write fails.
+void WriteNewFile(const std::filesystem::path& path, std::string_view bytes);
+
 }  // namespace spin_tool

@@ -64,6 +64,28 @@ TEST_F(CopyFilesOnDisk, APlantedFileOrLinkAtTheTemporaryNameIsNeverWritten) {
   EXPECT_TRUE(fs::is_symlink(path.string() + ".part"));
 }
 
+TEST_F(CopyFilesOnDisk, ANewFileNeverReplacesOneThatAppeared) {
+  const fs::path path = CopyPath(dir_, "Article_", 3);
+  WriteNewFile(path, "first");
+  EXPECT_EQ(Read(path), "first");
+  const fs::path link = CopyPath(dir_, "Article_", 4);
+  fs::create_symlink(dir_ / "nowhere", link);
+  for (const fs::path& taken : {path, link}) {
+    try {
+      WriteNewFile(taken, "second");
+      ADD_FAILURE() << "no error for " << taken;
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.what(), "'" + taken.string() +
+                              "' appeared while copies were written and was left as it is "
+                              "(--force replaces earlier copies)");
+    }
+  }
+  EXPECT_EQ(Read(path), "first");
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
+  EXPECT_EQ(PartFiles(), 0);
+}
+
 TEST_F(CopyFilesOnDisk, FailuresNameTheFile) {
   const std::string missing = (dir_ / "missing.txt").string();
   struct Case {

@@ -1,10 +1,11 @@
 // brakvel-spin: rewrites an article with spin markup, for scripts and for
 // users who want copies without the window. Exit status 0 on success, 1 when
 // a file cannot be read or written, 2 for a wrong command line; --check exits
-// with 1 when the article has markup problems; --min-difference exits with 3
-// when it cannot make as many copies as asked.
+// with 1 when the article has markup problems or misspelt words;
+// --min-difference exits with 3 when it cannot make as many copies as asked.
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@
 #include "spin/marker_set.h"
 #include "spin/random.h"
 #include "spin/rewrite.h"
-#include "text/windows_1252.h"
+#include "text/file_text.h"
 #include "thesaurus/thesaurus_folders.h"
 #include "thesaurus/thesaurus_listing.h"
 #include "tools/brakvel-spin/article_report.h"
@@ -24,6 +25,7 @@
 #include "tools/brakvel-spin/help_text.h"
 #include "tools/brakvel-spin/messages.h"
 #include "tools/brakvel-spin/output_folder.h"
+#include "tools/brakvel-spin/spelling_run.h"
 #include "tools/brakvel-spin/spin_options.h"
 
 namespace {
@@ -34,8 +36,10 @@ int Fail(const std::string& message, int status) {
 }
 
 int Report(const spin_tool::SpinOptions& options, const std::string& article) {
+  const std::unique_ptr<spelling::SpellChecker> speller =
+      options.check ? spin_tool::OpenSpelling(options) : nullptr;
   const spin_tool::ArticleReport report = spin_tool::ReportOnArticle(
-      article, spin::MarkerStyle(options.style), options.check, options.stats);
+      article, spin::MarkerStyle(options.style), options.check, options.stats, speller.get());
   if (std::fwrite(report.text.data(), 1, report.text.size(), stdout) != report.text.size() ||
       std::fflush(stdout) != 0) {
     throw spin_tool::IoError(spin_tool::kMsgCannotWriteOutput);
@@ -45,7 +49,13 @@ int Report(const spin_tool::SpinOptions& options, const std::string& article) {
 
 int Run(const spin_tool::SpinOptions& options) {
   // UTF-8 when the bytes are, else Windows-1252; copies keep every character.
-  const std::string article = text::TextFromFileBytes(spin_tool::ReadArticle(options.input));
+  const text::FileText file = text::DecodeFileText(spin_tool::ReadArticle(options.input));
+  if (file.doubtful) {
+    const std::string name = options.input == "-" ? "standard input" : "'" + options.input + "'";
+    fmt::print(stderr, spin_tool::kMsgDoubtfulText, name,
+               file.encoding == text::FileTextEncoding::kUtf16 ? "UTF-16" : "Windows-1252");
+  }
+  const std::string& article = file.text;
   if (options.check || options.stats) return Report(options, article);
   if (options.autoThesaurus) return spin_tool::PrintAutoSpun(options, article);
   spin_tool::CheckEncodable(article, options.encoding);
@@ -66,17 +76,28 @@ int Run(const spin_tool::SpinOptions& options) {
   };
 
   if (options.outDir) {
+    // Nothing of a copy outlives its file: memory stays the same for any count.
+    std::vector<spin::ChoiceSpan> spans;
+    const std::unique_ptr<spelling::SpellChecker> speller = spin_tool::OpenSpelling(options);
+    spin_tool::CopySpelling spelling(speller.get());
     for (int i = 1; i <= options.count; ++i) {
       startCopy(i);
-      const std::string copy = spin::RewriteArticle(article);
+      spans.clear();
+      const std::string copy = spin::RewriteArticle(article, spin::CurrentMarkers(), spans);
       const std::filesystem::path path = spin_tool::CopyPath(*options.outDir, options.prefix, i);
-      spin_tool::WriteFileReplacing(path,
-                                    spin_tool::Encode(spin::WithCrLfLines(copy), options.encoding));
+      const std::string bytes = spin_tool::Encode(spin::WithCrLfLines(copy), options.encoding);
+      if (options.force) {
+        spin_tool::WriteFileReplacing(path, bytes);
+      } else {
+        spin_tool::WriteNewFile(path, bytes);
+      }
       std::printf("%s\n", path.c_str());
+      spelling.Note(copy);
     }
     if (std::fflush(stdout) != 0) {
       throw spin_tool::IoError(spin_tool::kMsgCannotWriteList);
     }
+    std::fputs(spelling.Report().c_str(), stderr);
     return 0;
   }
   for (int i = 1; i <= options.count; ++i) {

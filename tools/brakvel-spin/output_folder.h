@@ -13,8 +13,14 @@ namespace spin_tool {
 void PrepareOutputFolder(const std::filesystem::path& folder);
 
 // Raises an IoError naming the first of the copies 1..count (named as
-// CopyPath names them) that already exists in `folder`.
+// CopyPath names them) that already exists in `folder`. The folder is listed
+// once, so the cost follows the folder's entries, not the count (a folder
+// that cannot be listed has each name looked up instead).
 void RefuseExistingCopies(const std::filesystem::path& folder, const std::string& prefix,
                           int count);
+
+// The number that `name` gives to a copy with `prefix` (prefix + a number
+// from 1 without leading zeros + ".txt"), or 0 when it names no copy.
+int CopyNumber(const std::string& name, const std::string& prefix);
 
 }  // namespace spin_tool

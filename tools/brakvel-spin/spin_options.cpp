@@ -6,6 +6,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "spin/copy_name.h"
 #include "spin/marker_set.h"
 #include "tools/brakvel-spin/messages.h"
 #include "tools/command_line/command_line.h"
@@ -28,9 +29,9 @@ std::optional<T> ParseNumber(std::string_view text) {
 // The flags; --help takes any value, as it always did.
 constexpr const char* kFlags[] = {"--version", "--force", "--report",        "--spans",
                                   "--check",   "--stats", "--list-thesauri", "--offensive"};
-constexpr const char* kOptions[] = {"--style",        "--seed",     "--count", "--out",
-                                    "--prefix",       "--encoding", "--auto",  "--min-difference",
-                                    "--max-synonyms", "--protect",  "--model", "--quality"};
+constexpr const char* kOptions[] = {
+    "--style",          "--seed",         "--count",   "--out",  "--prefix", "--encoding", "--auto",
+    "--min-difference", "--max-synonyms", "--protect", "--lang", "--model",  "--quality"};
 
 }  // namespace
 
@@ -86,7 +87,12 @@ SpinOptions ParseSpinOptions(const std::vector<std::string>& args) {
     options.outDir = line.Value("--out");
     if (options.outDir->empty()) throw UsageError(kMsgOutFolder);
   }
-  if (given("--prefix")) options.prefix = line.Value("--prefix");
+  if (given("--prefix")) {
+    options.prefix = line.Value("--prefix");
+    if (!spin::IsCopyNamePrefix(options.prefix)) {
+      throw UsageError(fmt::format(kMsgPrefixPath, options.prefix));
+    }
+  }
   if (given("--encoding")) {
     const std::string text = line.Value("--encoding");
     if (!ParseOutputEncoding(text, options.encoding)) {
@@ -124,6 +130,10 @@ SpinOptions ParseSpinOptions(const std::vector<std::string>& args) {
         options.quality != "adventurous") {
       throw UsageError(fmt::format(kMsgQualityName, options.quality));
     }
+  }
+  if (given("--lang")) {
+    options.language = line.Value("--lang");
+    if (options.language->empty()) throw UsageError(kMsgLanguageName);
   }
   for (const std::string& file : line.Values("--protect")) {
     if (file.empty() || file == "-") throw UsageError(kMsgProtectFile);

@@ -6,7 +6,7 @@
 //                [--min-difference D] [--report] [FILE|-]
 //   brakvel-spin --auto THESAURUS [--max-synonyms K] [--protect FILE]... [--offensive]
 //                [--style N] [FILE|-]
-//   brakvel-spin --check|--stats [--style N] [FILE|-]
+//   brakvel-spin --check|--stats [--style N] [--lang TAG] [FILE|-]
 //   brakvel-spin --list-thesauri
 //   brakvel-spin --help | --version
 //
@@ -43,7 +43,7 @@ struct SpinOptions {
   bool help = false;
   bool version = false;
   bool listThesauri = false;  // print the thesauri --auto finds by name
-  bool check = false;         // report markup problems instead of rewriting
+  bool check = false;         // report markup problems and misspelt words instead of rewriting
   bool stats = false;         // report groups and copies instead of rewriting
   // Copies must differ from each other by at least this much (0 to 1), as given.
   std::optional<double> minDifference;
@@ -59,7 +59,12 @@ struct SpinOptions {
   std::optional<std::string> model;
   std::string quality = "balanced";  // strict, balanced or adventurous
   bool offensive = false;            // --auto may offer vulgar and offensive terms
+  // The spelling dictionary's language ("en_US", "de"), or kNoSpelling; the
+  // environment's when not given.
+  std::optional<std::string> language;
 };
+
+inline constexpr char kNoSpelling[] = "none";
 
 // `args` without the program name.
 SpinOptions ParseSpinOptions(const std::vector<std::string>& args);

@@ -28,7 +28,7 @@ struct Result {
 class SpinTool : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The process id keeps two builds' runs of this test apart on one machine.
+    // The process id too: builds of other checkouts run the same tests at once.
     dir_ = fs::temp_directory_path() /
            ("brakvel_spin_tool_test_" + std::to_string(::getpid()) + "_" +
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -49,13 +49,16 @@ class SpinTool : public ::testing::Test {
   }
 
   // Runs the program with `args` (already quoted for the shell) and `input` on
-  // standard input.
+  // standard input. The dictionaries of the tests' own (xx_SP) come first,
+  // and the user's data folder is the test's, so the personal dictionary is.
   // With whole_command, `args` is the whole command line, program included.
   Result Run(const std::string& args, const std::string& input = "", bool whole_command = false) {
     Write(dir_ / "stdin", input);
     const std::string program =
         whole_command ? std::string() : std::string("'") + BRAKVEL_SPIN_EXE + "' ";
-    const std::string command = program + args + " < '" + (dir_ / "stdin").string() + "' > '" +
+    const std::string command = "XDG_DATA_HOME='" + (dir_ / "share").string() +
+                                "' DICPATH='" BRAKVEL_SOURCE_DIR "/spelling/testdata' " + program +
+                                args + " < '" + (dir_ / "stdin").string() + "' > '" +
                                 (dir_ / "stdout").string() + "' 2> '" + (dir_ / "stderr").string() +
                                 "'";
     const int raw = std::system(command.c_str());
@@ -136,14 +139,15 @@ TEST_F(SpinTool, ChecksTheMarkupWithPlacesAndStatus) {
     int status;
     std::string out;
   } cases[] = {
-      {"--check", "I like <cats~dogs>.\r\nThey <purr~bark>.", 0, ""},
-      {"--check", "I like <big~large\r\nhouses>>.\nx <a~b", 1,
+      {"--check --lang none", "I like <cats~dogs>.\r\nThey <purr~bark>.", 0, ""},
+      {"--check --lang none", "I like <big~large\r\nhouses>>.\nx <a~b", 1,
        "2:8: stray '>'\n3:3: unclosed '<'\n"},
-      {"--check --style 2", "caf\xC3\xA9 {a|b}}\r{c", 1, "1:11: stray '}'\n2:1: unclosed '{'\n"},
-      {"--check --style 2", "<not~markers", 0, ""},
+      {"--check --lang none --style 2", "caf\xC3\xA9 {a|b}}\r{c", 1,
+       "1:11: stray '}'\n2:1: unclosed '{'\n"},
+      {"--check --lang none --style 2", "<not~markers", 0, ""},
       {"--stats", "plain", 0, "groups 0\nnested 0\ndeepest 0\ncopies 1\n"},
       {"--stats", "<a~<b~c>> <d~e~f> <g", 0, "groups 3\nnested 1\ndeepest 2\ncopies 9\n"},
-      {"--stats --check --style 4", "[a-b] [c-[d-e]]]", 1,
+      {"--stats --check --lang none --style 4", "[a-b] [c-[d-e]]]", 1,
        "1:16: stray ']'\ngroups 3\nnested 1\ndeepest 2\ncopies 6\n"},
   };
   for (const Case& c : cases) {
@@ -152,6 +156,69 @@ TEST_F(SpinTool, ChecksTheMarkupWithPlacesAndStatus) {
     EXPECT_EQ(result.out, c.out) << c.args << " " << c.article;
     EXPECT_EQ(result.err, "") << c.args << " " << c.article;
   }
+}
+
+TEST_F(SpinTool, ChecksTheSpellingWithPlacesFromOne) {
+  struct Case {
+    std::string args, article;
+    int status;
+    std::string out;
+  } cases[] = {
+      {"--check --lang xx_SP", "The quick dog.\r\nThe fast car.", 0, ""},
+      // Line and column of each misspelt word, columns in characters, merged
+      // with the markup problems in text order; each option on its own.
+      {"--check --lang xx_SP", "The raod\r\n\xC3\xA9t\xC3\xA9 <quik~fast> dog>\nwalk wrod", 1,
+       "1:5: misspelt 'raod'\n2:1: misspelt '\xC3\xA9t\xC3\xA9'\n2:6: misspelt 'quik'\n"
+       "2:20: stray '>'\n3:6: misspelt 'wrod'\n"},
+      // Markers of another style are the writer's text; "-" inside a group of
+      // style 4 separates its options.
+      {"--check --lang xx_SP --style 4", "[well-raod] well-drained", 1, "1:7: misspelt 'raod'\n"},
+      // Addresses, numbers and acronyms are not read.
+      {"--check --lang xx_SP", "a https://wrod.org mp3 NASA dog", 0, ""},
+  };
+  for (const Case& c : cases) {
+    const Result result = Run(c.args, c.article);
+    EXPECT_EQ(result.status, c.status) << c.args << " " << c.article;
+    EXPECT_EQ(result.out, c.out) << c.args << " " << c.article;
+    EXPECT_EQ(result.err, "") << c.args << " " << c.article;
+  }
+  // The writer's own words are correct here too.
+  fs::create_directories(dir_ / "share" / "brakvel-rewriter");
+  Write(dir_ / "share" / "brakvel-rewriter" / "personal-dictionary.txt", "raod\n");
+  EXPECT_EQ(Run("--check --lang xx_SP", "The raod").status, 0);
+  // A language without a dictionary is said, not skipped.
+  const Result missing = Run("--check --lang zz_ZZ", "The raod");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err,
+            "brakvel-spin: no spelling dictionary for 'zz_ZZ' is installed (--lang none checks "
+            "no spelling)\n");
+}
+
+TEST_F(SpinTool, SavedCopiesSayHowManyHoldAMisspelling) {
+  // Copy k takes "raod" or "road" at random; with the seed the same each run.
+  const std::string article = "The <raod~road> dog.";
+  Result result = Run("--lang xx_SP --seed 3 --count 12 --out " + Path("out"), article);
+  ASSERT_EQ(result.status, 0) << result.err;
+  int misspelt = 0;
+  for (int i = 1; i <= 12; ++i) {
+    const std::string copy = Read(dir_ / "out" / ("Article_" + std::to_string(i) + ".txt"));
+    misspelt += copy.find("raod") != std::string::npos;
+  }
+  ASSERT_GT(misspelt, 0);
+  ASSERT_LT(misspelt, 12);
+  EXPECT_EQ(result.err, "brakvel-spin: " + std::to_string(misspelt) +
+                            " of 12 copies hold a misspelt word (--check on the article lists "
+                            "them)\n");
+  // The same through the draws of --min-difference.
+  result = Run("--lang xx_SP --seed 3 --count 2 --min-difference 0.5 --force --out " + Path("out"),
+               "The raod dog <walks~strolls>.");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err,
+            "brakvel-spin: 2 of 2 copies hold a misspelt word (--check on the article lists "
+            "them)\n");
+  // Nothing said when every copy is spelt right.
+  result = Run("--lang xx_SP --seed 3 --count 3 --force --out " + Path("out"), "The <dog~car>.");
+  EXPECT_EQ(result.err, "");
 }
 
 TEST_F(SpinTool, StatsCountTheCopiesOfALargeArticleExactly) {
@@ -247,6 +314,38 @@ TEST_F(SpinTool, ReadsWindows1252AndWritesItOnRequest) {
   EXPECT_EQ(result.err,
             "brakvel-spin: --encoding must be utf-8 or windows-1252, not 'latin-9' "
             "(see brakvel-spin --help)\n");
+}
+
+TEST_F(SpinTool, ReadsUtf16WithItsMarkAndWarnsOfBytesThatFitNoEncoding) {
+  // "café <x~x>" in UTF-16, little-endian and big-endian, with the mark.
+  const std::string little(
+      "\xFF\xFE"
+      "c\0a\0f\0\xE9\0 \0<\0x\0~\0x\0>\0",
+      22);
+  const std::string big(
+      "\xFE\xFF"
+      "\0c\0a\0f\0\xE9\0 \0<\0x\0~\0x\0>",
+      22);
+  for (const std::string& bytes : {little, big}) {
+    Write(dir_ / "wide.txt", bytes);
+    const Result result = Run(Path("wide.txt"));
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "caf\u00E9 x");
+    EXPECT_EQ(result.err, "");
+  }
+  // UTF-16 without its mark: read as the code page, with a warning.
+  Write(dir_ / "unmarked.txt", std::string("h\0i\0\xE9\0", 6));
+  Result result = Run(Path("unmarked.txt"));
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, std::string("h\0i\0\u00E9\0", 7));
+  EXPECT_EQ(result.err, "brakvel-spin: warning: '" + (dir_ / "unmarked.txt").string() +
+                            "' is probably not UTF-8, UTF-16 or Windows-1252 text; it was read as "
+                            "Windows-1252, and some characters may be wrong\n");
+  result = Run("-", std::string("\xFF\xFEx\0\x00\xDC", 6));
+  EXPECT_EQ(result.out, "x\uFFFD");
+  EXPECT_EQ(result.err,
+            "brakvel-spin: warning: standard input is probably not UTF-8, UTF-16 or Windows-1252 "
+            "text; it was read as UTF-16, and some characters may be wrong\n");
 }
 
 TEST_F(SpinTool, WrongInputGetsAOneLineMessageAndAStatus) {
@@ -373,7 +472,8 @@ const char* const kWeather =
 
 TEST_F(SpinTool, CopiesDifferByTheMinimumReproducibly) {
   Write(dir_ / "weather.txt", kWeather);
-  const std::string args = "--seed 3 --count 10 --min-difference 0.3 --report ";
+  // "harbour" is British: the spelling report (tested on its own) is left out.
+  const std::string args = "--lang none --seed 3 --count 10 --min-difference 0.3 --report ";
   const Result result = Run(args + "--out " + Path("out") + " " + Path("weather.txt"));
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");
@@ -462,6 +562,18 @@ TEST_F(SpinTool, AutoSpinWrapsWordsFromTheThesaurusFile) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.out, "");
   EXPECT_NE(missing.err, "");
+
+  // A --protect file that is not there, or is a folder, is named for what it is.
+  const Result noProtect =
+      Run("--auto " + Path("t.tdb") + " --protect " + Path("none.txt"), article);
+  EXPECT_EQ(noProtect.status, 1);
+  EXPECT_EQ(noProtect.out, "");
+  EXPECT_EQ(noProtect.err, "brakvel-spin: cannot read '" + (dir_ / "none.txt").string() +
+                               "': No such file or directory\n");
+  const Result folderProtect = Run("--auto " + Path("t.tdb") + " --protect " + Path(""), article);
+  EXPECT_EQ(folderProtect.status, 1);
+  EXPECT_EQ(folderProtect.err,
+            "brakvel-spin: cannot read '" + (dir_ / "").string() + "': Is a directory\n");
 }
 
 TEST_F(SpinTool, FindsThesauriByNameInTheUsersDataFolderAndListsThem) {

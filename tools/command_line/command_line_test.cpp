@@ -76,5 +76,53 @@ TEST(CommandLine, SaysWhatIsWrongInTheToolsWords) {
   for (const auto& c : cases) EXPECT_EQ(ParseLine(c.args).error, c.error) << c.args.back();
 }
 
+// A tool with commands: each command's options are its own, the tool's
+// hold after the command too, and "--" ends the options.
+TEST(CommandLine, CommandsOwnTheirOptions) {
+  const struct {
+    Words args;
+    std::string command;
+    Words index;  // dump's --index values
+    bool repair;  // check's --repair
+    bool help;    // the tool's --help
+    Words words;
+    Words literal;
+  } cases[] = {
+      {{"dump", "f", "--index", "i", "t"}, "dump", {"i"}, false, false, {"f", "t"}, {}},
+      {{"check", "f", "--repair"}, "check", {}, true, false, {"f"}, {}},
+      // Another command's option is a word of its own for the tool to refuse.
+      {{"check", "f", "--index", "i"}, "check", {}, false, false, {"f", "--index", "i"}, {}},
+      {{"dump", "--help"}, "dump", {}, false, true, {}, {}},
+      {{"--help", "dump"}, "dump", {}, false, true, {}, {}},
+      {{"dump", "-h"}, "dump", {}, false, true, {}, {}},
+      {{"dump", "f", "--", "--index", "-h", "check"},
+       "dump",
+       {},
+       false,
+       false,
+       {"f"},
+       {"--index", "-h", "check"}},
+      // A command's name after the command is a plain word.
+      {{"check", "dump"}, "check", {}, false, false, {"dump"}, {}},
+      {{"frob", "x"}, "", {}, false, false, {"frob", "x"}, {}},
+  };
+  for (const auto& c : cases) {
+    TCommandLine line;
+    line.AddFlag("--help", false);
+    for (const char* command : {"dump", "check"}) line.AddCommand(command);
+    line.AddOption("--index", "dump");
+    line.AddFlag("--repair", true, "check");
+    ASSERT_EQ(line.Parse(c.args), "") << c.args[0];
+    EXPECT_EQ(line.Command(), c.command) << c.args[0];
+    EXPECT_EQ(line.Values("--index"), c.index) << c.args[0];
+    EXPECT_EQ(line.Given("--repair"), c.repair) << c.args[0];
+    EXPECT_EQ(line.Given("--help"), c.help) << c.args[0];
+    EXPECT_EQ(line.Words(), c.words) << c.args[0];
+    EXPECT_EQ(line.LiteralWords(), c.literal) << c.args[0];
+    EXPECT_EQ(line.Owners("--index"), Words{"dump"});
+    EXPECT_EQ(line.Owners("--help"), Words{});
+  }
+}
+
 }  // namespace
 }  // namespace tool_cli

@@ -1,6 +1,7 @@
 #include "tools/talcdb/arguments.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "tools/command_line/command_line.h"
 #include "tools/command_line/usage_messages.h"
@@ -11,23 +12,88 @@ namespace talcdb::tool {
 
 namespace {
 
-constexpr const char* kFlags[] = {"--ci",     "--partial", "--nearest", "--list",   "--no-partial",
-                                  "--repair", "--legacy",  "--all",     "--header", "--exclusive",
-                                  "--help",   "--version", "--senses"};
+constexpr TCommandOption kPasswordFile{"--password-file", true};
+constexpr TCommandOption kExclusive{"--exclusive", false};
+constexpr TCommandOption kCollation{"--collation", true};
+
+// The options of the tool itself, before or after the command.
+constexpr const char* kToolFlags[] = {"--help", "--version"};
 
 }  // namespace
 
+const std::vector<TCommandOptions>& CommandOptions() {
+  static const std::vector<TCommandOptions> commands = {
+      {"create", {kPasswordFile, {"--legacy-encryption", false}}},
+      {"import", {{"--header", false}, kPasswordFile}},
+      {"import-mythes", {kCollation, {"--legacy", false}}},
+      {"dump", {{"--index", true}, {"--header", false}, kPasswordFile}},
+      {"info", {kPasswordFile}},
+      {"check", {{"--repair", false}, kPasswordFile}},
+      {"recover", {kPasswordFile}},
+      {"reindex", {kCollation, kPasswordFile}},
+      {"find", {{"--ci", false}, {"--partial", false}, {"--all", false}, kPasswordFile}},
+      {"lookup",
+       {{"--nearest", false},
+        {"--list", false},
+        {"--senses", false},
+        {"--batch", true},
+        kExclusive,
+        kPasswordFile}},
+      {"filter",
+       {{"--ci", false}, {"--no-partial", false}, {"--index", true}, kExclusive, kPasswordFile}},
+      {"delete", {{"--where", true}, kPasswordFile}},
+      {"list-thesauri", {}},
+      {"update", {{"--where", true}, kPasswordFile}},
+      {"rekey", {kPasswordFile, {"--new-password-file", true}, {"--legacy-encryption", false}}},
+      {"help", {}},
+  };
+  return commands;
+}
+
 TArguments ParseArguments(int argc, const char* const* argv) {
   tool_cli::TCommandLine line;
-  for (const char* flag : kFlags) line.AddFlag(flag);
-  for (const char* option : {"--password-file", "--index", "--where", "--batch", "--collation"}) {
-    line.AddOption(option);
+  // The tool's flags, then each command with its own options: a flag of the
+  // tool that refuses a value makes "--help=x" unknown.
+  for (const char* flag : kToolFlags) line.AddFlag(flag);
+  for (const TCommandOptions& command : CommandOptions()) {
+    line.AddCommand(command.command);
+    for (const TCommandOption& option : command.options) {
+      if (option.takesValue) {
+        line.AddOption(option.name, command.command);
+      } else {
+        line.AddFlag(option.name, true, command.command);
+      }
+    }
   }
   const std::string error = line.Parse(std::vector<std::string>(argv + 1, argv + argc));
   if (!error.empty()) throw TUsageError(error);
 
   TArguments args;
+  args.command = line.Command();
+  std::vector<std::string> words = line.Words();
+  const auto isOption = [](const std::string& word) {
+    return word.size() > 1 && word[0] == '-' && word[1] == '-';
+  };
+  if (args.command.empty() && !words.empty() && !isOption(words.front())) {
+    args.command = words.front();  // not a command of ours: RunCommand names it
+    words.erase(words.begin());
+  }
+  for (const std::string& word : words) {
+    if (!isOption(word)) {
+      args.positional.push_back(word);
+      continue;
+    }
+    const std::string name = word.substr(0, word.find('='));
+    const std::vector<std::string> owners = line.Owners(name);
+    if (owners.empty()) throw TUsageError(fmt::format(tool_cli::kMsgUnknownOption, word));
+    if (line.Command().empty()) throw TUsageError(fmt::format(kMsgOptionBeforeCommand, word));
+    throw TUsageError(
+        fmt::format(kMsgOtherCommandsOption, name, args.command, fmt::join(owners, ", ")));
+  }
+  for (const std::string& word : line.LiteralWords()) args.positional.push_back(word);
+
   args.passwordFile = line.Value("--password-file");
+  args.newPasswordFile = line.Value("--new-password-file");
   args.index = line.Value("--index");
   args.where = line.Value("--where");
   args.batch = line.Value("--batch");
@@ -37,15 +103,14 @@ TArguments ParseArguments(int argc, const char* const* argv) {
   if (args.whereGiven && args.where.find_first_not_of(" \t") == std::string::npos) {
     throw TUsageError(kMsgWhereNeedsFilter);
   }
-  // The command and its positional arguments are the words of no option.
-  for (const std::string& word : line.Words()) {
-    if (word.size() > 1 && word[0] == '-' && word[1] == '-') {
-      throw TUsageError(fmt::format(tool_cli::kMsgUnknownOption, word));
-    }
-    (args.command.empty() ? args.command : args.positional.emplace_back()) = word;
-  }
-  for (const char* flag : kFlags) {
+  for (const char* flag : kToolFlags) {
     if (line.Given(flag)) args.flags.emplace_back(flag);
+  }
+  for (const TCommandOptions& command : CommandOptions()) {
+    if (command.command != args.command) continue;
+    for (const TCommandOption& option : command.options) {
+      if (!option.takesValue && line.Given(option.name)) args.flags.emplace_back(option.name);
+    }
   }
   return args;
 }

@@ -143,7 +143,7 @@ TEST_F(CheckToolTest, RecoverSavesEveryReadableRecord) {
   EXPECT_EQ(Run("dump " + saved + " words --index byword").out,
             "apple\ta red fruit\nfig\ta sweet fruit\n");
   r = Run("recover " + db_ + " " + saved);
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 3);
   EXPECT_NE(r.err.find("already exists"), std::string::npos) << r.err;
 }
 

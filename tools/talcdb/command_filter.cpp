@@ -9,6 +9,7 @@
 #include "talcdb/dataset/definitions.h"
 #include "tools/talcdb/batch_lock.h"
 #include "tools/talcdb/commands.h"
+#include "tools/talcdb/exit_status.h"
 #include "tools/talcdb/tool_table.h"
 #include "tools/talcdb/value_text.h"
 
@@ -35,11 +36,13 @@ int RunFilter(const TArguments& args, std::ostream& out) {
   // The expression's texts are in the encoding of the file, known once open.
   table.SetFilter(StoredForm(table, args.positional[2], "filter"));
   table.SetFiltered(true);
+  bool found = false;
   for (table.First(); !table.Eof(); table.Next()) {
     lock.Tick();
     out << RecordLine(table) << '\n';
+    found = true;
   }
-  return 0;
+  return found ? kExitDone : kExitNoMatch;
 }
 
 }  // namespace talcdb::tool

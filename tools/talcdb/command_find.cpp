@@ -20,10 +20,17 @@ int RunFind(const TArguments& args, std::ostream& out) {
   TTalcTable table;
   table.SetReadOnly(true);  // a shared lock: readers never wait for readers
   OpenTable(table, args.positional[0], args.positional[1]);
-  const std::size_t fieldCount = SplitNames(args.positional[2], ';').size();
+  const std::vector<std::string> names = SplitNames(args.positional[2], ';');
+  const std::vector<std::string> texts = SplitValues(args.positional[3], names.size());
   TVariantArray values;
-  for (const std::string& v : SplitValues(args.positional[3], fieldCount))
-    values.push_back(StoredForm(table, v, "value"));
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    // More values than fields: FindByValues names the mismatch.
+    if (i >= names.size()) {
+      values.push_back(StoredForm(table, texts[i], "value"));
+      continue;
+    }
+    values.push_back(FindKeyValue(table, table.FieldByName(names[i]).FieldNo() - 1, texts[i]));
+  }
   FindOptions options;
   if (HasFlag(args, "--ci")) options |= FindOption::CaseInsensitive;
   if (HasFlag(args, "--partial")) options |= FindOption::PartialKey;

@@ -9,6 +9,7 @@
 #include "dataproc/database_error.h"
 #include "talcdb/dataset/talc_database.h"
 #include "tools/talcdb/commands.h"
+#include "tools/talcdb/input_file.h"
 #include "tools/talcdb/messages.h"
 #include "tools/talcdb/storage_record.h"
 #include "tools/talcdb/tool_error.h"
@@ -68,9 +69,8 @@ std::vector<std::vector<std::vector<std::uint8_t>>> ParseLines(
 
 int RunImport(const TArguments& args, std::ostream& out) {
   ExpectPositional(args, 3, 3, "import FILE TABLE TSV [--header] [--password-file F]");
-  std::ifstream in(args.positional[2], std::ios::binary);
-  if (!in) throw TToolError(fmt::format(kMsgCannotReadTsv, args.positional[2]));
-  const std::string text(std::istreambuf_iterator<char>(in), {});
+  const std::string text =
+      ReadInput(args.positional[2], fmt::format(kMsgCannotReadTsv, args.positional[2]));
   TToolLogin login(args);
   TTalcTable table;
   OpenTable(table, args.positional[0], args.positional[1]);

@@ -3,7 +3,8 @@
 // looks words up in: table "table", field "words" (String 128), memo
 // "synonyms", index "index" on "words"; beside it the table "senses"
 // (docs/senses.md): the same headwords with their senses, parts of speech
-// and relations, which older programs never open. The file holds UTF-8 texts ordered
+// and relations, which older programs never open; and the empty table
+// "about" (thesaurus/thesaurus_facts.h). The file holds UTF-8 texts ordered
 // by the collation of the thesaurus' language (from the DAT file's name, or
 // NAME); --legacy makes a legacy Windows-1252 file, without the extension
 // record, for old programs.
@@ -12,6 +13,7 @@
 #include "talcdb/format/file_collation.h"
 #include "talcdb/format/new_database_file.h"
 #include "talcdb/format/os_file.h"
+#include "tools/talcdb/collation_name.h"
 #include "tools/talcdb/commands.h"
 #include "tools/talcdb/messages.h"
 #include "tools/talcdb/mythes.h"
@@ -37,10 +39,9 @@ std::vector<std::uint8_t> StoredText(const std::string& text, int size) {
 // knows), else its language's when ICU knows it, else "root".
 std::string ThesaurusCollation(const TArguments& args) {
   if (!args.collation.empty()) {
-    if (!ValidCollationName(args.collation) ||
-        !CollationFor(args.collation, TTextEncoding::kUtf8).Known())
-      throw TToolError(fmt::format(kMsgUnknownCollation, args.collation));
-    return args.collation;
+    const std::optional<std::string> name = CollationName(args.collation);
+    if (!name) throw TToolError(fmt::format(kMsgUnknownCollation, args.collation));
+    return *name;
   }
   const std::string language = CollationOfThesaurus(args.positional[1]);
   return CollationFor(language, TTextEncoding::kUtf8).Known() ? language : "root";

@@ -38,8 +38,14 @@ int RunInfo(const TArguments& args, std::ostream& out) {
   out << "encryption "
       << (options.Encrypted()
               ? options.EncryptName() + " mode " + std::to_string(options.CipherMode())
-              : "none")
-      << "\n";
+              : "none");
+  if (const std::optional<TKeyRecord>& key = file.KeyRecord()) {
+    out << ", key from Argon2id (" << key->cost.passes << " passes over "
+        << key->cost.memoryKiB / 1024 << " MiB)";
+  } else if (file.LegacyEncryption()) {
+    out << ", old form: the key follows from the file itself";
+  }
+  out << "\n";
   out << "blob verification " << (options.VerifyBlobs() ? "on" : "off") << "\n";
   const TExtensionRecord& form = file.TextForm();
   out << "text encoding " << TextEncodingName(form.encoding)

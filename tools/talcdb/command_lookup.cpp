@@ -6,17 +6,20 @@
 // its relation in brackets unless it is a synonym.
 // talcdb lookup FILE --batch WORDLIST [--nearest]: every word of the file
 // (one a line) through one open table, one line each: word TAB headword
-// TAB synonyms joined by " , ". The batch holds the file lock across its
+// TAB synonyms joined by " , " (WORDLIST "-" is standard input); exit
+// status 1 when no word is found. The batch holds the file lock across its
 // lookups and every kBatchLockMilliseconds lets in writers that wait.
 // --exclusive opens the file for this process alone: no lock at all.
 // FILE may be a thesaurus name or language (thesaurus_argument.h).
-#include <fstream>
+#include <sstream>
 
 #include "talcdb/format/file_collation.h"
 #include "thesaurus/talc_thesaurus.h"
 #include "thesaurus/thesaurus_lookup.h"
 #include "tools/talcdb/batch_lock.h"
 #include "tools/talcdb/commands.h"
+#include "tools/talcdb/exit_status.h"
+#include "tools/talcdb/input_file.h"
 #include "tools/talcdb/messages.h"
 #include "tools/talcdb/thesaurus_argument.h"
 #include "tools/talcdb/tool_error.h"
@@ -27,8 +30,11 @@ namespace talcdb::tool {
 int RunLookup(const TArguments& args, std::ostream& out) {
   const bool batch = !args.batch.empty();
   if (batch) {
-    ExpectPositional(args, 1, 1,
-                     "lookup FILE --batch WORDLIST [--nearest] [--exclusive] [--password-file F]");
+    constexpr const char* kBatchUsage =
+        "lookup FILE --batch WORDLIST [--nearest] [--exclusive] [--password-file F]";
+    ExpectPositional(args, 1, 1, kBatchUsage);
+    // A batch prints synonyms only: --senses would be ignored.
+    if (HasFlag(args, "--senses")) throw TUsageError(fmt::format(kMsgUsage, kBatchUsage));
   } else {
     ExpectPositional(
         args, 2, 2,
@@ -50,7 +56,7 @@ int RunLookup(const TArguments& args, std::ostream& out) {
   if (!batch && HasFlag(args, "--senses")) {
     const std::vector<thesaurus::Sense> senses =
         thesaurus::LookupSenses(thesaurus, args.positional[1]);
-    if (senses.empty()) return 1;
+    if (senses.empty()) return kExitNoMatch;
     out << args.positional[1] << '\n';
     int number = 0;
     for (const thesaurus::Sense& sense : senses) {
@@ -69,7 +75,8 @@ int RunLookup(const TArguments& args, std::ostream& out) {
   }
 
   if (!batch) {
-    if (!thesaurus::LookupSynonyms(thesaurus, args.positional[1], nearest, lookup)) return 1;
+    if (!thesaurus::LookupSynonyms(thesaurus, args.positional[1], nearest, lookup))
+      return kExitNoMatch;
     out << thesaurus::HeadwordLine(lookup) << '\n';
     if (HasFlag(args, "--list")) {
       thesaurus::FormatSynonyms(lookup.synonyms, true, CaseInsensitiveOrder);
@@ -80,18 +87,18 @@ int RunLookup(const TArguments& args, std::ostream& out) {
     return 0;
   }
 
-  std::ifstream words(args.batch, std::ios::binary);
-  if (!words) throw TToolError(fmt::format(kMsgCannotReadWordList, args.batch));
+  std::istringstream words(ReadInput(args.batch, fmt::format(kMsgCannotReadWordList, args.batch)));
   std::string word;
+  bool anyFound = false;
   TBatchLock lock(*thesaurus.Table().TableStorage());
   while (std::getline(words, word)) {
     lock.Tick();
     if (!word.empty() && word.back() == '\r') word.pop_back();
-    thesaurus::LookupSynonyms(thesaurus, word, nearest, lookup);
+    anyFound = thesaurus::LookupSynonyms(thesaurus, word, nearest, lookup) || anyFound;
     out << word << '\t' << thesaurus::HeadwordLine(lookup) << '\t'
         << thesaurus::FormatSynonyms(lookup.synonyms, false, CaseInsensitiveOrder) << '\n';
   }
-  return 0;
+  return anyFound ? kExitDone : kExitNoMatch;
 }
 
 }  // namespace talcdb::tool

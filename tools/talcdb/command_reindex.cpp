@@ -8,6 +8,7 @@
 // cut short leaves a file whose order is checked again when it is loaded.
 #include "dataproc/scope_guard.h"
 #include "talcdb/format/file_collation.h"
+#include "tools/talcdb/collation_name.h"
 #include "tools/talcdb/commands.h"
 #include "tools/talcdb/messages.h"
 #include "tools/talcdb/tool_database.h"
@@ -27,10 +28,9 @@ int RunReindex(const TArguments& args, std::ostream& out) {
   dataproc::ScopeGuard rollBack([&] { file.RollbackTransaction(); });
   record = file.TextForm();
   if (!args.collation.empty()) {
-    if (!ValidCollationName(args.collation) ||
-        !CollationFor(args.collation, record.encoding).Known())
-      throw TToolError(fmt::format(kMsgUnknownCollationName, args.collation));
-    record.collation = args.collation;
+    const std::optional<std::string> name = CollationName(args.collation);
+    if (!name) throw TToolError(fmt::format(kMsgUnknownCollationName, args.collation));
+    record.collation = *name;
   }
   record.collatorVersion = CollationFor(record).Version();
   record.order = TExtensionRecord::TOrder::kChanging;
@@ -43,11 +43,9 @@ int RunReindex(const TArguments& args, std::ostream& out) {
   int indexes = 0;
   for (const std::string& name : names) {
     TTalcTableIO& table = db.Table(name);
-    for (int i = 0; i < table.IndexDefs().Count(); ++i) {
-      ++indexes;
-      mended += table.IndexOutOfOrder(i) ? 1 : 0;
-    }
-    table.RewriteIndexOrder();
+    indexes += table.IndexDefs().Count();
+    // Only the chains whose order changes count (and are written).
+    mended += table.RewriteIndexOrder();
   }
   file.Flush();
   record.order = TExtensionRecord::TOrder::kComplete;

@@ -8,6 +8,7 @@
 #include "dataproc/database_error.h"
 #include "talcdb/dataset/talc_database.h"
 #include "tools/talcdb/commands.h"
+#include "tools/talcdb/exit_status.h"
 #include "tools/talcdb/messages.h"
 #include "tools/talcdb/record_selection.h"
 #include "tools/talcdb/tool_error.h"
@@ -92,7 +93,7 @@ int RunUpdate(const TArguments& args, std::ostream& out) {
     StopWriting(table, transaction, "", e, kMsgNothingUpdated);
   }
   out << "updated " << CountText(updated) << " in " << args.positional[1] << "\n";
-  return 0;
+  return updated > 0 ? kExitDone : kExitNoMatch;
 }
 
 }  // namespace talcdb::tool

@@ -23,6 +23,7 @@ int RunDelete(const TArguments& args, std::ostream& out);
 int RunUpdate(const TArguments& args, std::ostream& out);
 int RunRecover(const TArguments& args, std::ostream& out);
 int RunListThesauri(const TArguments& args, std::ostream& out);
+int RunRekey(const TArguments& args, std::ostream& out);
 
 // Dispatches on args.command; TToolError for an unknown command.
 int RunCommand(const TArguments& args, std::ostream& out);

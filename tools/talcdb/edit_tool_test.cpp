@@ -36,12 +36,13 @@ TEST_F(EditToolTest, DeleteRemovesEveryMatchingRecord) {
     const char* values;
     const char* out;
     const char* left;  // words left, in index order
+    int status = 0;    // 1 when nothing matched, as grep has it
   } const cases[] = {
       {"word", "apple", "deleted 2 records from words\n", "fig kiwi pear "},
       {"word;sense", "apple;2", "deleted 1 record from words\n", "apple fig kiwi pear "},
       {"sense", "001", "deleted 4 records from words\n", "apple "},
       {"note", "", "deleted 2 records from words\n", "apple apple kiwi "},
-      {"word", "plum", "deleted 0 records from words\n", "apple apple fig kiwi pear "},
+      {"word", "plum", "deleted 0 records from words\n", "apple apple fig kiwi pear ", 1},
       {"word", "pear", "deleted 1 record from words\n", "apple apple fig kiwi "},
   };
   const std::string original = Read(db_);
@@ -49,7 +50,7 @@ TEST_F(EditToolTest, DeleteRemovesEveryMatchingRecord) {
     SCOPED_TRACE(std::string(c.fields) + "=" + c.values);
     Write("words.tdb", original);
     const TRun r = Run("delete " + db_ + " words '" + c.fields + "' '" + c.values + "'");
-    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.status, c.status) << r.err;
     EXPECT_EQ(r.out, c.out);
     std::string left;
     const std::string dump = Dump();
@@ -65,7 +66,7 @@ TEST_F(EditToolTest, UpdateChangesTheNamedFieldsOfEveryMatch) {
   TRun r = Run("update " + db_ + " words word apple SET 'note=fruit\\r\\ntree' sense=7");
   // Both apples cannot take sense 7: the second is refused by the unique
   // index, and the change of the first is undone with it.
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.err, "talcdb: Invalid unique field value 'apple,7' (nothing was updated)\n");
   EXPECT_EQ(Dump(), before);
   r = Run("update " + db_ + " words 'word;sense' 'apple;1' SET 'note=fruit\\r\\ntree' sense=7");
@@ -91,7 +92,7 @@ TEST_F(EditToolTest, RefusalsNameTheProblemAndChangeNothing) {
   struct Case {
     const char* arguments;
     const char* message;  // the start of the message
-    int status = 1;       // 2 for a command line the tool cannot read
+    int status = 3;       // 2 for a command line the tool cannot read
   } const cases[] = {
       {"delete DB words nothing x", "Field 'nothing' not found"},
       {"delete DB words 'word;sense' apple", "1 value for 2 fields", 2},
@@ -122,7 +123,7 @@ TEST_F(EditToolTest, RefusalsNameTheProblemAndChangeNothing) {
   // Cut to its first 256 bytes, all "%", the pattern would match every note.
   const TRun r = Run("delete " + db_ + " words --where \"note LIKE '" + std::string(256, '%') +
                      "nothing like it'\"");
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.err, "talcdb: String constant of 271 bytes is longer than the limit of 256 bytes\n");
   EXPECT_EQ(Read(db_), before);
 }

@@ -18,39 +18,49 @@ std::string Doc(const char* name) { return brakvel::DocFolder() + "/" + name; }
 const std::vector<TCommandHelp>& CommandHelps() {
   static const std::string schema = Doc("schema.md"), values = Doc("values.md"),
                            filter = Doc("filter.md");
+  // The paths of the documents stand on lines of their own: their length
+  // depends on where the program is installed.
   static const std::string createText =
-      "Makes a new database file from a schema file, written in the schema\n"
-      "  language of " +
+      "Makes a new database file from a schema file (SCHEMA '-': standard\n"
+      "  input), written in the schema language of\n"
+      "  " +
       schema +
       ".\n"
-      "  Refuses to replace an existing file. With\n"
-      "  'option encrypt' in the schema the password is asked for (or read from F).\n"
-      "  'option encoding UTF-8|Windows-1252' and 'option collation NAME' choose\n"
-      "  how texts are held and ordered (UTF-8 and \"root\" by default).\n";
+      "  Refuses to replace an existing file. With 'option encrypt' in the\n"
+      "  schema the password is asked for twice (or read from F) and may not\n"
+      "  be empty; the key comes from it through Argon2id with a salt of the\n"
+      "  file's own. --legacy-encryption writes the old form instead, for\n"
+      "  programs that know no other: its key can be worked out from the file\n"
+      "  itself, so it protects nothing. 'option encoding UTF-8|Windows-1252'\n"
+      "  and 'option collation NAME' choose how texts are held and ordered\n"
+      "  (UTF-8 and \"root\" by default).\n";
   static const std::string importText =
-      "Appends one record per line of a tab-separated file, values in the text\n"
-      "  form that dump writes (see " +
+      "Appends one record per line of a tab-separated file (TSV '-': standard\n"
+      "  input), values in the text form that dump writes, as\n"
+      "  " +
       values +
-      ").\n"
+      " tells.\n"
       "  Every line is checked before the first record is written. --header\n"
       "  skips a first line of column names.\n";
   static const std::string filterText =
-      "Prints the records that the filter expression EXPR accepts (see\n"
+      "Prints the records that the filter expression EXPR accepts, e.g.\n"
+      "  \"born >= '1995-01-01' AND name = 'A*'\"; the language is in\n"
       "  " +
       filter +
-      "),\n"
-      "  e.g. \"born >= '1995-01-01' AND name = 'A*'\". --ci compares texts\n"
-      "  without regard to case; --no-partial makes a trailing *\n"
-      "  an ordinary character. --exclusive opens the file for this process\n"
-      "  alone (it fails while another has it open), which spares the lock.\n";
+      ".\n"
+      "  --ci compares texts without regard to case; --no-partial makes a\n"
+      "  trailing * an ordinary character. --exclusive opens the file for this\n"
+      "  process alone (it fails while another has it open), which spares the\n"
+      "  lock. Exit status 1 when no record is accepted.\n";
   static const std::vector<TCommandHelp> helps = {
-      {"create", "make a new database file from a schema", "create FILE SCHEMA [--password-file F]",
-       createText.c_str()},
+      {"create", "make a new database file from a schema",
+       "create FILE SCHEMA [--password-file F] [--legacy-encryption]", createText.c_str()},
       {"import", "append records from a tab-separated file",
        "import FILE TABLE TSV [--header] [--password-file F]", importText.c_str()},
       {"import-mythes", "make a thesaurus file from a MyThes thesaurus",
        "import-mythes FILE DAT [--collation NAME] [--legacy]",
-       "Makes a thesaurus database (table \"table\", fields \"words\" and \"synonyms\")\n"
+       "Makes a thesaurus database (table \"table\", fields \"words\" and \"synonyms\";\n"
+       "  table \"senses\"; an empty table \"about\" for its licence and source)\n"
        "  from a MyThes .dat thesaurus in any encoding its first line names;\n"
        "  refuses to replace an existing file. The texts are UTF-8, ordered by the\n"
        "  collation of the thesaurus' language (or NAME, an ICU locale name);\n"
@@ -82,12 +92,15 @@ const std::vector<TCommandHelp>& CommandHelps() {
        "reindex FILE [--collation NAME] [--password-file F]",
        "Rewrites the order of every index by the file's collation (or by NAME,\n"
        "  an ICU locale name, which the file then records), under the file's lock.\n"
-       "  Mends a file whose order check reports as not that of its collation.\n"},
+       "  Mends a file whose order check reports as not that of its collation,\n"
+       "  and says how many indexes it reordered (only chains it had to change\n"
+       "  are written). NAME may be spelt in any of its forms (en-US, en_us).\n"},
       {"find", "print the records with given field values",
        "find FILE TABLE FIELDS VALUES [--ci] [--partial] [--all] [--password-file F]",
        "Prints the first record whose FIELDS (separated by ';') hold VALUES\n"
        "  (separated by ';' when there are several fields), or with --all every\n"
-       "  such record. --ci ignores case, --partial matches the start of a text.\n"
+       "  such record; values are written as dump prints them (dates, times,\n"
+       "  True/False). --ci ignores case, --partial matches the start of a text.\n"
        "  Exit status 1 when nothing matches.\n"},
       {"lookup", "show the synonyms of a word as the program does",
        "lookup FILE WORD [--nearest] [--list] [--senses] [--exclusive] [--password-file F]\n"
@@ -97,11 +110,11 @@ const std::vector<TCommandHelp>& CommandHelps() {
        "  --senses shows the headword's senses instead: part of speech, terms\n"
        "  and each term's relation (broader, similar, antonym, ...).\n"
        "  --nearest falls back to the longest known start of the word. --batch\n"
-       "  looks up every line of WORDLIST. --exclusive opens the file for this\n"
-       "  process alone (it fails while another has it open), which spares the\n"
-       "  lock of each lookup. FILE may also be a thesaurus name or language, as\n"
-       "  list-thesauri finds them (\"talcdb lookup de_DE Haus\"). Exit status 1\n"
-       "  when nothing is found.\n"},
+       "  looks up every line of WORDLIST ('-': standard input). --exclusive opens\n"
+       "  the file for this process alone (it fails while another has it open),\n"
+       "  which spares the lock of each lookup. FILE may also be a thesaurus name\n"
+       "  or language, as list-thesauri finds them (\"talcdb lookup de_DE Haus\").\n"
+       "  Exit status 1 when nothing is found (with --batch: no word of the list).\n"},
       {"filter", "print the records that a filter expression accepts",
        "filter FILE TABLE EXPR [--ci] [--no-partial] [--index NAME] [--exclusive] "
        "[--password-file F]",
@@ -111,7 +124,7 @@ const std::vector<TCommandHelp>& CommandHelps() {
        "delete FILE TABLE --where EXPR [--password-file F]",
        "Deletes every record whose FIELDS hold VALUES (written as dump prints\n"
        "  them), or every record that the filter expression EXPR accepts, and\n"
-       "  prints how many it deleted.\n"},
+       "  prints how many it deleted; exit status 1 when none matched.\n"},
       {"list-thesauri", "list the thesauri a name finds", "list-thesauri",
        "Lists the thesauri that a thesaurus name (as brakvel-spin --auto takes\n"
        "  it) finds, in the folders the desktop program searches, in order: the\n"
@@ -125,7 +138,16 @@ const std::vector<TCommandHelp>& CommandHelps() {
        "update FILE TABLE --where EXPR SET FIELD=VALUE... [--password-file F]",
        "Sets FIELD to VALUE (written as dump prints it) in every record whose\n"
        "  FIELDS hold VALUES, or that the filter expression EXPR accepts, and\n"
-       "  prints how many it changed.\n"},
+       "  prints how many it changed; exit status 1 when none matched.\n"},
+      {"rekey", "move an encrypted file to a key its bytes do not give away",
+       "rekey FILE [--password-file F] [--new-password-file F] [--legacy-encryption]",
+       "Encrypts every record and blob of FILE again under a key derived from\n"
+       "  the password through Argon2id with a new salt, and wipes the data of\n"
+       "  abandoned blob areas. The password stays, or becomes the one in the\n"
+       "  file given with --new-password-file. The new bytes are written beside\n"
+       "  the file, synced, and renamed over it, so the file is never half done;\n"
+       "  it must not be open in another program meanwhile. --legacy-encryption\n"
+       "  writes the old form instead.\n"},
   };
   return helps;
 }
@@ -177,9 +199,23 @@ std::string GeneralHelp() {
       "  -h, --help         show this help, or one command's help, and exit\n"
       "  --version          show the version and exit\n"
       "\n"
-      "'talcdb help COMMAND' shows a command's whole description. Exit status:\n"
-      "0 on success, 1 on any error or when find, lookup or check find nothing\n"
-      "(or something wrong), 2 when the command line is wrong.\n";
+      "Each command takes only its own options, after the command; '--' ends\n"
+      "the options, and a file to read named '-' is standard input (create's\n"
+      "SCHEMA, import's TSV, lookup's --batch WORDLIST). Numbers in filters and\n"
+      "values are written with '.', whatever the locale.\n"
+      "\n"
+      "'talcdb help COMMAND' shows a command's whole description.\n"
+      "\n"
+      "Exit status:\n"
+      "  0  success: the command did its work and found what it looked for\n"
+      "  1  nothing found: find, lookup, filter, delete or update selected no\n"
+      "     record (lookup --batch: no word of the list), list-thesauri found no\n"
+      "     thesaurus, or check found a problem\n"
+      "  2  the command line is wrong (an unknown command or option, an option\n"
+      "     of another command, a missing or extra argument)\n"
+      "  3  an error: a file that cannot be read or written, a wrong password,\n"
+      "     a damaged file, a value that does not fit, output that cannot be\n"
+      "     written (a full disk, a closed pipe)\n";
   return out;
 }
 

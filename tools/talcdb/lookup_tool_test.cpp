@@ -80,7 +80,7 @@ TEST_F(LookupToolTest, LookupShowsWhatTheSynonymViewShows) {
                 "zebra\t\t\n\t\t\napple\tapple\tfruit\n");
     }
     const TRun noList = Run("lookup " + db + " --batch " + Path("no-words") + pw);
-    EXPECT_EQ(noList.status, 1);
+    EXPECT_EQ(noList.status, 3);
     // Its last line: with an encrypted file the warning about the password
     // file that others can read comes first.
     const std::string& err = noList.err;
@@ -104,7 +104,7 @@ TEST_F(LookupToolTest, FindPrintsTheRecordAsDumpDoes) {
       {"words HAPPY --ci", 0, "happy\tglad\\r\\nmerry\\r\\ncheerful\n"},
       {"words app --partial", 0, "apple\tfruit\n"},
       {"words zeb --partial --ci", 0, "Zebra\tanimal\n"},
-      {"'words;synonyms' 'x;y'", 1, ""},  // a memo is no search key
+      {"'words;synonyms' 'x;y'", 3, ""},  // a memo is no search key: an error
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -113,7 +113,7 @@ TEST_F(LookupToolTest, FindPrintsTheRecordAsDumpDoes) {
     EXPECT_EQ(r.out, c.out);
   }
   const TRun missing = Run("find " + db + " nothing words happy");
-  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.status, 3);
   EXPECT_EQ(missing.err, "talcdb: Table 'nothing' not found\n");
 }
 
@@ -123,10 +123,10 @@ TEST_F(LookupToolTest, EncryptedThesaurusNeedsThePassword) {
   std::filesystem::permissions(
       bad, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   TRun r = Run("lookup " + db + " happy --password-file " + bad);
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.err, "talcdb: Access denied\n");
   r = Run("lookup " + db + " happy");
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 3);
   EXPECT_NE(r.err.find("--password-file"), std::string::npos);
   r = Run("find " + db + " table words walk --password-file " + Path("pw"));
   EXPECT_EQ(r.status, 0) << r.err;
@@ -153,7 +153,7 @@ TEST_F(LookupToolTest, ReadersDoNotWaitForReaders) {
       {"lookup " + db + " happy", 0, "happy\ncheerful , glad , merry\n"},
       {"find " + db + " table words apple", 0, "apple\tfruit\n"},
       {"filter " + db + " table \"words = 'Zebra'\"", 0, "Zebra\tanimal\n"},
-      {"delete " + db + " table words apple", 1, ""},
+      {"delete " + db + " table words apple", 3, ""},  // a writer waits in vain: an error
   };
   for (const auto& c : cases) {
     const TRun r = Run(c.args);

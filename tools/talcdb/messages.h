@@ -15,12 +15,18 @@ namespace talcdb::tool {
 // command follows the general usage text.
 inline constexpr char kMsgUsage[] = "usage: talcdb {}";
 inline constexpr char kMsgUnknownCommand[] = "unknown command '{}'\n{}";
+// An option, the command given and the commands that own the option.
+inline constexpr char kMsgOtherCommandsOption[] = "{} is not an option of {} (only of {})";
+inline constexpr char kMsgOptionBeforeCommand[] =
+    "'{}' stands before the command; options follow it";
 inline constexpr char kMsgWhereNeedsFilter[] = "--where needs a filter expression";
 // "table" with --where, else "values"; then the command's usage line.
 inline constexpr char kMsgExpectedSet[] = "expected SET after the {}\n{}";
 inline constexpr char kMsgNotAssignment[] = "'{}' is not a FIELD=VALUE assignment";
 // The values given and the fields named, each with its noun: "1 value for 2 fields".
 inline constexpr char kMsgValuesForFields[] = "{} for {}";
+
+inline constexpr char kMsgCannotWriteOutput[] = "cannot write the output";
 
 // Files the tool reads or makes, their names quoted.
 inline constexpr char kMsgCannotReadSchema[] = "cannot read the schema '{}'";
@@ -41,6 +47,8 @@ inline constexpr char kMsgNeedsPassword[] =
     "the database needs a password: give --password-file FILE or run at a terminal";
 inline constexpr char kMsgPasswordsDiffer[] = "the two passwords differ";
 inline constexpr char kMsgWrongPassword[] = "wrong password for {}";
+inline constexpr char kMsgEmptyNewPassword[] =
+    "an encrypted file needs a password that is not empty";
 
 // Collations: import-mythes names only the collation; reindex and a schema
 // line say what a collation name looks like.

@@ -1,6 +1,11 @@
 #include "tools/talcdb/record_selection.h"
 
+#include <cstring>
+
 #include "talcdb/dataset/definitions.h"
+#include "talcdb/format/bytes.h"
+#include "talcdb/format/calendar.h"
+#include "talcdb/format/field_type.h"
 #include "talcdb/format/value_compare.h"
 #include "tools/talcdb/messages.h"
 #include "tools/talcdb/tool_error.h"
@@ -18,6 +23,32 @@ std::vector<std::string> SplitValues(const std::string& values, std::size_t fiel
     parts.push_back(values.substr(start, end == std::string::npos ? end : end - start));
     if (end == std::string::npos) return parts;
     start = end + 1;
+  }
+}
+
+TVariant FindKeyValue(TTalcTable& table, int field, const std::string& text) {
+  const TFieldEntry entry = FieldEntries(table)[static_cast<std::size_t>(field)];
+  const std::string plain = Unescape(text);
+  if (IsTextType(entry.type) || entry.type == ftWideString || IsBlobType(entry.type))
+    return StoredForm(table, plain, "value");
+  const std::vector<std::uint8_t> stored =
+      ParseValue(entry, plain, table.TextCollation().Encoding());
+  const auto dayZero = static_cast<double>(kDayOf18991230);
+  const auto msPerDay = static_cast<double>(kMillisecondsPerDay);
+  switch (entry.type) {
+    case ftBoolean:
+      return stored[0] != 0 || stored[1] != 0;
+    case ftDate:
+      return static_cast<double>(GetInt32(stored.data())) - dayZero;
+    case ftTime:
+      return static_cast<double>(GetInt32(stored.data())) / msPerDay;
+    case ftDateTime: {
+      double ms = 0;
+      std::memcpy(&ms, stored.data(), sizeof ms);
+      return ms / msPerDay - dayZero;
+    }
+    default:
+      return plain;  // numbers: the text the field reads
   }
 }
 

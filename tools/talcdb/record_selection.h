@@ -21,6 +21,13 @@ namespace talcdb::tool {
 // VALUES split for fieldCount fields: as it is for one field, else at ";".
 std::vector<std::string> SplitValues(const std::string& values, std::size_t fieldCount);
 
+// A value in the text form of `dump` (escapes included) as the key value
+// the table's FindByValues takes for the field: a text in the file's
+// encoding, a number, True/False as a boolean, a date, time or date-time as
+// days since 1899-12-30. Raises TToolError naming the field when the text
+// is no value of its type.
+TVariant FindKeyValue(TTalcTable& table, int field, const std::string& text);
+
 class TRecordSelection {
  public:
   // Raises "Field '{}' not found" for an unknown field and TToolError for a

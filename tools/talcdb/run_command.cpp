@@ -34,6 +34,7 @@ int RunCommand(const TArguments& args, std::ostream& out) {
   if (c == "update") return RunUpdate(args, out);
   if (c == "recover") return RunRecover(args, out);
   if (c == "list-thesauri") return RunListThesauri(args, out);
+  if (c == "rekey") return RunRekey(args, out);
   throw TUsageError(c.empty() ? UsageText() : fmt::format(kMsgUnknownCommand, c, UsageText()));
 }
 

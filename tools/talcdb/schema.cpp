@@ -11,6 +11,7 @@
 #include "talcdb/format/field_type.h"
 #include "talcdb/format/file_collation.h"
 #include "talcdb/format/layout.h"
+#include "tools/talcdb/collation_name.h"
 #include "tools/talcdb/messages.h"
 #include "tools/talcdb/tool_error.h"
 
@@ -172,9 +173,9 @@ class TSchemaParser {
     }
     if (words_.size() >= 2 && Same(words_[1], "collation")) {
       Count(3, 3, "option collation NAME");
-      if (!ValidCollationName(words_[2]) || !CollationFor(words_[2], TTextEncoding::kUtf8).Known())
-        Fail(kMsgUnknownCollationName, words_[2]);
-      Extension().collation = words_[2];
+      const std::optional<std::string> name = CollationName(words_[2]);
+      if (!name) Fail(kMsgUnknownCollationName, words_[2]);
+      Extension().collation = *name;
       return;
     }
     Fail(kMsgExpectedForm,

@@ -53,7 +53,7 @@ TEST_F(SelectToolTest, FilterTakesIsoDatesAsDumpWritesThem) {
     }
   }
   // A date that does not exist is no date literal.
-  EXPECT_EQ(Run("filter " + db_ + " people \"born > '1995-02-30'\"").status, 1);
+  EXPECT_EQ(Run("filter " + db_ + " people \"born > '1995-02-30'\"").status, 3);
 }
 
 TEST_F(SelectToolTest, FindAllPrintsEveryMatchAndTheFirstOneWithout) {
@@ -97,7 +97,7 @@ TEST_F(SelectToolTest, DeleteAndUpdateWhereAFilterAccepts) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "deleted 1 record from people\n");
   r = Run("delete " + db_ + " people --where \"city = 'Nowhere'\"");
-  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.status, 1) << r.err;  // no match
   EXPECT_EQ(r.out, "deleted 0 records from people\n");
   EXPECT_EQ(Dump(), "Ann\t1990-05-01\tBergen\nbob\t1995-01-01\tBergen\nCid\t2001-12-31\tParis\n");
   EXPECT_EQ(Run("check " + db_).status, 0);
@@ -107,10 +107,10 @@ TEST_F(SelectToolTest, DeleteAndUpdateWhereAFilterAccepts) {
   struct Case {
     const char* arguments;
     const char* message;  // the start of the message
-    int status;           // 1 for a bad expression, 2 for a wrong command line
+    int status;           // 3 for a bad expression, 2 for a wrong command line
   } const cases[] = {
-      {"delete DB people --where \"colour = 'red'\"", "talcdb: ", 1},
-      {"delete DB people --where \"name = \"", "talcdb: ", 1},
+      {"delete DB people --where \"colour = 'red'\"", "talcdb: ", 3},
+      {"delete DB people --where \"name = \"", "talcdb: ", 3},
       {"delete DB people name Ann --where \"name = 'Ann'\"",
        "talcdb: usage: talcdb delete FILE TABLE --where EXPR", 2},
       {"update DB people --where \"name = 'Ann'\" city=Oslo",
@@ -147,11 +147,11 @@ TEST_F(SelectToolTest, DumpAndImportCarryAHeaderLine) {
   // in the file.
   r = Run("import " + copy + " people " + Write("bad.tsv", "name\tborn\tcity\nEd\tsoon\tX\n") +
           " --header");
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.err.rfind("talcdb: TSV line 2: value 'soon' does not fit field 'born'", 0), 0u)
       << r.err;
   r = Run("import " + copy + " people " + Path("back.tsv"));
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.err.rfind("talcdb: TSV line 1: value 'born' does not fit field 'born'", 0), 0u)
       << r.err;
 }

@@ -148,7 +148,7 @@ TEST_F(TextFormToolTest, LegacyFileInAnotherOrderIsSearchedCheckedAndReindexed) 
   r = Run("dump " + db + " table --index index");
   EXPECT_EQ(r.out.substr(r.out.rfind("\nzebra") + 1), "zebra\tsyn of zebra\n\xC3\xA5ngest\tx\n");
   EXPECT_EQ(Run("check " + db).status, 0);
-  EXPECT_EQ(Run("reindex " + db + " --collation xx_NOPE").status, 1);
+  EXPECT_EQ(Run("reindex " + db + " --collation xx_NOPE").status, 3);
 }
 
 TEST_F(TextFormToolTest, TheToolSpeaksUtf8ForEitherEncoding) {
@@ -182,7 +182,7 @@ TEST_F(TextFormToolTest, TheToolSpeaksUtf8ForEitherEncoding) {
   const std::string before = Read(legacy);
   const TRun r =
       Run("import " + legacy + " table " + Write("ru.tsv", "\xD0\xBC\xD0\xB8\xD1\x80\tx\n"));
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 3);
   EXPECT_NE(r.err.find("UTF-8 text that Windows-1252 can hold"), std::string::npos) << r.err;
   // So is such a text to search for.
   const struct {
@@ -196,7 +196,7 @@ TEST_F(TextFormToolTest, TheToolSpeaksUtf8ForEitherEncoding) {
   };
   for (const auto& s : searches) {
     const TRun search = Run(s.arguments);
-    EXPECT_EQ(search.status, 1) << s.arguments;
+    EXPECT_EQ(search.status, 3) << s.arguments;
     EXPECT_EQ(search.err, "talcdb: " + s.message + "\n");
   }
   EXPECT_EQ(Read(legacy), before);

@@ -1,5 +1,7 @@
 #include "tools/talcdb/tool_database.h"
 
+#include "talcdb/dataset/messages.h"
+#include "talcdb/dataset/platform.h"
 #include "tools/talcdb/messages.h"
 #include "tools/talcdb/password.h"
 #include "tools/talcdb/tool_error.h"
@@ -8,9 +10,15 @@ namespace talcdb::tool {
 
 TToolDatabase::TToolDatabase(const std::string& path, bool readOnly, const TArguments& args) {
   file_.Open(path, mtDisk, readOnly, false);
-  if (file_.Encrypted() && !file_.CheckPassword(ObtainPassword(args.passwordFile, false))) {
+  if (!file_.Encrypted()) return;
+  WarnOfLegacyEncryption(file_, path);
+  if (!file_.CheckPassword(ObtainPassword(args.passwordFile, TPasswordUse::kOpen).View())) {
     throw TToolError(fmt::format(kMsgWrongPassword, path));
   }
+}
+
+void WarnOfLegacyEncryption(const TTalcDBFileIO& file, const std::string& path) {
+  if (file.LegacyEncryption()) Warn(fmt::format(talcdb::kMsgLegacyEncryption, path, path));
 }
 
 TToolDatabase::~TToolDatabase() {

@@ -15,6 +15,11 @@
 
 namespace talcdb::tool {
 
+// Warns (talcdb/dataset/platform.h) that the file's encryption, the legacy
+// form, does not protect it, when it is so. Files opened through the table
+// component are warned of by the engine itself.
+void WarnOfLegacyEncryption(const TTalcDBFileIO& file, const std::string& path);
+
 class TToolDatabase {
  public:
   // Opens the file; for an encrypted database obtains the password (see

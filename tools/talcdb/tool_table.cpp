@@ -13,8 +13,8 @@ namespace talcdb::tool {
 
 TToolLogin::TToolLogin(const TArguments& args) {
   const std::string passwordFile = args.passwordFile;
-  previous_ = SetLoginHandler([passwordFile](const std::string&, std::string& password) {
-    password = ObtainPassword(passwordFile, false);
+  previous_ = SetLoginHandler([passwordFile](const std::string&, dataproc::TSecret& password) {
+    password = ObtainPassword(passwordFile, TPasswordUse::kOpen);
     return true;
   });
 }

@@ -77,7 +77,7 @@ TEST_F(ToolTest, BadInputIsNamedAndChangesNothing) {
   const struct {
     std::string arguments;
     std::string message;
-    int status = 1;  // 2 for a command line the tool cannot read
+    int status = 3;  // 2 for a command line the tool cannot read
   } cases[] = {
       {"import " + db + " people " + Write("a.tsv", "1\tBob\t1990-02-30\t\tTrue\t\t\n"),
        "TSV line 1: value '1990-02-30' does not fit field 'born' (a date YYYY-MM-DD)"},
@@ -125,7 +125,7 @@ TEST_F(ToolTest, UniqueRefusalImportsNothing) {
   const TRun r =
       Run("import " + db + " people " +
           Write("rows.tsv", "\tAnn\t\t\tTrue\t\t\n\tBen\t\t\tTrue\t\t\n\tANN\t\t\tTrue\t\t\n"));
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.err, "talcdb: TSV line 3: Invalid unique field value 'ANN' (nothing was imported)\n");
   EXPECT_EQ(Run("dump " + db + " people").out, "");
   EXPECT_FALSE(std::filesystem::exists(db + "-journal"));
@@ -139,7 +139,7 @@ TEST_F(ToolTest, EncryptedDatabasesTakeThePasswordFromAFile) {
             "option encrypt Blowfish CBC\n");
   // Without a terminal and without a password file, nothing is created.
   TRun r = Run("create " + db + " " + schema);
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 3);
   EXPECT_EQ(
       r.err,
       "talcdb: the database needs a password: give --password-file FILE or run at a terminal\n");
@@ -170,7 +170,7 @@ TEST_F(ToolTest, EncryptedDatabasesTakeThePasswordFromAFile) {
 
   for (const std::string& command : {"dump " + db + " t", "info " + db, "check " + db}) {
     r = Run(command + " --password-file " + privateFile("bad", "Open sesame\n"));
-    EXPECT_EQ(r.status, 1) << command;
+    EXPECT_EQ(r.status, 3) << command;
     EXPECT_EQ(r.out, "") << command;
     EXPECT_EQ(r.err, "talcdb: wrong password for " + db + "\n") << command;
   }
@@ -330,7 +330,7 @@ TEST_F(ToolTest, InfoTellsWhereAThesaurusComesFrom) {
   EXPECT_NE(r.out.find("LGPL-2.0-or-later"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find((folder / "de_DE.tdb").string()), std::string::npos) << r.out;
   r = Run("lookup fr_FR Maison");
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.err.rfind("talcdb: no thesaurus 'fr_FR': ", 0), 0u) << r.err;
   EXPECT_NE(r.err.find(folder.string()), std::string::npos) << r.err;
   ::unsetenv("XDG_DATA_HOME");

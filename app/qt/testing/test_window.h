@@ -20,7 +20,7 @@ namespace brakvel::qt::gui_test {
 inline app::WorkspaceFolders FoldersIn(const QTemporaryDir& dir) {
   app::WorkspaceFolders folders;
   folders.program = dir.path().toStdString();
-  folders.data = dir.filePath(QStringLiteral("data")).toStdString();
+  folders.state = dir.filePath(QStringLiteral("data")).toStdString();
   folders.launch = dir.path().toStdString();
   return folders;
 }
