@@ -38,10 +38,13 @@ std::string ProgramHelp() {
          "  PREFIX/share/brakvel-rewriter/thesauri, then from\n"
          "  $XDG_DATA_HOME/brakvel-rewriter/thesauri (~/.local/share/... when unset);\n"
          "  default.tdb is opened from the first of these folders that has one;\n"
-         "  'talcdb list-thesauri' lists them with their licences. The article is\n"
-         "  saved every ten seconds to temp.rew in the program folder (or, when that\n"
-         "  cannot be written, in the user's data folder) and restored at the next\n"
-         "  start. Documents: PREFIX/share/doc/brakvel-rewriter/.\n"
+         "  'talcdb list-thesauri' lists them with their licences. Every window\n"
+         "  saves its article every ten seconds into a recovery file in\n"
+         "  $XDG_STATE_HOME/brakvel-rewriter (~/.local/state/...), offered back at\n"
+         "  the next start when the window ended without saving. \"Add to\n"
+         "  dictionary\" keeps words in\n"
+         "  $XDG_DATA_HOME/brakvel-rewriter/personal-dictionary.txt.\n"
+         "  Documents: PREFIX/share/doc/brakvel-rewriter/.\n"
          "\n"
          "See also: brakvel-spin(1), talcdb(1).\n";
 }
