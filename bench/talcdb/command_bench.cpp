@@ -111,9 +111,13 @@ void BM_TalcdbDelete20000(benchmark::State& state) {
     Open(table, path, state.range(0) != 0);
     state.ResumeTiming();
     {
+      // As `talcdb delete` does: the records chosen through the table, then
+      // deleted in one pass of table storage.
       talcdb::TFileTransaction transaction(*table.Database()->FileIO());
+      std::vector<std::int32_t> slots;
       table.First();
-      for (int k = 0; k < kDeleted; ++k) table.Delete();
+      for (int k = 0; k < kDeleted; ++k, table.Next()) slots.push_back(*table.GetBookmark());
+      table.TableStorage()->DeleteRecords(slots, false);
       transaction.Commit();
     }
     table.Database()->FlushFile();

@@ -107,10 +107,20 @@ void Reader(const std::string& path, int r, const std::string& stop, const std::
   int walks = 0;
   std::vector<std::string> errors;
   TTalcTable kept;  // one table that refreshes, as the program's panel does
-  try {
-    OpenWords(kept, path);
-  } catch (const std::exception& e) {
-    errors.push_back(std::string("open: ") + e.what());
+  // Opening takes the lock too; with writers that commit (and sync) back
+  // to back on a loaded machine its wait may run out, and it is tried again.
+  for (int attempt = 0; !kept.Active(); ++attempt) {
+    try {
+      OpenWords(kept, path);
+    } catch (const dataproc::EDatabaseError& e) {
+      if (std::string(e.what()) != kMsgLockTimeOut || attempt == 20) {
+        errors.push_back(std::string("open: ") + e.what());
+        break;
+      }
+    } catch (const std::exception& e) {
+      errors.push_back(std::string("open: ") + e.what());
+      break;
+    }
   }
   // At least one walk of each kind even when the writers finish first (a
   // loaded machine may start the reader late).

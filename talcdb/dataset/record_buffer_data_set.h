@@ -58,12 +58,10 @@ class RecordBufferDataSet : public DatabaseBoundDataSet, public TBlobRecordHost 
   // one state of the file.
   class TReadPass {
    public:
-    explicit TReadPass(RecordBufferDataSet& dataSet) {
-      if (TTalcDBFileIO* file = dataSet.BlobFile()) lock_.emplace(*file);
-    }
+    explicit TReadPass(RecordBufferDataSet& dataSet) : lock_(dataSet.BlobFile()) {}
 
    private:
-    std::optional<TFileLockGuard> lock_;  // none without a file
+    TFileLockGuard lock_;  // nothing without a file
   };
 
   // DataSize, RecordBufferSize and FieldOffsets from the field objects;

@@ -351,9 +351,10 @@ TEST_F(DatabaseTest, ATransactionIsWrittenWholeOrNotAtAll) {
       std::int32_t LockWaitTime() const override { return 1; }
     } shortWait;
     TTalcDBFileIO other(&shortWait);
-    // Its journal is there, and its writer holds the lock: the opener waits.
-    EXPECT_EQ(DatabaseErrorOf([&] { other.Open(path, mtDisk, true, false); }),
-              "Wait for unlock time out");
+    // Its journal is there, and its writer holds the lock: the opener
+    // opens, and waits for the lock to read.
+    EXPECT_EQ(DatabaseErrorOf([&] { other.Open(path, mtDisk, true, false); }), "");
+    EXPECT_EQ(DatabaseErrorOf([&] { other.Lock(); }), "Wait for unlock time out");
     if (commit)
       database.Commit();
     else

@@ -97,9 +97,15 @@ void TTalcDBFileIO::OpenDisk(const std::string& fileName, bool readOnly, bool ex
   if (os::FileExists(JournalPath())) {
     if (exclusive) {
       RecoverHotJournal();
+    } else if (fileStream_->TryLock(kLockOffset, kLockLength)) {
+      // Nobody holds the lock: the journal's writer stopped.
+      dataproc::ScopeGuard unlock([&] { fileStream_->Unlock(kLockOffset, kLockLength); });
+      RecoverHotJournal(false);
     } else {
-      Lock();
-      Unlock();
+      // A writer at work holds the lock (or one who rolled the journal
+      // back already); the first lock taken looks again. Opening never
+      // waits.
+      journalAtOpen_ = true;
     }
   }
   RememberStamp();
@@ -188,6 +194,7 @@ void TTalcDBFileIO::Close() {
   if (fileStream_ && lockDepth_ > 0 && !exclusive_) fileStream_->Unlock(kLockOffset, kLockLength);
   lockDepth_ = 0;
   explicitDepth_ = 0;
+  journalAtOpen_ = false;
   writtenUnderLock_ = false;
   bumpedUnderLock_ = false;
   changeCount_ = -1;
@@ -229,7 +236,6 @@ void TTalcDBFileIO::Lock() {
     lockDepth_ = 0;
     fileStream_->Unlock(kLockOffset, kLockLength);
   });
-  RecoverHotJournal();
   RevalidateCache();
   unlockOnFailure.Dismiss();
 }
@@ -305,13 +311,24 @@ void TTalcDBFileIO::RevalidateCache() {
   const std::int64_t count = ReadChangeCount();
   // The counter tells every write of ours apart; the stamp catches writers
   // that do not keep the counter (older programs).
-  const bool changed =
-      !stamped || size != stampSize_ || time != stampTime_ || count != changeCount_;
+  const bool changed = journalAtOpen_ || !stamped || size != stampSize_ || time != stampTime_ ||
+                       count != changeCount_;
+  journalAtOpen_ = false;
   stampSize_ = size;
   stampTime_ = time;
   changeCount_ = count;
   if (!changed) return;
   ++foreignChanges_;
+  // A writer that stopped may have left a hot journal. Only a file that
+  // changed can need one: a transaction's first write in place, the
+  // change counter's page, reaches the file before any other (and a
+  // power cut, which could reorder them, ends this process too; a new
+  // opener always looks).
+  if (RecoverHotJournal()) {
+    if (!os::FileStamp(fileStream_->Handle(), stampSize_, stampTime_)) stampSize_ = -1;
+    knownSize_ = std::max<std::int64_t>(stampSize_, 0);
+    changeCount_ = ReadChangeCount();
+  }
   // Tables may have been added: the directory is read as it now is.
   TTableDirectory directory;
   if (knownSize_ < layout::kDirectoryOffset + layout::kDirectorySize) Invalid();

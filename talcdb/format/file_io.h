@@ -279,8 +279,10 @@ class TTalcDBFileIO {
   // Takes the lock of stream without giving up, or as the owner's lock
   // settings say; false when they ran out.
   bool AcquireLock(TTalcDBFileStream& stream);
-  // Rolls back the hot journal a stopped writer left, if any.
-  void RecoverHotJournal();
+  // Rolls back the hot journal a stopped writer left, if any; true when
+  // there was one. The caller holds the lock; a read-only handle lets go
+  // of it for the rollback and takes it again when relock.
+  bool RecoverHotJournal(bool relock = true);
   // A write of a transaction: in-place bytes are journaled first.
   void WriteInTransaction(const std::uint8_t* bytes, std::int64_t offset, std::int64_t count);
   void WriteFile(const void* buffer, std::int64_t offset, std::int64_t count);
@@ -329,6 +331,7 @@ class TTalcDBFileIO {
   };
   TTransaction transaction_;
   int explicitDepth_ = 0;
+  bool journalAtOpen_ = false;  // a journal was there and the lock busy at the open
   std::size_t heldPageLimit_ = 2048;
   bool journaled_ = true;
   std::unique_ptr<dataproc::TCompressMgr> compressMgr_;

@@ -14,10 +14,11 @@
 //     and its new bytes are held in memory (pending) while the journal is
 //     not synced; reads see them there.
 //  3. When many pages are held (8 MB), and at the commit: the journal is synced,
-//     then the appended bytes of the file (so that a reader that knows no
-//     journal, an older program, still meets only whole structures), then
-//     the pages held are written. A page whose old bytes are synced in the
-//     journal is written in place directly ever after.
+//     then the appended bytes of the file, then the pages held are
+//     written: in a transaction whose pages are all held until the commit
+//     a reader that knows no journal (an older program) still meets only
+//     whole structures. A page whose old bytes are synced in the journal
+//     is written in place directly ever after.
 //  4. The commit syncs the file and removes the journal. A rollback writes
 //     the journal's old bytes back, cuts the file to its old size, syncs
 //     it and removes the journal; then everything read before is stale.
@@ -82,7 +83,7 @@ void TTalcDBFileIO::WriteInTransaction(const std::uint8_t* bytes, std::int64_t o
     t.originalSize = fileStream_->Size();
     // A journal begun only in part (a full disk) holds nothing to undo.
     dataproc::ScopeGuard discard([&] { journal_.Discard(); });
-    journal_.Begin(t.originalSize);
+    journal_.Begin(t.originalSize, fileStream_->Handle());
     discard.Dismiss();
     t.active = true;
   }
@@ -165,18 +166,18 @@ void TTalcDBFileIO::RollbackWrites() {
   changeCount_ = ReadChangeCount();
 }
 
-void TTalcDBFileIO::RecoverHotJournal() {
-  if (transaction_.active || !os::FileExists(JournalPath())) return;
+bool TTalcDBFileIO::RecoverHotJournal(bool relock) {
+  if (transaction_.active || !os::FileExists(JournalPath())) return false;
   if (fileStream_->Writable()) {
     TRollbackJournal::Restore(JournalPath(), *fileStream_, &fileEvents_);
-    return;
+    return true;
   }
   // This handle cannot write, and the restore needs the lock for writing,
   // which the shared lock of this handle excludes: it lets go, a writing
   // handle of its own restores the file, and it takes its lock again.
   fileStream_->Unlock(kLockOffset, kLockLength);
   dataproc::ScopeGuard lockAgain([&] {
-    if (!AcquireLock(*fileStream_)) RaiseDatabaseError(kMsgLockTimeOut);
+    if (relock && !AcquireLock(*fileStream_)) RaiseDatabaseError(kMsgLockTimeOut);
   });
   std::unique_ptr<TTalcDBFileStream> writer;
   try {
@@ -188,6 +189,7 @@ void TTalcDBFileIO::RecoverHotJournal() {
   dataproc::ScopeGuard unlockWriter([&] { writer->Unlock(kLockOffset, kLockLength); });
   if (os::FileExists(JournalPath()))
     TRollbackJournal::Restore(JournalPath(), *writer, &fileEvents_);
+  return true;
 }
 
 bool TTalcDBFileIO::PendingOverlaps(std::int64_t offset, std::int64_t count) const {

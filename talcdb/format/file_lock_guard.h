@@ -19,18 +19,23 @@ namespace talcdb {
 
 class TFileLockGuard {
  public:
-  explicit TFileLockGuard(TTalcDBFileIO& file)
+  explicit TFileLockGuard(TTalcDBFileIO& file) : TFileLockGuard(&file) {}
+  // No file: the guard does nothing. (Not a std::optional of a guard: its
+  // destructor may raise, and an optional's may not.)
+  explicit TFileLockGuard(TTalcDBFileIO* file)
       : file_(file), exceptions_(std::uncaught_exceptions()) {
-    file_.Lock();
-    writes_ = file_.OwnWrites();
+    if (file_ == nullptr) return;
+    file_->Lock();
+    writes_ = file_->OwnWrites();
   }
   ~TFileLockGuard() noexcept(false) {
+    if (file_ == nullptr) return;
     if (std::uncaught_exceptions() == exceptions_) {
-      file_.Unlock();
+      file_->Unlock();
       return;
     }
     try {
-      file_.Unlock(file_.OwnWrites() != writes_);
+      file_->Unlock(file_->OwnWrites() != writes_);
     } catch (...) {
       // The first failure is the one reported; closing the file releases
       // the lock in any case, and the journal undoes what stays.
@@ -40,7 +45,7 @@ class TFileLockGuard {
   TFileLockGuard& operator=(const TFileLockGuard&) = delete;
 
  private:
-  TTalcDBFileIO& file_;
+  TTalcDBFileIO* file_;
   int exceptions_;
   std::uint64_t writes_ = 0;
 };

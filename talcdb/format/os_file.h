@@ -74,6 +74,10 @@ bool RemoveFile(const std::string& path);
 // Opens path for reading and writing, made when missing and emptied when
 // present (a journal beside a database).
 TOpenResult CreateOrTruncateFile(const std::string& path);
+// Gives the file `to` the access rights of the file `from` (a journal those
+// of its database, so that nobody reads in one what the other keeps from
+// them); false where the system cannot.
+bool CopyAccessRights(THandle from, THandle to);
 // Hands the folder's entries (a file made or removed in it) to the disk;
 // false where the system cannot.
 bool SyncFolderOf(const std::string& path);

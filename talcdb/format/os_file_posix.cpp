@@ -231,6 +231,11 @@ TOpenResult CreateOrTruncateFile(const std::string& path) {
   return result;
 }
 
+bool CopyAccessRights(THandle from, THandle to) {
+  struct stat st {};
+  return fstat(from, &st) == 0 && fchmod(to, st.st_mode & 07777) == 0;
+}
+
 bool SyncFolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string(".")

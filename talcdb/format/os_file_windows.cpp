@@ -184,6 +184,9 @@ TOpenResult CreateOrTruncateFile(const std::string& path) {
   return result;
 }
 
+// A new file takes the rights of its folder, as the database did.
+bool CopyAccessRights(THandle, THandle) { return true; }
+
 // NTFS makes a folder's entries durable with the file's own flush.
 bool SyncFolderOf(const std::string&) { return true; }
 

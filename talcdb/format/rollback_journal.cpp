@@ -39,13 +39,14 @@ void TRollbackJournal::Fail(const std::string& reason) const {
   RaiseDatabaseError(fmt::format(kMsgJournalWrite, path_, reason));
 }
 
-void TRollbackJournal::Begin(std::int64_t databaseSize) {
+void TRollbackJournal::Begin(std::int64_t databaseSize, os::THandle database) {
   if (open_) Discard();
   Emit(TFileEventKind::kCreate);
   const os::TOpenResult made = os::CreateOrTruncateFile(path_);
   if (!made.ok) Fail(made.error);
   handle_ = made.handle;
   open_ = true;
+  if (!os::CopyAccessRights(database, handle_)) Fail(ErrorText());
   size_ = 0;
   std::random_device random;
   nonce_ = random();

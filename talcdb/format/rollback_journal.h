@@ -51,8 +51,9 @@ class TRollbackJournal {
 
   // Whether this object has a journal open (between Begin and Remove).
   bool Started() const { return open_; }
-  // Makes the journal (emptied when it exists) and writes its header.
-  void Begin(std::int64_t databaseSize);
+  // Makes the journal (emptied when it exists) with the access rights of
+  // the database and writes its header.
+  void Begin(std::int64_t databaseSize, os::THandle database);
   // Adds the old contents of count bytes at offset; not synced.
   void Save(std::int64_t offset, const void* bytes, std::int64_t count);
   // Whether anything was added since the last Sync.

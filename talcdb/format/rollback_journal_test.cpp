@@ -177,5 +177,23 @@ TEST_F(RollbackJournalTest, ARolledBackTransactionLeavesTheFileAsItWas) {
   EXPECT_EQ(header.Name(), "notes");
 }
 
+// The journal holds bytes of the database: nobody may read it who may not
+// read the database.
+TEST_F(RollbackJournalTest, TheJournalHasTheRightsOfItsDatabase) {
+  for (const auto rights :
+       {std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+            std::filesystem::perms::group_read}) {
+    std::filesystem::permissions(path_, rights);
+    TTalcDBFileIO io;
+    io.Open(path_, mtDisk, false, false);
+    io.StartTransaction();
+    const std::uint8_t byte = 7;
+    io.WriteAt(&byte, layout::kFixedPartSize, 1);
+    EXPECT_EQ(std::filesystem::status(io.JournalPath()).permissions(), rights);
+    io.RollbackTransaction();
+  }
+}
+
 }  // namespace
 }  // namespace talcdb

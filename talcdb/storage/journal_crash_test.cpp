@@ -320,6 +320,8 @@ TEST_P(JournalCrash, EveryStoppingPointRecoversTheOldOrTheNewFile) {
     ASSERT_NE(before, after) << s.name;
     EXPECT_FALSE(std::filesystem::exists(journal)) << s.name;
 
+    std::printf("  %-40s %3d stopping points (%s)\n", s.name, events,
+                processed ? "compressed + encrypted" : "plain");
     for (int k = 0; k < events; ++k) {
       testing::WriteFile(path, base);
       TDiskModel disk(base);

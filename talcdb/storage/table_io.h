@@ -162,6 +162,11 @@ class TTalcTableIO {
   void UpdateRecord(TFieldBuffers& buffers, int position, bool flush,
                     const TMoveNotification& notify = {});
   void DeleteRecord(int position, bool flush);
+  // Deletes the live records of the given slots under one hold of the lock
+  // (a slot not live is passed over), each published by its deleted flag
+  // as DeleteRecord does, and takes them out of every order list in one
+  // pass; returns how many it deleted.
+  std::size_t DeleteRecords(const std::vector<std::int32_t>& slots, bool flush);
   void ReadRecord(TFieldBuffers& buffers, const TEntryList& list, int position);
   // One stored field of a record, decoded, into target (emptied first).
   void ReadFieldValue(dataproc::TMemoryStream& target, std::int32_t slot, int field);

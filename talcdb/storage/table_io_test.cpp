@@ -497,5 +497,45 @@ TEST(TableIO, UnstorableFieldTypeRefusedAtLoad) {
   ExpectDatabaseError([&] { TMemoryDatabase db(bytes); }, "General error");
 }
 
+// Deleting many records in one pass leaves what deleting them one by one
+// leaves: the same deleted flags, the same order in every list, and slots
+// that are not live (deleted already, out of range) passed over.
+TEST(TableIO, DeleteRecordsInOnePassDeletesAsOneByOne) {
+  const std::string base = [] {
+    TMemoryDatabase db(
+        Schema({Index("byword", 1 << layout::kTiPrimaryBit, {kWord}), Index("byn", 0, {kN})}));
+    for (int k = 0; k < 3000; ++k) {
+      TTestRecord r(kFields);
+      r.SetText(kWord, "w" + std::to_string((k * 7919) % 10007)).SetInt(kN, k % 17);
+      db.Table().AppendRecord(r.Buffers(), false);
+    }
+    db.Table().DeleteRecord(5, false);  // slot 5 deleted before
+    return db.Bytes();
+  }();
+  std::vector<std::int32_t> slots = {5, 2999, -1, 3000, 0, 0};
+  for (std::int32_t k = 1; k < 3000; k += 3) slots.push_back(k);
+
+  TMemoryDatabase one(base), many(base);
+  std::size_t deletedOne = 0;
+  for (const std::int32_t slot : slots) {
+    const int p = one.Table().SlotPosition(slot);
+    if (p < 0) continue;
+    one.Table().DeleteRecord(p, false);
+    ++deletedOne;
+  }
+  EXPECT_EQ(many.Table().DeleteRecords(slots, true), deletedOne);
+  EXPECT_EQ(deletedOne, 1000u + 2u);
+  for (int list = 0; list < 3; ++list)
+    EXPECT_EQ(Slots(many.Table().OrderList(list)), Slots(one.Table().OrderList(list))) << list;
+  // The files differ only in the change counter, bumped once per lock.
+  std::string a = one.Bytes(), b = many.Bytes();
+  ASSERT_EQ(a.size(), b.size());
+  std::fill_n(a.begin() + layout::kChangeFileOffset, layout::kChangeCountSize, '\0');
+  std::fill_n(b.begin() + layout::kChangeFileOffset, layout::kChangeCountSize, '\0');
+  EXPECT_EQ(a, b);
+  many.Reopen();
+  EXPECT_EQ(Slots(many.Table().OrderList(1)), Slots(one.Table().OrderList(1)));
+}
+
 }  // namespace
 }  // namespace talcdb

@@ -678,4 +678,31 @@ void TTalcTableIO::DeleteRecord(int position, bool flush) {
   if (flush) file_.Flush();
 }
 
+std::size_t TTalcTableIO::DeleteRecords(const std::vector<std::int32_t>& slots, bool flush) {
+  CheckLoaded();
+  TFileLockGuard lock(file_);
+  Refresh();
+  std::size_t deleted = 0;
+  for (const std::int32_t slot : slots) {
+    if (slot < 0 || static_cast<std::size_t>(slot) >= recordTab_.size()) continue;
+    TRecordTabItem& item = recordTab_[static_cast<std::size_t>(slot)];
+    if (!item.Live()) continue;
+    // One write publishes each delete: the item's deleted flag.
+    file_.MarkDeleted(RecordTabItemOffset(recordTabBlocks_, slot));
+    ForgetKeys(slot);
+    item.deleted = 1;
+    ++deleted;
+  }
+  if (deleted > 0) {
+    for (std::size_t n = 0; n < orderLists_.size(); ++n) {
+      TEntryList& list = orderLists_[n];
+      std::erase_if(list, [&](const TListEntry& e) {
+        return !recordTab_[static_cast<std::size_t>(e.slot)].Live();
+      });
+    }
+  }
+  if (flush) file_.Flush();
+  return deleted;
+}
+
 }  // namespace talcdb

@@ -1,7 +1,10 @@
-// talcdb delete FILE TABLE FIELDS VALUES: deletes, through the engine's table
-// component, every record whose FIELDS hold VALUES (see record_selection.h).
+// talcdb delete FILE TABLE FIELDS VALUES: deletes every record whose FIELDS
+// hold VALUES (see record_selection.h), chosen through the engine's table
+// component and deleted by table storage in one pass, as one transaction.
 // talcdb delete FILE TABLE --where EXPR: every record the filter expression
 // accepts.
+#include <vector>
+
 #include "dataproc/database_error.h"
 #include "talcdb/dataset/talc_database.h"
 #include "tools/talcdb/commands.h"
@@ -27,16 +30,14 @@ int RunDelete(const TArguments& args, std::ostream& out) {
   std::size_t deleted = 0;
   TToolTransaction transaction(table);
   try {
-    // A deleted record's place is taken by the next one, which is examined
-    // where it stands.
-    for (table.First(); !table.Eof();) {
-      if (selection.Matches()) {
-        table.Delete();
-        ++deleted;
-      } else {
-        table.Next();
-      }
-    }
+    // The records are chosen first and then deleted in one pass of table
+    // storage, which takes them out of each order list at once.
+    std::vector<std::int32_t> selected;
+    for (table.First(); !table.Eof(); table.Next())
+      if (selection.Matches()) selected.push_back(*table.GetBookmark());
+    // A read-only database refuses, as a delete through the table would.
+    if (!selected.empty()) table.Database()->CheckWritable();
+    deleted = table.TableStorage()->DeleteRecords(selected, false);
     transaction.Commit();
   } catch (const std::runtime_error& e) {
     // A refused value, a full disk: the engine's errors and the stream's.

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <vector>
 
+#include "talcdb/dataset/talc_table.h"
 #include "tools/talcdb/tool_run_fixture.h"
 
 namespace {
@@ -105,6 +106,40 @@ TEST_F(FullDiskToolTest, EveryCommandFailsWholeWithTheReason) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "deleted 300 records from words\n");
   EXPECT_EQ(Run("check " + db).status, 0);
+}
+
+// One record posted through the table component, outside any transaction
+// of its own: its commit fails, the error reaches the caller and the file
+// is as it was.
+TEST_F(FullDiskToolTest, APostThatCannotCommitRaisesAndWritesNothing) {
+  const std::string db = disk_ + "/words.tdb";
+  ASSERT_EQ(Run("create " + db + " " +
+                Write("schema", "table words\nfield word String 24\nfield note Memo\n"))
+                .status,
+            0);
+  Fill();
+  const std::string before = Read(db);
+  {
+    talcdb::TTalcTable table;
+    table.SetDatabaseName(db);
+    table.SetTableName("words");
+    table.Open();
+    table.Append();
+    table.FieldByName("word").SetAsString("apple");
+    table.FieldByName("note").SetAsString(std::string(20000, 'n'));
+    bool raised = false;
+    try {
+      table.Post();
+    } catch (const std::runtime_error& e) {
+      raised = true;
+      EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos)
+          << e.what();
+    }
+    EXPECT_TRUE(raised);
+    table.Cancel();
+  }
+  EXPECT_EQ(Read(db), before);
+  EXPECT_FALSE(std::filesystem::exists(db + "-journal"));
 }
 
 }  // namespace
