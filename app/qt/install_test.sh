@@ -125,6 +125,7 @@ complete _talcdb talcdb help import- | grep -qx import-mythes || exit 13
 complete _talcdb "$prefix/bin/talcdb" lookup defa | grep -qx default || exit 17
 complete _brakvel_spin "$prefix/bin/brakvel-spin" --auto def | grep -qx default || exit 14
 complete _brakvel_spin brakvel-spin --sty | grep -qx -- --style || exit 15
+complete _brakvel_spin brakvel-spin --lang no | grep -qx none || exit 18
 complete _brakvel_rewriter brakvel-rewriter --page r | grep -qx rewrite || exit 16
 COMPLETE
   HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" bash "$work/complete.sh" "$prefix" ||

@@ -50,8 +50,10 @@ std::string ProgramHelp() {
          "  $XDG_STATE_HOME/brakvel-rewriter (~/.local/state/brakvel-rewriter); a\n"
          "  window that ended without closing has its article offered back at the\n"
          "  next start. Settings are kept in\n"
-         "  $XDG_CONFIG_HOME/brakvel-rewriter/brakvel-rewriter.conf. Documents:\n"
-         "  PREFIX/share/doc/brakvel-rewriter/.\n"
+         "  $XDG_CONFIG_HOME/brakvel-rewriter/brakvel-rewriter.conf. \"Add to\n"
+         "  dictionary\" keeps words in\n"
+         "  $XDG_DATA_HOME/brakvel-rewriter/personal-dictionary.txt.\n"
+         "  Documents: PREFIX/share/doc/brakvel-rewriter/.\n"
          "\n"
          "See also: brakvel-spin(1), talcdb(1).\n";
 }
