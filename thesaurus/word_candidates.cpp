@@ -370,8 +370,17 @@ struct TermFacts {
   bool startsWithCapital = false;
   int capitalWords = 0;
   bool rareNote = false;
+  double englishRarity = -1;  // from WordNet's counts, worked out at first use
 
-  TermFacts(const std::string& text, bool english) : clean(SplitNotes(text)) {
+  // Only synonyms, similar and broader terms are ever offered: the others
+  // are unfit, and nothing more is worked out for them.
+  TermFacts(const SenseTerm& term, bool english) {
+    if (term.relation != Relation::kSynonym && term.relation != Relation::kSimilar &&
+        term.relation != Relation::kBroader) {
+      unfit = true;
+      return;
+    }
+    clean = SplitNotes(term.text);
     lower = Lower(clean.text);
     unfit = clean.text.empty() || SymbolLike(clean.text) ||
             clean.text.find(',') != std::string::npos || (english && VowelLess(clean.text));
@@ -381,6 +390,16 @@ struct TermFacts {
     capitalWords = CapitalWords(clean.text);
     rareNote = RareNote(clean.note);
   }
+};
+
+// What the candidate loop asks of a sense: WordNet's marks of it (English)
+// and the facts of its terms, in the sense's order.
+struct SenseFacts {
+  bool known = false;
+  bool offensive = false;
+  bool archaic = false;
+  bool tradeName = false;
+  std::vector<TermFacts> terms;
 };
 
 struct Reading {
@@ -400,20 +419,43 @@ struct CandidateFinder::Impl {
   const LexicalData* english = nullptr;
   std::shared_ptr<const morphology::AffixForms> affixes;
 
-  // The facts of every term of a headword's senses (keyed by the senses
-  // held in `senses`, whose place never moves), sense by sense.
-  std::unordered_map<const std::vector<Sense>*, std::vector<std::vector<TermFacts>>> facts;
+  // The facts of every sense of a headword and of its terms (keyed by the
+  // senses held in `senses`, whose place never moves).
+  std::unordered_map<const std::vector<Sense>*, std::vector<SenseFacts>> facts;
 
-  const std::vector<TermFacts>& FactsOf(const std::vector<Sense>& of, std::size_t sense,
-                                        bool english) {
-    std::vector<std::vector<TermFacts>>& all = facts[&of];
+  SenseFacts& FactsOf(const std::vector<Sense>& of, const std::string& headword, std::size_t sense,
+                      bool englishTerms) {
+    std::vector<SenseFacts>& all = facts[&of];
     if (all.empty()) all.resize(of.size());
-    std::vector<TermFacts>& these = all[sense];
-    if (these.empty()) {
-      these.reserve(of[sense].terms.size());
-      for (const SenseTerm& term : of[sense].terms) these.emplace_back(term.text, english);
+    SenseFacts& these = all[sense];
+    if (these.known) return these;
+    these.known = true;
+    if (english != nullptr) {
+      std::vector<std::string> words{Lower(headword)};
+      for (const SenseTerm& t : of[sense].terms) {
+        if (t.relation == Relation::kSynonym) words.push_back(Lower(t.text));
+      }
+      const std::string key = LexicalData::SenseKey(words);
+      these.offensive = english->Offensive(key);
+      these.archaic = english->Archaic(key);
+      these.tradeName = english->TradeName(key);
     }
+    these.terms.reserve(of[sense].terms.size());
+    for (const SenseTerm& term : of[sense].terms) these.terms.emplace_back(term, englishTerms);
     return these;
+  }
+
+  // How rare WordNet's counts make a term of a sense (English).
+  double EnglishRarity(TermFacts& fact, const Sense& sense, const SenseFacts& of) const {
+    if (fact.englishRarity < 0) {
+      const std::string& lowerTerm = fact.lower;
+      const int count = sense.pos != 0 ? english->Count(lowerTerm, PosLetter(sense.pos))
+                                       : english->Count(lowerTerm);
+      fact.englishRarity = count == 0 ? (lowerTerm.find(' ') != std::string::npos ? 0.8 : 1.0)
+                                      : 1.0 / (1.0 + std::log1p(count));
+      if (of.archaic || english->ArchaicWord(lowerTerm)) fact.englishRarity = 1.0;
+    }
+    return fact.englishRarity;
   }
 
   const std::vector<Sense>& SensesOf(ThesaurusAccess& thesaurus, const std::string& key) {
@@ -718,24 +760,13 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
       // terms would rank last, after every term of the first ones.
       if (++sensesRead > kMostSenses) break;
       const Sense& sense = senses[i];
-      bool senseOffensive = false, senseArchaic = false, senseTrade = false;
-      if (impl_->english != nullptr) {
-        std::vector<std::string> words{Lower(result.headword)};
-        for (const SenseTerm& t : sense.terms) {
-          if (t.relation == Relation::kSynonym) words.push_back(Lower(t.text));
-        }
-        const std::string key = LexicalData::SenseKey(words);
-        senseOffensive = impl_->english->Offensive(key);
-        senseArchaic = impl_->english->Archaic(key);
-        senseTrade = impl_->english->TradeName(key);
-      }
-      if (senseOffensive && options.filterOffensive) continue;
-      if (senseTrade) continue;
+      SenseFacts& senseFacts = impl_->FactsOf(senses, result.headword, i, english);
+      if (senseFacts.offensive && options.filterOffensive) continue;
+      if (senseFacts.tradeName) continue;
       bool offered = false;
-      const std::vector<TermFacts>& facts = impl_->FactsOf(senses, i, english);
       for (std::size_t t = 0; t < sense.terms.size(); ++t) {
         const SenseTerm& term = sense.terms[t];
-        const TermFacts& fact = facts[t];
+        TermFacts& fact = senseFacts.terms[t];
         double relationOrder = 0;
         switch (term.relation) {
           case Relation::kSynonym:
@@ -795,14 +826,7 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
         }
         // Rarity: how often WordNet's corpus saw the word (English), the
         // thesaurus' own marks (every language).
-        if (impl_->english != nullptr) {
-          const char posLetter = PosLetter(sense.pos);
-          const int count = sense.pos != 0 ? impl_->english->Count(lowerTerm, posLetter)
-                                           : impl_->english->Count(lowerTerm);
-          c.rarity = count == 0 ? (lowerTerm.find(' ') != std::string::npos ? 0.8 : 1.0)
-                                : 1.0 / (1.0 + std::log1p(count));
-          if (senseArchaic || impl_->english->ArchaicWord(lowerTerm)) c.rarity = 1.0;
-        }
+        if (impl_->english != nullptr) c.rarity = impl_->EnglishRarity(fact, sense, senseFacts);
         if (fact.rareNote) c.rarity = 1.0;
         const double rarityOrder = options.orderByRarity ? c.rarity * kRarityWeight : 0;
         rankedAt[lowerTerm] = ranked.size();
