@@ -6,7 +6,8 @@
 
 namespace app {
 
-std::vector<int> FindMatches(const std::string& content, const std::string& text, bool whole_word) {
+std::vector<int> FindMatches(const std::string& content, const std::string& text, bool whole_word,
+                             bool match_case) {
   const spin::TStringManager& strings = spin::StringManager();
   std::vector<int> found;
   const std::string_view s = content;
@@ -18,6 +19,7 @@ std::vector<int> FindMatches(const std::string& content, const std::string& text
     p = strings.PosTextFrom(text, content, p + 1, &n);
     if (p == 0) break;
     const auto at = static_cast<std::size_t>(p - 1);
+    if (match_case && s.substr(at, static_cast<std::size_t>(n)) != text) continue;
     if (whole_word) {
       std::size_t before = at == 0 ? 0 : spin::PreviousCharStart(s, at);
       const bool open_before = at == 0 || spin::SearchDelims.Contains(spin::DecodeUtf8(s, before));
@@ -34,9 +36,9 @@ std::vector<int> FindMatches(const std::string& content, const std::string& text
 }
 
 std::vector<int> HighlightMatches(RichEditor& editor, const std::string& text, bool whole_word,
-                                  Color color) {
+                                  Color color, bool match_case) {
   const int length = static_cast<int>(spin::CharCount(text));
-  std::vector<int> matches = FindMatches(editor.Text(), text, whole_word);
+  std::vector<int> matches = FindMatches(editor.Text(), text, whole_word, match_case);
   for (int position : matches) {
     editor.Select(position, length);
     editor.SetSelHighlight(color);

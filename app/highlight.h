@@ -17,13 +17,15 @@ namespace app {
 // overlapping ones included (the search goes on one character after each
 // match). With whole_word a match must have a search delimiter (anything but
 // a letter, mark or digit of any script) or the end of the text on both
-// sides. An empty text matches nowhere.
-std::vector<int> FindMatches(const std::string& content, const std::string& text, bool whole_word);
+// sides. With match_case only the same letters in the same case match. An
+// empty text matches nowhere.
+std::vector<int> FindMatches(const std::string& content, const std::string& text, bool whole_word,
+                             bool match_case = false);
 
 // Gives every match of `text` in the editor the background colour `color`;
 // returns the matches' positions (FindMatches).
 std::vector<int> HighlightMatches(RichEditor& editor, const std::string& text, bool whole_word,
-                                  Color color);
+                                  Color color, bool match_case = false);
 
 // Removes all background highlighting from the editor.
 void RemoveHighlight(RichEditor& editor);

@@ -12,12 +12,18 @@ inline constexpr char kMsgThesaurusNotOpened[] =
 inline constexpr char kMsgAutoSpinNoThesaurus[] =
     "Auto-spin needs a thesaurus, and none is open: choose one under Options.";
 inline constexpr char kMsgAutoSpinUnreadable[] = "Auto-spin could not read the thesaurus: {}";
+inline constexpr char kMsgAutoSpinCancelled[] =
+    "Auto-spin was cancelled; the article is unchanged.";
 inline constexpr char kMsgAutoSpinNoneInSelection[] =
     "Auto-spin found no word with synonyms in the selection.";
 inline constexpr char kMsgAutoSpinNoneInArticle[] =
     "Auto-spin found no word with synonyms in the article.";
 inline constexpr char kMsgCopiesNotSaved[] =
     "The rewritten articles were not saved into \"{}\": {}";
+inline constexpr char kMsgCopiesCancelled[] =
+    "Saving stopped: {} of {} copies were saved into \"{}\", each one whole.";
+inline constexpr char kMsgTooManyCopies[] =
+    "{} copies are more than can be saved at once: at most 100000.";
 inline constexpr char kMsgNameNotAFileName[] =
     "the name \"{}\" is the start of a file name and cannot hold \"/\" or \"..\"";
 inline constexpr char kMsgNotAnInteger[] = "'{}' is not a valid integer value";
@@ -29,6 +35,10 @@ inline constexpr char kMsgRecoveryNotWritten[] =
 inline constexpr char kMsgRecoveryFolderUnusable[] =
     "No recovery file can be kept: the folder {} cannot be used ({}).";
 inline constexpr char kMsgNotSaved[] = "The project was not saved: {}";
+inline constexpr char kMsgReplacedOne[] = "Replaced 1 match.";
+inline constexpr char kMsgReplacedMany[] = "Replaced {} matches.";
+inline constexpr char kMsgNothingReplaced[] = "Nothing replaced: \"{}\" is not in the article.";
+inline constexpr char kMsgNotOpened[] = "Could not open \"{}\": {}";
 // The offer of a recovery file: its time, then its project's name.
 inline constexpr char kMsgRestoreToday[] = "Restore the article you were writing at {}?";
 inline constexpr char kMsgRestoreOnDay[] = "Restore the article you were writing on {} at {}?";

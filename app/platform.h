@@ -110,10 +110,21 @@ class Platform {
   // On while a command that may take seconds runs (hundreds of copies to
   // compare): the desktop shows a wait cursor. Calls nest.
   virtual void SetBusy(bool on) { (void)on; }
+  // Progress of a long command (`done` of `total`; a negative total when the
+  // end is not known), shown with a Cancel button once it takes a moment;
+  // false when the writer cancelled. The command ends its progress with
+  // done == total >= 0 (also when it stops early).
+  virtual bool ShowProgress(int done, int total) {
+    (void)done;
+    (void)total;
+    return true;
+  }
 
   // Hands a web address to the desktop's default browser.
   virtual void OpenUrl(const std::string& url) = 0;
   virtual void SetWindowTitle(const std::string& title) = 0;
+  // A project file was opened or saved (for the recent files).
+  virtual void ProjectFileUsed(const std::string& path) { (void)path; }
   // Closes the main window; the front end then calls Workspace::Close.
   virtual void CloseMainWindow() = 0;
   // Makes a folder the process's current working directory.

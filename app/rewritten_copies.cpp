@@ -45,7 +45,8 @@ double ParseMinDifference(const std::string& text) {
 
 SavedCopies WriteCopies(const std::string& folder, const std::string& name, int count,
                         double minDifference, std::uint64_t runSeed, const spin::DrawCopy& draw,
-                        const CopySpelling& spelling) {
+                        const CopySpelling& spelling,
+                        const std::function<bool(int done, int total)>& keepGoing) {
   SavedCopies saved;
   saved.asked = count;
   saved.minDifference = minDifference;
@@ -55,6 +56,7 @@ SavedCopies WriteCopies(const std::string& folder, const std::string& name, int 
       count, minDifference, runSeed, draw, [&](int number, const std::string& copy) {
         WriteFileAtomically(CopyFilePath(folder, name, number), CopyFileText(copy));
         if (spelling && spelling(copy)) ++saved.misspelt;
+        if (keepGoing && !keepGoing(number, count)) throw CopiesCancelled(number);
       });
   saved.saved = made.made;
   if (made.summary.pairs > 0) saved.closest = made.summary.smallest;

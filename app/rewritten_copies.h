@@ -59,9 +59,18 @@ using CopySpelling = std::function<bool(const std::string& copy)>;
 // A name that is no file-name prefix (spin::IsCopyNamePrefix) throws
 // EConvertError before anything is drawn or written.
 // Given `spelling`, every saved copy is checked with it.
+// `keepGoing`, when given, is told each copy written (copies written so far
+// and the count asked); when it answers false the writing stops there with
+// CopiesCancelled: every file written so far is whole, none is half-written.
+struct CopiesCancelled : std::runtime_error {
+  explicit CopiesCancelled(int saved)
+      : std::runtime_error("saving the copies was cancelled"), saved(saved) {}
+  int saved;
+};
 SavedCopies WriteCopies(const std::string& folder, const std::string& name, int count,
                         double minDifference, std::uint64_t runSeed, const spin::DrawCopy& draw,
-                        const CopySpelling& spelling = {});
+                        const CopySpelling& spelling = {},
+                        const std::function<bool(int done, int total)>& keepGoing = {});
 
 // A difference as the writer reads it, in whole percent rounded down, so a
 // copy that meets "at least 30 %" never reads as 29 %: "42 %", with a

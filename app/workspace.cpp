@@ -102,7 +102,7 @@ void Workspace::ShowMessage(const std::string& text) {
 }
 
 void Workspace::BindEditorEvents() {
-  article_.OnMouseDown = [this](const MouseEvent&) { Handle([&] { ArticleMouseDown(); }); };
+  article_.OnMouseDown = [this](const MouseEvent& e) { Handle([&] { ArticleMouseDown(e); }); };
   article_.OnMouseMove = [this](const MouseEvent&) { Handle([&] { ArticleMouseMove(); }); };
   article_.OnMouseUp = [this](const MouseEvent&) { Handle([&] { ArticleMouseUp(); }); };
   article_.OnKeyDown = [this](int& key, ShiftState) { Handle([&] { ArticleKeyDown(key); }); };
@@ -115,7 +115,10 @@ void Workspace::BindEditorEvents() {
   // clearing the panel with the mouse-down flag set, may remove them.
   variations_.OnProtectChange = [this](int, int) { return flags_.mouse_down; };
   result_.OnMouseDown = [this](const MouseEvent&) { Handle([&] { ResultMouseDown(); }); };
-  synonyms_.OnMouseUp = [this](const MouseEvent&) { Handle([&] { SynonymViewMouseUp(); }); };
+  synonyms_.OnMouseUp = [this](const MouseEvent& e) { Handle([&] { SynonymViewMouseUp(e); }); };
+  synonyms_.OnKeyDown = [this](int& key, ShiftState shift) {
+    Handle([&] { SynonymViewKeyDown(key, shift); });
+  };
 }
 
 // ---- Life cycle
@@ -168,6 +171,8 @@ void Workspace::Start(DefaultThesaurus when) {
     // 17.
     article_.Clear();
     article_.SetSelLength(0);
+    unsaved_mark_ = false;
+    ShowTitle();
   });
 }
 
@@ -424,6 +429,10 @@ void Workspace::SelectMarkerStyle(int index) {
   });
 }
 
+void Workspace::StartWithMarkerStyle(int index) {
+  Handle([&] { ShowMarkerStyle(index); });
+}
+
 void Workspace::ShowMarkerStyle(int index) {
   spin::CurrentMarkers() = spin::MarkerStyle(index);
   view_.marker_style = index;
@@ -455,6 +464,10 @@ void Workspace::ArticleContentChanged() {
   // A close that was agreed to and did not happen asks again next time.
   close_approved_ = false;
   discard_chosen_ = false;
+  if (!unsaved_mark_) {
+    unsaved_mark_ = true;
+    ShowTitle();
+  }
   // An emptied article starts new typing black and unformatted again.
   // The reset raises this event again (some editors report clearing an
   // empty text as a change); the guard keeps it from recursing.

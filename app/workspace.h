@@ -99,7 +99,7 @@ struct WorkspaceFlags {
 struct WorkspaceView {
   Page page = Page::kEdit;  // also the active page-bar label
   // Option panel: visible when flags.options_shown.
-  bool show_as_list = false;          // "show synonymes as a list"
+  bool show_as_list = false;          // "show synonyms as a list"
   bool show_nearest = false;          // "show nearest word"
   bool show_selection = false;        // "show selection"
   bool ctrl_sentence = true;          // "hold CTRL to select sentence"
@@ -116,6 +116,8 @@ struct WorkspaceView {
   // Search box.
   std::string search_text;
   bool whole_word = false;
+  bool match_case = false;
+  std::string replace_text;
   int search_matches = 0;  // matches in the article
   int search_current = 0;  // 1-based: the match F3 selected last; 0 for none
   // What went wrong with the last command that failed, in a short plain
@@ -132,7 +134,7 @@ class Workspace {
   static constexpr int kAutoSaveIntervalMs = 10000;
   static constexpr int kSavedCaptionMs = 600;
   static constexpr Color kHighlightColor = Rgb(0, 255, 0);
-  static constexpr const char* kTemplateLine = "Insert a Variation Bellow This Line";
+  static constexpr const char* kTemplateLine = "Insert a Variation Below This Line";
   static constexpr const char* kProductPageUrl = "https://brakvel.example/article-rewriter";
   static constexpr const char* kDemoVideoUrl = "https://brakvel.example/article-rewriter/demo";
 
@@ -179,7 +181,19 @@ class Workspace {
   // ---- Projects
   void NewProject();
   void OpenProject();
+  // Opens a file named on the command line or in the recent files, asking
+  // first as OpenProject does.
+  void OpenFile(const std::string& path);
+  // Saves to the project's own .rew file; asks for a file the first time
+  // (and for a project opened from a text file).
   void SaveProject();
+  void SaveProjectAs();
+  // The file the project was opened from or saved to; empty for none.
+  const std::filesystem::path& ProjectPath() const { return project_path_; }
+  // "*story.rew – Brakvel Article Rewriter": the file's name, marked while
+  // the article has changes not saved.
+  std::string WindowTitle() const;
+  static constexpr const char* kProgramName = "Brakvel Article Rewriter";
   // Shows the save prompt when the article changed since it was last saved,
   // opened or started; "Yes" runs SaveProject before returning (and a save
   // that fails throws out of Ask, ending its caller). A prompt closed
@@ -198,7 +212,8 @@ class Workspace {
   void ToggleSavePanel();  // the "Save rewritten articles" button
   void SaveLinkClicked();  // the link label of the save panel
   void SetNameBoxText(const std::string& text);
-  void SetCountBoxText(const std::string& text);       // cut to 3 characters
+  static constexpr int kMaxCopies = 100000;
+  void SetCountBoxText(const std::string& text);       // cut to 6 characters
   void SetDifferenceBoxText(const std::string& text);  // cut to 3 characters
   // Whether the count and difference boxes accept a typed key: digits and Backspace.
   static bool CountBoxAcceptsKey(char key);
@@ -218,6 +233,16 @@ class Workspace {
   // ---- Search box and font size
   void SetSearchText(const std::string& text);  // runs the search
   void SetWholeWord(bool on);                   // runs the search
+  void SetMatchCase(bool on);                   // runs the search
+  // Find next (F3, Enter in the search box) or previous (Shift+F3): runs
+  // the search and selects the article's next or previous match.
+  void FindNext(bool backward);
+  // Replace: the selected match is replaced and the next one selected (the
+  // first press, with no match selected, finds one). Replace all: every
+  // match at once, one undo step, the count in the status line.
+  void SetReplaceText(const std::string& text);
+  void ReplaceCurrent();
+  void ReplaceAll();
   void SearchIconClicked();
   // F3 runs the search and selects the article's next match after the
   // caret, Shift+F3 the previous one; both go round at the ends.
@@ -233,8 +258,11 @@ class Workspace {
   void SetAltClause(bool on);
   // The marker style selector: rewrites the article's markers (0..4).
   void SelectMarkerStyle(int index);
+  // The style a window starts with (its settings), before any article is
+  // in it: nothing to rewrite and no undo step.
+  void StartWithMarkerStyle(int index);
 
-  // ---- Thesaurus panel (workspace_synonyms.cpp). "show synonymes as a list"
+  // ---- Thesaurus panel (workspace_synonyms.cpp). "show synonyms as a list"
   // re-formats the synonyms shown; "show nearest word" looks up again.
   // Choosing an item of the thesaurus list opens that file and looks the
   // variation panel's first line up in it; "Switch Thesaurus" chooses the
@@ -253,7 +281,12 @@ class Workspace {
   // how many words were wrapped, or why none was.
   void AutoSpin();
   static constexpr int kAutoSpinSynonyms = 3;
-  void PasteIntoVariationPanel();  // the variation panel's "Paste"
+  static constexpr int kAutoSpinProgressEvery = 64;  // lookups between progress reports
+  void PasteIntoVariationPanel();                    // the variation panel's "Paste"
+  // "Select sentence" / "Select clause" (the context menu): the sentence
+  // or the clause (up to the next comma) at the caret becomes the target,
+  // as a Ctrl+click or an Alt+click (Ctrl+Shift+click) takes it.
+  void TakeSentence(bool clause);
   // Looks word up and shows its synonyms (and headword) in the synonym view;
   // a closed thesaurus leaves the view as it was. Throws what the database
   // engine throws, ending the handler that called it.
@@ -290,9 +323,11 @@ class Workspace {
   void ShowMessage(const std::string& text);
   // Selects the article's next (or previous) search match.
   void MoveToMatch(bool backward);
+  bool SelectionIsMatch() const;
 
   void BindEditorEvents();
-  void ArticleMouseDown();
+  void ArticleMouseDown(const MouseEvent& event);
+  void FillPanel(const std::string& taken);
   void ArticleMouseMove();
   void ArticleMouseUp();
   void ArticleKeyDown(int key);
@@ -307,7 +342,9 @@ class Workspace {
   void FindSynonymSenses(const std::string& word);
   void ShowSenseView();
   void ShowHeadword(const std::string& headword);
-  void SynonymViewMouseUp();
+  void SynonymViewMouseUp(const MouseEvent& event);
+  void SynonymViewKeyDown(int& key, ShiftState shift);
+  bool TakeSynonymAt(int position);
   void OpenThesaurus(const std::string& path);
   // Variation editing.
   void ApplyVariation(const std::vector<std::string>& strings);
@@ -316,6 +353,10 @@ class Workspace {
   std::vector<std::string> VariationPanelLines() const;
 
   void SaveProjectOrThrow();
+  void SaveProjectTo(const std::optional<std::string>& path);
+  void LoadProject(const std::string& path);
+  void SetProjectPath(const std::filesystem::path& path);
+  void ShowTitle();
   std::string RewriteOnce(const std::string& text);
   void ChooseAutoSavePath();
   // Opens default_thesaurus_ if it is still to open; a failure is said once.
@@ -353,6 +394,9 @@ class Workspace {
   WorkspaceFlags flags_;
   WorkspaceView view_;
   RecoverySlot recovery_;
+  std::filesystem::path project_path_;
+  bool unsaved_mark_ = false;  // the title's mark: changed since saved or opened
+  std::string shown_title_;
   bool discard_chosen_ = false;  // the writer said "No" to saving on close
   bool close_approved_ = false;
   bool auto_save_failed_ = false;
@@ -377,6 +421,7 @@ class Workspace {
   std::vector<SenseViewItem> sense_items_;  // the alternatives the synonym view shows by sense
   std::vector<int> article_matches_;        // of the last search, increasing
   std::string headword_;
+  int press_position_ = -1;          // where the last press in the article went down
   bool panel_fill_pending_ = false;  // a press cleared the panel, nothing refilled it yet
   bool filling_panel_ = false;       // the caret's text is being put into the panel
 };

@@ -34,9 +34,23 @@ void Workspace::AutoSpin() {
     }
     const BusyScope busy(platform_);
     spin::AutoSpinResult result;
+    struct Cancelled {};
+    struct EndProgress {
+      Platform& platform;
+      ~EndProgress() { platform.ShowProgress(0, 0); }
+    } end{platform_};
     try {
-      // Every lookup happens before the article is touched.
-      result = thesaurus::AutoSpinWithThesaurus(text, thesaurus_, options);
+      // Every lookup happens before the article is touched, so a Cancel
+      // during them leaves the article as it was. The progress has no
+      // known end: one step per lookup.
+      result =
+          thesaurus::AutoSpinWithThesaurus(text, thesaurus_, options, {}, {}, [this](int done) {
+            if (done % kAutoSpinProgressEvery == 0 && !platform_.ShowProgress(done, -1))
+              throw Cancelled{};
+          });
+    } catch (const Cancelled&) {
+      ShowMessage(kMsgAutoSpinCancelled);
+      return;
     } catch (const std::exception& e) {
       ShowMessage(fmt::format(kMsgAutoSpinUnreadable, e.what()));
       return;

@@ -141,5 +141,29 @@ TEST_F(AutoSpinTest, OtherMarkersAndNoThesaurus) {
             "Auto-spin needs a thesaurus, and none is open: choose one under Options.");
 }
 
+// A long auto-spin reports its progress between lookups; Cancel there
+// leaves the article exactly as it was.
+TEST_F(AutoSpinTest, CancelDuringTheLookupsChangesNothing) {
+  std::string text = "happy walk";
+  for (int i = 0; i < 300; ++i) {  // distinct words of letters: "wordaa", "wordab", ...
+    text += " word";
+    text += static_cast<char>('a' + i / 26);
+    text += static_cast<char>('a' + i % 26);
+  }
+  article.SetText(text);
+  const std::string before = article.SaveToString();
+  platform.cancel_at = Workspace::kAutoSpinProgressEvery;  // the second report
+  ws->AutoSpin();
+  EXPECT_EQ(article.SaveToString(), before);
+  EXPECT_EQ(ws->View().message, "Auto-spin was cancelled; the article is unchanged.");
+  ASSERT_GE(platform.progress.size(), 3u);
+  EXPECT_EQ(platform.progress[0], (std::pair{0, -1}));
+  EXPECT_EQ(platform.progress.back(), (std::pair{0, 0}));  // the progress ends
+  // Without Cancel the same article is spun.
+  platform.cancel_at = 0;
+  ws->AutoSpin();
+  EXPECT_EQ(article.Text().rfind("<happy~merry~glad~cheerful> <walk~stroll> wordaa", 0), 0u);
+}
+
 }  // namespace
 }  // namespace app::testing

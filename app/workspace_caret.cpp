@@ -53,17 +53,51 @@ void Workspace::ArticleSelectionChanged() {
   // 1.
   if (flags_.busy) return;
   if (article_.TextLength() == 0) return;
-  // 2. A real selection is taken as it is and leaves the target alone.
+  // 2. A real selection is taken as it is and leaves the target alone;
+  //    the whole article (Select all) is no variation and fills nothing.
   const int caret = article_.SelStart();
   const bool selected = article_.SelLength() > 0;
+  if (selected && article_.SelLength() == article_.TextLength()) {
+    filling_panel_ = true;
+    variations_.Clear();
+    filling_panel_ = false;
+    panel_fill_pending_ = false;
+    return;
+  }
   std::string taken = selected ? article_.SelText() : WordUnderCaret(article_, caret, target_);
   // 3. Sentence or clause; not while an arrow key moves the caret word-wise.
+  //    The clause also with Ctrl+Shift, for desktops that keep Alt+click
+  //    for themselves; Shift extends the selection, so the clause is taken
+  //    where the button went down.
   const bool ctrl = platform_.IsKeyDown(keys::kControl);
+  const bool shift = platform_.IsKeyDown(keys::kShiftKey);
   const bool alt = platform_.IsKeyDown(keys::kMenu);
-  if (((ctrl && view_.ctrl_sentence) || (alt && view_.alt_clause)) &&
+  const bool clause = alt || (ctrl && shift);
+  if (((ctrl && !clause && view_.ctrl_sentence) || (clause && view_.alt_clause)) &&
       !platform_.IsKeyDown(keys::kRight) && !platform_.IsKeyDown(keys::kLeft)) {
-    taken = selected ? article_.SelText() : spin::SentenceAt(article_.Text(), caret, alt, target_);
+    if (ctrl && shift && flags_.mouse_down && press_position_ >= 0) {
+      taken = spin::SentenceAt(article_.Text(), press_position_, true, target_);
+    } else {
+      taken =
+          selected ? article_.SelText() : spin::SentenceAt(article_.Text(), caret, clause, target_);
+    }
   }
+  FillPanel(taken);
+}
+
+void Workspace::TakeSentence(bool clause) {
+  Handle([&] {
+    if (article_.TextLength() == 0) return;
+    const std::string taken =
+        spin::SentenceAt(article_.Text(), article_.SelStart(), clause, target_);
+    FillPanel(taken);
+    flags_.busy = true;
+    article_.Select(target_.start, target_.end - target_.start);
+    flags_.busy = false;
+  });
+}
+
+void Workspace::FillPanel(const std::string& taken) {
   // 4. The panel's change handling applies nothing for this filling, also
   //    when the article lacks the focus (a project loaded or restored by the
   //    program raises this handling too).
@@ -88,7 +122,8 @@ void Workspace::ArticleSelectionChanged() {
   }
 }
 
-void Workspace::ArticleMouseDown() {
+void Workspace::ArticleMouseDown(const MouseEvent& event) {
+  press_position_ = event.position;
   flags_.mouse_down = true;
   flags_.multiline_mode = false;
   // With the mouse-down flag set the panel's template lines may go and its

@@ -4,6 +4,7 @@
 
 #include "app/mark_choices.h"
 #include "app/messages.h"
+#include "app/plain_reason.h"
 #include "app/rewritten_copies.h"
 #include "app/workspace.h"
 #include "spin/group_markers.h"
@@ -18,7 +19,8 @@ namespace {
 
 constexpr const char* kDefaultName = "Article_";
 constexpr const char* kDefaultCount = "20";
-constexpr size_t kCountBoxMaxLength = 3;
+constexpr size_t kCountBoxMaxLength = 6;       // up to kMaxCopies
+constexpr size_t kDifferenceBoxMaxLength = 3;  // up to 100 %
 constexpr const char* kCaptionBrowse = "Browse for folder and save";
 
 }  // namespace
@@ -99,7 +101,7 @@ void Workspace::SetCountBoxText(const std::string& text) {
 }
 
 void Workspace::SetDifferenceBoxText(const std::string& text) {
-  view_.difference_box = text.substr(0, spin::ByteOffsetOfChar(text, kCountBoxMaxLength));
+  view_.difference_box = text.substr(0, spin::ByteOffsetOfChar(text, kDifferenceBoxMaxLength));
   Notify(ViewPart::kSavePanel);
 }
 
@@ -121,17 +123,20 @@ void Workspace::SaveLinkClicked() {
     try {
       const BusyScope busy(platform_);
       const int count = ParseCount(view_.count_box);
+      if (count > kMaxCopies) throw EConvertError(fmt::format(kMsgTooManyCopies, count));
       saved = SaveCopies(*folder, view_.name_box, count, ParseMinDifference(view_.difference_box));
+    } catch (const CopiesCancelled& stopped) {
+      ShowMessage(fmt::format(kMsgCopiesCancelled, stopped.saved, view_.count_box, *folder));
+      return;
     } catch (const std::exception& e) {
       // The panel stays open with its caption, so the writer can pick another folder.
-      ShowMessage(fmt::format(kMsgCopiesNotSaved, *folder, e.what()));
+      ShowMessage(fmt::format(kMsgCopiesNotSaved, *folder, PlainReason(e)));
       return;
     }
     // The status line keeps what the caption shows only for a moment, and
     // says plainly when fewer copies than asked could be made.
     const std::string shortfall = ShortfallLine(saved);
     ShowMessage(shortfall.empty() ? SavedLine(saved) : shortfall);
-    platform_.SetWindowTitle(*folder);
     view_.save_link_caption = SavedLine(saved);
     Notify(ViewPart::kSavePanel);
     platform_.ProcessPendingRepaints();
@@ -150,13 +155,18 @@ SavedCopies Workspace::SaveCopies(const std::string& folder, const std::string& 
   // away for being too close does not change the ones after it.
   const std::uint64_t runSeed =
       (std::uint64_t{spin::RandomIndex(0xFFFFFFFFu)} << 32) | spin::RandomIndex(0xFFFFFFFFu);
+  struct EndProgress {
+    Platform& platform;
+    int total;
+    ~EndProgress() { platform.ShowProgress(total, total); }
+  } end{platform_, count};
   return WriteCopies(
       folder, name, count, minDifference, runSeed,
       [&](std::uint64_t seed) {
         spin::SeedRandom(seed);
         return RewriteOnce(text);
       },
-      copy_spelling_);
+      copy_spelling_, [this](int done, int total) { return platform_.ShowProgress(done, total); });
 }
 
 }  // namespace app

@@ -150,7 +150,7 @@ TEST_F(OutputTest, DefaultsWriteTwentyIndependentRewrites) {
     distinct.insert(text);
   }
   EXPECT_GT(distinct.size(), 1u);
-  EXPECT_EQ(platform.title, out.path().string());
+  EXPECT_EQ(platform.title, "*Untitled \u2013 Brakvel Article Rewriter");  // still the project's
   // Eight possible copies in twenty files: two are the same.
   EXPECT_EQ(ws->View().save_link_caption, "Saved 20 copies; the closest two differ by 0\u00a0%");
   EXPECT_EQ(ws->View().message, ws->View().save_link_caption);
@@ -288,13 +288,23 @@ TEST_F(OutputTest, CancelledFolderDialogHidesThePanel) {
   EXPECT_FALSE(ws->View().save_panel_visible);
 }
 
-TEST_F(OutputTest, CountBoxTakesThreeDigitsAtMost) {
+TEST_F(OutputTest, CountBoxTakesSixDigitsAtMostAndAHundredThousandCopies) {
   for (char key : std::string("0123456789\b"))
     EXPECT_TRUE(Workspace::CountBoxAcceptsKey(key)) << int(key);
   for (char key : std::string("aZ -+.\r\t\x7F"))
     EXPECT_FALSE(Workspace::CountBoxAcceptsKey(key)) << int(key);
-  ws->SetCountBoxText("12345");
-  EXPECT_EQ(ws->View().count_box, "123");
+  ws->SetCountBoxText("12345678");
+  EXPECT_EQ(ws->View().count_box, "123456");
+  article.SetText("<x~y>");
+  ws->ToggleSavePanel();
+  platform.folder_answers.push_back(out.path().string());
+  ws->SaveLinkClicked();
+  EXPECT_TRUE(Files().empty());
+  EXPECT_EQ(ws->View().message,
+            "The rewritten articles were not saved into \"" + out.path().string() +
+                "\": 123456 copies are more than can be saved at once: at most 100000.");
+  ws->SetDifferenceBoxText("12345");
+  EXPECT_EQ(ws->View().difference_box, "123");
 }
 
 TEST_F(OutputTest, CopyToClipboardTakesTheSelectionOrEverything) {
@@ -311,6 +321,24 @@ TEST_F(OutputTest, CopyToClipboardTakesTheSelectionOrEverything) {
   EXPECT_EQ(result.SelStart(), 9);
   EXPECT_EQ(result.SelLength(), 0);
   EXPECT_FALSE(result.RedrawSuspended());
+}
+
+// A cancelled save stops after a whole copy: the files written are complete
+// and numbered from 1, nothing after them, and the status line says so.
+TEST_F(OutputTest, ACancelledSaveLeavesOnlyWholeCopies) {
+  article.SetText("<a~b> <c~d> <e~f> <g~h> text");
+  platform.cancel_at = 7;
+  ws->SetCountBoxText("50");
+  ws->ToggleSavePanel();
+  platform.folder_answers.push_back(out.path().string());
+  ws->SaveLinkClicked();
+  EXPECT_EQ(Files(), Numbered("Article_", 7));
+  for (const std::string& file : Files()) EXPECT_EQ(out.Read(file).size(), 7u + 1 + 4 + 2) << file;
+  EXPECT_EQ(ws->View().message, "Saving stopped: 7 of 50 copies were saved into \"" +
+                                    out.path().string() + "\", each one whole.");
+  ASSERT_GE(platform.progress.size(), 8u);
+  EXPECT_EQ(platform.progress.front(), (std::pair{1, 50}));
+  EXPECT_EQ(platform.progress.back(), (std::pair{50, 50}));  // the progress ends
 }
 
 }  // namespace

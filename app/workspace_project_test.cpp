@@ -249,7 +249,7 @@ TEST_F(ProjectTest, PlainTextOpensUnformattedAndSavesAsRichText) {
     article.Select(0, 1);
     EXPECT_EQ(article.SelFormat(), ws->ArticleDefaultFormat());
     platform.save_answers.push_back(Rew(name + ".rew"));
-    ws->SaveProject();
+    ws->SaveProjectAs();
     EXPECT_EQ(out.Read(name + ".rew").rfind("{\\rtf", 0), 0u);
   }
 }
@@ -345,6 +345,88 @@ TEST_F(ProjectTest, YesWithAFailedSaveStopsOpenAndClose) {
   EXPECT_EQ(platform.open_dialogs_shown, 0);
   EXPECT_FALSE(platform.window_closed);
   EXPECT_EQ(article.Text(), "unsaved");
+}
+
+// Save goes to the project's own file once it has one; Save As always asks;
+// the title names the file and marks unsaved changes.
+TEST_F(ProjectTest, SaveGoesToTheOpenFileAndTheTitleFollows) {
+  const std::string untitled = "Untitled \u2013 Brakvel Article Rewriter";
+  EXPECT_EQ(platform.title, untitled);
+  article.SetText("first");
+  EXPECT_EQ(platform.title, "*" + untitled);
+  platform.save_answers.push_back(Rew("a.rew"));
+  ws->SaveProject();
+  EXPECT_EQ(platform.save_dialogs_shown, 1);
+  EXPECT_EQ(platform.title, "a.rew \u2013 Brakvel Article Rewriter");
+  article.SetText("second");
+  EXPECT_EQ(platform.title, "*a.rew \u2013 Brakvel Article Rewriter");
+  ws->SaveProject();  // in place, no dialog
+  EXPECT_EQ(platform.save_dialogs_shown, 1);
+  MemoryEditor saved;
+  saved.LoadFromString(out.Read("a.rew"));
+  EXPECT_EQ(saved.Text(), "second");
+  EXPECT_EQ(platform.title, "a.rew \u2013 Brakvel Article Rewriter");
+  platform.save_answers.push_back(Rew("b.rew"));
+  ws->SaveProjectAs();
+  EXPECT_EQ(platform.save_dialogs_shown, 2);
+  article.SetText("third");
+  ws->SaveProject();
+  saved.LoadFromString(out.Read("b.rew"));
+  EXPECT_EQ(saved.Text(), "third");
+  saved.LoadFromString(out.Read("a.rew"));
+  EXPECT_EQ(saved.Text(), "second");
+  EXPECT_EQ(ws->ProjectPath(), Rew("b.rew"));
+  EXPECT_EQ(platform.files_used,
+            (std::vector<std::string>{Rew("a.rew"), Rew("a.rew"), Rew("b.rew"), Rew("b.rew")}));
+  // A text file opened is saved as a project where the writer says.
+  out.Write("notes.txt", "plain notes");
+  ws->OpenFile(Rew("notes.txt"));
+  EXPECT_EQ(article.Text(), "plain notes");
+  EXPECT_EQ(platform.title, "notes.txt \u2013 Brakvel Article Rewriter");
+  platform.save_answers.push_back(Rew("notes.rew"));
+  ws->SaveProject();
+  EXPECT_EQ(platform.save_dialogs_shown, 3);
+  EXPECT_EQ(out.Read("notes.txt"), "plain notes");
+  // New project: untitled again.
+  ws->NewProject();
+  EXPECT_EQ(platform.title, untitled);
+  EXPECT_TRUE(ws->ProjectPath().empty());
+}
+
+// A file that cannot be read leaves the article and says why in plain words.
+TEST_F(ProjectTest, AFileThatCannotBeOpenedIsSaidAndChangesNothing) {
+  article.SetText("kept");
+  platform.prompt_answers.push_back(PromptAnswer::kNo);
+  ws->OpenFile(Rew("missing.rew"));
+  EXPECT_EQ(article.Text(), "kept");
+  EXPECT_EQ(ws->View().message,
+            "Could not open \"" + Rew("missing.rew") + "\": no such file or directory");
+}
+
+// A save that fails is said, and the article stays unsaved.
+TEST_F(ProjectTest, ASaveThatFailsIsSaid) {
+  article.SetText("words");
+  platform.save_answers.push_back((out / "no-folder" / "x.rew").string());
+  ws->SaveProject();
+  EXPECT_TRUE(ws->ArticleChanged());
+  EXPECT_EQ(ws->View().message.rfind("The project was not saved: ", 0), 0u) << ws->View().message;
+}
+
+// The search box's count follows the article now open, and the page bar's
+// message of the project before goes.
+TEST_F(ProjectTest, TheMatchCountAndTheMessageFollowTheOpenProject) {
+  article.SetText("cat cat");
+  ws->SetSearchText("cat");
+  ASSERT_EQ(ws->View().search_matches, 2);
+  out.Write("other.txt", "one cat here");
+  platform.prompt_answers = {PromptAnswer::kNo, PromptAnswer::kNo};
+  ws->OpenFile(Rew("missing.txt"));  // a message to clear
+  ASSERT_FALSE(ws->View().message.empty());
+  ws->OpenFile(Rew("other.txt"));
+  EXPECT_EQ(ws->View().search_matches, 1);
+  EXPECT_EQ(ws->View().message, "");
+  ws->NewProject();
+  EXPECT_EQ(ws->View().search_matches, 0);
 }
 
 }  // namespace

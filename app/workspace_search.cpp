@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/highlight.h"
+#include "app/messages.h"
 #include "app/workspace.h"
 #include "spin/utf8.h"
 
@@ -32,8 +33,8 @@ void Workspace::RunSearch() {
       const int start = editor->SelStart();
       const int length = editor->SelLength();
       RemoveHighlight(*editor);
-      std::vector<int> matches =
-          HighlightMatches(*editor, view_.search_text, view_.whole_word, kHighlightColor);
+      std::vector<int> matches = HighlightMatches(*editor, view_.search_text, view_.whole_word,
+                                                  kHighlightColor, view_.match_case);
       editor->Select(start, length);
       if (editor == &article_) article_matches_ = std::move(matches);
     }
@@ -74,6 +75,77 @@ void Workspace::SetSearchText(const std::string& text) {
 void Workspace::SetWholeWord(bool on) {
   view_.whole_word = on;
   RunSearch();
+}
+
+void Workspace::SetMatchCase(bool on) {
+  view_.match_case = on;
+  RunSearch();
+}
+
+void Workspace::FindNext(bool backward) {
+  RunSearch();
+  MoveToMatch(backward);
+}
+
+void Workspace::SetReplaceText(const std::string& text) { view_.replace_text = text; }
+
+bool Workspace::SelectionIsMatch() const {
+  const int length = static_cast<int>(spin::CharCount(view_.search_text));
+  return article_.SelLength() == length &&
+         std::binary_search(article_matches_.begin(), article_matches_.end(), article_.SelStart());
+}
+
+void Workspace::ReplaceCurrent() {
+  Handle([&] {
+    RunSearch();
+    if (article_matches_.empty()) return;
+    if (!SelectionIsMatch()) {
+      MoveToMatch(false);  // the first press finds, the next replaces
+      return;
+    }
+    article_.BeginUndoStep({}, {});
+    flags_.busy = true;
+    RemoveHighlight(article_);
+    const int at = article_.SelStart();
+    article_.SetSelText(view_.replace_text);
+    article_.Select(at + static_cast<int>(spin::CharCount(view_.replace_text)), 0);
+    flags_.busy = false;
+    RunSearch();
+    MoveToMatch(false);
+  });
+}
+
+void Workspace::ReplaceAll() {
+  Handle([&] {
+    RunSearch();
+    const std::vector<int> matches = article_matches_;
+    if (matches.empty()) {
+      ShowMessage(fmt::format(kMsgNothingReplaced, view_.search_text));
+      return;
+    }
+    const int length = static_cast<int>(spin::CharCount(view_.search_text));
+    article_.BeginUndoStep({}, {});
+    flags_.busy = true;
+    article_.SuspendRedraw();
+    RemoveHighlight(article_);
+    // From the last backwards, so the positions before stay valid; a match
+    // overlapping the one replaced after it is skipped.
+    int replaced = 0;
+    int limit = article_.TextLength();
+    for (auto it = matches.rbegin(); it != matches.rend(); ++it) {
+      if (*it + length > limit) continue;
+      article_.Select(*it, length);
+      article_.SetSelText(view_.replace_text);
+      limit = *it;
+      ++replaced;
+    }
+    article_.Select(0, 0);
+    article_.ResumeRedraw();
+    flags_.busy = false;
+    RunSearch();
+    ShowMessage(replaced == 1 ? std::string(kMsgReplacedOne)
+                              : fmt::format(kMsgReplacedMany, replaced));
+  });
 }
 
 void Workspace::SearchIconClicked() {

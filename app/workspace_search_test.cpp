@@ -2,6 +2,7 @@
 // view, and the font-size labels.
 #include <gtest/gtest.h>
 
+#include "app/highlight.h"
 #include "app/testing/workspace_fixture.h"
 
 namespace app {
@@ -143,6 +144,63 @@ TEST_F(SearchTest, FontSizeFollowsThePage) {
   for (int i = 0; i < 12; ++i) ws->ChangeFontSize(-1);
   result.Select(0, 1);
   EXPECT_EQ(result.SelSize(), 1);
+}
+
+// Replace all, with the whole-word and case options: every match replaced
+// at once, the count said, the highlighting following the new text.
+TEST_F(SearchTest, ReplaceAllFollowsTheOptions) {
+  const struct {
+    std::string article, find;
+    bool whole_word, match_case;
+    std::string replacement, after, message;
+  } cases[] = {
+      {"Cat cat concat", "cat", false, false, "dog", "dog dog condog", "Replaced 3 matches."},
+      {"Cat cat concat", "cat", true, false, "dog", "dog dog concat", "Replaced 2 matches."},
+      {"Cat cat concat", "cat", true, true, "dog", "Cat dog concat", "Replaced 1 match."},
+      {"Cat cat concat", "Cat", false, true, "", " cat concat", "Replaced 1 match."},
+      {"aaa", "aa", false, false, "b", "ab", "Replaced 1 match."},  // overlapping: one
+      {"caf\u00e9 CAF\u00c9", "caf\u00e9", false, false, "tea", "tea tea", "Replaced 2 matches."},
+      {"no match", "cat", false, false, "dog", "no match",
+       "Nothing replaced: \"cat\" is not in the article."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.article + " / " + c.find);
+    article.SetText(c.article);
+    ws->SetWholeWord(c.whole_word);
+    ws->SetMatchCase(c.match_case);
+    ws->SetSearchText(c.find);
+    ws->SetReplaceText(c.replacement);
+    ws->ReplaceAll();
+    EXPECT_EQ(article.Text(), c.after);
+    EXPECT_EQ(ws->View().message, c.message);
+    // Matches counted again in the new text (the replacement may hold some).
+    EXPECT_EQ(ws->View().search_matches,
+              static_cast<int>(FindMatches(c.after, c.find, c.whole_word, c.match_case).size()));
+  }
+}
+
+// Replace: the first press selects a match, each next one replaces the
+// selected match and selects the following one.
+TEST_F(SearchTest, ReplaceGoesMatchByMatch) {
+  article.SetText("one cat, two cat, three cat");
+  ws->SetSearchText("cat");
+  ws->SetReplaceText("dog");
+  article.Select(0, 0);
+  ws->ReplaceCurrent();
+  EXPECT_EQ(article.Text(), "one cat, two cat, three cat");
+  EXPECT_EQ(article.SelStart(), 4);
+  EXPECT_EQ(article.SelLength(), 3);
+  ws->ReplaceCurrent();
+  EXPECT_EQ(article.Text(), "one dog, two cat, three cat");
+  EXPECT_EQ(article.SelStart(), 13);
+  ws->ReplaceCurrent();
+  EXPECT_EQ(article.Text(), "one dog, two dog, three cat");
+  EXPECT_EQ(ws->View().search_matches, 1);
+  // F3 and Shift+F3 go both ways, round at the ends.
+  ws->FindNext(false);
+  EXPECT_EQ(article.SelStart(), 24);
+  ws->FindNext(true);
+  EXPECT_EQ(article.SelStart(), 24);
 }
 
 }  // namespace

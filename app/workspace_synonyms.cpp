@@ -129,27 +129,41 @@ void Workspace::ShowHeadword(const std::string& headword) {
   synonyms_.SetSelUnderline(true);
 }
 
-void Workspace::SynonymViewMouseUp() {
-  const std::string text = synonyms_.Text();
-  const int caret = synonyms_.SelStart();
-  if (text.empty() || synonyms_.LineFromChar(caret) == 0) return;  // the headword line
-  if (!sense_items_.empty()) {
-    // By sense: the alternative under the click, in the word's form, without
-    // the view's marks; headings add nothing.
-    const SenseViewItem* clicked = SenseItemAt(sense_items_, caret);
-    if (!clicked) return;
-    variations_.AppendLine(clicked->text);
-    variations_.SetFocus();
-    if (!flags_.multiline_mode) ApplyVariation(VariationPanelLines());
-    return;
-  }
-  std::string item = EntryAt(synonym_list_, view_.show_as_list, text, caret);
-  if (item.empty()) item = spin::ItemAt(text, caret, spin::ListDelims);
-  item = spin::TrimControls(item);
-  if (item.empty()) return;
-  variations_.AppendLine(item);
+void Workspace::SynonymViewMouseUp(const MouseEvent& event) {
+  if (event.button != MouseButton::kLeft) return;
+  // The caret the press put under the pointer (the view keeps its scroll
+  // as it takes the focus, so the press lands where it was aimed).
+  TakeSynonymAt(synonyms_.SelStart());
   variations_.SetFocus();
+}
+
+// Return or Space in the synonym view takes the synonym at the caret; the
+// focus stays, so the writer can go on to the next one.
+void Workspace::SynonymViewKeyDown(int& key, ShiftState shift) {
+  if ((key != keys::kReturn && key != keys::kSpace) || (shift & (kCtrl | kAlt)) != 0) return;
+  key = 0;
+  TakeSynonymAt(synonyms_.SelStart());
+}
+
+bool Workspace::TakeSynonymAt(int position) {
+  const std::string text = synonyms_.Text();
+  if (text.empty() || synonyms_.LineFromChar(position) == 0) return false;  // the headword line
+  if (!sense_items_.empty()) {
+    // By sense: the alternative at the place, in the word's form, without
+    // the view's marks; headings add nothing.
+    const SenseViewItem* clicked = SenseItemAt(sense_items_, position);
+    if (!clicked) return false;
+    variations_.AppendLine(clicked->text);
+    if (!flags_.multiline_mode) ApplyVariation(VariationPanelLines());
+    return true;
+  }
+  std::string item = EntryAt(synonym_list_, view_.show_as_list, text, position);
+  if (item.empty()) item = spin::ItemAt(text, position, spin::ListDelims);
+  item = spin::TrimControls(item);
+  if (item.empty()) return false;
+  variations_.AppendLine(item);
   if (!flags_.multiline_mode) ApplyVariation(VariationPanelLines());
+  return true;
 }
 
 void Workspace::SetShowAsList(bool on) {

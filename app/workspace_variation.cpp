@@ -56,6 +56,8 @@ void Workspace::ApplyVariation(const std::vector<std::string>& strings) {
     return;
   }
   const std::string group = BuildGroup(spin::StartsWithCapital(strings.front()));
+  // Each group built (each synonym clicked) is a step of its own.
+  article_.BeginUndoStep({}, {});
   // The editor may have clamped a target that the article no longer reaches;
   // the group goes where the selection really is.
   const int start = article_.SelStart();
@@ -128,10 +130,15 @@ void Workspace::InsertMultilineVariation() {
 void Workspace::ApplyToAll() {
   Handle([&] {
     flags_.busy = true;
+    article_.BeginUndoStep({}, {});
     RemoveHighlight(article_);
     // 1.
     const std::string text = article_.Text();
     const std::string word = variations_.Line(0);
+    if (word.empty()) {
+      flags_.busy = false;
+      return;
+    }
     const int n = static_cast<int>(spin::CharCount(word));
     const int skip = target_.start + 2;
     const int panel_length = static_cast<int>(spin::CharCount(variations_.Text()));

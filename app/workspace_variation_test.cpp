@@ -61,6 +61,9 @@ TEST_F(VariationTest, CaretTakesWordSentenceOrClause) {
       // Unchecked options leave the word.
       {"One. Two three! Four", 11, {keys::kControl}, false, true, "three", {9, 14}},
       {"One, two three", 11, {keys::kMenu}, true, false, "three", {9, 14}},
+      // Ctrl+Shift takes the clause as Alt does (where the desktop keeps Alt).
+      {"One, two three", 11, {keys::kControl, keys::kShiftKey}, true, true, "two three", {5, 14}},
+      {"One, two three", 11, {keys::kControl, keys::kShiftKey}, true, false, "three", {9, 14}},
       // Last sentence without final punctuation, a final line break outside.
       {"One. Two\r\nthree\r\n", 12, {keys::kControl}, true, true, "Two\r\nthree", {5, 15}},
   };
@@ -77,6 +80,50 @@ TEST_F(VariationTest, CaretTakesWordSentenceOrClause) {
     EXPECT_EQ(ws->Target(), c.target);
     EXPECT_EQ(article.Text(), c.text);  // filling the panel applies nothing
   }
+}
+
+// A Shift+click extends the selection; with Ctrl the clause is taken where
+// the button went down, not the stretch selected.
+TEST_F(VariationTest, CtrlShiftClickTakesTheClauseUnderThePointer) {
+  article.SetText("One, two three. Four");
+  article.Select(0, 0);
+  platform.keys_down = {keys::kControl, keys::kShiftKey};
+  article.MouseDown({MouseButton::kLeft, kLeftButton | kShift | kCtrl, 0, 0, 10});
+  article.Select(0, 10);  // what the view does with Shift held
+  article.MouseUp({MouseButton::kLeft, kShift | kCtrl, 0, 0, 10});
+  platform.keys_down.clear();
+  EXPECT_EQ(variations.Text(), "two three");
+  EXPECT_EQ(ws->Target(), (TargetSpan{5, 14}));
+}
+
+// The context menu's "Select sentence" and "Select clause" at the caret.
+TEST_F(VariationTest, SelectSentenceAndClauseFromTheCaret) {
+  const struct {
+    bool clause;
+    std::string panel;
+    TargetSpan target;
+  } cases[] = {{false, "One, two three", {0, 14}}, {true, "two three", {5, 14}}};
+  for (const auto& c : cases) {
+    article.SetText("One, two three. Four");
+    article.Select(10, 0);
+    ws->TakeSentence(c.clause);
+    EXPECT_EQ(variations.Text(), c.panel);
+    EXPECT_EQ(ws->Target(), c.target);
+    EXPECT_EQ(article.SelStart(), c.target.start);
+    EXPECT_EQ(article.SelLength(), c.target.end - c.target.start);
+  }
+}
+
+// Select all is no variation: the panel stays empty, and "Apply to all"
+// after it changes nothing.
+TEST_F(VariationTest, SelectAllFillsNothing) {
+  article.SetText("The big dog. The big cat.");
+  Click(5);
+  ASSERT_EQ(variations.Text(), "big");
+  article.SelectAll();
+  EXPECT_EQ(variations.Text(), "");
+  ws->ApplyToAll();
+  EXPECT_EQ(article.Text(), "The big dog. The big cat.");
 }
 
 TEST_F(VariationTest, SelectionIsTakenUnchangedAndKeepsTheTarget) {

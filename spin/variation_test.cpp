@@ -96,7 +96,7 @@ TEST(NestingColour, CyclesBlueRedGreenPurple) {
 }
 
 TEST(SplitMultilineOptions, CutsAtTemplateLinesAndTrims) {
-  const std::string tpl = "Insert a Variation Bellow This Line";
+  const std::string tpl = "Insert a Variation Below This Line";
   struct Case {
     std::string panel;
     std::vector<std::string> options;

@@ -16,7 +16,10 @@ std::string CollationLanguage(const std::string& collation) {
 
 spin::AutoSpinResult AutoSpinWithThesaurus(std::string_view article, ThesaurusAccess& thesaurus,
                                            spin::AutoSpinOptions options,
-                                           const CandidateOptions& candidates) {
+                                           const CandidateOptions& candidates,
+                                           const AlternativeRanking& ranking,
+                                           const std::function<void(int done)>& beforeLookup) {
+  int done = 0;
   const std::string language = CollationLanguage(thesaurus.CollationName());
   for (std::string_view word : spin::StopWords(language)) options.stopWords.emplace_back(word);
   if (thesaurus.HasSenses()) {
@@ -25,13 +28,17 @@ spin::AutoSpinResult AutoSpinWithThesaurus(std::string_view article, ThesaurusAc
     CandidateFinder finder(thesaurus, language, dictionary.get());
     CandidateOptions spinOptions = candidates;
     spinOptions.keepSenses = false;
-    spinOptions.limit = static_cast<std::size_t>(std::max(options.maxSynonyms, 0)) + 2;
+    // A ranking chooses among all of a word's candidates; without one the
+    // first few are all auto-spin takes.
+    spinOptions.limit =
+        ranking ? 0 : static_cast<std::size_t>(std::max(options.maxSynonyms, 0)) + 2;
     // German capitalises every noun: the candidate layer tells names apart.
     if (language == "de") options.capitalIsName = false;
     // What the layer reads of the article lies within kContext bytes of the
     // word (neighbours, multi-word entries): the same text around the same
     // word gives the same alternatives, so repeated phrases are looked up once.
-    constexpr std::size_t kContext = 96;
+    // A ranking reads the sentence around the word, up to kRankingReach.
+    const std::size_t kContext = ranking ? kRankingReach : 96;
     std::unordered_map<std::string, spin::SpanAlternatives> seen;
     const std::unique_ptr<ThesaurusAccess::Batch> batch = thesaurus.BeginBatch();
     spin::AutoSpinResult result = spin::AutoSpin(
@@ -50,11 +57,19 @@ spin::AutoSpinResult AutoSpinWithThesaurus(std::string_view article, ThesaurusAc
             span.end += from;
             return span;
           }
+          if (beforeLookup) beforeLookup(done++);
           batch->Tick();
           const WordCandidates candidates = finder.Find(text, begin, end, spinOptions);
           spin::SpanAlternatives span{candidates.begin, candidates.end, {}};
           for (const Candidate& c : candidates.candidates) {
             if (c.inflected) span.alternatives.push_back(c.text);
+          }
+          if (ranking && !span.alternatives.empty()) {
+            std::vector<std::string> ranked;
+            for (const std::size_t i : ranking(text, span.begin, span.end, span.alternatives)) {
+              ranked.push_back(span.alternatives.at(i));
+            }
+            span.alternatives = std::move(ranked);
           }
           spin::SpanAlternatives relative = span;
           relative.begin -= from;
@@ -65,7 +80,8 @@ spin::AutoSpinResult AutoSpinWithThesaurus(std::string_view article, ThesaurusAc
     batch->End();  // an error of the release reaches the caller
     return result;
   }
-  return spin::AutoSpin(article, options, [&thesaurus](const std::string& word) {
+  return spin::AutoSpin(article, options, [&](const std::string& word) {
+    if (beforeLookup) beforeLookup(done++);
     SynonymLookup lookup;
     LookupSynonyms(thesaurus, word, false, lookup);
     return lookup.synonyms;

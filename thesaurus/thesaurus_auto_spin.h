@@ -11,8 +11,11 @@
 // never the nearest word).
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "spin/auto_spin.h"
 #include "thesaurus/thesaurus_access.h"
@@ -24,12 +27,27 @@ namespace thesaurus {
 // "fr"; a legacy file ("root") or an unknown one is English.
 std::string CollationLanguage(const std::string& collation);
 
+// A ranking of a word's alternatives by how they fit its place (a context
+// model's, model/context_ranker.h): text is the article, [begin, end) the
+// span the alternatives replace; it reads no further than kRankingReach
+// bytes from the span. Returns the indices of the alternatives to offer,
+// best first; none leaves the word alone.
+using AlternativeRanking = std::function<std::vector<std::size_t>(
+    std::string_view text, std::size_t begin, std::size_t end,
+    const std::vector<std::string>& alternatives)>;
+inline constexpr std::size_t kRankingReach = 600;
+
 // `options` as given (markers, K, protected phrases, range), with the stop
 // words of the thesaurus' language added. Throws what the thesaurus throws.
 // candidates: the candidate layer's switches (the writer's filter of
-// offensive terms among them).
+// offensive terms among them). ranking, when given, orders and thins the
+// alternatives of a thesaurus with senses, chosen from all its candidates.
+// `beforeLookup`, when given, is called before each lookup with the number
+// of lookups done; it may throw to stop the pass (nothing is changed then).
 spin::AutoSpinResult AutoSpinWithThesaurus(std::string_view article, ThesaurusAccess& thesaurus,
                                            spin::AutoSpinOptions options,
-                                           const CandidateOptions& candidates = {});
+                                           const CandidateOptions& candidates = {},
+                                           const AlternativeRanking& ranking = {},
+                                           const std::function<void(int done)>& beforeLookup = {});
 
 }  // namespace thesaurus

@@ -8,9 +8,11 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 
 #include "app/qt/key_codes.h"
 #include "app/qt/save_prompt.h"
@@ -38,14 +40,16 @@ DesktopPlatform::DesktopPlatform(QWidget& mainWindow, Window& window)
       dialog.setDefaultSuffix(QString::fromStdString(options.default_ext));
     }
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.prompt_overwrite);
-    if (!fileDialogFolder_.isEmpty()) dialog.setDirectory(fileDialogFolder_);
+    dialog.setDirectory(fileDialogFolder_.isEmpty() ? QDir::homePath() : fileDialogFolder_);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
       return std::nullopt;
     }
     return dialog.selectedFiles().first();
   };
   folderDialog = [this]() -> std::optional<QString> {
-    const QString folder = QFileDialog::getExistingDirectory(&mainWindow_);
+    const QString folder = QFileDialog::getExistingDirectory(
+        &mainWindow_, QString(),
+        fileDialogFolder_.isEmpty() ? QDir::homePath() : fileDialogFolder_);
     if (folder.isEmpty()) return std::nullopt;
     return folder;
   };
@@ -171,10 +175,49 @@ void DesktopPlatform::SetBusy(bool on) {
   }
 }
 
+bool DesktopPlatform::ShowProgress(int done, int total) {
+  if (total >= 0 && done >= total) {
+    if (progress_) {
+      progress_->reset();
+      progress_->hide();
+    }
+    return true;
+  }
+  if (!progress_) {
+    progress_ = new QProgressDialog(&mainWindow_);
+    progress_->setObjectName(QStringLiteral("progressDialog"));
+
+    progress_->setWindowModality(Qt::WindowModal);
+    progress_->setMinimumDuration(400);
+    progress_->setAutoReset(false);
+    progress_->setAutoClose(false);
+  }
+  const int maximum = std::max(total, 0);  // 0: a busy bar, no end known
+  if (progress_->maximum() != maximum || done <= 1) {
+    progress_->reset();
+    progress_->setRange(0, maximum);
+    progressClock_.start();
+  }
+  // Without a known end the dialog cannot tell when it is worth showing.
+  if (total < 0 && !progress_->isVisible() && progressClock_.elapsed() >= 400) progress_->show();
+  progress_->setWindowTitle(total < 0 ? QStringLiteral("Auto-spin")
+                                      : QStringLiteral("Saving the copies"));
+  progress_->setLabelText(total < 0
+                              ? QStringLiteral("Looking up the article's words\u2026")
+                              : QStringLiteral("Saving copy %1 of %2\u2026").arg(done).arg(total));
+  progress_->setValue(total < 0 ? 0 : done);  // lets the window repaint, and Cancel be pressed
+  QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+  return !progress_->wasCanceled();
+}
+
 void DesktopPlatform::OpenUrl(const std::string& url) { urlOpener(QString::fromStdString(url)); }
 
 void DesktopPlatform::SetWindowTitle(const std::string& title) {
   mainWindow_.setWindowTitle(QString::fromStdString(title));
+}
+
+void DesktopPlatform::ProjectFileUsed(const std::string& path) {
+  window_.projectFileUsed(QString::fromStdString(path));
 }
 
 void DesktopPlatform::CloseMainWindow() {

@@ -11,6 +11,7 @@
 // folderDialog; the save prompt stays the real one.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "app/platform.h"
 #include "app/rich_editor.h"
 
+class QProgressDialog;
 class QTimer;
 class QWidget;
 
@@ -42,6 +44,7 @@ class DesktopPlatform : public QObject, public app::Platform, public app::Clipbo
     virtual QWidget* focusTarget(app::FocusTarget target) = 0;
     virtual void showView(app::ViewPart part) = 0;
     virtual SavePrompt& savePrompt() = 0;
+    virtual void projectFileUsed(const QString& path) { (void)path; }
   };
 
   DesktopPlatform(QWidget& mainWindow, Window& window);
@@ -56,8 +59,9 @@ class DesktopPlatform : public QObject, public app::Platform, public app::Clipbo
   // The offer of a recovery file (a message box unless replaced).
   std::function<app::RestoreAnswer(const QString& question)> restoreOffer;
   // The folder the Open and Save dialogs start in: the folder of the file last
-  // chosen in either (empty, the current folder, before the first).
+  // chosen in either (empty before the first: the home folder).
   const QString& fileDialogFolder() const { return fileDialogFolder_; }
+  void setFileDialogFolder(const QString& folder) { fileDialogFolder_ = folder; }
   // Where web addresses go (the desktop's browser unless replaced).
   std::function<void(const QString&)> urlOpener;
 
@@ -81,8 +85,13 @@ class DesktopPlatform : public QObject, public app::Platform, public app::Clipbo
   void StopTimer(app::TimerId id) override;
   void ProcessPendingRepaints() override;
   void SetBusy(bool on) override;
+  // A progress dialog with Cancel, shown once the work takes 400 ms; the
+  // window repaints while it runs.
+  bool ShowProgress(int done, int total) override;
+  QProgressDialog* progressDialog() const { return progress_; }
   void OpenUrl(const std::string& url) override;
   void SetWindowTitle(const std::string& title) override;
+  void ProjectFileUsed(const std::string& path) override;
   void CloseMainWindow() override;
   void SetCurrentDirectory(const std::string& folder) override;
   void ViewChanged(app::ViewPart part) override;
@@ -100,6 +109,8 @@ class DesktopPlatform : public QObject, public app::Platform, public app::Clipbo
   std::map<app::TimerId, QTimer*> timers_;
   std::set<int> keysHeld_;  // virtual-key codes
   QString fileDialogFolder_;
+  QProgressDialog* progress_ = nullptr;
+  QElapsedTimer progressClock_;
 };
 
 // A file dialog filter of the desktop's form ("text|*.a;*.b") as Qt's

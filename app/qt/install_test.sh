@@ -22,6 +22,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/brakvel-rewriter bin/brakvel-spin bin/talcdb \
          share/brakvel-rewriter/thesauri/default.tdb \
          share/applications/brakvel-rewriter.desktop \
+         share/mime/packages/brakvel-rewriter.xml \
          share/icons/hicolor/scalable/apps/brakvel-rewriter.svg \
          share/icons/hicolor/16x16/apps/brakvel-rewriter.png \
          share/icons/hicolor/48x48/apps/brakvel-rewriter.png \
@@ -43,6 +44,14 @@ metainfo=("$prefix"/share/metainfo/*.metainfo.xml)
 appstreamcli validate --no-net "${metainfo[0]}" >/dev/null || fail "appstreamcli rejects ${metainfo[0]}"
 desktop-file-validate "$prefix/share/applications/brakvel-rewriter.desktop" ||
   fail "desktop-file-validate rejects the desktop entry"
+grep -q '^Exec=brakvel-rewriter %F$' "$prefix/share/applications/brakvel-rewriter.desktop" ||
+  fail "the desktop entry does not pass its files"
+grep -q '^MimeType=.*application/x-brakvel-rewriter;' "$prefix/share/applications/brakvel-rewriter.desktop" ||
+  fail "the desktop entry does not declare the project type"
+xmllint --noout "$prefix/share/mime/packages/brakvel-rewriter.xml" 2>/dev/null ||
+  ! command -v xmllint >/dev/null || fail "the MIME type file is not well-formed XML"
+grep -q '<glob pattern="\*.rew"/>' "$prefix/share/mime/packages/brakvel-rewriter.xml" ||
+  fail "the MIME type does not claim *.rew"
 # Every thesaurus of the build is installed, whatever its name.
 for tdb in "$build"/app/qt/*.tdb; do
   [ -e "$tdb" ] || continue
@@ -116,6 +125,7 @@ complete _talcdb talcdb help import- | grep -qx import-mythes || exit 13
 complete _talcdb "$prefix/bin/talcdb" lookup defa | grep -qx default || exit 17
 complete _brakvel_spin "$prefix/bin/brakvel-spin" --auto def | grep -qx default || exit 14
 complete _brakvel_spin brakvel-spin --sty | grep -qx -- --style || exit 15
+complete _brakvel_spin brakvel-spin --lang no | grep -qx none || exit 18
 complete _brakvel_rewriter brakvel-rewriter --page r | grep -qx rewrite || exit 16
 COMPLETE
   HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" bash "$work/complete.sh" "$prefix" ||

@@ -1,13 +1,62 @@
 #include "app/qt/labels.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 
 #include "app/qt/chrome.h"
 
 namespace brakvel::qt {
 
+void drawFocusFrame(QPainter& p, QWidget* widget) {
+  QStyleOptionFocusRect option;
+  option.initFrom(widget);
+  option.rect = widget->rect().adjusted(1, 1, -1, -1);
+  option.backgroundColor = widget->palette().color(QPalette::Window);
+  widget->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, widget);
+  // Styles that draw no focus frame of their own still show one.
+  p.save();
+  p.setPen(QPen(widget->palette().color(QPalette::WindowText), 1, Qt::DotLine));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(widget->rect().adjusted(1, 1, -2, -2));
+  p.restore();
+}
+
 ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
   setObjectName(text);
+  setFocusPolicy(Qt::TabFocus);
+}
+
+void ClickLabel::keyPressEvent(QKeyEvent* event) {
+  if (!event->isAutoRepeat() &&
+      (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+       event->key() == Qt::Key_Space) &&
+      (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    emit pressed();
+    emit clicked();
+    event->accept();
+    return;
+  }
+  QLabel::keyPressEvent(event);
+}
+
+void ClickLabel::paintEvent(QPaintEvent* event) {
+  QLabel::paintEvent(event);
+  if (!hasFocus()) return;
+  QPainter p(this);
+  drawFocusFrame(p, this);
+}
+
+void ClickLabel::focusInEvent(QFocusEvent* event) {
+  QLabel::focusInEvent(event);
+  update();
+}
+
+void ClickLabel::focusOutEvent(QFocusEvent* event) {
+  QLabel::focusOutEvent(event);
+  update();
 }
 
 void ClickLabel::mousePressEvent(QMouseEvent* event) {

@@ -2,12 +2,19 @@
 // bar (dark grey, dark red when active, lighter grey under the pointer) and
 // the links (bold dark red or blue, underlined under the pointer). Both
 // report a press of any mouse button and a click (release over the label).
+// They are reached with Tab, show the focus with a dotted frame, and take
+// Return, Enter and Space as a press and a click.
 #pragma once
 
 #include <QColor>
 #include <QLabel>
 
+class QPainter;
+
 namespace brakvel::qt {
+
+// The dotted frame of a focused control, in the palette's text colour.
+void drawFocusFrame(QPainter& p, QWidget* widget);
 
 class ClickLabel : public QLabel {
   Q_OBJECT
@@ -21,6 +28,10 @@ class ClickLabel : public QLabel {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 };
 
 // A tab of the page bar: 32 pixels high, centred light text.

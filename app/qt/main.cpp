@@ -1,4 +1,6 @@
-// Entry of the desktop program. Two options serve the screenshot script:
+// Entry of the desktop program: `brakvel-rewriter [FILE...]` opens each file
+// in a window of its own (an empty window without files); --reset-settings
+// starts with the settings cleared. Two options serve the screenshot script:
 // --page opens a page after start-up ("edit", "rewrite", "options" or
 // "about"), and --rewrite runs "Rewrite article" once; a third serves the
 // start-up benchmark: --quit-after-first-paint ends the program once its
@@ -6,9 +8,13 @@
 // window (or display) is needed.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
+#include <QPalette>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/qt/chrome.h"
 #include "app/qt/first_paint.h"
@@ -42,14 +48,48 @@ int main(int argc, char** argv) {
   const QCommandLineOption quitAfterPaint(QStringLiteral("quit-after-first-paint"),
                                           QStringLiteral("Quit once the window is painted."));
   parser.addOption(quitAfterPaint);
+  const QCommandLineOption resetSettings(QStringLiteral("reset-settings"),
+                                         QStringLiteral("Start with the settings cleared."));
+  parser.addOption(resetSettings);
+  const QCommandLineOption darkPalette(
+      QStringLiteral("dark-palette"),
+      QStringLiteral("Start with a dark palette, as a dark desktop theme gives."));
+  parser.addOption(darkPalette);
+  parser.addPositionalArgument(QStringLiteral("files"),
+                               QStringLiteral("Projects or text files to open."),
+                               QStringLiteral("[FILE...]"));
   parser.process(app);
+  if (parser.isSet(resetSettings)) brakvel::qt::MainWindow::resetSettings();
+  if (parser.isSet(darkPalette)) {
+    QPalette dark;
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+      dark.setColor(role, QColor(45, 45, 48));
+    for (QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::BrightText})
+      dark.setColor(role, QColor(230, 230, 230));
+    dark.setColor(QPalette::Highlight, QColor(61, 174, 233));
+    QApplication::setPalette(dark);
+  }
   if (parser.isSet(quitAfterPaint)) brakvel::qt::quitAfterFirstPaint(app);
 
   // Encrypted thesauri ask for their password in the "Database Login" dialog.
   talcdb::SetLoginHandler(brakvel::qt::showLoginDialog);
-  brakvel::qt::MainWindow window(brakvel::qt::MainWindow::defaultFolders(),
-                                 std::make_unique<thesaurus::TalcThesaurus>());
-  window.show();
+  QStringList files = parser.positionalArguments();
+  std::vector<std::unique_ptr<brakvel::qt::MainWindow>> windows;
+  do {
+    auto w = std::make_unique<brakvel::qt::MainWindow>(
+        brakvel::qt::MainWindow::defaultFolders(), std::make_unique<thesaurus::TalcThesaurus>());
+    w->setAttribute(Qt::WA_QuitOnClose);
+    w->show();
+    if (!files.isEmpty()) {
+      // After the window's start (and any offer of a recovery file).
+      const QString file = QFileInfo(files.takeFirst()).absoluteFilePath();
+      brakvel::qt::MainWindow* target = w.get();
+      QTimer::singleShot(0, target, [target, file] { target->openFile(file); });
+    }
+    windows.push_back(std::move(w));
+  } while (!files.isEmpty());
+  brakvel::qt::MainWindow& window = *windows.front();
   const QString name = parser.value(page);
   const bool rewriteOnce = parser.isSet(rewrite);
   QTimer::singleShot(0, &window, [&window, name, rewriteOnce] {

@@ -7,13 +7,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QSessionManager>
 #include <QShortcut>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/qt/article_status_bar.h"
@@ -32,6 +36,34 @@ namespace brakvel::qt {
 namespace {
 
 using chrome::arial;
+
+// The window draws its own light chrome and light editors, so its text stays
+// dark whatever the desktop's palette: on a dark system palette the window
+// keeps its light look instead of light text on its white panels. The
+// highlight (selection) colours stay the desktop's.
+QPalette windowPalette(QPalette p) {
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    const bool disabled = g == QPalette::Disabled;
+    const QColor text = disabled ? QColor(120, 120, 120) : QColor(Qt::black);
+    p.setColor(g, QPalette::Window, Qt::white);
+    p.setColor(g, QPalette::WindowText, text);
+    p.setColor(g, QPalette::Base, Qt::white);
+    p.setColor(g, QPalette::AlternateBase, chrome::kEditorBack);
+    p.setColor(g, QPalette::Text, text);
+    p.setColor(g, QPalette::PlaceholderText, QColor(120, 120, 120));
+    p.setColor(g, QPalette::Button, QColor(240, 240, 240));
+    p.setColor(g, QPalette::ButtonText, text);
+    p.setColor(g, QPalette::ToolTipBase, QColor(255, 255, 225));
+    p.setColor(g, QPalette::ToolTipText, Qt::black);
+    p.setColor(g, QPalette::Light, Qt::white);
+    p.setColor(g, QPalette::Midlight, QColor(227, 227, 227));
+    p.setColor(g, QPalette::Mid, QColor(160, 160, 160));
+    p.setColor(g, QPalette::Dark, QColor(160, 160, 160));
+    p.setColor(g, QPalette::Shadow, QColor(105, 105, 105));
+    p.setColor(g, QPalette::Link, QColor(0, 0, 200));
+  }
+  return p;
+}
 
 // A panel with a one-pixel light grey frame around its content.
 QWidget* framed(QWidget* content, QWidget* parent) {
@@ -95,12 +127,10 @@ MainWindow::MainWindow(app::WorkspaceFolders folders,
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("mainWindow"));
   setWindowTitle(QStringLiteral("Brakvel Article Rewriter"));
-  setMinimumSize(900, 600);
-  resize(947, 671);
+  setMinimumSize(kMinimumSize);
+  resize(kDefaultSize);
   setMouseTracking(true);
-  QPalette p = palette();
-  p.setColor(QPalette::Window, Qt::white);
-  setPalette(p);
+  setPalette(windowPalette(palette()));
   setAutoFillBackground(false);
 
   article_ = std::make_unique<QtRichEditor>(this);
@@ -139,9 +169,7 @@ MainWindow::MainWindow(app::WorkspaceFolders folders,
   root->addSpacing(chrome::kGripSize - 6);
 
   resizeGrip_ = new ResizeGrip(this);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - rect().center());
-  }
+  fitToScreen();
 
   workspace_ = std::make_unique<app::Workspace>(
       app::WorkspaceEditors{*article_, *synonyms_, *variations_, *result_}, *platform_, *thesaurus_,
@@ -151,7 +179,10 @@ MainWindow::MainWindow(app::WorkspaceFolders folders,
   workspace_->SetThesaurusOpened([this] { spellCheck_->thesaurusChanged(); });
   workspace_->SetCopySpelling(
       [this](const std::string& copy) { return spellCheck_->holdsMisspelling(copy); });
+  createActions();
+  createMenu();
   connectActions();
+  connectCommandControls();
   createShortcuts();
   qApp->installEventFilter(this);
 #if QT_CONFIG(sessionmanager)
@@ -165,6 +196,8 @@ MainWindow::MainWindow(app::WorkspaceFolders folders,
   // The thesaurus opens once the window is painted (or at the first lookup
   // before that), so the window shows without waiting for the file.
   workspace_->Start(app::Workspace::DefaultThesaurus::kOpenWhenNeeded);
+  setTabOrders();
+  restoreSettings();
   for (app::ViewPart part :
        {app::ViewPart::kPage, app::ViewPart::kOptions, app::ViewPart::kSavePanel,
         app::ViewPart::kSearch, app::ViewPart::kThesaurusList, app::ViewPart::kCheckBoxes,
@@ -183,6 +216,35 @@ MainWindow::~MainWindow() {
 
 // ---- Building the window
 
+// Tab goes through every control, page by page, in reading order; in the
+// editors too (a tab character is pasted, not typed).
+void MainWindow::setTabOrders() {
+  for (QtRichEditor* e : {article_.get(), synonyms_.get(), variations_.get(), result_.get()}) {
+    e->view()->setTabChangesFocus(true);
+  }
+  const QList<QWidget*> order = {
+      article_->view(),    synonyms_->view(), multilineLink_,  autoSpinLink_,  applyToAllLink_,
+      variations_->view(), switchThesaurus_,  thesaurusList_,  markerStyle_,   showAsList_,
+      showNearest_,        showSelection_,    ctrlSentence_,   altClause_,     newButton_,
+      openButton_,         saveButton_,       result_->view(), rewriteButton_, copyButton_,
+      saveCopiesButton_,   nameBox_,          countBox_,       differenceBox_, saveLink_,
+      editLabel_,          rewriteLabel_,     optionsLabel_,   aboutLabel_,    smallerLabel_,
+      largerLabel_,        searchIcon_,       searchBox_,      wholeWord_,     matchCase_,
+      replaceBox_,         menuButton_};
+  for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+// The window fits the screen's work area at any scale factor: its minimum
+// size never exceeds it, and it opens whole and centred on it.
+void MainWindow::fitToScreen() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  setMinimumSize(kMinimumSize.boundedTo(area.size()));
+  resize(kDefaultSize.boundedTo(area.size()));
+  move(area.center() - rect().center());
+}
+
 QWidget* MainWindow::createChrome() {
   auto* top = new QWidget(this);
   auto* row = new QHBoxLayout(top);
@@ -193,12 +255,17 @@ QWidget* MainWindow::createChrome() {
   right->setContentsMargins(0, 4, 4, 4);
   auto* buttons = new WindowButtons(top);
   windowButtons_ = buttons;
+  auto* buttonRow = new QHBoxLayout;
+  buttonRow->setContentsMargins(0, 0, 0, 0);
+  buttonRow->addWidget(menuButtonPlace_ = new QWidget(top));
+  buttonRow->addWidget(buttons);
   connect(buttons, &WindowButtons::released, this, [this](chrome::WindowButton zone) {
     if (zone == chrome::WindowButton::Minimise) minimise();
     if (zone == chrome::WindowButton::Maximise) toggleMaximised();
     if (zone == chrome::WindowButton::Close) closeThroughPrompt();
   });
-  right->addWidget(buttons, 0, Qt::AlignRight);
+  right->addLayout(buttonRow);
+  right->setAlignment(buttonRow, Qt::AlignRight);
   right->addStretch(1);
   right->addWidget(createSearchPanel(), 0, Qt::AlignRight);
   row->addLayout(right);
@@ -234,6 +301,7 @@ QWidget* MainWindow::createSearchPanel() {
   searchIcon_->setPixmap(QPixmap::fromImage(icon));
   searchIcon_->setCursor(Qt::PointingHandCursor);
   wholeWord_ = optionBox(QStringLiteral("whole word"), inner);
+  matchCase_ = optionBox(QStringLiteral("match case"), inner);
   searchCount_ = new QLabel(inner);
   searchCount_->setObjectName(QStringLiteral("searchCount"));
   searchCount_->setFont(arial(11));
@@ -242,7 +310,38 @@ QWidget* MainWindow::createSearchPanel() {
   row->addWidget(searchBox_);
   row->addWidget(searchCount_);
   row->addWidget(wholeWord_);
-  searchPanel_ = framed(inner, this);
+  row->addWidget(matchCase_);
+  // The replace row, shown by Ctrl+H.
+  auto* column = new QWidget(this);
+  column->setObjectName(QStringLiteral("searchColumn"));
+  column->setAutoFillBackground(true);
+  column->setPalette(p);
+  auto* rows = new QVBoxLayout(column);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setSpacing(0);
+  rows->addWidget(inner);
+  replaceRow_ = new QWidget(column);
+  replaceRow_->setObjectName(QStringLiteral("replaceRow"));
+  auto* replaceLine = new QHBoxLayout(replaceRow_);
+  replaceLine->setContentsMargins(24, 0, 4, 2);
+  replaceBox_ = new QLineEdit(replaceRow_);
+  replaceBox_->setObjectName(QStringLiteral("replaceBox"));
+  replaceBox_->setPlaceholderText(QStringLiteral("replace with"));
+  replaceBox_->setFixedWidth(140);
+  replaceBox_->setFont(arial(12));
+  auto* replaceOne = new QPushButton(QStringLiteral("&Replace"), replaceRow_);
+  replaceOne->setObjectName(QStringLiteral("replaceButton"));
+  replaceOne->setToolTip(QStringLiteral("Replace the selected match and find the next"));
+  auto* replaceAll = new QPushButton(QStringLiteral("Replace a&ll"), replaceRow_);
+  replaceAll->setObjectName(QStringLiteral("replaceAllButton"));
+  replaceAll->setToolTip(QStringLiteral("Replace every match at once (one undo step)"));
+  replaceLine->addWidget(replaceBox_);
+  replaceLine->addWidget(replaceOne);
+  replaceLine->addWidget(replaceAll);
+  replaceLine->addStretch(1);
+  replaceRow_->setVisible(false);
+  rows->addWidget(replaceRow_);
+  searchPanel_ = framed(column, this);
   return searchPanel_;
 }
 
@@ -365,7 +464,7 @@ QWidget* MainWindow::createOptionPanel() {
   markerStyle_->setObjectName(QStringLiteral("markerStyleBox"));
   markerStyle_->addItems({QStringLiteral("< ~ >"), QStringLiteral("< - >"), QStringLiteral("{ | }"),
                           QStringLiteral("[ | ]"), QStringLiteral("[ - ]")});
-  showAsList_ = optionBox(QStringLiteral("show synonymes as a list"), panel);
+  showAsList_ = optionBox(QStringLiteral("show synonyms as a list"), panel);
   showNearest_ = optionBox(QStringLiteral("show nearest word"), panel);
   showSelection_ = optionBox(QStringLiteral("show selection"), panel);
   ctrlSentence_ = optionBox(QStringLiteral("hold CTRL to select sentence"), panel);
@@ -420,10 +519,12 @@ QWidget* MainWindow::createRewritePage() {
   nameBox_ = new QLineEdit(savePanel_);
   nameBox_->setObjectName(QStringLiteral("nameBox"));
   auto* countLabel = new QLabel(QStringLiteral("how many rewritten copies to save"), savePanel_);
-  countBox_ = new QLineEdit(savePanel_);
+  countBox_ = new QSpinBox(savePanel_);
   countBox_->setObjectName(QStringLiteral("countBox"));
-  countBox_->setMaxLength(3);
-  countBox_->setFixedWidth(50);
+  countBox_->setRange(1, app::Workspace::kMaxCopies);
+  countBox_->setValue(20);
+  countBox_->setFixedWidth(90);
+  countBox_->setAccelerated(true);
   // "differ by at least [  ] %" on one line.
   auto* differenceRow = new QWidget(savePanel_);
   auto* differenceLine = new QHBoxLayout(differenceRow);

@@ -9,6 +9,8 @@
 // destroyed first.
 #pragma once
 
+#include <QHash>
+#include <QStringList>
 #include <QWidget>
 #include <filesystem>
 #include <memory>
@@ -17,11 +19,15 @@
 #include "app/workspace.h"
 #include "thesaurus/thesaurus_access.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QSpinBox;
 class QStackedWidget;
+class QToolButton;
 
 namespace brakvel::qt {
 
@@ -45,6 +51,9 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   ~MainWindow() override;
 
   static app::WorkspaceFolders defaultFolders();
+
+  static constexpr QSize kMinimumSize{900, 600};
+  static constexpr QSize kDefaultSize{947, 671};
 
   // The grey hint of the empty article editor.
   static constexpr char kArticleHint[] =
@@ -73,7 +82,10 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   // ---- Projects (Edit page)
   void newProject() { workspace_->NewProject(); }
   void openProject() { workspace_->OpenProject(); }
+  // Opens a file named on the command line or in the recent files.
+  void openFile(const QString& path);
   void saveProject() { workspace_->SaveProject(); }
+  void saveProjectAs() { workspace_->SaveProjectAs(); }
   // ---- Output (Rewrite page)
   void rewriteArticle() { workspace_->RewriteArticle(); }
   void copyToClipboard() { workspace_->CopyToClipboard(); }
@@ -85,6 +97,24 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   void minimise();
   void toggleMaximised();
   void closeThroughPrompt() { workspace_->CloseZoneClicked(); }
+  // ---- Find, zoom
+  void focusSearch();   // Ctrl+F
+  void focusReplace();  // Ctrl+H: shows the replace row
+  void zoomBy(int steps);
+
+  // ---- Commands: every one a QAction, by name ("newProject", "undo",
+  // "findNext", ...), shared by the menu, the controls and the context menus.
+  QAction* action(const QString& name) const;
+  QMenu* mainMenu() const { return menu_; }
+  const QStringList& recentFiles() const { return recentFiles_; }
+  static constexpr int kRecentFiles = 8;
+
+  // ---- Settings (QSettings in $XDG_CONFIG_HOME/brakvel-rewriter): the
+  // thesaurus, the marker style, the options, the window's geometry, the
+  // recent files and the dialogs' folder. Read at start, written on close
+  // and when a project file is used.
+  void saveSettings();
+  static void resetSettings();
   // The desktop session is ending: asks to save when it may ask (false:
   // the writer cancelled, the session should not end), else keeps the
   // article in the recovery file.
@@ -105,6 +135,7 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   // DesktopPlatform::Window
   QWidget* focusTarget(app::FocusTarget target) override;
   void showView(app::ViewPart part) override;
+  void projectFileUsed(const QString& path) override;
 
   QWidget* createChrome();
   QWidget* createSearchPanel();
@@ -116,6 +147,14 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   QWidget* aboutPage();
   void connectActions();
   void createShortcuts();
+  void createActions();
+  void connectCommandControls();
+  void createMenu();
+  void showRecentFiles();
+  void restoreSettings();
+  void fitToScreen();
+  void setTabOrders();
+  QtRichEditor* focusedEditor() const;
   void showPage();
   void showOptions();
   void showSavePanel();
@@ -140,6 +179,7 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   QWidget* windowButtons_ = nullptr;
   ResizeGrip* resizeGrip_ = nullptr;
   QWidget* searchPanel_ = nullptr;
+  QWidget* menuButtonPlace_ = nullptr;  // where the menu button goes in the title area
   // Time a window manager has to carry out a maximise request.
   static constexpr int kWindowManagerGraceMs = 300;
   bool maximisedByHand_ = false;  // no window manager did it
@@ -187,14 +227,27 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   SelButton* saveCopiesButton_ = nullptr;
   QWidget* savePanel_ = nullptr;
   QLineEdit* nameBox_ = nullptr;
-  QLineEdit* countBox_ = nullptr;
+  QSpinBox* countBox_ = nullptr;
   QLineEdit* differenceBox_ = nullptr;  // "differ by at least N %"
   LinkLabel* saveLink_ = nullptr;
   QWidget* rewritePanel_ = nullptr;
 
+  // Commands
+  QHash<QString, QAction*> actions_;
+  QMenu* menu_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
+  QToolButton* menuButton_ = nullptr;
+  QStringList recentFiles_;
+  QString savedThesaurus_;  // the settings' thesaurus, opened after the first paint
+  int zoom_ = 0;            // steps of Ctrl+plus and Ctrl+minus since the start
+  static constexpr int kMaxZoomSteps = 20;
+
   // Search box
   QLineEdit* searchBox_ = nullptr;
   QCheckBox* wholeWord_ = nullptr;
+  QCheckBox* matchCase_ = nullptr;
+  QWidget* replaceRow_ = nullptr;
+  QLineEdit* replaceBox_ = nullptr;
   ClickLabel* searchIcon_ = nullptr;
   QLabel* searchCount_ = nullptr;  // how many matches, and which F3 selected
 };

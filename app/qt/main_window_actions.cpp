@@ -10,10 +10,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include "app/qt/chrome.h"
@@ -28,50 +31,44 @@
 namespace brakvel::qt {
 
 void MainWindow::connectActions() {
+  // The page bar, the buttons and the links run their commands' actions
+  // (main_window_commands.cpp); the rest is wired here.
   app::Workspace* w = workspace_.get();
-  connect(editLabel_, &PageLabel::clicked, this, &MainWindow::showEditPage);
-  connect(rewriteLabel_, &PageLabel::clicked, this, &MainWindow::showRewritePage);
-  connect(optionsLabel_, &PageLabel::clicked, this, &MainWindow::toggleOptions);
-  connect(aboutLabel_, &PageLabel::clicked, this, &MainWindow::showAboutPage);
-  connect(smallerLabel_, &ClickLabel::pressed, this, [w] { w->ChangeFontSize(-1); });
-  connect(largerLabel_, &ClickLabel::pressed, this, [w] { w->ChangeFontSize(+1); });
-
-  connect(newButton_, &SelButton::clicked, this, &MainWindow::newProject);
-  connect(openButton_, &SelButton::clicked, this, &MainWindow::openProject);
-  connect(saveButton_, &SelButton::clicked, this, &MainWindow::saveProject);
-
-  connect(rewriteButton_, &SelButton::clicked, this, &MainWindow::rewriteArticle);
-  connect(copyButton_, &SelButton::clicked, this, &MainWindow::copyToClipboard);
-  connect(saveCopiesButton_, &SelButton::clicked, this, &MainWindow::toggleSavePanel);
   connect(saveLink_, &LinkLabel::clicked, this, &MainWindow::saveRewrittenArticles);
   connect(nameBox_, &QLineEdit::textEdited, this,
           [w](const QString& text) { w->SetNameBoxText(text.toStdString()); });
-  connect(countBox_, &QLineEdit::textEdited, this,
-          [w](const QString& text) { w->SetCountBoxText(text.toStdString()); });
+  connect(countBox_, &QSpinBox::valueChanged, this,
+          [w](int count) { w->SetCountBoxText(std::to_string(count)); });
   connect(differenceBox_, &QLineEdit::textEdited, this,
           [w](const QString& text) { w->SetDifferenceBoxText(text.toStdString()); });
 
   connect(searchBox_, &QLineEdit::textEdited, this,
           [w](const QString& text) { w->SetSearchText(text.toStdString()); });
   connect(wholeWord_, &QCheckBox::clicked, this, [w](bool on) { w->SetWholeWord(on); });
-  connect(searchIcon_, &ClickLabel::clicked, this, [w] { w->SearchIconClicked(); });
+  connect(matchCase_, &QCheckBox::clicked, this, [w](bool on) { w->SetMatchCase(on); });
+  // Enter finds the next match, Shift+Enter the one before.
+  connect(searchBox_, &QLineEdit::returnPressed, this,
+          [w] { w->FindNext(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier); });
+  connect(replaceBox_, &QLineEdit::textEdited, this,
+          [w](const QString& text) { w->SetReplaceText(text.toStdString()); });
+  connect(replaceBox_, &QLineEdit::returnPressed, this, [w] { w->ReplaceCurrent(); });
+  connect(findChild<QPushButton*>(QStringLiteral("replaceButton")), &QPushButton::clicked, this,
+          [w] { w->ReplaceCurrent(); });
+  connect(findChild<QPushButton*>(QStringLiteral("replaceAllButton")), &QPushButton::clicked, this,
+          [w] { w->ReplaceAll(); });
 
   connect(markerStyle_, &QComboBox::activated, this,
           [w](int index) { w->SelectMarkerStyle(index); });
   // Thesaurus files: a choice in the list, or the label that moves to the next one.
   connect(thesaurusList_, &QComboBox::activated, this,
           [w](int index) { w->SelectThesaurus(index); });
-  connect(switchThesaurus_, &LinkLabel::pressed, this, [w] { w->SwitchThesaurus(); });
   connect(showAsList_, &QCheckBox::clicked, this, [w](bool on) { w->SetShowAsList(on); });
   connect(showNearest_, &QCheckBox::clicked, this, [w](bool on) { w->SetShowNearest(on); });
   connect(showSelection_, &QCheckBox::clicked, this, [w](bool on) { w->SetShowSelection(on); });
   connect(ctrlSentence_, &QCheckBox::clicked, this, [w](bool on) { w->SetCtrlSentence(on); });
   connect(altClause_, &QCheckBox::clicked, this, [w](bool on) { w->SetAltClause(on); });
 
-  // Variation panel: its commands and its context menu, which offers "Paste" only.
-  connect(multilineLink_, &LinkLabel::clicked, this, [w] { w->InsertMultilineVariation(); });
-  connect(applyToAllLink_, &LinkLabel::clicked, this, [w] { w->ApplyToAll(); });
-  connect(autoSpinLink_, &LinkLabel::clicked, this, &MainWindow::autoSpin);
+  // Variation panel: its context menu offers "Paste" only.
   QWidget* panel = variations_->view();
   panel->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(panel, &QWidget::customContextMenuRequested, this, [w, panel](const QPoint& at) {
@@ -82,60 +79,8 @@ void MainWindow::connectActions() {
 }
 
 void MainWindow::createShortcuts() {
-  // Each command's key goes into the tooltip of the control that runs it.
-  auto add = [this](const QKeySequence& key, QWidget* control, const QString& tip, auto slot) {
-    auto* s = new QShortcut(key, this);
-    s->setContext(Qt::WindowShortcut);
-    connect(s, &QShortcut::activated, this, slot);
-    control->setToolTip(QStringLiteral("%1 (%2)").arg(tip, key.toString(QKeySequence::NativeText)));
-  };
-  add(QKeySequence::New, newButton_, QStringLiteral("Start a new, empty article"),
-      &MainWindow::newProject);
-  add(QKeySequence::Open, openButton_, QStringLiteral("Open a project or a text file"),
-      &MainWindow::openProject);
-  add(QKeySequence::Save, saveButton_, QStringLiteral("Save the article as a project"),
-      &MainWindow::saveProject);
-  // The output commands work from any page: they show the Rewrite page first.
-  add(QKeySequence(Qt::CTRL | Qt::Key_R), rewriteButton_,
-      QStringLiteral("Make a fresh rewritten copy of the article"), [this] {
-        showRewritePage();
-        rewriteArticle();
-      });
-  add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), copyButton_,
-      QStringLiteral("Copy the rewritten copy, or its selection, to the clipboard"), [this] {
-        showRewritePage();
-        copyToClipboard();
-      });
-  add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), saveCopiesButton_,
-      QStringLiteral("Save any number of rewritten copies as text files into a folder"), [this] {
-        showRewritePage();
-        toggleSavePanel();
-      });
-  // Auto-spin works on the article: it shows the Edit page first.
-  add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), autoSpinLink_,
-      QStringLiteral("Wrap every word of the selection, or of the whole article, that the "
-                     "thesaurus knows with up to three of its synonyms"),
-      [this] {
-        showEditPage();
-        autoSpin();
-      });
-  for (const QKeySequence& key :
-       {QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::ALT | Qt::Key_F4)}) {
-    auto* quit = new QShortcut(key, this);
-    connect(quit, &QShortcut::activated, this, &MainWindow::closeThroughPrompt);
-  }
-  add(QKeySequence(Qt::CTRL | Qt::Key_1), editLabel_, QStringLiteral("Edit the article"),
-      &MainWindow::showEditPage);
-  add(QKeySequence(Qt::CTRL | Qt::Key_2), rewriteLabel_,
-      QStringLiteral("Rewrite the article and take copies out"), &MainWindow::showRewritePage);
-  add(QKeySequence(Qt::CTRL | Qt::Key_3), optionsLabel_, QStringLiteral("Show or hide the options"),
-      &MainWindow::toggleOptions);
-  add(QKeySequence(Qt::CTRL | Qt::Key_4), aboutLabel_, QStringLiteral("About the program"),
-      &MainWindow::showAboutPage);
-
   // Controls without a key of their own.
   const std::pair<QWidget*, QString> tips[] = {
-      {switchThesaurus_, QStringLiteral("Open the next thesaurus of the list")},
       {thesaurusList_, QStringLiteral("The thesaurus the synonyms come from")},
       {markerStyle_,
        QStringLiteral("The characters that mark variation groups; switching "
@@ -147,21 +92,17 @@ void MainWindow::createShortcuts() {
                                       "another panel has the focus")},
       {ctrlSentence_, QStringLiteral("Click with Ctrl held to select the whole sentence")},
       {altClause_, QStringLiteral("Click with Alt held to select up to the next comma")},
-      {multilineLink_, QStringLiteral("Put a variation of several lines into the article")},
-      {applyToAllLink_, QStringLiteral("Put the same variation in place of every other "
-                                       "occurrence of the word")},
       {saveLink_, QStringLiteral("Choose the folder and save the copies")},
       {nameBox_, QStringLiteral("The start of the copies' file names")},
       {countBox_, QStringLiteral("How many copies to save")},
       {differenceBox_, QStringLiteral("How different every two saved copies must be, in percent "
                                       "of their three-word phrases; empty for no minimum")},
-      {smallerLabel_, QStringLiteral("Smaller text")},
-      {largerLabel_, QStringLiteral("Larger text")},
       {windowButtons_, QStringLiteral("Minimise, maximise or restore, close")},
-      {searchBox_, QStringLiteral("Find in the article and the copy: F3 next match, "
-                                  "Shift+F3 previous match")},
+      {searchBox_, QStringLiteral("Find in the article and the copy (Ctrl+F): Enter or F3 next "
+                                  "match, Shift+F3 previous match")},
       {wholeWord_, QStringLiteral("Find whole words only")},
-      {searchIcon_, QStringLiteral("Find again")},
+      {matchCase_, QStringLiteral("Find only the same letters in the same case")},
+      {replaceBox_, QStringLiteral("What the matches are replaced with (Ctrl+H)")},
   };
   for (const auto& [control, tip] : tips) control->setToolTip(tip);
 }
@@ -235,8 +176,12 @@ void MainWindow::showSavePanel() {
   saveLink_->adjustSize();
   if (nameBox_->text() != QString::fromStdString(v.name_box))
     nameBox_->setText(QString::fromStdString(v.name_box));
-  if (countBox_->text() != QString::fromStdString(v.count_box))
-    countBox_->setText(QString::fromStdString(v.count_box));
+  bool isNumber = false;
+  const int count = QString::fromStdString(v.count_box).toInt(&isNumber);
+  if (isNumber && count != countBox_->value()) {
+    const QSignalBlocker quiet(countBox_);
+    countBox_->setValue(count);
+  }
   if (differenceBox_->text() != QString::fromStdString(v.difference_box))
     differenceBox_->setText(QString::fromStdString(v.difference_box));
 }
@@ -276,7 +221,10 @@ void MainWindow::showThesaurusList() {
 }
 
 SavePrompt& MainWindow::savePrompt() {
-  if (!prompt_) prompt_ = new SavePrompt(this);
+  if (!prompt_) {
+    prompt_ = new SavePrompt(this);
+    prompt_->setPalette(palette());  // a window of its own: nothing propagates to it
+  }
   return *prompt_;
 }
 
@@ -303,7 +251,16 @@ void MainWindow::paintEvent(QPaintEvent*) {
   // and whatever the first turn after it had waiting (the start-up
   // benchmark's quit among it) has run.
   QTimer::singleShot(0, this, [this] {
-    QTimer::singleShot(0, this, [this] { workspace_->OpenDefaultThesaurus(); });
+    QTimer::singleShot(0, this, [this] {
+      const app::WorkspaceView& v = workspace_->View();
+      for (std::size_t i = 1; i < v.thesauri.size(); ++i) {
+        if (QString::fromStdString(v.thesauri[i]) == savedThesaurus_) {
+          workspace_->SelectThesaurus(static_cast<int>(i));  // the writer's last choice
+          return;
+        }
+      }
+      workspace_->OpenDefaultThesaurus();
+    });
   });
 }
 
@@ -336,6 +293,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  saveSettings();
   workspace_->Close();
   if (prompt_) prompt_->close();
   event->accept();
@@ -373,24 +331,26 @@ void MainWindow::mouseMoveEvent(QMouseEvent* event) {
 void MainWindow::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if ((watched == countBox_ || watched == differenceBox_) && event->type() == QEvent::KeyPress) {
+  if (watched == differenceBox_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     const bool backspace = key->key() == Qt::Key_Backspace;
-    if (!key->text().isEmpty() && !(key->modifiers() & Qt::ControlModifier)) {
+    // Printable characters only: Tab, Return and the like go on.
+    if (!key->text().isEmpty() && (key->text().at(0).unicode() >= 0x20 || backspace) &&
+        !(key->modifiers() & Qt::ControlModifier)) {
       // Anything beyond ASCII is no digit: it reads as a character the box refuses.
       const char16_t first = key->text().at(0).unicode();
       const char ch = backspace ? '\b' : first < 0x80 ? static_cast<char>(first) : '\x7F';
       if (!app::Workspace::CountBoxAcceptsKey(ch)) return true;
     }
   }
-  // The window sees F3 before its controls.
-  if (event->type() == QEvent::KeyRelease && isActiveWindow() && watched->isWidgetType() &&
+  // Ctrl+wheel anywhere in the window zooms.
+  if (event->type() == QEvent::Wheel && watched->isWidgetType() &&
       static_cast<QWidget*>(watched)->window() == this) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_F3 && !key->isAutoRepeat() &&
-        watched == QApplication::focusWidget()) {
-      workspace_->WindowKeyUp(app::keys::kF3,
-                              key->modifiers() & Qt::ShiftModifier ? app::kShift : 0);
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    if (wheel->modifiers() & Qt::ControlModifier) {
+      const int delta = wheel->angleDelta().y();
+      if (delta != 0) zoomBy(delta > 0 ? +1 : -1);
+      return true;
     }
   }
   return QWidget::eventFilter(watched, event);

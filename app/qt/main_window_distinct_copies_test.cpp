@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
@@ -68,7 +69,10 @@ class DistinctCopiesWindowTest : public ::testing::Test {
       QTest::mouseClick(child(QStringLiteral("Save rewritten articles")), Qt::LeftButton, {},
                         QPoint(5, 5));
     }
-    typeInto(child<QLineEdit>(QStringLiteral("countBox")), count);
+    auto* countBox = child<QSpinBox>(QStringLiteral("countBox"));
+    countBox->setFocus();
+    countBox->selectAll();
+    QTest::keyClicks(countBox, count);
     typeInto(child<QLineEdit>(QStringLiteral("differenceBox")), percent);
     QTest::mouseClick(child<QLabel>(QStringLiteral("saveLink")), Qt::LeftButton);
     QCoreApplication::processEvents();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -15,6 +16,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -137,7 +140,7 @@ class MainWindowTest : public ::testing::Test {
 const QStringList kOptionControls = {QStringLiteral("Switch Thesaurus"),
                                      QStringLiteral("thesaurusBox"),
                                      QStringLiteral("markerStyleBox"),
-                                     QStringLiteral("show synonymes as a list"),
+                                     QStringLiteral("show synonyms as a list"),
                                      QStringLiteral("show nearest word"),
                                      QStringLiteral("show selection"),
                                      QStringLiteral("hold CTRL to select sentence"),
@@ -145,7 +148,9 @@ const QStringList kOptionControls = {QStringLiteral("Switch Thesaurus"),
 
 TEST_F(MainWindowTest, StartsOnTheEditPageAndOptionsTogglesTheOptionPanel) {
   MainWindow& w = open();
-  EXPECT_EQ(w.size(), QSize(947, 671));
+  // The size it was made for, or the screen's work area where that is smaller.
+  EXPECT_EQ(w.size(), MainWindow::kDefaultSize.boundedTo(w.screen()->availableGeometry().size()));
+  EXPECT_TRUE(w.screen()->availableGeometry().contains(w.frameGeometry()));
   EXPECT_TRUE(child(QStringLiteral("editPage"))->isVisible());
   EXPECT_TRUE(child<PageLabel>(QStringLiteral("Edit Article"))->isActive());
   EXPECT_EQ(w.articleEditor().Text(), "");
@@ -352,16 +357,23 @@ TEST_F(MainWindowTest, CopyToClipboardAndSaveRewrittenArticles) {
   EXPECT_TRUE(panel->isVisible());
   auto* link = child<QLabel>(QStringLiteral("saveLink"));
   EXPECT_EQ(link->text(), QStringLiteral("Browse for folder and save"));
-  auto* count = child<QLineEdit>(QStringLiteral("countBox"));
-  EXPECT_EQ(count->text(), QStringLiteral("20"));
+  auto* count = child<QSpinBox>(QStringLiteral("countBox"));
+  EXPECT_EQ(count->value(), 20);
+  EXPECT_EQ(count->minimum(), 1);
+  EXPECT_EQ(count->maximum(), 100000);
   count->setFocus();
   count->selectAll();
+  QTest::keyClicks(count, QStringLiteral("2000"));  // four digits, no longer cut to three
+  EXPECT_EQ(count->value(), 2000);
+  EXPECT_EQ(w.workspace().View().count_box, "2000");
+  count->selectAll();
   QTest::keyClicks(count, QStringLiteral("x0y3z"));  // letters are ignored
-  EXPECT_EQ(count->text(), QStringLiteral("03"));
+  EXPECT_EQ(count->value(), 3);
   folderAnswer_ = path(QStringLiteral("out"));
   QTest::mouseClick(link, Qt::LeftButton);
   EXPECT_EQ(link->text(), QStringLiteral("Saved 3 copies; the closest two differ by 0\u00a0%"));
-  EXPECT_EQ(w.windowTitle(), path(QStringLiteral("out")));
+  // The title stays the project's, never the copies' folder.
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("*Untitled \u2013 Brakvel Article Rewriter"));
   for (int i = 1; i <= 3; ++i) {
     EXPECT_EQ(readFile(path(QStringLiteral("out/Article_%1.txt").arg(i))), "plain article\r\n");
   }
@@ -415,7 +427,7 @@ TEST_F(MainWindowTest, EveryCharacterSurvivesProjectsAndCopies) {
   EXPECT_NE(foreground(resultView(), 52), QColor(0, 0, 255));
 
   click(QStringLiteral("Save rewritten articles"));
-  auto* count = child<QLineEdit>(QStringLiteral("countBox"));
+  auto* count = child<QSpinBox>(QStringLiteral("countBox"));
   count->setFocus();
   count->selectAll();
   QTest::keyClicks(count, QStringLiteral("3"));
@@ -542,7 +554,7 @@ TEST_F(MainWindowTest, CommandsHaveKeysShownInTooltips) {
       {Qt::CTRL | Qt::Key_1, "Edit Article", "editPage"},
       {Qt::CTRL | Qt::SHIFT | Qt::Key_C, "Copy to clipboard", "rewritePage"},
       {Qt::CTRL | Qt::Key_1, "Edit Article", "editPage"},
-      {Qt::CTRL | Qt::SHIFT | Qt::Key_S, "Save rewritten articles", "rewritePage"},
+      {Qt::CTRL | Qt::SHIFT | Qt::Key_E, "Save rewritten articles", "rewritePage"},
   };
   QGuiApplication::clipboard()->clear();
   for (const auto& k : keys) {
@@ -596,7 +608,7 @@ TEST_F(MainWindowTest, FailuresGetAShortPlainMessage) {
   EXPECT_TRUE(status->text().startsWith(QStringLiteral("The rewritten articles were not saved")))
       << status->text().toStdString();
   EXPECT_TRUE(status->text().contains(path(QStringLiteral("not-a-folder"))));
-  EXPECT_EQ(w.windowTitle(), QStringLiteral("Brakvel Article Rewriter"));
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("*Untitled \u2013 Brakvel Article Rewriter"));
   EXPECT_EQ(child<QLabel>(QStringLiteral("saveLink"))->text(),
             QStringLiteral("Browse for folder and save"));
   EXPECT_TRUE(child(QStringLiteral("savePanel"))->isVisible());
@@ -658,7 +670,8 @@ TEST_F(MainWindowTest, ProjectsSaveOpenAndAskBeforeLosingChanges) {
 
   const QString project = path(QStringLiteral("story.rew"));
   fileAnswer_ = project;
-  QTest::keyClick(articleView(), Qt::Key_S, Qt::ControlModifier);  // Ctrl+S saves
+  // Ctrl+Shift+S: "Save project as" asks where.
+  QTest::keyClick(articleView(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(saveDialogs_, 1);
   const std::string saved = readFile(project);
   EXPECT_EQ(saved.rfind("{\\rtf", 0), 0u);
@@ -669,11 +682,10 @@ TEST_F(MainWindowTest, ProjectsSaveOpenAndAskBeforeLosingChanges) {
   QTest::keyClicks(search, QStringLiteral("o"));
   w.articleEditor().flush();
   EXPECT_EQ(background(articleView(), 6), QColor(0, 255, 0));
-  const QString fromSearch = path(QStringLiteral("story2.rew"));
-  fileAnswer_ = fromSearch;
+  // Ctrl+S saves in place now that the project has its file.
   QTest::keyClick(search, Qt::Key_S, Qt::ControlModifier);
-  EXPECT_EQ(saveDialogs_, 2);
-  const std::string savedFromSearch = readFile(fromSearch);
+  EXPECT_EQ(saveDialogs_, 1);
+  const std::string savedFromSearch = readFile(project);
   EXPECT_EQ(savedFromSearch.rfind("{\\rtf", 0), 0u);
   EXPECT_FALSE(std::regex_search(savedFromSearch, std::regex(R"(\\highlight[1-9])")))
       << savedFromSearch;
@@ -699,7 +711,10 @@ TEST_F(MainWindowTest, ProjectsSaveOpenAndAskBeforeLosingChanges) {
   w.articleEditor().flush();
   EXPECT_EQ(foreground(articleView(), 0), QColor(0, 0, 255));
   EXPECT_EQ(foreground(articleView(), 6), QColor(128, 0, 128));
-  EXPECT_EQ(background(articleView(), 6), QColor());
+  // No highlighting came from the file; the search box ("colo") marks its
+  // matches in the article now open, and nothing else.
+  EXPECT_EQ(background(articleView(), 6), QColor(0, 255, 0));
+  EXPECT_EQ(background(articleView(), 0), QColor());
 
   // A plain text file opens as plain text.
   writeFile(path(QStringLiteral("notes.txt")), "just text\r\nline two");
@@ -741,11 +756,11 @@ TEST_F(MainWindowTest, OpenAndSaveDialogsStartInTheFolderLastUsed) {
   click(QStringLiteral("Save project"));
   ASSERT_TRUE(QFileInfo::exists(*fileAnswer_));
   fileAnswer_.reset();  // a cancelled dialog changes nothing
-  click(QStringLiteral("Save project"));
+  w.action(QStringLiteral("saveProjectAs"))->trigger();
   click(QStringLiteral("Open project"));
 
   ASSERT_EQ(startedIn.size(), 4u);
-  EXPECT_EQ(startedIn[0], QString());    // nothing used yet: the current folder
+  EXPECT_EQ(startedIn[0], QString());    // nothing used yet: the home folder
   EXPECT_EQ(startedIn[1], drafts);       // the save starts where the open was
   EXPECT_EQ(startedIn[2], finalFolder);  // and the open where the save was
   EXPECT_EQ(startedIn[3], finalFolder);

@@ -173,11 +173,11 @@ TEST_F(VariationWindowTest, MultilineVariationKeepsItsLineBreakAndItsTemplateLin
   QTest::keyClick(panel().view(), Qt::Key_Return);
   QTest::keyClicks(panel().view(), QStringLiteral("falling."));
   EXPECT_EQ(panel().Text(),
-            "It rains\r\nInsert a Variation Bellow This Line\r\nRain is\r\nfalling.");
+            "It rains\r\nInsert a Variation Below This Line\r\nRain is\r\nfalling.");
   EXPECT_EQ(article().Text(), "<It rains~Rain is\r\nfalling.>. Cold.");
   // Backspace cannot take the template line away.
   for (int i = 0; i < 25; ++i) QTest::keyClick(panel().view(), Qt::Key_Backspace);
-  EXPECT_NE(panel().Text().find("Insert a Variation Bellow This Line"), std::string::npos);
+  EXPECT_NE(panel().Text().find("Insert a Variation Below This Line"), std::string::npos);
   // A click into the article clears the panel, template line and all.
   clickAt(article(), 3);
   EXPECT_EQ(panel().Text().find("Insert a Variation"), std::string::npos);

@@ -107,6 +107,11 @@ void QtRichEditor::documentChanged(int start, const app::RichText& before, int i
     return;
   }
   if (!undoEnabled_) return;
+  // A change that put back what was there (a group rebuilt as it stood)
+  // leaves nothing to undo.
+  if (inserted == removed && model_.Document().Slice(static_cast<std::size_t>(start),
+                                                     static_cast<std::size_t>(inserted)) == before)
+    return;
   if (!undo_.empty()) undo_.back().changes.push_back({start, before, inserted});
   if (!redo_.empty()) redo_.back().changes.push_back({start, before, inserted});
 }
@@ -186,9 +191,16 @@ void QtRichEditor::setSpellingMarks(const QList<QTextEdit::ExtraSelection>& mark
   if (view_ && !textDirty_ && !syncing_) showExtras();
 }
 
+// Only the look of the selection changes with the focus: the view stays
+// where the writer scrolled it (a click into a scrolled list gives it the
+// focus before the press lands, and must land where it was aimed).
 void QtRichEditor::focusChanged() {
   if (textDirty_) return;  // the next flush shows the selection
+  const int vertical = view_->verticalScrollBar()->value();
+  const int horizontal = view_->horizontalScrollBar()->value();
   showSelection();
+  view_->verticalScrollBar()->setValue(vertical);
+  view_->horizontalScrollBar()->setValue(horizontal);
 }
 
 void QtRichEditor::render() {
@@ -462,6 +474,11 @@ void QtRichEditor::pushUndo(bool typing) {
   if (!undoEnabled_) return;
   if (typing && typingRun_) return;
   typingRun_ = typing;
+  // A step that nothing went into yet (a command that changed nothing)
+  // gives way: every step undoes something.
+  if (!undo_.empty() && undo_.back().changes.empty() && !undo_.back().undone &&
+      !undo_.back().redone)
+    undo_.pop_back();
   redo_.clear();  // a new edit ends the way forward
   Step step;
   step.start = SelStart();
@@ -558,7 +575,21 @@ QtRichEditor::Step QtRichEditor::stepHistory(std::vector<Step>& from, std::vecto
   return s;
 }
 
+bool QtRichEditor::canUndo() const {
+  if (!undoEnabled_) return false;
+  for (auto s = undo_.rbegin(); s != undo_.rend(); ++s)
+    if (!s->changes.empty() || s->undone || s->redone) return true;
+  return false;
+}
+
+void QtRichEditor::dropEmptySteps() {
+  while (!undo_.empty() && undo_.back().changes.empty() && !undo_.back().undone &&
+         !undo_.back().redone)
+    undo_.pop_back();
+}
+
 void QtRichEditor::userUndo() {
+  dropEmptySteps();
   if (!undoEnabled_ || undo_.empty()) return;
   const Step s = stepHistory(undo_, redo_);
   if (s.undone) s.undone();
@@ -631,7 +662,19 @@ void QtRichEditor::userKeyUp(QKeyEvent* event) {
 }
 
 void QtRichEditor::userMouse(QMouseEvent* event, int kind) {
-  if (kind == 0) flush();
+  if (kind == 0) {
+    // A selection the program made since the last drawing is put in place
+    // without scrolling: the press goes where the writer sees the text (a
+    // scrolled synonym list must not jump back to its headword first).
+    const bool onlySelection = !textDirty_ && selectionDirty_;
+    const int vertical = view_->verticalScrollBar()->value();
+    const int horizontal = view_->horizontalScrollBar()->value();
+    flush();
+    if (onlySelection) {
+      view_->verticalScrollBar()->setValue(vertical);
+      view_->horizontalScrollBar()->setValue(horizontal);
+    }
+  }
   app::MouseEvent m;
   switch (event->button()) {
     case Qt::RightButton:

@@ -54,6 +54,8 @@ class QtRichEditor : public app::RichEditor {
   void setUndoEnabled(bool on) { undoEnabled_ = on; }
   void undo() { userUndo(); }
   void redo() { userRedo(); }
+  bool canUndo() const;
+  bool canRedo() const { return undoEnabled_ && !redo_.empty(); }
   // Draws pending changes into the view now.
   void flush();
   // Marks drawn over the text beside the selection (the status line's
@@ -152,6 +154,7 @@ class QtRichEditor : public app::RichEditor {
   void renderPatch();
   void documentChanged(int start, const app::RichText& before, int inserted);
   void pushUndo(bool typing);
+  void dropEmptySteps();
 
   // One change of the document as the model reported it: `inserted`
   // characters from `start` replaced `before`.

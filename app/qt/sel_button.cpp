@@ -3,17 +3,21 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 
 #include "app/qt/chrome.h"
+#include "app/qt/labels.h"
 
 namespace brakvel::qt {
 
 SelButton::SelButton(const QString& name, QWidget* parent)
     : QWidget(parent), caption_(name), color_(QApplication::palette().color(QPalette::Button)) {
   setObjectName(name);
+  // Reached with Tab (a click leaves the focus where the writer works).
+  setFocusPolicy(Qt::TabFocus);
   resize(105, 20);
   QFont f = chrome::arial();
   f.setPointSize(8);
@@ -83,6 +87,31 @@ void SelButton::paintEvent(QPaintEvent*) {
   for (int i = 0; i < borderWidth_; ++i) {
     p.drawRect(QRect(i, i, width() - 2 * i, height() - 2 * i).adjusted(0, 0, -1, -1));
   }
+  if (hasFocus()) drawFocusFrame(p, this);
+}
+
+// Return, Enter and Space press the focused button, as any push button.
+void SelButton::keyPressEvent(QKeyEvent* event) {
+  if (isEnabled() && !event->isAutoRepeat() &&
+      (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+       event->key() == Qt::Key_Space) &&
+      (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    emit mouseDown();
+    emit mouseUp();
+    emit clicked();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void SelButton::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  update();
+}
+
+void SelButton::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
 }
 
 void SelButton::enterEvent(QEnterEvent*) {

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -178,6 +179,25 @@ TEST_F(SpellCheckWindowTest, UnderlinesFollowEditsUntilTheNextCheck) {
   EXPECT_EQ(misspelt(), (std::vector<std::string>{"raod"}));
   ASSERT_NO_FATAL_FAILURE(checked());
   EXPECT_EQ(misspelt(), (std::vector<std::string>{"raod", "quikx"}));
+}
+
+// A long article: the view is given only the underlines near what it shows,
+// the others once it scrolls to them.
+TEST_F(SpellCheckWindowTest, TheViewDrawsTheUnderlinesNearWhatItShows) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "the raod dog\r\n";
+  text += "the dog wrod";
+  article().SetText(text);
+  ASSERT_NO_FATAL_FAILURE(checked());
+  ASSERT_EQ(check().misspelt().size(), 3001u);
+  const int last = positionOf("wrod");
+  EXPECT_LT(article().view()->extraSelections().size(), 3001);
+  EXPECT_TRUE(drawnAt(last).empty());
+  QScrollBar* bar = article().view()->verticalScrollBar();
+  bar->setValue(bar->maximum());
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(drawnAt(last).empty());
+  EXPECT_TRUE(drawnAt(positionOf("raod")).empty());  // the first line, far above now
 }
 
 TEST_F(SpellCheckWindowTest, AddedWordsAreKeptAcrossARestart) {

@@ -1,6 +1,8 @@
 #include "app/qt/spell_marks.h"
 
+#include <QScrollBar>
 #include <QTextDocument>
+#include <QTimer>
 #include <algorithm>
 
 #include "app/qt/qt_rich_editor.h"
@@ -10,6 +12,31 @@ namespace brakvel::qt {
 SpellMarks::SpellMarks(QtRichEditor& editor) : editor_(editor) {
   connect(editor_.view()->document(), &QTextDocument::contentsChange, this,
           &SpellMarks::viewChanged);
+  connect(editor_.view()->verticalScrollBar(), &QScrollBar::valueChanged, this,
+          &SpellMarks::scheduleShow);
+}
+
+void SpellMarks::scheduleShow() {
+  if (showPending_ || marks_.isEmpty()) return;
+  showPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    showPending_ = false;
+    showNearView();
+  });
+}
+
+void SpellMarks::showNearView(bool rangeKnown) {
+  if (!rangeKnown) {
+    EditorView* view = editor_.view();
+    nearFrom_ = view->cursorForPosition(QPoint(0, 0)).position() - kMargin;
+    nearTo_ = view->cursorForPosition(view->viewport()->rect().bottomRight()).position() + kMargin;
+  }
+  QList<QTextEdit::ExtraSelection> near;
+  for (qsizetype i = firstEndingFrom(nearFrom_);
+       i < marks_.size() && marks_[i].cursor.selectionStart() <= nearTo_; ++i) {
+    near.append(marks_[i]);
+  }
+  editor_.setSpellingMarks(near);
 }
 
 QTextCharFormat SpellMarks::underline() {
@@ -43,7 +70,7 @@ void SpellMarks::setSpans(const std::vector<ViewSpan>& spans) {
     marks.append(m);
   }
   marks_ = std::move(marks);
-  editor_.setSpellingMarks(marks_);
+  showNearView();
 }
 
 qsizetype SpellMarks::firstEndingFrom(int position) const {
@@ -64,13 +91,17 @@ std::optional<ViewSpan> SpellMarks::spanAt(int position) const {
 
 // The cursors have moved with the edit already; what it touched is the
 // range it inserted.
-void SpellMarks::viewChanged(int position, int /*removed*/, int added) {
+void SpellMarks::viewChanged(int position, int removed, int added) {
   const qsizetype first = firstEndingFrom(position);
   qsizetype last = first;
   while (last < marks_.size() && marks_[last].cursor.selectionStart() <= position + added) ++last;
-  if (first == last) return;
-  marks_.remove(first, last - first);
-  editor_.setSpellingMarks(marks_);
+  if (first < last) {
+    marks_.remove(first, last - first);
+    showNearView(true);  // at once: the word touched shows no underline
+  }
+  // A key moves the text by a character, well within the margin; a paste or
+  // a load may move what the view shows far from the range measured.
+  if (removed > kMargin / 4 || added > kMargin / 4) scheduleShow();
 }
 
 }  // namespace brakvel::qt

@@ -10,6 +10,11 @@
 // checks an underline moves with the edits before it; one that an edit
 // touches (a word being typed or corrected) is taken away until the next
 // check says again.
+//
+// The view is given only the underlines near what it shows (kMargin view
+// positions either side), refreshed after scrolling and long edits: the view
+// passes over all of its extra selections at every key and every paint, and
+// a long article can have thousands of misspelt words.
 #pragma once
 
 #include <QList>
@@ -46,12 +51,23 @@ class SpellMarks : public QObject {
   static QTextCharFormat underline();
 
  private:
+  // Characters either side of the view whose underlines it is given.
+  static constexpr int kMargin = 4096;
+
   void viewChanged(int position, int removed, int added);
+  // Gives the view the underlines near what it shows; `rangeKnown` keeps
+  // the range last measured (while the view is being drawn, its layout is
+  // not to be asked).
+  void showNearView(bool rangeKnown = false);
+  void scheduleShow();
   // The first mark that ends at or after `position`.
   qsizetype firstEndingFrom(int position) const;
 
   QtRichEditor& editor_;
   QList<QTextEdit::ExtraSelection> marks_;
+  int nearFrom_ = 0;  // the view positions whose underlines the view has
+  int nearTo_ = 0;
+  bool showPending_ = false;
 };
 
 }  // namespace brakvel::qt

@@ -32,6 +32,7 @@ class ScriptedPlatform : public Platform {
   std::vector<std::string> log;
   std::string clipboard;
   std::string title;
+  std::vector<std::string> files_used;    // ProjectFileUsed, in order
   std::map<TimerId, int> running_timers;  // id -> interval
   int prompts_shown = 0;
   std::vector<std::string> restore_questions;
@@ -42,6 +43,13 @@ class ScriptedPlatform : public Platform {
   int busy = 0;        // SetBusy(true) calls not yet ended
   int busy_calls = 0;  // SetBusy(true) calls in all
 
+  // ShowProgress answers false (Cancel) once `done` reaches cancel_at.
+  int cancel_at = 0;  // 0: never
+  std::vector<std::pair<int, int>> progress;
+  bool ShowProgress(int done, int total) override {
+    progress.emplace_back(done, total);
+    return cancel_at == 0 || done < cancel_at;
+  }
   void SetBusy(bool on) override {
     busy += on ? 1 : -1;
     busy_calls += on ? 1 : 0;
@@ -97,6 +105,7 @@ class ScriptedPlatform : public Platform {
   void ProcessPendingRepaints() override { log.push_back("repaint"); }
   void OpenUrl(const std::string& url) override { log.push_back("url " + url); }
   void SetWindowTitle(const std::string& text) override { title = text; }
+  void ProjectFileUsed(const std::string& path) override { files_used.push_back(path); }
   void CloseMainWindow() override {
     window_closed = true;
     log.push_back("close window");

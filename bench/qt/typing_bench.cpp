@@ -257,22 +257,47 @@ void BM_TypeCharacterWhileChecking(benchmark::State& state) {
 }
 BENCHMARK(BM_TypeCharacterWhileChecking)->Apply(Sizes);
 
+// Every second "road" of the article misspelt "raod" (one in about 50 words).
+void WithTypos(Window& w) {
+  std::string text = w.article().Text();
+  int word = 0;
+  for (std::size_t at = text.find("road"); at != std::string::npos; at = text.find("road", at)) {
+    if (++word % 2 == 0) text.replace(at, 4, "raod");
+    at += 4;
+  }
+  w.article().SetText(text);
+  w.article().SetSelStart(static_cast<int>(text.size() / 2));
+  w.settle();
+}
+
+// One key typed into the middle of an article with a misspelt word in every
+// 50, all underlined (3,000 at 1 MB): what the underlines cost each key.
+void BM_TypeCharacterAmongTypos(benchmark::State& state) {
+  Window w(static_cast<std::size_t>(state.range(0)));
+  WithTypos(w);
+  brakvel::qt::SpellCheck& check = w.window().spellCheck();
+  QSignalSpy drawn(&check, &brakvel::qt::SpellCheck::checked);
+  check.checkNow();
+  if (!drawn.wait(60000) || check.dictionaryName().isEmpty()) {
+    state.SkipWithError("no spelling dictionary for the thesaurus' language");
+    return;
+  }
+  for (auto _ : state) {
+    QTest::keyClick(w.article().view(), Qt::Key_X);
+    QCoreApplication::processEvents();
+    w.keyTyped(state);
+  }
+  state.counters["underlined"] = static_cast<double>(check.misspelt().size());
+}
+BENCHMARK(BM_TypeCharacterAmongTypos)->Apply(Sizes);
+
 // One whole check of the article, from its start to its underlines drawn:
 // the text copied, read on the worker and the result drawn. The articles
 // hold no misspelt word; "typos" has one in every 50 words ("raod"), each
 // underlined.
 void SpellCheckArticle(benchmark::State& state, bool typos) {
   Window w(static_cast<std::size_t>(state.range(0)));
-  if (typos) {
-    std::string text = w.article().Text();
-    int word = 0;
-    for (std::size_t at = text.find("road"); at != std::string::npos; at = text.find("road", at)) {
-      if (++word % 2 == 0) text.replace(at, 4, "raod");
-      at += 4;
-    }
-    w.article().SetText(text);
-    w.settle();
-  }
+  if (typos) WithTypos(w);
   brakvel::qt::SpellCheck& check = w.window().spellCheck();
   QSignalSpy drawn(&check, &brakvel::qt::SpellCheck::checked);
   check.checkNow();  // opens the dictionary first

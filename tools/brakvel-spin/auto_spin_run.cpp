@@ -3,7 +3,12 @@
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
+#include "model/context_ranker.h"
+#include "model/fit_quality.h"
+#include "model/hub_client.h"
 #include "thesaurus/talc_thesaurus.h"
 #include "thesaurus/thesaurus_auto_spin.h"
 #include "thesaurus/thesaurus_facts.h"
@@ -36,6 +41,19 @@ std::string ThesaurusPath(const std::string& argument) {
   throw IoError(fmt::format(kMsgNoSuchThesaurus, argument, thesaurus::FolderList(folders)));
 }
 
+// The context model of --model, loaded once for the whole article.
+struct ContextModel {
+  explicit ContextModel(const std::string& name)
+      : folder(model::FindModelFolder(model::HubSettingsFromEnvironment(), name).string()),
+        lm(folder),
+        tokenizer(model::LoadTokenizer(folder)),
+        ranker(lm, *tokenizer) {}
+  std::string folder;
+  model::MaskedLanguageModel lm;
+  std::unique_ptr<model::Tokenizer> tokenizer;
+  model::ContextRanker ranker;
+};
+
 }  // namespace
 
 int PrintAutoSpun(const SpinOptions& options, const std::string& article) {
@@ -48,8 +66,28 @@ int PrintAutoSpun(const SpinOptions& options, const std::string& article) {
   thesaurus.Open(ThesaurusPath(*options.autoThesaurus), thesaurus::kThesaurusTable);
   thesaurus::CandidateOptions candidates;
   candidates.filterOffensive = !options.offensive;
+  std::unique_ptr<ContextModel> context;
+  thesaurus::AlternativeRanking ranking;
+  if (options.model) {
+    // One BLAS thread unless the user says otherwise: a sentence's matrices
+    // are small, and on two cores one thread ranked a 1,000-word article in
+    // 3.6 s where two took 5.8 s.
+    if (std::getenv("OPENBLAS_NUM_THREADS") == nullptr) model::SetModelThreads(1);
+    context = std::make_unique<ContextModel>(*options.model);
+    const model::FitQuality quality =
+        model::ParseFitQuality(options.quality).value_or(model::FitQuality::kBalanced);
+    ranking = [&context, quality](std::string_view text, std::size_t begin, std::size_t end,
+                                  const std::vector<std::string>& alternatives) {
+      const std::string all(text);
+      const auto [from, to] = model::SentenceAround(all, begin, end);
+      const std::string sentence = all.substr(from, to - from);
+      const std::vector<double> fits = context->ranker.Fit(
+          sentence, begin - from, end - from, alternatives, {.scheme = model::FitScheme::kVisible});
+      return model::KeepByFit(fits, quality);
+    };
+  }
   const spin::AutoSpinResult result =
-      thesaurus::AutoSpinWithThesaurus(article, thesaurus, autoOptions, candidates);
+      thesaurus::AutoSpinWithThesaurus(article, thesaurus, autoOptions, candidates, ranking);
   if (std::fwrite(result.text.data(), 1, result.text.size(), stdout) != result.text.size() ||
       std::fflush(stdout) != 0) {
     throw IoError(kMsgCannotWriteOutput);

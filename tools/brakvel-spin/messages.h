@@ -21,6 +21,9 @@ inline constexpr char kMsgDifferenceRange[] =
     "--min-difference must be a number from 0 to 1, not '{}'";
 inline constexpr char kMsgAutoThesaurus[] = "--auto needs a thesaurus file or name";
 inline constexpr char kMsgSynonymCount[] = "--max-synonyms must be a whole number from 1, not '{}'";
+inline constexpr char kMsgModelName[] = "--model needs a model folder or a model's name";
+inline constexpr char kMsgQualityName[] =
+    "--quality must be strict, balanced or adventurous, not '{}'";
 inline constexpr char kMsgProtectFile[] =
     "--protect needs a file (the article may be standard input)";
 inline constexpr char kMsgNoCopiesToCheck[] =

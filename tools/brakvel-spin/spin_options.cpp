@@ -29,9 +29,9 @@ std::optional<T> ParseNumber(std::string_view text) {
 // The flags; --help takes any value, as it always did.
 constexpr const char* kFlags[] = {"--version", "--force", "--report",        "--spans",
                                   "--check",   "--stats", "--list-thesauri", "--offensive"};
-constexpr const char* kOptions[] = {"--style",        "--seed",     "--count", "--out",
-                                    "--prefix",       "--encoding", "--auto",  "--min-difference",
-                                    "--max-synonyms", "--protect",  "--lang"};
+constexpr const char* kOptions[] = {
+    "--style",          "--seed",         "--count",   "--out",  "--prefix", "--encoding", "--auto",
+    "--min-difference", "--max-synonyms", "--protect", "--lang", "--model",  "--quality"};
 
 }  // namespace
 
@@ -120,6 +120,17 @@ SpinOptions ParseSpinOptions(const std::vector<std::string>& args) {
     if (!k || *k < 1) throw UsageError(fmt::format(kMsgSynonymCount, text));
     options.maxSynonyms = *k;
   }
+  if (given("--model")) {
+    options.model = line.Value("--model");
+    if (options.model->empty()) throw UsageError(kMsgModelName);
+  }
+  if (given("--quality")) {
+    options.quality = line.Value("--quality");
+    if (options.quality != "strict" && options.quality != "balanced" &&
+        options.quality != "adventurous") {
+      throw UsageError(fmt::format(kMsgQualityName, options.quality));
+    }
+  }
   if (given("--lang")) {
     options.language = line.Value("--lang");
     if (options.language->empty()) throw UsageError(kMsgLanguageName);
@@ -146,7 +157,8 @@ SpinOptions ParseSpinOptions(const std::vector<std::string>& args) {
       if (given(other)) throw UsageError(fmt::format(kMsgNoCopiesWithAuto, other));
     }
   } else {
-    for (const char* autoOption : {"--max-synonyms", "--protect", "--offensive"}) {
+    for (const char* autoOption :
+         {"--max-synonyms", "--protect", "--offensive", "--model", "--quality"}) {
       if (given(autoOption)) throw UsageError(fmt::format(kMsgNeedsAuto, autoOption));
     }
   }

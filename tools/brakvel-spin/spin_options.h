@@ -54,7 +54,11 @@ struct SpinOptions {
   std::optional<std::string> autoThesaurus;
   int maxSynonyms = 3;                    // synonyms per group built
   std::vector<std::string> protectFiles;  // words and phrases to leave alone, one a line
-  bool offensive = false;                 // --auto may offer vulgar and offensive terms
+  // A context model (a folder, or a name in the Hugging Face cache) that
+  // ranks --auto's alternatives in their sentence, and how many it keeps.
+  std::optional<std::string> model;
+  std::string quality = "balanced";  // strict, balanced or adventurous
+  bool offensive = false;            // --auto may offer vulgar and offensive terms
   // The spelling dictionary's language ("en_US", "de"), or kNoSpelling; the
   // environment's when not given.
   std::optional<std::string> language;

@@ -56,6 +56,12 @@ TEST(SpinOptions, ReadsEveryOption) {
   EXPECT_EQ(autoSpin.maxSynonyms, 2);
   EXPECT_EQ(autoSpin.protectFiles, (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(autoSpin.style, 1);
+  EXPECT_FALSE(autoSpin.model);
+  EXPECT_EQ(autoSpin.quality, "balanced");
+  const SpinOptions ranked = ParseSpinOptions(
+      {"--auto", "t.tdb", "--model", "distilbert/distilbert-base-uncased", "--quality", "strict"});
+  EXPECT_EQ(ranked.model, "distilbert/distilbert-base-uncased");
+  EXPECT_EQ(ranked.quality, "strict");
   EXPECT_FALSE(autoSpin.offensive);
   EXPECT_TRUE(ParseSpinOptions({"--auto", "t.tdb", "--offensive"}).offensive);
   for (const char* edge : {"0", "1", "1.0", ".5"}) {
@@ -113,6 +119,11 @@ TEST(SpinOptions, RejectsWrongCommandLines) {
       {{"--auto", "t", "--stats"}, "--stats does not go with --auto, which makes no copies"},
       {{"--max-synonyms", "2"}, "--max-synonyms needs --auto"},
       {{"--protect", "p.txt"}, "--protect needs --auto"},
+      {{"--model", "m"}, "--model needs --auto"},
+      {{"--quality", "strict"}, "--quality needs --auto"},
+      {{"--auto", "t", "--model", ""}, "--model needs a model folder or a model's name"},
+      {{"--auto", "t", "--model", "m", "--quality", "bold"},
+       "--quality must be strict, balanced or adventurous, not 'bold'"},
       {{"--offensive"}, "--offensive needs --auto"},
       {{"--check", "--report"}, "--report is for making copies; --check and --stats make none"},
       {{"--stats", "--min-difference", "0.5"},

@@ -18,36 +18,40 @@ std::string Doc(const char* name) { return brakvel::DocFolder() + "/" + name; }
 const std::vector<TCommandHelp>& CommandHelps() {
   static const std::string schema = Doc("schema.md"), values = Doc("values.md"),
                            filter = Doc("filter.md");
+  // The paths of the documents stand on lines of their own: their length
+  // depends on where the program is installed.
   static const std::string createText =
-      "Makes a new database file from a schema file, written in the schema\n"
-      "  language of " +
+      "Makes a new database file from a schema file (SCHEMA '-': standard\n"
+      "  input), written in the schema language of\n"
+      "  " +
       schema +
-      "; '-'\n"
-      "  reads it from standard input. Refuses to replace an existing file. With\n"
-      "  'option encrypt' in the schema the password is asked for twice (or read\n"
-      "  from F) and may not be empty; the key comes from it through Argon2id\n"
-      "  with a salt of the file's own. --legacy-encryption writes the old form\n"
-      "  instead, for programs that know no other: its key can be worked out\n"
-      "  from the file itself, so it protects nothing.\n"
-      "  'option encoding UTF-8|Windows-1252' and 'option collation NAME' choose\n"
-      "  how texts are held and ordered (UTF-8 and \"root\" by default).\n";
+      ".\n"
+      "  Refuses to replace an existing file. With 'option encrypt' in the\n"
+      "  schema the password is asked for twice (or read from F) and may not\n"
+      "  be empty; the key comes from it through Argon2id with a salt of the\n"
+      "  file's own. --legacy-encryption writes the old form instead, for\n"
+      "  programs that know no other: its key can be worked out from the file\n"
+      "  itself, so it protects nothing. 'option encoding UTF-8|Windows-1252'\n"
+      "  and 'option collation NAME' choose how texts are held and ordered\n"
+      "  (UTF-8 and \"root\" by default).\n";
   static const std::string importText =
-      "Appends one record per line of a tab-separated file, values in the text\n"
-      "  form that dump writes (see " +
+      "Appends one record per line of a tab-separated file (TSV '-': standard\n"
+      "  input), values in the text form that dump writes, as\n"
+      "  " +
       values +
-      "); TSV '-'\n"
-      "  is standard input. Every line is checked before the first record is\n"
-      "  written. --header skips a first line of column names.\n";
+      " tells.\n"
+      "  Every line is checked before the first record is written. --header\n"
+      "  skips a first line of column names.\n";
   static const std::string filterText =
-      "Prints the records that the filter expression EXPR accepts (see\n"
+      "Prints the records that the filter expression EXPR accepts, e.g.\n"
+      "  \"born >= '1995-01-01' AND name = 'A*'\"; the language is in\n"
       "  " +
       filter +
-      "),\n"
-      "  e.g. \"born >= '1995-01-01' AND name = 'A*'\". --ci compares texts\n"
-      "  without regard to case; --no-partial makes a trailing *\n"
-      "  an ordinary character. --exclusive opens the file for this process\n"
-      "  alone (it fails while another has it open), which spares the lock.\n"
-      "  Exit status 1 when no record is accepted.\n";
+      ".\n"
+      "  --ci compares texts without regard to case; --no-partial makes a\n"
+      "  trailing * an ordinary character. --exclusive opens the file for this\n"
+      "  process alone (it fails while another has it open), which spares the\n"
+      "  lock. Exit status 1 when no record is accepted.\n";
   static const std::vector<TCommandHelp> helps = {
       {"create", "make a new database file from a schema",
        "create FILE SCHEMA [--password-file F] [--legacy-encryption]", createText.c_str()},

@@ -1,0 +1,411 @@
+// Synonym quality on a lexical-substitution trial set, read from the folder
+// given on the command line (run by hand, never by the build or the tests):
+//   lexsub_trial TRIAL_DIR MODEL [WORDNET_DIR | THESAURUS.tdb LANGUAGE]
+// TRIAL_DIR holds trial.xml and trial.gold; MODEL is a model folder or a
+// downloaded hub name. The thesaurus candidates come from WORDNET_DIR
+// (default /usr/share/wordnet): the synonyms of every sense of the
+// target's lemma and part of speech in sense order, then broader terms
+// (similar adjectives); or from a thesaurus file through the program's
+// candidate layer (senses of the word's part of speech, in its form), for
+// the language given ("de", "ru", ...).
+// Prints best P, oot P and P@1 for each candidate source and ranking, with
+// the time per sentence.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/context_ranker.h"
+#include "model/fit_quality.h"
+#include "model/hub_client.h"
+#include "model/masked_language_model.h"
+#include "model/tokenizer.h"
+#include "morphology/hunspell_dictionary.h"
+#include "thesaurus/talc_thesaurus.h"
+#include "thesaurus/word_candidates.h"
+
+namespace {
+
+struct Instance {
+  std::string item;  // "bright.a"
+  std::string id;
+  std::string sentence;
+  size_t begin = 0;
+  size_t end = 0;
+  std::map<std::string, int> gold;
+  int total = 0;
+};
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string Unescape(std::string s) {
+  const std::pair<const char*, const char*> entities[] = {
+      {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}};
+  for (const auto& [from, to] : entities) {
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + 1)) {
+      s.replace(at, std::string(from).size(), to);
+    }
+  }
+  return s;
+}
+
+std::vector<Instance> ReadTrial(const std::string& dir) {
+  std::ifstream xml(dir + "/trial.xml");
+  std::stringstream text;
+  text << xml.rdbuf();
+  const std::string all = text.str();
+  std::vector<Instance> instances;
+  const std::regex lexelt("<lexelt item=\"([^\"]+)\">");
+  const std::regex instance("<instance id=\"([^\"]+)\">\\s*<context>([\\s\\S]*?)</context>");
+  std::string item;
+  auto lex_begin = std::sregex_iterator(all.begin(), all.end(), lexelt);
+  std::vector<std::pair<size_t, std::string>> items;
+  for (auto it = lex_begin; it != std::sregex_iterator(); ++it) {
+    items.emplace_back(static_cast<size_t>(it->position()), (*it)[1]);
+  }
+  for (auto it = std::sregex_iterator(all.begin(), all.end(), instance);
+       it != std::sregex_iterator(); ++it) {
+    Instance in;
+    for (const auto& [at, name] : items) {
+      if (at < static_cast<size_t>(it->position())) in.item = name;
+    }
+    in.id = (*it)[1];
+    std::string context = (*it)[2];
+    const size_t head = context.find("<head>");
+    const size_t head_end = context.find("</head>");
+    const std::string before = Unescape(context.substr(0, head));
+    const std::string word = Unescape(context.substr(head + 6, head_end - head - 6));
+    const std::string after = Unescape(context.substr(head_end + 7));
+    in.sentence = before;
+    in.sentence += word;
+    in.sentence += after;
+    in.begin = before.size();
+    in.end = before.size() + word.size();
+    instances.push_back(in);
+  }
+  std::ifstream gold(dir + "/trial.gold");
+  std::map<std::string, Instance*> by_key;
+  for (Instance& in : instances) by_key[in.item + " " + in.id] = &in;
+  std::string line;
+  while (std::getline(gold, line)) {
+    const size_t sep = line.find(" :: ");
+    if (sep == std::string::npos) continue;
+    const auto found = by_key.find(line.substr(0, sep));
+    if (found == by_key.end()) continue;
+    std::stringstream subs(line.substr(sep + 4));
+    std::string sub;
+    while (std::getline(subs, sub, ';')) {
+      const size_t space = sub.find_last_of(' ');
+      if (space == std::string::npos) continue;
+      const int count = std::atoi(sub.c_str() + space + 1);
+      found->second->gold[Lower(sub.substr(0, space))] += count;
+      found->second->total += count;
+    }
+  }
+  return instances;
+}
+
+// WordNet's synonyms of a lemma, sense by sense, then the related synsets.
+class WordNet {
+ public:
+  explicit WordNet(std::string dir) : dir_(std::move(dir)) {}
+
+  std::vector<std::string> Candidates(const std::string& lemma, char pos) {
+    const std::string file = pos == 'n' ? "noun" : pos == 'v' ? "verb" : pos == 'a' ? "adj" : "adv";
+    std::ifstream index(dir_ + "/index." + file);
+    std::string line;
+    std::vector<long> offsets;
+    const std::string key = Lower(lemma);
+    while (std::getline(index, line)) {
+      if (line.rfind(key + " ", 0) != 0) continue;
+      std::stringstream fields(line);
+      std::string w, p;
+      int synsets = 0, pointers = 0;
+      fields >> w >> p >> synsets >> pointers;
+      for (int i = 0; i < pointers; ++i) fields >> w;
+      fields >> w >> w;
+      for (int i = 0; i < synsets; ++i) {
+        long offset = 0;
+        fields >> offset;
+        offsets.push_back(offset);
+      }
+      break;
+    }
+    std::ifstream data(dir_ + "/data." + file);
+    std::vector<std::string> out;
+    std::set<std::string> seen{key};
+    std::vector<long> related;
+    const auto add_synset = [&](long offset, bool keep_related) {
+      data.clear();
+      data.seekg(offset);
+      std::string entry;
+      std::getline(data, entry);
+      std::stringstream fields(entry);
+      std::string skip, type, hex;
+      fields >> skip >> skip >> type >> hex;
+      const int words = std::stoi(hex, nullptr, 16);
+      for (int i = 0; i < words; ++i) {
+        std::string word, lex;
+        fields >> word >> lex;
+        word = word.substr(0, word.find('('));
+        for (char& c : word) {
+          if (c == '_') c = ' ';
+        }
+        if (seen.insert(Lower(word)).second) out.push_back(word);
+      }
+      int pointers = 0;
+      fields >> pointers;
+      for (int i = 0; i < pointers; ++i) {
+        std::string symbol, target_pos, source;
+        long target = 0;
+        fields >> symbol >> target >> target_pos >> source;
+        if (keep_related && (symbol == "@" || symbol == "&")) related.push_back(target);
+      }
+    };
+    for (const long offset : offsets) add_synset(offset, true);
+    for (const long offset : related) add_synset(offset, false);
+    return out;
+  }
+
+ private:
+  std::string dir_;
+};
+
+// The candidate in the target's form, by the target's English suffix: what
+// the model reads in its place (the answer stays the lemma).
+std::string InForm(const std::string& candidate, const std::string& lemma,
+                   const std::string& target, char pos) {
+  const std::string t = Lower(target);
+  const std::string l = Lower(lemma);
+  if (t == l) return candidate;
+  std::string suffix;
+  for (const char* s : {"ing", "ed", "est", "er", "es", "s", "ly"}) {
+    if (t.size() > std::string(s).size() && t.ends_with(s) && !l.ends_with(s)) {
+      suffix = s;
+      break;
+    }
+  }
+  if (suffix.empty()) return candidate;
+  const size_t space = candidate.find(' ');
+  std::string word =
+      pos == 'v' ? candidate.substr(0, space) : candidate.substr(candidate.rfind(' ') + 1);
+  if ((suffix == "ing" || suffix == "ed" || suffix == "er" || suffix == "est") &&
+      word.ends_with("e")) {
+    word.pop_back();
+  }
+  if (suffix == "es" && !(word.ends_with("s") || word.ends_with("x") || word.ends_with("ch") ||
+                          word.ends_with("sh"))) {
+    suffix = "s";
+  }
+  word += suffix;
+  if (pos == 'v') return space == std::string::npos ? word : word + candidate.substr(space);
+  const size_t last = candidate.rfind(' ');
+  return last == std::string::npos ? word : candidate.substr(0, last + 1) + word;
+}
+
+struct Score {
+  double best = 0;
+  double oot = 0;
+  int top1 = 0;
+  int answered = 0;
+  double seconds = 0;
+  size_t kept = 0;  // alternatives kept, over every instance
+};
+
+void Credit(Score& score, const Instance& in, const std::vector<std::string>& guesses) {
+  if (guesses.empty() || in.total == 0) return;
+  ++score.answered;
+  const auto count = [&](const std::string& g) {
+    const auto it = in.gold.find(Lower(g));
+    return it == in.gold.end() ? 0 : it->second;
+  };
+  score.best += static_cast<double>(count(guesses[0])) / in.total;
+  double oot = 0;
+  for (size_t i = 0; i < guesses.size() && i < 10; ++i) oot += count(guesses[i]);
+  score.oot += oot / in.total;
+  if (count(guesses[0]) > 0) ++score.top1;
+}
+
+void Print(const std::string& name, const Score& s, size_t instances) {
+  const double n = s.answered == 0 ? 1 : s.answered;
+  std::printf("%-46s best P %5.2f  oot P %5.2f  P@1 %5.1f %%  answered %3d/%zu  %7.1f ms/sentence",
+              name.c_str(), 100 * s.best / n, 100 * s.oot / n, 100.0 * s.top1 / n, s.answered,
+              instances, 1000 * s.seconds / static_cast<double>(instances));
+  if (s.kept > 0) std::printf("  %.1f kept a word", static_cast<double>(s.kept) / n);
+  std::printf("\n");
+}
+
+std::vector<std::string> Ordered(const std::vector<std::string>& words,
+                                 const std::vector<double>& fit, double prior) {
+  std::vector<size_t> order(words.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::vector<double> score(words.size());
+  for (size_t i = 0; i < words.size(); ++i) score[i] = fit[i] - prior * std::log(1.0 + i);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return score[a] > score[b]; });
+  std::vector<std::string> out;
+  for (const size_t i : order) {
+    if (std::isfinite(score[i])) out.push_back(words[i]);
+  }
+  return out;
+}
+
+}  // namespace
+
+static int Run(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: lexsub_trial TRIAL_DIR MODEL [WORDNET_DIR]\n");
+    return 2;
+  }
+  const std::vector<Instance> instances = ReadTrial(argv[1]);
+  WordNet wordnet(argc > 3 ? argv[3] : "/usr/share/wordnet");
+  // The program's own candidate layer over a thesaurus file, when given.
+  thesaurus::TalcThesaurus talc;
+  std::unique_ptr<morphology::HunspellDictionary> dictionary;
+  std::unique_ptr<thesaurus::CandidateFinder> finder;
+  const std::string source = argc > 3 ? argv[3] : "";
+  if (source.ends_with(".tdb")) {
+    const std::string language = argc > 4 ? argv[4] : "en";
+    talc.Open(source, "table");
+    dictionary = morphology::HunspellDictionary::OpenLanguage(language);
+    finder = std::make_unique<thesaurus::CandidateFinder>(talc, language, dictionary.get());
+  }
+  const auto folder = model::FindModelFolder(model::HubSettingsFromEnvironment(), argv[2]);
+  model::SetModelThreads(2);
+  const model::MaskedLanguageModel lm(folder.string());
+  const auto tokenizer = model::LoadTokenizer(folder.string());
+  const model::ContextRanker ranker(lm, *tokenizer);
+  std::printf("%zu instances, model %s, 2 threads\n", instances.size(), argv[2]);
+
+  std::map<std::string, Score> scores;
+  std::vector<std::string> names;
+  const auto score_of = [&](const std::string& name) -> Score& {
+    if (!scores.contains(name)) names.push_back(name);
+    return scores[name];
+  };
+  using Clock = std::chrono::steady_clock;
+  for (const Instance& in : instances) {
+    const std::string lemma = in.item.substr(0, in.item.rfind('.'));
+    const char pos = in.item.back();
+    const std::string target = in.sentence.substr(in.begin, in.end - in.begin);
+    std::vector<std::string> candidates;
+    std::vector<std::string> forms;
+    if (finder) {
+      // Answers are the thesaurus' terms; the model reads them in the
+      // word's form.
+      for (const thesaurus::Candidate& c : finder->Find(in.sentence, in.begin, in.end).candidates) {
+        if (std::find(candidates.begin(), candidates.end(), c.term) != candidates.end()) continue;
+        candidates.push_back(c.term);
+        forms.push_back(c.text);
+      }
+    } else {
+      candidates = wordnet.Candidates(lemma, pos);
+      forms.reserve(candidates.size());
+      for (const std::string& c : candidates) forms.push_back(InForm(c, lemma, target, pos));
+    }
+    Credit(score_of("thesaurus, sense order (no model)"), in, candidates);
+    // The best any order of these candidates could do.
+    std::vector<std::string> oracle = candidates;
+    std::stable_sort(oracle.begin(), oracle.end(), [&](const std::string& a, const std::string& b) {
+      const auto ca = in.gold.contains(Lower(a)) ? in.gold.at(Lower(a)) : 0;
+      const auto cb = in.gold.contains(Lower(b)) ? in.gold.at(Lower(b)) : 0;
+      return ca > cb;
+    });
+    Credit(score_of("thesaurus, oracle order (ceiling)"), in, oracle);
+
+    struct Variant {
+      const char* name;
+      model::FitOptions options;
+      double prior;
+    };
+    const Variant variants[] = {
+        {"thesaurus, masked, mean of pieces", {model::FitScheme::kMasked, true}, 0},
+        {"thesaurus, masked, sum of pieces", {model::FitScheme::kMasked, false}, 0},
+        {"thesaurus, visible, mean of pieces", {model::FitScheme::kVisible, true}, 0},
+        {"thesaurus, mixed, mean of pieces", {model::FitScheme::kMixed, true}, 0},
+        {"thesaurus, mixed, mean + sense order 0.5", {model::FitScheme::kMixed, true}, 0.5},
+        {"thesaurus, mixed, mean + sense order 1.0", {model::FitScheme::kMixed, true}, 1.0},
+        {"thesaurus, visible, mean + sense order 0.5", {model::FitScheme::kVisible, true}, 0.5},
+    };
+    for (const Variant& v : variants) {
+      const auto start = Clock::now();
+      const std::vector<double> fits =
+          forms.empty() ? std::vector<double>{}
+                        : ranker.Fit(in.sentence, in.begin, in.end, forms, v.options);
+      Score& s = score_of(v.name);
+      s.seconds += std::chrono::duration<double>(Clock::now() - start).count();
+      Credit(s, in, Ordered(candidates, fits, v.prior));
+    }
+    {
+      // The quality setting over the visible scheme: what is kept, how good.
+      const auto fits = forms.empty() ? std::vector<double>{}
+                                      : ranker.Fit(in.sentence, in.begin, in.end, forms,
+                                                   {model::FitScheme::kVisible, true});
+      const std::pair<const char*, model::FitQuality> settings[] = {
+          {"quality strict (visible)", model::FitQuality::kStrict},
+          {"quality balanced (visible)", model::FitQuality::kBalanced},
+          {"quality adventurous (visible)", model::FitQuality::kAdventurous}};
+      for (const auto& [name, quality] : settings) {
+        std::vector<std::string> kept;
+        for (const std::size_t i : model::KeepByFit(fits, quality)) kept.push_back(candidates[i]);
+        Score& s = score_of(name);
+        s.kept += kept.size();
+        Credit(s, in, kept);
+      }
+    }
+    for (const auto scheme : {model::FitScheme::kMasked, model::FitScheme::kVisible}) {
+      const auto start = Clock::now();
+      const auto proposals = ranker.Propose(in.sentence, in.begin, in.end, 10, scheme);
+      Score& s = score_of(scheme == model::FitScheme::kMasked
+                              ? "model's own proposals, masked (no thesaurus)"
+                              : "model's own proposals, visible (no thesaurus)");
+      s.seconds += std::chrono::duration<double>(Clock::now() - start).count();
+      std::vector<std::string> words;
+      words.reserve(proposals.size());
+      for (const auto& p : proposals) words.push_back(p.word);
+      Credit(s, in, words);
+    }
+    {
+      // Thesaurus candidates and the model's proposals that the embeddings
+      // hold near the target, ranked together by the visible scheme.
+      const auto start = Clock::now();
+      std::vector<std::string> words = candidates;
+      std::vector<std::string> in_form = forms;
+      for (const auto& p :
+           ranker.Propose(in.sentence, in.begin, in.end, 10, model::FitScheme::kVisible)) {
+        if (std::find(words.begin(), words.end(), p.word) == words.end() &&
+            ranker.Similarity(target, p.word) >= 0.35) {
+          words.push_back(p.word);
+          in_form.push_back(p.word);
+        }
+      }
+      const auto fits = in_form.empty() ? std::vector<double>{}
+                                        : ranker.Fit(in.sentence, in.begin, in.end, in_form,
+                                                     {model::FitScheme::kVisible, true});
+      Score& s = score_of("thesaurus + vouched proposals, visible");
+      s.seconds += std::chrono::duration<double>(Clock::now() - start).count();
+      Credit(s, in, Ordered(words, fits, 0));
+    }
+  }
+  for (const std::string& name : names) Print(name, scores[name], instances.size());
+  return 0;
+}
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "lexsub_trial: %s\n", e.what());
+    return 1;
+  }
+}

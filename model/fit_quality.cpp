@@ -1,0 +1,73 @@
+#include "model/fit_quality.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace model {
+namespace {
+
+// Mean log-probabilities per piece, chosen on the English trial set: the
+// floor below which a word fits nowhere near, the margin behind the best.
+struct Limits {
+  double floor;
+  double margin;
+};
+constexpr Limits kStrict{-8.0, 2.0};
+constexpr Limits kBalanced{-11.0, 4.0};
+constexpr Limits kAdventurous{-15.0, 7.0};
+
+constexpr std::size_t kSentenceReach = 600;
+
+bool EndsSentence(char c) { return c == '.' || c == '!' || c == '?' || c == '\n' || c == '\r'; }
+
+}  // namespace
+
+std::optional<FitQuality> ParseFitQuality(const std::string& name) {
+  if (name == "strict") return FitQuality::kStrict;
+  if (name == "balanced") return FitQuality::kBalanced;
+  if (name == "adventurous") return FitQuality::kAdventurous;
+  return std::nullopt;
+}
+
+std::vector<std::size_t> KeepByFit(const std::vector<double>& fits, FitQuality quality) {
+  const Limits limits = quality == FitQuality::kStrict     ? kStrict
+                        : quality == FitQuality::kBalanced ? kBalanced
+                                                           : kAdventurous;
+  std::vector<std::size_t> order;
+  double best = -INFINITY;
+  for (std::size_t i = 0; i < fits.size(); ++i) {
+    if (std::isfinite(fits[i])) {
+      order.push_back(i);
+      best = std::max(best, fits[i]);
+    }
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return fits[a] > fits[b]; });
+  std::erase_if(order, [&](std::size_t i) {
+    return fits[i] < limits.floor || fits[i] < best - limits.margin;
+  });
+  return order;
+}
+
+std::pair<std::size_t, std::size_t> SentenceAround(const std::string& text, std::size_t word_begin,
+                                                   std::size_t word_end) {
+  std::size_t begin = word_begin;
+  const std::size_t low = word_begin > kSentenceReach ? word_begin - kSentenceReach : 0;
+  while (begin > low && !EndsSentence(text[begin - 1])) --begin;
+  std::size_t end = word_end;
+  const std::size_t high = std::min(text.size(), word_end + kSentenceReach);
+  while (end < high && !EndsSentence(text[end])) ++end;
+  if (end < text.size() && (text[end] == '.' || text[end] == '!' || text[end] == '?')) ++end;
+  // Never cut a UTF-8 character: the reach may stop inside one.
+  while (begin > 0 && begin < word_begin &&
+         (static_cast<unsigned char>(text[begin]) & 0xC0) == 0x80) {
+    ++begin;
+  }
+  while (end < text.size() && end > word_end &&
+         (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+    --end;
+  }
+  return {begin, end};
+}
+
+}  // namespace model

@@ -1,0 +1,99 @@
+// Auto-spin with a ranking of the alternatives (a context model's, in the
+// program): the ranking sees each word's span and candidates and decides
+// which are offered, in which order.
+#include "thesaurus/thesaurus_auto_spin.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "thesaurus/senses.h"
+
+namespace thesaurus {
+namespace {
+
+// A thesaurus with senses, in memory.
+class SensesThesaurus : public ThesaurusAccess {
+ public:
+  explicit SensesThesaurus(std::map<std::string, std::vector<Sense>> senses)
+      : senses_(std::move(senses)) {}
+  void Open(const std::string&, const std::string&) override {}
+  void Close() override {}
+  bool IsOpen() const override { return true; }
+  bool FindByValues(const std::string& word) override {
+    found_ = senses_.find(word);
+    return found_ != senses_.end();
+  }
+  std::string Synonyms() override {
+    std::string memo;
+    for (const Sense& s : found_->second) {
+      for (const SenseTerm& t : s.terms) memo += (memo.empty() ? "" : "\r\n") + t.text;
+    }
+    return memo;
+  }
+  std::string CollationName() const override { return "root"; }
+  bool HasSenses() const override { return true; }
+  bool FindSenses(const std::string& word, std::string& memo) override {
+    const auto it = senses_.find(word);
+    if (it == senses_.end()) return false;
+    memo = FormatSenses(it->second);
+    return true;
+  }
+
+ private:
+  std::map<std::string, std::vector<Sense>> senses_;
+  std::map<std::string, std::vector<Sense>>::const_iterator found_;
+};
+
+SensesThesaurus Bright() {
+  return SensesThesaurus({{"bright",
+                           {{kAdjective,
+                             {{"luminous", Relation::kSynonym},
+                              {"clever", Relation::kSynonym},
+                              {"smart", Relation::kSynonym}}}}}});
+}
+
+TEST(ThesaurusAutoSpin, TheRankingOrdersAndThinsTheAlternatives) {
+  SensesThesaurus thesaurus = Bright();
+  const std::string article = "The bright boy.";
+  std::vector<std::string> seen;
+  std::string span;
+  const AlternativeRanking ranking = [&](std::string_view text, std::size_t begin, std::size_t end,
+                                         const std::vector<std::string>& alts) {
+    seen = alts;
+    span = std::string(text.substr(begin, end - begin));
+    // "clever" first, "smart" next, "luminous" left out.
+    std::vector<std::size_t> order;
+    for (const char* word : {"clever", "smart"}) {
+      for (std::size_t i = 0; i < alts.size(); ++i) {
+        if (alts[i] == word) order.push_back(i);
+      }
+    }
+    return order;
+  };
+  spin::AutoSpinOptions options;
+  options.markers = spin::MarkerStyle(2);
+  options.maxSynonyms = 3;
+  const spin::AutoSpinResult result =
+      AutoSpinWithThesaurus(article, thesaurus, options, {}, ranking);
+  EXPECT_EQ(span, "bright");
+  EXPECT_EQ(seen.size(), 3U);
+  EXPECT_EQ(result.text, "The {bright|clever|smart} boy.");
+}
+
+TEST(ThesaurusAutoSpin, ARankingThatKeepsNothingLeavesTheWordAlone) {
+  SensesThesaurus thesaurus = Bright();
+  spin::AutoSpinOptions options;
+  options.markers = spin::MarkerStyle(2);
+  const spin::AutoSpinResult result = AutoSpinWithThesaurus(
+      "The bright boy.", thesaurus, options, {},
+      [](std::string_view, std::size_t, std::size_t, const std::vector<std::string>&) {
+        return std::vector<std::size_t>{};
+      });
+  EXPECT_EQ(result.text, "The bright boy.");
+  // Without a ranking the candidate layer's own order stands.
+  EXPECT_NE(AutoSpinWithThesaurus("The bright boy.", thesaurus, options).text, "The bright boy.");
+}
+
+}  // namespace
+}  // namespace thesaurus
