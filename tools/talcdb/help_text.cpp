@@ -64,7 +64,8 @@ const std::vector<TCommandHelp>& CommandHelps() {
        "  from a MyThes .dat thesaurus in any encoding its first line names;\n"
        "  refuses to replace an existing file. The texts are UTF-8, ordered by the\n"
        "  collation of the thesaurus' language (or NAME, an ICU locale name);\n"
-       "  --legacy writes the old Windows-1252 form for older programs.\n"},
+       "  --legacy writes the old Windows-1252 form for older programs. DAT \"-\"\n"
+       "  reads standard input (its language then comes from NAME alone).\n"},
       {"dump", "print a table's records as tab-separated lines",
        "dump FILE TABLE [--index NAME] [--header] [--password-file F]",
        "Prints every live record, one line each, values separated by TAB, in slot\n"

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -14,6 +12,7 @@
 
 #include "text/text_encoding.h"
 #include "text/windows_1252.h"
+#include "tools/talcdb/input_file.h"
 #include "tools/talcdb/messages.h"
 #include "tools/talcdb/tool_error.h"
 
@@ -270,9 +269,7 @@ class TLineReader {
 }  // namespace
 
 TThesaurus ReadMythes(const std::string& path, TTextEncoding target) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw TToolError(fmt::format(kMsgCannotReadThesaurus, path));
-  TLineReader lines(std::string(std::istreambuf_iterator<char>(in), {}));
+  TLineReader lines(ReadInput(path, fmt::format(kMsgCannotReadThesaurus, path)));
   std::string_view line;
   if (lines.Next(line) && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
   if (line.empty()) throw TToolError(fmt::format(kMsgDatLine, 1, kMsgNoEncodingName));

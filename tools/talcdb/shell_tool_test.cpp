@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "tools/talcdb/arguments.h"
@@ -137,6 +138,41 @@ TEST_F(ShellToolTest, DashDashEndsTheOptionsAndDashIsStandardInput) {
   r = Run("lookup " + db_ + " --batch " + dir_);
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.err, "talcdb: cannot read the word list '" + dir_ + "'\n");
+}
+
+// import-mythes reads its thesaurus from standard input for "-"; with no
+// file name to tell the language, the collation is NAME's or the root one.
+TEST_F(ShellToolTest, ImportMythesReadsStandardInput) {
+  const std::string dat =
+      Write("th_de_DE.dat", "UTF-8\nglad|1\n(adj)|happy|merry\nÄpfel|1\n(noun)|Obst\n");
+  const std::string root = Path("root.tdb");
+  TRun r = RunWith("import-mythes " + root + " -", dat, Path("out"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "imported 2 headwords into " + root + " (UTF-8, collation root)\n");
+  EXPECT_EQ(Run("lookup " + root + " glad").out, "glad\nhappy , merry\n");
+  const std::string de = Path("de.tdb");
+  r = RunWith("import-mythes " + de + " - --collation de_DE", dat, Path("out"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "imported 2 headwords into " + de + " (UTF-8, collation de_DE)\n");
+  EXPECT_EQ(Run("dump " + de + " table --index index").out,
+            "Äpfel\tObst\nglad\thappy\\r\\nmerry\n");
+  EXPECT_EQ(Run("check " + de).status, 0);
+
+  // Empty input, a folder or a damaged thesaurus make no file.
+  const struct {
+    std::string dat, input, message;
+  } failures[] = {
+      {"-", "/dev/null", "talcdb: DAT line 1: "},
+      {dir_, "/dev/null", "talcdb: cannot read the thesaurus '" + dir_ + "'\n"},
+      {"-", Write("bad.dat", "UTF-8\nglad|2\n(adj)|happy\n"), "talcdb: DAT line "},
+  };
+  for (const auto& failure : failures) {
+    const std::string db = Path("failed.tdb");
+    r = RunWith("import-mythes " + db + " " + failure.dat, failure.input, Path("out"));
+    EXPECT_EQ(r.status, 3) << failure.dat << " " << failure.input;
+    EXPECT_EQ(r.err.rfind(failure.message, 0), 0U) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(db)) << failure.dat << " " << failure.input;
+  }
 }
 
 // find takes every value as dump prints it, and finds the record that
