@@ -181,6 +181,7 @@ void Workspace::OpenPendingThesaurus() {
   default_thesaurus_pending_ = false;
   try {
     thesaurus_.Open(default_thesaurus_.string(), thesaurus::kThesaurusTable);
+    if (!thesaurus_.OpenWarning().empty()) ShowMessage(thesaurus_.OpenWarning());
     if (thesaurus_opened_) thesaurus_opened_();
   } catch (const std::exception& e) {
     thesaurus_.Close();

@@ -186,6 +186,7 @@ void Workspace::OpenThesaurus(const std::string& path) {
   default_thesaurus_pending_ = false;  // the writer's choice comes first
   thesaurus_.Close();
   thesaurus_.Open(path, kSwitchedTable);
+  ShowMessage(thesaurus_.OpenWarning());
   if (thesaurus_opened_) thesaurus_opened_();
 }
 
@@ -197,7 +198,6 @@ void Workspace::SelectThesaurus(int index) {
     const std::filesystem::path& file = thesaurus_paths_[static_cast<std::size_t>(index)];
     try {
       OpenThesaurus(file.string());
-      ShowMessage("");
     } catch (const std::exception& e) {
       ShowMessage(fmt::format(kMsgThesaurusNotOpened, file.filename().string(), e.what()));
       throw;

@@ -287,6 +287,15 @@ TEST_F(SynonymsTest, EncryptedThesaurusAsksForItsPassword) {
   talcdb::testing::TScriptedLogin login({"secret"});
   ws->SelectThesaurus(IndexOf("locked"));
   EXPECT_EQ(synonyms.Text(), "happy\r\ncontent");
+  // Its old encryption does not protect it: the status line says so, and
+  // the next thesaurus, which has no such fault, clears the line.
+  EXPECT_NE(ws->View().message.find((program / "locked.tdb").string() + " uses the old encryption"),
+            std::string::npos)
+      << ws->View().message;
+  EXPECT_NE(ws->View().message.find("talcdb rekey"), std::string::npos) << ws->View().message;
+  ws->SelectThesaurus(IndexOf("other"));
+  EXPECT_EQ(ws->View().message, "");
+  EXPECT_EQ(synonyms.Text(), "happy\r\njoyful");
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <optional>
 
+#include "talcdb/dataset/platform.h"
 #include "talcdb/dataset/talc_database.h"
 #include "talcdb/storage/table_lock_scope.h"
 #include "text/text_encoding.h"
@@ -48,8 +50,34 @@ class TalcBatch : public ThesaurusAccess::Batch {
 
 }  // namespace
 
+namespace {
+
+// While it lives, the engine's warnings are kept in `last` (the latest) and
+// passed on to the handler that was set before (standard error by default).
+class TWarningsKept {
+ public:
+  explicit TWarningsKept(std::string& last)
+      : previous_(talcdb::SetWarningHandler([this, &last](const std::string& message) {
+          last = message;
+          if (previous_)
+            previous_(message);
+          else
+            std::fprintf(stderr, "warning: %s\n", message.c_str());
+        })) {}
+  TWarningsKept(const TWarningsKept&) = delete;
+  TWarningsKept& operator=(const TWarningsKept&) = delete;
+  ~TWarningsKept() { talcdb::SetWarningHandler(previous_); }
+
+ private:
+  talcdb::TWarningHandler previous_;
+};
+
+}  // namespace
+
 void TalcThesaurus::Open(const std::string& path, const std::string& table) {
   Close();
+  openWarning_.clear();
+  TWarningsKept kept(openWarning_);
   table_.SetDatabaseName(path);
   table_.SetTableName(table);
   // Only read: a thesaurus installed read-only serves, and its readers

@@ -26,7 +26,10 @@ class TalcThesaurus : public ThesaurusAccess {
  public:
   TalcThesaurus() = default;
 
+  // The engine's warnings while the file opens go where they went before
+  // and, the last of them, to OpenWarning.
   void Open(const std::string& path, const std::string& table) override;
+  std::string OpenWarning() const override { return openWarning_; }
   void Close() override {
     senses_.Close();
     table_.Close();
@@ -47,6 +50,7 @@ class TalcThesaurus : public ThesaurusAccess {
  private:
   talcdb::TTalcTable table_;
   talcdb::TTalcTable senses_;
+  std::string openWarning_;
 };
 
 }  // namespace thesaurus

@@ -37,6 +37,9 @@ class ThesaurusAccess {
   // when the file is missing or cannot be opened; the thesaurus then stays
   // closed.
   virtual void Open(const std::string& path, const std::string& table) = 0;
+  // What the last Open warned of without failing (a file whose encryption
+  // does not protect it), for the user to see; empty when nothing.
+  virtual std::string OpenWarning() const { return {}; }
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
 

@@ -35,6 +35,7 @@
 #include "app/qt/save_prompt.h"
 #include "app/qt/sel_button.h"
 #include "brakvel/version.h"
+#include "talcdb/dataset/dataset_test_files.h"
 #include "thesaurus/talc_thesaurus.h"
 
 namespace brakvel::qt {
@@ -638,6 +639,33 @@ TEST_F(MainWindowTest, AMissingDefaultThesaurusIsSaidOnce) {
   QCoreApplication::processEvents();
   EXPECT_EQ(status->text(), hint);
   EXPECT_EQ(window_->synonymView().Text(), "");
+}
+
+// A default thesaurus in the old encryption opens, and the window's status
+// line (not only standard error) says that the encryption does not protect it.
+TEST_F(MainWindowTest, TheOldEncryptionOfTheThesaurusIsSaidInTheWindow) {
+  const std::string thesaurus = path(QStringLiteral("default.tdb")).toStdString();
+  talcdb::testing::TThesaurusShape shape;
+  shape.options = talcdb::testing::EncryptedOptions("Blowfish", 1, "secret", false);
+  shape.password = "secret";
+  talcdb::testing::WriteThesaurus(thesaurus, {{"big", "large"}}, shape);
+  talcdb::testing::TScriptedLogin login({"secret"});
+  app::WorkspaceFolders folders;
+  folders.program = dir_.path().toStdString();
+  folders.state = path(QStringLiteral("data")).toStdString();
+  folders.launch = path(QStringLiteral("launch")).toStdString();
+  window_ = std::make_unique<MainWindow>(folders, std::make_unique<thesaurus::TalcThesaurus>());
+  window_->show();
+  auto* status = child<QLabel>(QStringLiteral("statusLine"));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return status->text().contains(QStringLiteral("uses the old encryption")); }, 5000))
+      << status->text().toStdString();
+  EXPECT_TRUE(status->text().contains(QString::fromStdString(thesaurus)));
+  EXPECT_EQ(login.asked, std::vector<std::string>{thesaurus});
+  typeIntoArticle(QStringLiteral("big"));
+  QTest::keyClick(articleView(), Qt::Key_Left);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window_->synonymView().Text(), "big\r\nlarge");
 }
 
 TEST_F(MainWindowTest, ProjectsSaveOpenAndAskBeforeLosingChanges) {
