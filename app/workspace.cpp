@@ -28,6 +28,7 @@ namespace {
 
 constexpr const char* kDefaultThesaurus = "default.tdb";
 constexpr const char* kTextFileName = "text.txt";
+constexpr const char* kOldDraftName = "temp.rew";  // earlier versions' automatic save
 
 // "Restore the article you were writing at 10:42?", with the day when it
 // was not today and the project's name when it had one.
@@ -247,6 +248,17 @@ void Workspace::Shown() {
 // recovery file at once and its old file goes. Files kept stay for the next
 // start.
 void Workspace::OfferRecoveries() {
+  for (const fs::path& folder : folders_.old_drafts) {
+    const fs::path old_draft = folder / kOldDraftName;
+    std::error_code ec;
+    if (!recovery_.Claimed() || !fs::is_regular_file(old_draft, ec)) continue;
+    try {
+      recovery_.Adopt(old_draft);
+    } catch (const std::exception& e) {
+      // Left where it is, whole; offered once it can be moved.
+      ShowMessage(fmt::format(kMsgOldDraftNotMoved, old_draft.string(), PlainReason(e)));
+    }
+  }
   for (const OrphanRecovery& orphan : recovery_.FindOrphans()) {
     switch (platform_.OfferRestore(RestoreQuestion(orphan))) {
       case RestoreAnswer::kKeep:

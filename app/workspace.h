@@ -70,6 +70,10 @@ struct WorkspaceFolders {
   // Further folders of thesauri, searched after `program` in this order (the
   // installed data folder, then the user's); a name found earlier wins.
   std::vector<std::filesystem::path> thesauri;
+  // Where earlier versions kept their one automatic save, "temp.rew" (the
+  // program's folder, else the user's data folder): a draft found there is
+  // moved among the recovery files and offered back.
+  std::vector<std::filesystem::path> old_drafts;
 };
 
 struct WorkspaceEditors {

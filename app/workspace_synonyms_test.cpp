@@ -40,7 +40,7 @@ class SynonymsTest : public WorkspaceTest {
     talc.Close();
     ws = std::make_unique<Workspace>(
         WorkspaceEditors{article, synonyms, variations, result}, platform, talc,
-        WorkspaceFolders{program.path(), StateFolder(), launch.path(), std::move(thesauri)});
+        WorkspaceFolders{program.path(), StateFolder(), launch.path(), std::move(thesauri), {}});
     ws->Start(when);
     ws->Shown();
   }
@@ -333,7 +333,7 @@ class SynonymSensesTest : public WorkspaceTest {
   void Start(thesaurus::ThesaurusAccess& thesaurus) {
     ws = std::make_unique<Workspace>(
         WorkspaceEditors{article, synonyms, variations, result}, platform, thesaurus,
-        WorkspaceFolders{program.path(), StateFolder(), launch.path(), {}});
+        WorkspaceFolders{program.path(), StateFolder(), launch.path(), {}, {}});
     ws->Start(Workspace::DefaultThesaurus::kOpenNow);
     ws->Shown();
   }

@@ -119,6 +119,9 @@ app::WorkspaceFolders MainWindow::defaultFolders() {
   f.thesauri = thesaurus::DataThesaurusFolders(
       f.program,
       QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString());
+  // Earlier versions' temp.rew: the program's folder, else the user's data folder.
+  f.old_drafts = {f.program,
+                  QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString()};
   return f;
 }
 
