@@ -161,6 +161,12 @@ class Workspace {
   // First shown: offers back the recovery files of windows that no longer
   // run, focuses the article and starts the automatic save.
   void Shown();
+  // Before the first showing: that showing restores `recovery_file` (a
+  // window no longer running left it) as this window's article instead of
+  // offering any.
+  void RestoreOnShow(std::filesystem::path recovery_file) {
+    restore_on_show_ = std::move(recovery_file);
+  }
   void OnTimer(TimerId id);
   // Whether the window may close: asks to save a changed article; true
   // after "No" or a save that went through, false after "Cancel", a
@@ -369,6 +375,7 @@ class Workspace {
   std::vector<std::filesystem::path> ThesaurusFolders() const;
   void AutoSave();
   void OfferRecoveries();
+  void RestoreRecovery(const std::filesystem::path& recovery_file);
   void SetPage(Page page);
   void RefreshScrollBars(RichEditor& editor);
   void ClearVariationPanel();
@@ -413,6 +420,7 @@ class Workspace {
   CharFormat default_format_;
   bool default_format_set_ = false;
   bool shown_ = false;
+  std::filesystem::path restore_on_show_;  // see RestoreOnShow
   bool resetting_empty_article_ = false;
   bool closed_ = false;
   // Selection under the caret and variation editing.

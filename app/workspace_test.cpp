@@ -162,17 +162,24 @@ TEST_F(WorkspaceTest, RecoveryFilesOfEndedWindowsAreOfferedBack) {
   }
 }
 
-// Named after the project, with the day when it was not today; several are
-// offered oldest first until one is restored.
-TEST_F(WorkspaceTest, OffersNameTheProjectAndTheDayAndStopAtTheFirstRestored) {
+// Named after the project, with the day when it was not today; all are
+// offered oldest first, each further one restored in a window of its own.
+TEST_F(WorkspaceTest, OffersNameTheProjectAndTheDayAndEachIsOffered) {
   ws.reset();
   const fs::path old = LeaveOrphan("old draft", "/home/w/story.rew");
   fs::last_write_time(old, fs::last_write_time(old) - std::chrono::hours(24 * 40));
   const fs::path newer = LeaveOrphan("newer draft");
   const fs::path newest = LeaveOrphan("newest draft");
-  platform.restore_answers = {RestoreAnswer::kKeep, RestoreAnswer::kRestore};
+  const fs::path last = LeaveOrphan("last draft");
+  const fs::path dropped = LeaveOrphan("dropped draft");
+  const fs::file_time_type now = fs::last_write_time(newer);
+  for (const auto& [path, minutes] : {std::pair{newest, 1}, {last, 2}, {dropped, 3}})
+    fs::last_write_time(path, now + std::chrono::minutes(minutes));
+  platform.restore_answers = {RestoreAnswer::kKeep, RestoreAnswer::kRestore,
+                              RestoreAnswer::kRestore, RestoreAnswer::kRestore,
+                              RestoreAnswer::kDiscard};
   StartAndShow();
-  ASSERT_EQ(platform.restore_questions.size(), 2u);
+  ASSERT_EQ(platform.restore_questions.size(), 5u);
   EXPECT_TRUE(std::regex_match(platform.restore_questions[0],
                                std::regex("Restore the article \"story\" you were writing on "
                                           "[0-9]{2} [A-Za-z]+ [0-9]{4} at [0-9:]{5}\\?")))
@@ -180,7 +187,25 @@ TEST_F(WorkspaceTest, OffersNameTheProjectAndTheDayAndStopAtTheFirstRestored) {
   EXPECT_EQ(article.Text(), "newer draft");
   EXPECT_TRUE(fs::exists(old));
   EXPECT_FALSE(fs::exists(newer));
-  EXPECT_TRUE(fs::exists(newest));  // not offered: one article per window
+  EXPECT_FALSE(fs::exists(dropped));
+  // The other two restored open in windows of their own, which take them over.
+  ASSERT_EQ(platform.restored_windows, (std::vector<std::string>{newest.string(), last.string()}));
+  EXPECT_TRUE(fs::exists(newest));
+  for (const auto& [path, text] : {std::pair{newest, "newest draft"}, {last, "last draft"}}) {
+    MemoryEditor article2, synonyms2, variations2, result2;
+    testing::ScriptedPlatform platform2;
+    Workspace second({article2, synonyms2, variations2, result2}, platform2, thesaurus,
+                     {program.path(), StateFolder(), launch.path(), {}, {}});
+    second.RestoreOnShow(path);
+    second.Start();
+    second.Shown();
+    EXPECT_TRUE(platform2.restore_questions.empty());  // the first window asked
+    EXPECT_EQ(article2.Text(), text);
+    EXPECT_TRUE(second.ArticleChanged());
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(ReadFile(second.AutoSavePath()).empty(), false);
+  }
+  EXPECT_TRUE(fs::exists(old));  // kept for the next start
 }
 
 // An earlier version's temp.rew, in the program's folder or the user's data

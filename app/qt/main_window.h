@@ -84,6 +84,11 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   void openProject() { workspace_->OpenProject(); }
   // Opens a file named on the command line or in the recent files.
   void openFile(const QString& path);
+  // Before show(): the window restores this recovery file of a window no
+  // longer running instead of offering any.
+  void restoreOnShow(const QString& recoveryFile) {
+    workspace_->RestoreOnShow(recoveryFile.toStdString());
+  }
   void saveProject() { workspace_->SaveProject(); }
   void saveProjectAs() { workspace_->SaveProjectAs(); }
   // ---- Output (Rewrite page)
