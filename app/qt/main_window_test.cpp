@@ -71,6 +71,7 @@ class MainWindowTest : public ::testing::Test {
     folders.program = dir_.path().toStdString();
     folders.state = path(QStringLiteral("data")).toStdString();
     folders.launch = path(QStringLiteral("launch")).toStdString();
+    folders.old_drafts = {folders.program};
     window_ = std::make_unique<MainWindow>(folders);
     window_->platform().fileDialog = [this](const app::FileDialogOptions&, bool save) {
       ++(save ? saveDialogs_ : openDialogs_);
@@ -875,6 +876,30 @@ TEST_F(MainWindowTest, ASessionEndWithoutAskingKeepsTheLatestText) {
   app::MemoryEditor kept;
   kept.LoadFromString(readFile(recovery));
   EXPECT_EQ(kept.Text(), "latest");
+}
+
+// The temp.rew an earlier version left in the program's folder comes back
+// in the window, offered like any recovery file, and leaves that folder.
+TEST_F(MainWindowTest, AnEarlierVersionsDraftIsOfferedInTheWindow) {
+  app::MemoryEditor draft;
+  draft.SetText("written before the upgrade");
+  const QString old = path(QStringLiteral("temp.rew"));
+  {
+    QFile file(old);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(draft.SaveToString()));
+  }
+  restoreAnswer_ = app::RestoreAnswer::kRestore;
+  MainWindow& w = open();
+  ASSERT_EQ(restoreQuestions_.size(), 1);
+  EXPECT_TRUE(
+      restoreQuestions_[0].startsWith(QStringLiteral("Restore the article you were writing at ")))
+      << restoreQuestions_[0].toStdString();
+  EXPECT_EQ(w.articleEditor().Text(), "written before the upgrade");
+  EXPECT_FALSE(QFile::exists(old));
+  app::MemoryEditor kept;
+  kept.LoadFromString(readFile(QString::fromStdString(w.workspace().AutoSavePath().string())));
+  EXPECT_EQ(kept.Text(), "written before the upgrade");
 }
 
 // Every recovery file is offered at one start: the first restored fills this
