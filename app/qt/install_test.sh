@@ -88,6 +88,10 @@ for page in brakvel-rewriter brakvel-spin talcdb brakvel-model; do
   zcat "$prefix/share/man/man1/$page.1.gz" | grep -q '^\.TH [A-Z-]* "\?1"\? "[0-9]\{4\}-[0-9][0-9]-[0-9][0-9]"' ||
     fail "$page.1 has no release date"
   zcat "$prefix/share/man/man1/$page.1.gz" | grep -q '^\.SH SEE ALSO' || fail "$page.1 has no SEE ALSO"
+  # groff has nothing to warn of, as lintian asks.
+  warnings="$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+    man --warnings -E UTF-8 -l -Tutf8 -Z "$prefix/share/man/man1/$page.1.gz" 2>&1 >/dev/null)"
+  [ -z "$warnings" ] || fail "$page.1: $warnings"
 done
 # The installed tools find the installed thesauri by name, and tell each
 # one's licence.
