@@ -59,6 +59,7 @@
 #include "app/sense_view.h"
 #include "spin/caret_scan.h"
 #include "thesaurus/thesaurus_access.h"
+#include "thesaurus/thesaurus_auto_spin.h"
 #include "thesaurus/word_candidates.h"
 
 namespace app {
@@ -298,6 +299,11 @@ class Workspace {
   // how many words were wrapped, or why none was.
   void AutoSpin();
   static constexpr int kAutoSpinSynonyms = 3;
+  // How auto-spin ranks each word's alternatives (a context model's);
+  // none keeps the thesaurus' order.
+  void SetAutoSpinRanking(thesaurus::AlternativeRanking ranking) {
+    auto_spin_ranking_ = std::move(ranking);
+  }
   static constexpr int kAutoSpinProgressEvery = 64;  // lookups between progress reports
   void PasteIntoVariationPanel();                    // the variation panel's "Paste"
   // "Select sentence" / "Select clause" (the context menu): the sentence
@@ -444,6 +450,7 @@ class Workspace {
   CopySpelling copy_spelling_;
   std::function<void()> thesaurus_opened_;
   std::function<void()> synonyms_shown_;
+  thesaurus::AlternativeRanking auto_spin_ranking_;
   std::uint64_t synonym_lookups_ = 0;  // lookups shown, for SynonymsInPlace::lookup
   bool synonyms_ranked_ = false;       // synonym_list_ is in an order of fit
   std::string synonym_word_;           // the word last looked up

@@ -221,5 +221,49 @@ TEST_F(ModelWindowTest, WithoutAModelTheViewIsAsAlways) {
   EXPECT_EQ(shownCandidates(), order);
 }
 
+// Auto-spin's group of "happy" in "I am happy today": its alternatives.
+std::vector<std::string> HappyGroup(const std::string& article) {
+  const std::size_t open = article.find("<happy~");
+  if (open == std::string::npos) return {};
+  const std::size_t close = article.find('>', open);
+  std::vector<std::string> alternatives;
+  std::size_t at = open + 7;
+  while (at < close) {
+    const std::size_t tilde = std::min(article.find('~', at), close);
+    alternatives.push_back(article.substr(at, tilde - at));
+    at = tilde + 1;
+  }
+  return alternatives;
+}
+
+TEST_F(ModelWindowTest, AutoSpinKeepsWhatFitsBestFirst) {
+  const QString text = QStringLiteral("I am happy today");
+  auto spun = [&](const QString& model, const QString& quality) {
+    window_->setContextModel(model);
+    auto* box = window_->findChild<QComboBox*>(QStringLiteral("fitQualityBox"));
+    box->setCurrentIndex(box->findData(quality));
+    article().SelectAll();
+    article().SetSelText(text.toStdString());
+    window_->autoSpin();
+    return HappyGroup(article().Text());
+  };
+  const std::vector<std::string> plain = spun(QString(), QStringLiteral("balanced"));
+  const std::vector<std::string> adventurous = spun(kTinyModel, QStringLiteral("adventurous"));
+  const std::vector<std::string> strict = spun(kTinyModel, QStringLiteral("strict"));
+  ASSERT_FALSE(plain.empty());
+  ASSERT_FALSE(adventurous.empty());
+  EXPECT_LE(strict.size(), adventurous.size());
+  // Best fit first, by the model's own fits in the sentence.
+  app::SynonymsInPlace place;
+  place.text = text.toStdString();
+  place.begin = 5;
+  place.end = 10;
+  place.alternatives = adventurous;
+  const std::vector<double> fits = ranking().fits(place);
+  EXPECT_TRUE(std::is_sorted(fits.rbegin(), fits.rend())) << ::testing::PrintToString(fits);
+  // The test model's order is not the thesaurus'.
+  EXPECT_NE(adventurous, plain);
+}
+
 }  // namespace
 }  // namespace brakvel::qt

@@ -2,6 +2,7 @@
 
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrent>
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <string>
@@ -36,7 +37,10 @@ QString SynonymRanking::setModel(const QString& name) {
   next_.reset();
   name_.clear();
   const QString trimmed = name.trimmed();
-  if (trimmed.isEmpty()) return {};
+  if (trimmed.isEmpty()) {
+    giveAutoSpinRanking();
+    return {};
+  }
   try {
     // One BLAS thread unless the user says otherwise: a sentence's
     // matrices are small, and the window's thread keeps a core.
@@ -45,10 +49,39 @@ QString SynonymRanking::setModel(const QString& name) {
         model::FindModelFolder(model::HubSettingsFromEnvironment(), trimmed.toStdString()).string();
     loaded_ = std::make_shared<const Loaded>(folder);
     name_ = trimmed;
+    giveAutoSpinRanking();
     return {};
   } catch (const std::exception& e) {
+    giveAutoSpinRanking();
     return QString::fromStdString(e.what());
   }
+}
+
+void SynonymRanking::setQuality(model::FitQuality quality) {
+  quality_ = quality;
+  giveAutoSpinRanking();
+}
+
+void SynonymRanking::giveAutoSpinRanking() {
+  if (!loaded_) {
+    workspace_.SetAutoSpinRanking({});
+    return;
+  }
+  workspace_.SetAutoSpinRanking([loaded = loaded_, quality = quality_](
+                                    std::string_view text, std::size_t begin, std::size_t end,
+                                    const std::vector<std::string>& alternatives) {
+    // The ranking reads only the reach around the word: no copy of the
+    // whole article per word.
+    const std::size_t from =
+        begin > thesaurus::kRankingReach ? begin - thesaurus::kRankingReach : 0;
+    const std::size_t to = std::min(text.size(), end + thesaurus::kRankingReach);
+    app::SynonymsInPlace place;
+    place.text = std::string(text.substr(from, to - from));
+    place.begin = begin - from;
+    place.end = end - from;
+    place.alternatives = alternatives;
+    return model::KeepByFit(fitsWith(*loaded, place), quality);
+  });
 }
 
 std::vector<double> SynonymRanking::fitsWith(const Loaded& loaded,

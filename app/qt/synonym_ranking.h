@@ -6,8 +6,9 @@
 // the workspace shows is ranked on a worker thread, so the window stays
 // responsive; a result that comes back after the article or the word under
 // the caret changed is dropped by the workspace, never shown for other
-// text. With no model set nothing is ranked and the view is as it always
-// was.
+// text. Auto-spin keeps, best fit first, the alternatives the quality
+// setting keeps. With no model set nothing is ranked and the view and
+// auto-spin are as they always were.
 #pragma once
 
 #include <QObject>
@@ -35,7 +36,8 @@ class SynonymRanking : public QObject {
   const QString& modelName() const { return name_; }
   bool hasModel() const { return static_cast<bool>(loaded_); }
 
-  void setQuality(model::FitQuality quality) { quality_ = quality; }
+  // Auto-spin keeps the alternatives the quality keeps, best fit first.
+  void setQuality(model::FitQuality quality);
   model::FitQuality quality() const { return quality_; }
 
   // The fits of alternatives in place of text's bytes [begin, end), read by
@@ -58,6 +60,7 @@ class SynonymRanking : public QObject {
  private:
   struct Loaded;
   void start(app::SynonymsInPlace shown);
+  void giveAutoSpinRanking();
   static std::vector<double> fitsWith(const Loaded& loaded, const app::SynonymsInPlace& shown);
   app::Workspace& workspace_;
   std::shared_ptr<const Loaded> loaded_;
