@@ -1,11 +1,15 @@
 #include "app/article_status.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "spin/utf8.h"
 
 namespace app {
 namespace {
+
+constexpr std::size_t kStepChars = 4096;  // characters between two noted offsets
+constexpr std::size_t kCountBlock = 64;   // bytes counted at once between them
 
 // Thousands separated by commas: "2,000".
 std::string Grouped(std::string digits) {
@@ -31,30 +35,58 @@ std::string CopiesText(const spin::BigUnsigned& copies) {
 
 }  // namespace
 
-void ArticleStatus::Update(std::string_view article, const spin::TMarkerSet& markers) {
-  stats_.Measure(article, markers);
-  problems_ = spin::CheckMarkup(article, stats_.Forest(), markers);
-  text_.assign(article);
+void ArticleStatus::Update(std::string article, const spin::TMarkerSet& markers) {
+  text_ = std::move(article);
+  const std::string_view text = text_;
+  stats_.Measure(text, markers);
+  problems_ = spin::CheckMarkup(text, stats_.Forest(), markers);
+  if (!(stats_.Copies() == shownCopies_)) {
+    shownCopies_ = stats_.Copies();
+    copiesText_ = CopiesText(shownCopies_);
+  }
+  // The steps: blocks without the next noted character are only counted.
+  steps_.clear();
+  std::size_t lead = 0;  // the characters before `at`
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(at + kCountBlock, text.size());
+    const std::size_t leads = spin::CharCount(text.substr(at, end - at));
+    if (lead + leads <= steps_.size() * kStepChars) {
+      lead += leads;
+      at = end;
+      continue;
+    }
+    for (; at < end; ++at) {
+      if (spin::IsLeadByte(text[at]) && lead++ % kStepChars == 0) steps_.push_back(at);
+    }
+  }
   // The problems stand in text order: one pass turns their bytes into characters.
   problemPositions_.clear();
   problemPositions_.reserve(problems_.size());
   std::size_t byte = 0;
   std::size_t chars = 0;
   for (const spin::MarkupProblem& problem : problems_) {
-    chars += spin::CharCount(article.substr(byte, problem.offset - byte));
+    chars += spin::CharCount(text.substr(byte, problem.offset - byte));
     byte = problem.offset;
     problemPositions_.push_back(chars);
   }
 }
 
+std::size_t ArticleStatus::ByteOffset(std::size_t chars) const {
+  if (steps_.empty()) return text_.size();
+  const std::size_t step = std::min(chars / kStepChars, steps_.size() - 1);
+  const std::size_t from = steps_[step];
+  return from +
+         spin::ByteOffsetOfChar(std::string_view(text_).substr(from), chars - step * kStepChars);
+}
+
 std::string ArticleStatus::ArticleText() const {
   if (stats_.Groups() == 0) return "no groups";
-  return Counted(stats_.Groups(), "group") + ", " + CopiesText(stats_.Copies());
+  return Counted(stats_.Groups(), "group") + ", " + copiesText_;
 }
 
 std::string ArticleStatus::CaretText(std::size_t caretChars) const {
   if (caretChars == 0) return {};
-  const std::size_t caret = spin::ByteOffsetOfChar(text_, caretChars);
+  const std::size_t caret = ByteOffset(caretChars);
   // The innermost group holding the character before the caret, unless that
   // character is the group's Close: then the caret stands after the group.
   std::int32_t id = stats_.GroupAt(caret - 1);

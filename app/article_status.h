@@ -6,8 +6,10 @@
 // Update re-reads the article (one pass, like one rewrite); the texts and
 // places it answers with stay those of the last update. Places and carets
 // are 0-based character positions (code points) in the text given to Update,
-// as the editor contract counts them. One object per article editor, used by
-// the user-interface thread.
+// as the editor contract counts them; a caret is found from the nearest of
+// the places Update noted every few thousand characters, so a caret move
+// costs the same in an article of any length. One object per article
+// editor, used by the user-interface thread.
 #pragma once
 
 #include <cstddef>
@@ -23,7 +25,8 @@ namespace app {
 
 class ArticleStatus {
  public:
-  void Update(std::string_view article, const spin::TMarkerSet& markers);
+  // Keeps `article` until the next update.
+  void Update(std::string article, const spin::TMarkerSet& markers);
 
   // "no groups", "1 group, 2 copies", "2,000 groups, about 3.2 × 10^954 copies".
   std::string ArticleText() const;
@@ -47,7 +50,18 @@ class ArticleStatus {
   spin::ArticleStats stats_;
   std::vector<spin::MarkupProblem> problems_;
   std::vector<std::size_t> problemPositions_;
+  // The byte offset of character `chars` of the article (its end when there
+  // are fewer).
+  std::size_t ByteOffset(std::size_t chars) const;
+
   std::string text_;  // the article of the last update, for caret positions
+  // The article's copies as the line shows them, kept while the count stays
+  // (writing it out takes long for a count of thousands of digits). An
+  // article has at least one copy: the first update always writes it.
+  spin::BigUnsigned shownCopies_ = 0;
+  std::string copiesText_;
+  // The byte offset of every kStepChars-th character, from character 0.
+  std::vector<std::size_t> steps_;
 };
 
 }  // namespace app

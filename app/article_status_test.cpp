@@ -91,5 +91,25 @@ TEST(ArticleStatus, CountsPlacesInCharacters) {
   EXPECT_EQ(status.NextProblem(19), 0);  // past the last: the first again
 }
 
+// A caret deep into a long article beyond ASCII still finds its group: every
+// caret of 600 lines "При 😀 <да~нет> " (15 characters, the group's Open
+// character 6, its Close character 13) and past the end.
+TEST(ArticleStatus, FindsTheGroupAtEveryCaretOfALongArticle) {
+  const std::string line = "\u041F\u0440\u0438 \U0001F600 <\u0434\u0430~\u043D\u0435\u0442> ";
+  constexpr std::size_t kLine = 15;
+  constexpr std::size_t kLines = 600;
+  std::string article;
+  for (std::size_t i = 0; i < kLines; ++i) article += line;
+  ArticleStatus status;
+  status.Update(article, spin::MarkerStyle(0));
+  ASSERT_EQ(status.ArticleText(), "600 groups, about 4.1 \xC3\x97 10^180 copies");
+  for (std::size_t caret = 0; caret <= kLine * kLines + 3; ++caret) {
+    const std::size_t before = (caret + kLine - 1) % kLine;  // the character before the caret
+    const bool inside = caret > 0 && caret <= kLine * kLines && before >= 6 && before < 13;
+    ASSERT_EQ(status.CaretText(caret), inside ? "this group: 2 options, 2 copies" : "")
+        << "caret " << caret;
+  }
+}
+
 }  // namespace
 }  // namespace app

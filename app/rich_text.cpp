@@ -90,16 +90,20 @@ std::size_t RichText::Find(std::u32string_view text, std::size_t from) const {
 }
 
 std::string RichText::Text() const {
-  // Straight from the two stretches of the gap buffer, ASCII without a call.
+  // Straight from the two stretches of the gap buffer, each stretch of ASCII
+  // narrowed at once (a loop the compiler vectorises).
   std::string out;
   out.reserve(text_.size());
   for (const std::span<const char32_t> part : {text_.Front(), text_.Back()}) {
-    for (const char32_t c : part) {
-      if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-      } else {
-        spin::AppendUtf8(out, c);
-      }
+    for (std::size_t at = 0; at < part.size();) {
+      std::size_t end = at;
+      while (end < part.size() && part[end] < 0x80) ++end;
+      const std::size_t from = out.size();
+      out.resize(from + (end - at));
+      char* const into = out.data() + from;
+      for (std::size_t i = 0; i < end - at; ++i) into[i] = static_cast<char>(part[at + i]);
+      if (end < part.size()) spin::AppendUtf8(out, part[end++]);
+      at = end;
     }
   }
   return out;

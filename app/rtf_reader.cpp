@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -60,58 +61,58 @@ int HexValue(char c) {
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Destinations whose content is not document text.
-bool IsSkippedDestination(const std::string& word) {
-  static const char* const kWords[] = {"stylesheet",
-                                       "info",
-                                       "pict",
-                                       "header",
-                                       "headerl",
-                                       "headerr",
-                                       "headerf",
-                                       "footer",
-                                       "footerl",
-                                       "footerr",
-                                       "footerf",
-                                       "footnote",
-                                       "annotation",
-                                       "object",
-                                       "fldinst",
-                                       "listtable",
-                                       "listoverridetable",
-                                       "revtbl",
-                                       "rsidtbl",
-                                       "xmlnstbl",
-                                       "themedata",
-                                       "colorschememapping",
-                                       "latentstyles",
-                                       "datastore",
-                                       "generator",
-                                       "filetbl",
-                                       "pgdsctbl",
-                                       "pn",
-                                       "nonshppict",
-                                       "bkmkstart",
-                                       "bkmkend",
-                                       "atnid",
-                                       "atnauthor",
-                                       "txe",
-                                       "xe",
-                                       "tc",
-                                       "private",
-                                       "userprops",
-                                       "template",
-                                       "shpinst",
-                                       "sp",
-                                       "sn",
-                                       "sv",
-                                       "do",
-                                       "mmathPr",
-                                       "wgrffmtfilter"};
-  for (const char* w : kWords) {
-    if (word == w) return true;
-  }
-  return false;
+// Destinations whose content is not document text, in byte order for a
+// binary search (every control word of a document is looked up).
+constexpr std::string_view kSkippedDestinations[] = {"annotation",
+                                                     "atnauthor",
+                                                     "atnid",
+                                                     "bkmkend",
+                                                     "bkmkstart",
+                                                     "colorschememapping",
+                                                     "datastore",
+                                                     "do",
+                                                     "filetbl",
+                                                     "fldinst",
+                                                     "footer",
+                                                     "footerf",
+                                                     "footerl",
+                                                     "footerr",
+                                                     "footnote",
+                                                     "generator",
+                                                     "header",
+                                                     "headerf",
+                                                     "headerl",
+                                                     "headerr",
+                                                     "info",
+                                                     "latentstyles",
+                                                     "listoverridetable",
+                                                     "listtable",
+                                                     "mmathPr",
+                                                     "nonshppict",
+                                                     "object",
+                                                     "pgdsctbl",
+                                                     "pict",
+                                                     "pn",
+                                                     "private",
+                                                     "revtbl",
+                                                     "rsidtbl",
+                                                     "shpinst",
+                                                     "sn",
+                                                     "sp",
+                                                     "stylesheet",
+                                                     "sv",
+                                                     "tc",
+                                                     "template",
+                                                     "themedata",
+                                                     "txe",
+                                                     "userprops",
+                                                     "wgrffmtfilter",
+                                                     "xe",
+                                                     "xmlnstbl"};
+static_assert(std::is_sorted(std::begin(kSkippedDestinations), std::end(kSkippedDestinations)));
+
+bool IsSkippedDestination(std::string_view word) {
+  return std::binary_search(std::begin(kSkippedDestinations), std::end(kSkippedDestinations), word);
 }
 
 enum class Destination { kText, kSkip, kFontTable, kColorTable };
@@ -130,6 +131,9 @@ class Reader {
  public:
   Reader(const std::string& in, const CharFormat& fallback) : in_(in), fallback_(fallback) {
     state_.format = Plain();
+    // Every character of the document comes from at least one byte of the
+    // file: one allocation holds them all (pages never written stay unused).
+    chars_.reserve(in_.size());
   }
 
   RichText Read() {
@@ -152,9 +156,9 @@ class Reader {
         // A stretch of printable ASCII is text as it stands: it goes in at once.
         const std::size_t start = pos_ - 1;
         while (pos_ < in_.size() && IsPlainAscii(in_[pos_])) ++pos_;
-        ascii_.assign(in_.begin() + static_cast<std::ptrdiff_t>(start),
+        StartText();
+        chars_.insert(chars_.end(), in_.begin() + static_cast<std::ptrdiff_t>(start),
                       in_.begin() + static_cast<std::ptrdiff_t>(pos_));
-        Text(ascii_);
       } else {
         Character(code_page_.Decode(static_cast<unsigned char>(c)));
       }
@@ -366,7 +370,7 @@ class Reader {
       f.highlight = n == 0 ? kNoHighlight : TableColor(n).value_or(kNoHighlight);
     } else if (w == "par" || w == "line" || w == "page" || w == "row") {
       Text(U"\r\n");
-      if (w == "par") last_par_end_ = chars_.size() + pending_.size();
+      if (w == "par") last_par_end_ = chars_.size();
     } else if (w == "tab" || w == "cell") {
       Text(U"\t");
     } else if (w == "emdash") {
@@ -437,22 +441,23 @@ class Reader {
     }
   }
 
-  // Adds document text in the current format, batching characters of one format.
-  void Text(std::u32string_view bytes) {
-    if (!pending_.empty() && state_.format == pending_raw_) {
-      pending_ += bytes;
-      // A long stretch in one format goes into the document in pieces, so
-      // that it is never held twice whole.
-      if (pending_.size() >= kPendingPiece) Flush();
-      return;
-    }
+  // Adds document text in the current format.
+  void Text(std::u32string_view chars) {
+    StartText();
+    chars_.insert(chars_.end(), chars.begin(), chars.end());
+  }
+
+  // Makes the pending characters (those after pending_start_) the batch of
+  // the current format, for text to be appended to chars_.
+  void StartText() {
+    const bool pending = pending_start_ < chars_.size();
+    if (pending && state_.format == pending_raw_) return;
     CharFormat f = state_.format;
     if (f.fontName.empty()) f.fontName = DefaultFontName();
     if (f.size == 0) f.size = 12;
-    if (!pending_.empty() && !(f == pending_format_)) Flush();
+    if (pending && !(f == pending_format_)) Flush();
     pending_raw_ = state_.format;
     pending_format_ = std::move(f);
-    pending_ += bytes;
   }
 
   std::string DefaultFontName() const {
@@ -461,15 +466,16 @@ class Reader {
     return fallback_.fontName;
   }
 
+  // Gives the pending characters their run.
   void Flush() {
-    if (pending_.empty()) return;
-    chars_.insert(chars_.end(), pending_.begin(), pending_.end());
+    const std::size_t length = chars_.size() - pending_start_;
+    if (length == 0) return;
     if (!runs_.empty() && runs_.back().format == pending_format_) {
-      runs_.back().length += pending_.size();
+      runs_.back().length += length;
     } else {
-      runs_.push_back({pending_.size(), pending_format_});
+      runs_.push_back({length, pending_format_});
     }
-    pending_.clear();
+    pending_start_ = chars_.size();
   }
 
   // Lone CR or LF bytes (from \'0d or \'0a) become CR LF in their format.
@@ -523,12 +529,11 @@ class Reader {
   std::vector<std::optional<Color>> colors_;
   std::optional<int> red_, green_, blue_;
 
-  static constexpr std::size_t kPendingPiece = 1 << 16;
-  // The document so far: its characters, and their formats as runs.
+  // The document so far: its characters, and their formats as runs up to
+  // pending_start_; the characters after it are in pending_format_.
   std::vector<char32_t> chars_;
   std::vector<RichText::FormatRun> runs_;
-  std::u32string ascii_;  // a stretch of ASCII on its way to Text
-  std::u32string pending_;
+  std::size_t pending_start_ = 0;
   CharFormat pending_format_;
   CharFormat pending_raw_;  // state_.format when pending_format_ was resolved
   std::optional<std::size_t> last_par_end_;

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "spin/word_runs.h"
 
@@ -193,6 +194,7 @@ AutoSpinResult AutoSpin(std::string_view article, const AutoSpinOptions& options
   const std::vector<bool> covered = ProtectedWords(article, words, options.protectedPhrases);
   std::set<std::string> stopWords;
   for (const std::string& w : options.stopWords) stopWords.insert(FoldedWord(w));
+  std::unordered_map<std::string, std::string> groups;  // span and alternatives → group
 
   AutoSpinResult result;
   std::size_t copied = 0;
@@ -222,7 +224,20 @@ AutoSpinResult AutoSpin(std::string_view article, const AutoSpinOptions& options
     }
     if (!clear) continue;
     const std::string span(article.substr(found.begin, found.end - found.begin));
-    const std::string group = GroupFor(span, found.alternatives, options);
+    // A long article repeats its words with the same alternatives: each
+    // group is built once (the key spells out every length, so no two
+    // spans and lists share one).
+    std::string key = std::to_string(span.size()) + ':' + span;
+    for (const std::string& a : found.alternatives) {
+      key += std::to_string(a.size());
+      key += ':';
+      key += a;
+    }
+    auto built = groups.find(key);
+    if (built == groups.end()) {
+      built = groups.emplace(std::move(key), GroupFor(span, found.alternatives, options)).first;
+    }
+    const std::string& group = built->second;
     if (group.empty()) continue;
     result.text.append(article, copied, found.begin - copied);
     result.text += group;

@@ -14,6 +14,22 @@ constexpr const char* kOffensiveDomains[] = {"07124340", "07128527", "06717170",
 constexpr const char* kArchaicDomain = "07073447";
 constexpr const char* kTradeNameDomains[] = {"06845599", "06851742"};
 
+// The index of a part-of-speech letter in WordCounts, -1 for another.
+int PosSlot(char pos) {
+  switch (pos) {
+    case 'n':
+      return 0;
+    case 'v':
+      return 1;
+    case 'a':
+      return 2;
+    case 'r':
+      return 3;
+    default:
+      return -1;
+  }
+}
+
 std::string Readable(std::string word) {
   std::replace(word.begin(), word.end(), '_', ' ');
   // Adjectives carry a marker such as "(a)" or "(p)" after the word.
@@ -81,15 +97,18 @@ LexicalData::LexicalData(const std::string& folder) {
   int sense = 0, tagged = 0;
   while (counts >> key >> sense >> tagged) {
     const std::size_t percent = key.find('%');
-    const std::string word = Readable(key.substr(0, percent));
-    counts_[word] += tagged;
+    WordCounts& word = counts_[Readable(key.substr(0, percent))];
+    word.total += tagged;
     // The sense key's synset type: 1 noun, 2 verb, 3 adjective, 4 adverb,
     // 5 adjective satellite.
-    static constexpr char kPos[] = {'?', 'n', 'v', 'a', 'r', 'a'};
+    static constexpr int kSlot[] = {-1, 0, 1, 2, 3, 2};
     const int type = percent + 1 < key.size() ? key[percent + 1] - '0' : 0;
-    if (type >= 1 && type <= 5) {
-      posCounts_[word + '\t' + kPos[type]] += tagged;
-      senseCounts_[word + '\t' + kPos[type] + '\t' + std::to_string(sense)] += tagged;
+    if (type >= 1 && type <= 5 && sense >= 1) {
+      const auto slot = static_cast<std::size_t>(kSlot[type]);
+      word.pos[slot] += tagged;
+      std::vector<int>& senses = word.senses[slot];
+      if (senses.size() < static_cast<std::size_t>(sense)) senses.resize(sense, 0);
+      senses[static_cast<std::size_t>(sense - 1)] += tagged;
     }
   }
   for (auto it = archaicWords_.begin(); it != archaicWords_.end();) {
@@ -97,19 +116,30 @@ LexicalData::LexicalData(const std::string& folder) {
   }
 }
 
+const LexicalData::WordCounts* LexicalData::CountsOf(const std::string& word) const {
+  const auto found = counts_.find(word);
+  return found == counts_.end() ? nullptr : &found->second;
+}
+
 int LexicalData::Count(const std::string& word, char pos) const {
-  const auto found = posCounts_.find(word + '\t' + pos);
-  return found == posCounts_.end() ? 0 : found->second;
+  const WordCounts* counts = CountsOf(word);
+  const int slot = PosSlot(pos);
+  return counts == nullptr || slot < 0 ? 0 : counts->pos[static_cast<std::size_t>(slot)];
 }
 
 int LexicalData::SenseCount(const std::string& word, char pos, int sense) const {
-  const auto found = senseCounts_.find(word + '\t' + pos + '\t' + std::to_string(sense));
-  return found == senseCounts_.end() ? 0 : found->second;
+  const WordCounts* counts = CountsOf(word);
+  const int slot = PosSlot(pos);
+  if (counts == nullptr || slot < 0 || sense < 1) return 0;
+  const std::vector<int>& senses = counts->senses[static_cast<std::size_t>(slot)];
+  return static_cast<std::size_t>(sense) <= senses.size()
+             ? senses[static_cast<std::size_t>(sense - 1)]
+             : 0;
 }
 
 int LexicalData::Count(const std::string& word) const {
-  const auto found = counts_.find(word);
-  return found == counts_.end() ? 0 : found->second;
+  const WordCounts* counts = CountsOf(word);
+  return counts == nullptr ? 0 : counts->total;
 }
 
 }  // namespace thesaurus

@@ -13,6 +13,7 @@
 // Loaded once, read-only afterwards: safe to share between threads.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -47,11 +48,17 @@ class LexicalData {
   bool Loaded() const { return !counts_.empty(); }
 
  private:
+  // The tag counts of one word: in all, per part of speech (n, v, a, r)
+  // and per sense of each (index sense − 1). One lookup answers them all.
+  struct WordCounts {
+    int total = 0;
+    std::array<int, 4> pos{};
+    std::array<std::vector<int>, 4> senses;
+  };
+  const WordCounts* CountsOf(const std::string& word) const;
+
   std::unordered_set<std::string> offensive_, archaic_, tradeNames_, archaicWords_;
-  std::unordered_map<std::string, int> counts_;
-  std::unordered_map<std::string, int> posCounts_;
-  std::unordered_map<std::string, int>
-      senseCounts_;  // "word\tpos\tsense" → count  // "word\tpos" → count
+  std::unordered_map<std::string, WordCounts> counts_;
 };
 
 }  // namespace thesaurus

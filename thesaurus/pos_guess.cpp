@@ -297,7 +297,14 @@ void FillNeighbours(std::string_view text, std::size_t begin, std::size_t end, P
       UChar32 c;
       U8_NEXT(text.data(), i, stop, c);
       if (c < 0) continue;
-      if (u_isalnum(c) || ((c == '\'' || c == 0x2019 || c == '-') && !current.empty())) {
+      if (c < 0x80) {  // ASCII, most of a text: no lookup of its class or case
+        const bool alnum =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (alnum || ((c == '\'' || c == '-') && !current.empty())) {
+          current += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+          continue;
+        }
+      } else if (u_isalnum(c) || (c == 0x2019 && !current.empty())) {
         spin::AppendUtf8(current, spin::LowerCase(static_cast<char32_t>(c == 0x2019 ? '\'' : c)));
         continue;
       }

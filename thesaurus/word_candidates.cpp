@@ -17,6 +17,7 @@
 #include "spin/string_manager.h"
 #include "spin/utf8.h"
 #include "spin/variation.h"
+#include "text/ascii_case.h"
 #include "thesaurus/lexical_data.h"
 #include "thesaurus/pos_guess.h"
 #include "thesaurus/thesaurus_lookup.h"
@@ -43,14 +44,31 @@ constexpr double kRepeatBonus = 1.0;
 // The fitting senses whose terms are read at all.
 constexpr int kMostSenses = 8;
 
+// Most words are ASCII: their case is changed byte by byte, without
+// decoding them.
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 std::string Lower(std::string_view text) {
   std::string out;
+  if (IsAscii(text)) {
+    out.assign(text);
+    for (char& c : out) c = text::AsciiLower(c);
+    return out;
+  }
   for (char32_t c : spin::ToUtf32(text)) spin::AppendUtf8(out, spin::LowerCase(c));
   return out;
 }
 
 std::string Upper(std::string_view text) {
   std::string out;
+  if (IsAscii(text)) {
+    out.assign(text);
+    for (char& c : out) c = text::AsciiUpper(c);
+    return out;
+  }
   for (char32_t c : spin::ToUtf32(text)) spin::AppendUtf8(out, spin::UpperCase(c));
   return out;
 }
@@ -206,6 +224,9 @@ bool SymbolLike(std::string_view text) {
 }
 
 bool HasCapital(std::string_view text) {
+  if (IsAscii(text)) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+  }
   for (char32_t c : spin::ToUtf32(text)) {
     if (u_isupper(static_cast<UChar32>(c)) || u_istitle(static_cast<UChar32>(c))) return true;
   }
@@ -338,6 +359,49 @@ bool NextToAuxiliary(const PosQuery& query) {
   return false;
 }
 
+// What the candidate loop asks of a term, whatever the word it stands for:
+// worked out once per term of a headword's senses.
+struct TermFacts {
+  CleanTerm clean;
+  std::string lower;       // clean.text in lower case
+  bool unfit = false;      // empty, a symbol, a list, an abbreviation: never offered
+  bool offensive = false;  // marked so, or vulgar in every sense (English)
+  bool hasCapital = false;
+  bool startsWithCapital = false;
+  int capitalWords = 0;
+  bool rareNote = false;
+  double englishRarity = -1;  // from WordNet's counts, worked out at first use
+
+  // Only synonyms, similar and broader terms are ever offered: the others
+  // are unfit, and nothing more is worked out for them.
+  TermFacts(const SenseTerm& term, bool english) {
+    if (term.relation != Relation::kSynonym && term.relation != Relation::kSimilar &&
+        term.relation != Relation::kBroader) {
+      unfit = true;
+      return;
+    }
+    clean = SplitNotes(term.text);
+    lower = Lower(clean.text);
+    unfit = clean.text.empty() || SymbolLike(clean.text) ||
+            clean.text.find(',') != std::string::npos || (english && VowelLess(clean.text));
+    offensive = OffensiveNote(clean.note) || (english && VulgarEnglishWord(lower));
+    hasCapital = HasCapital(clean.text);
+    startsWithCapital = spin::StartsWithCapital(clean.text);
+    capitalWords = CapitalWords(clean.text);
+    rareNote = RareNote(clean.note);
+  }
+};
+
+// What the candidate loop asks of a sense: WordNet's marks of it (English)
+// and the facts of its terms, in the sense's order.
+struct SenseFacts {
+  bool known = false;
+  bool offensive = false;
+  bool archaic = false;
+  bool tradeName = false;
+  std::vector<TermFacts> terms;
+};
+
 struct Reading {
   std::string lemma;  // lower case
   EnglishForm form = EnglishForm::kBase;
@@ -350,8 +414,49 @@ struct CandidateFinder::Impl {
   std::unordered_map<std::string, std::vector<Sense>> senses;  // lookup key → senses
   std::unordered_map<std::string, std::vector<morphology::EnglishReading>> readings;
   std::unordered_map<std::string, std::vector<Candidate>> candidates;  // see Find
+  // English forms generated: the term, its form's digit → the form.
+  std::unordered_map<std::string, std::optional<std::string>> englishForms;
   const LexicalData* english = nullptr;
   std::shared_ptr<const morphology::AffixForms> affixes;
+
+  // The facts of every sense of a headword and of its terms (keyed by the
+  // senses held in `senses`, whose place never moves).
+  std::unordered_map<const std::vector<Sense>*, std::vector<SenseFacts>> facts;
+
+  SenseFacts& FactsOf(const std::vector<Sense>& of, const std::string& headword, std::size_t sense,
+                      bool englishTerms) {
+    std::vector<SenseFacts>& all = facts[&of];
+    if (all.empty()) all.resize(of.size());
+    SenseFacts& these = all[sense];
+    if (these.known) return these;
+    these.known = true;
+    if (english != nullptr) {
+      std::vector<std::string> words{Lower(headword)};
+      for (const SenseTerm& t : of[sense].terms) {
+        if (t.relation == Relation::kSynonym) words.push_back(Lower(t.text));
+      }
+      const std::string key = LexicalData::SenseKey(words);
+      these.offensive = english->Offensive(key);
+      these.archaic = english->Archaic(key);
+      these.tradeName = english->TradeName(key);
+    }
+    these.terms.reserve(of[sense].terms.size());
+    for (const SenseTerm& term : of[sense].terms) these.terms.emplace_back(term, englishTerms);
+    return these;
+  }
+
+  // How rare WordNet's counts make a term of a sense (English).
+  double EnglishRarity(TermFacts& fact, const Sense& sense, const SenseFacts& of) const {
+    if (fact.englishRarity < 0) {
+      const std::string& lowerTerm = fact.lower;
+      const int count = sense.pos != 0 ? english->Count(lowerTerm, PosLetter(sense.pos))
+                                       : english->Count(lowerTerm);
+      fact.englishRarity = count == 0 ? (lowerTerm.find(' ') != std::string::npos ? 0.8 : 1.0)
+                                      : 1.0 / (1.0 + std::log1p(count));
+      if (of.archaic || english->ArchaicWord(lowerTerm)) fact.englishRarity = 1.0;
+    }
+    return fact.englishRarity;
+  }
 
   const std::vector<Sense>& SensesOf(ThesaurusAccess& thesaurus, const std::string& key) {
     auto found = senses.find(key);
@@ -655,21 +760,13 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
       // terms would rank last, after every term of the first ones.
       if (++sensesRead > kMostSenses) break;
       const Sense& sense = senses[i];
-      bool senseOffensive = false, senseArchaic = false, senseTrade = false;
-      if (impl_->english != nullptr) {
-        std::vector<std::string> words{Lower(result.headword)};
-        for (const SenseTerm& t : sense.terms) {
-          if (t.relation == Relation::kSynonym) words.push_back(Lower(t.text));
-        }
-        const std::string key = LexicalData::SenseKey(words);
-        senseOffensive = impl_->english->Offensive(key);
-        senseArchaic = impl_->english->Archaic(key);
-        senseTrade = impl_->english->TradeName(key);
-      }
-      if (senseOffensive && options.filterOffensive) continue;
-      if (senseTrade) continue;
+      SenseFacts& senseFacts = impl_->FactsOf(senses, result.headword, i, english);
+      if (senseFacts.offensive && options.filterOffensive) continue;
+      if (senseFacts.tradeName) continue;
       bool offered = false;
-      for (const SenseTerm& term : sense.terms) {
+      for (std::size_t t = 0; t < sense.terms.size(); ++t) {
+        const SenseTerm& term = sense.terms[t];
+        TermFacts& fact = senseFacts.terms[t];
         double relationOrder = 0;
         switch (term.relation) {
           case Relation::kSynonym:
@@ -685,24 +782,17 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
           default:
             continue;  // antonyms, narrower and related terms are no substitutes
         }
-        CleanTerm clean = SplitNotes(term.text);
-        if (clean.text.empty() || SymbolLike(clean.text) ||
-            clean.text.find(',') != std::string::npos || (english && VowelLess(clean.text))) {
-          continue;
-        }
-        if (options.filterOffensive &&
-            (OffensiveNote(clean.note) || (english && VulgarEnglishWord(Lower(clean.text))))) {
-          continue;
-        }
+        if (fact.unfit) continue;
+        if (options.filterOffensive && fact.offensive) continue;
+        const CleanTerm& clean = fact.clean;
         // Names only for names; in German only nouns for nouns.
         if (language_ == "de") {
-          const bool termCapital = spin::StartsWithCapital(clean.text);
-          if (termCapital != capitalNoun && !query.sentenceStart) continue;
-          if (CapitalWords(clean.text) >= 2 && !capitalNoun) continue;
-        } else if (!wordIsName && HasCapital(clean.text)) {
+          if (fact.startsWithCapital != capitalNoun && !query.sentenceStart) continue;
+          if (fact.capitalWords >= 2 && !capitalNoun) continue;
+        } else if (!wordIsName && fact.hasCapital) {
           continue;
         }
-        const std::string lowerTerm = Lower(clean.text);
+        const std::string& lowerTerm = fact.lower;
         if (wordForms.count(lowerTerm) > 0) continue;
         // The word itself in another form ("ran" for "runs") shares its first
         // letters with one of the word's forms; only those are analysed.
@@ -736,15 +826,8 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
         }
         // Rarity: how often WordNet's corpus saw the word (English), the
         // thesaurus' own marks (every language).
-        if (impl_->english != nullptr) {
-          const char posLetter = PosLetter(sense.pos);
-          const int count = sense.pos != 0 ? impl_->english->Count(lowerTerm, posLetter)
-                                           : impl_->english->Count(lowerTerm);
-          c.rarity = count == 0 ? (lowerTerm.find(' ') != std::string::npos ? 0.8 : 1.0)
-                                : 1.0 / (1.0 + std::log1p(count));
-          if (senseArchaic || impl_->english->ArchaicWord(lowerTerm)) c.rarity = 1.0;
-        }
-        if (RareNote(clean.note)) c.rarity = 1.0;
+        if (impl_->english != nullptr) c.rarity = impl_->EnglishRarity(fact, sense, senseFacts);
+        if (fact.rareNote) c.rarity = 1.0;
         const double rarityOrder = options.orderByRarity ? c.rarity * kRarityWeight : 0;
         rankedAt[lowerTerm] = ranked.size();
         ranked.push_back(
@@ -777,7 +860,16 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
       if (!options.inflect || !reading.inflected) {
         form = term;
       } else if (english && dictionary_ != nullptr) {
-        form = morphology::InflectEnglish(term, reading.form, *dictionary_);
+        std::string key = term;
+        key += static_cast<char>('0' + static_cast<int>(reading.form));
+        auto known = impl_->englishForms.find(key);
+        if (known == impl_->englishForms.end()) {
+          known = impl_->englishForms
+                      .emplace(std::move(key),
+                               morphology::InflectEnglish(term, reading.form, *dictionary_))
+                      .first;
+        }
+        form = known->second;
       } else if (impl_->affixes != nullptr) {
         form = InflectByAffixes(*impl_->affixes, term, written, reading.lemma);
         // Rules alone overgenerate ("aufgebt"): the dictionary has the last word.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 
 #include "morphology/shared_dictionaries.h"
 
@@ -177,6 +178,55 @@ TEST(CandidateFinder, FormsCapitalsAndParts) {
   EXPECT_THAT(side.senseFits, ElementsAreArray({false, true}));
   EXPECT_THAT(Texts(side), ElementsAreArray({"flank", "part"}));
   EXPECT_EQ(side.candidates[1].relation, Relation::kBroader);
+}
+
+// What a finder keeps between lookups (senses, facts of terms, analyses,
+// forms, candidates) never changes an answer: one finder asked everything
+// twice, in both orders, answers as a fresh finder per lookup.
+TEST(CandidateFinder, ReusedFinderAnswersAsAFreshOne) {
+  const std::vector<std::pair<std::string, std::string>> lookups = {
+      {"She runs daily.", "runs"},
+      {"Runs are fun.", "Runs"},
+      {"The facts were clear.", "facts"},
+      {"Walk on the side of the road.", "side"},
+      {"They threw away the box.", "threw"},
+      {"They throw the ball.", "throw"},
+      {"It was a elementary school.", "elementary"},
+      {"The wind was cold.", "wind"},
+      {"Water the soil early.", "Water"},
+      {"They water the soil.", "water"},
+      {"A good candidate shows it.", "good"},
+      {"It was good work.", "good"},
+  };
+  SensesThesaurus thesaurus(kEnglish);
+  auto dictionary = morphology::SharedDictionary("en");
+  ASSERT_NE(dictionary, nullptr);
+  const auto find = [](CandidateFinder& finder, const std::pair<std::string, std::string>& l) {
+    const std::size_t at = l.first.find(l.second);
+    return finder.Find(l.first, at, at + l.second.size());
+  };
+  const auto fields = [](const WordCandidates& found) {
+    std::vector<std::tuple<std::string, std::string, std::string, int, int, bool, double>> out;
+    for (const Candidate& c : found.candidates) {
+      out.emplace_back(c.text, c.term, c.note, c.sense, static_cast<int>(c.relation), c.inflected,
+                       c.rarity);
+    }
+    return out;
+  };
+  CandidateFinder reused(thesaurus, "en", dictionary.get());
+  std::vector<std::pair<std::string, std::string>> order = lookups;
+  order.insert(order.end(), lookups.rbegin(), lookups.rend());
+  for (const auto& lookup : order) {
+    SCOPED_TRACE(lookup.first);
+    CandidateFinder fresh(thesaurus, "en", dictionary.get());
+    const WordCandidates expected = find(fresh, lookup);
+    const WordCandidates got = find(reused, lookup);
+    EXPECT_EQ(fields(got), fields(expected));
+    EXPECT_EQ(got.begin, expected.begin);
+    EXPECT_EQ(got.end, expected.end);
+    EXPECT_EQ(got.guessedPos, expected.guessedPos);
+    EXPECT_EQ(got.senseFits, expected.senseFits);
+  }
 }
 
 TEST(CandidateFinder, GermanNounsAndNotes) {

@@ -4,6 +4,10 @@
 //
 //   lexsub_auto_spin_bench --thesaurus=build/app/qt/default.tdb
 //
+// With --print=0 or --print=1 it prints that article auto-spun through the
+// candidate layer instead, to compare the output of two builds byte for
+// byte (a faster layer must spin exactly as the slower one did).
+//
 // Two articles of 10,000 words (argument 0: one paragraph of everyday prose
 // repeated, as a long article repeats its phrases; 1: WordNet's noun
 // definitions, few phrases twice). The target: auto-spin at most 3 times the old time, a lookup of
@@ -11,8 +15,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -125,8 +131,17 @@ BENCHMARK(BM_SynonymViewLookupBefore)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  int print = -1;
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--thesaurus=", 12) == 0) g_thesaurus = argv[i] + 12;
+    if (std::strncmp(argv[i], "--print=", 8) == 0) print = std::atoi(argv[i] + 8);
+  }
+  if (print >= 0) {
+    spin::AutoSpinOptions options;
+    options.markers = spin::MarkerStyle(0);
+    const std::string article = print == 0 ? Article() : VariedArticle();
+    std::cout << thesaurus::AutoSpinWithThesaurus(article, Thesaurus(), options).text;
+    return 0;
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

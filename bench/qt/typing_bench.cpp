@@ -1,5 +1,6 @@
 // The desktop program's window, driven offscreen as a writer drives it, on
-// articles of 10 KB, 100 KB and 1 MB in paragraphs of ordinary length (about
+// articles of 10 KB, 100 KB and 1 MB (typing, caret moves and the status
+// line's pause at 10 MB too) in paragraphs of ordinary length (about
 // 600 characters, a variation group every twenty words): a typed character,
 // a caret move with its thesaurus lookup, "Apply to all" and "Rewrite
 // article"; and the status line's work once the writer pauses; a typed
@@ -149,7 +150,7 @@ void BM_TypeCharacter(benchmark::State& state) {
   }
   w.window().repaint();
 }
-BENCHMARK(BM_TypeCharacter)->Apply(Sizes);
+BENCHMARK(BM_TypeCharacter)->Apply(Sizes)->Arg(10 << 20);
 
 // Backspace in the middle of the article; the paragraph is taken back every
 // Window::kRun keys.
@@ -161,7 +162,7 @@ void BM_DeleteCharacter(benchmark::State& state) {
     w.keyTyped(state);
   }
 }
-BENCHMARK(BM_DeleteCharacter)->Apply(Sizes);
+BENCHMARK(BM_DeleteCharacter)->Apply(Sizes)->Arg(10 << 20);
 
 // The caret moved one character by the arrow key: the word under it goes
 // into the variation panel and is looked up in the thesaurus.
@@ -172,7 +173,7 @@ void BM_CaretMoveWithLookup(benchmark::State& state) {
     QCoreApplication::processEvents();
   }
 }
-BENCHMARK(BM_CaretMoveWithLookup)->Apply(Sizes);
+BENCHMARK(BM_CaretMoveWithLookup)->Apply(Sizes)->Arg(10 << 20);
 
 // "Apply to all": the group the writer built on one "happy" put in place of
 // every other one (about one in 24 words).
@@ -217,7 +218,7 @@ void BM_StatusAfterPause(benchmark::State& state) {
     w.settle();
   }
 }
-BENCHMARK(BM_StatusAfterPause)->Apply(Sizes);
+BENCHMARK(BM_StatusAfterPause)->Apply(Sizes)->Arg(10 << 20);
 
 // Waits until the spell check has nothing under way.
 bool SpellCheckDone(brakvel::qt::SpellCheck& check) {
