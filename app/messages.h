@@ -34,6 +34,9 @@ inline constexpr char kMsgRecoveryNotWritten[] =
     "Your article could not be saved for recovery ({}); trying again every 10 seconds.";
 inline constexpr char kMsgRecoveryFolderUnusable[] =
     "No recovery file can be kept: the folder {} cannot be used ({}).";
+inline constexpr char kMsgOldDraftNotMoved[] =
+    "An article an earlier version saved for recovery stays in {}: it could not be moved "
+    "among the recovery files ({}).";
 inline constexpr char kMsgNotSaved[] = "The project was not saved: {}";
 inline constexpr char kMsgReplacedOne[] = "Replaced 1 match.";
 inline constexpr char kMsgReplacedMany[] = "Replaced {} matches.";

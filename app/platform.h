@@ -90,6 +90,9 @@ class Platform {
   // Offers a recovery file back: `question` names its time and project
   // ("Restore the article you were writing at 10:42?").
   virtual RestoreAnswer OfferRestore(const std::string& question) = 0;
+  // Opens another window that takes over a recovery file of a window no
+  // longer running as its own article (Workspace::RestoreOnShow).
+  virtual void OpenRestoredWindow(const std::string& recovery_file) = 0;
 
   // Whether a key (a virtual-key code of app::keys) is held at the time of
   // the current event.

@@ -139,6 +139,36 @@ std::vector<OrphanRecovery> RecoverySlot::FindOrphans(const fs::path& folder,
   return orphans;
 }
 
+void RecoverySlot::Adopt(const fs::path& file) const {
+  if (!Claimed()) return;
+  const std::string bytes = ReadWholeFile(file);
+  const fs::file_time_type written = fs::last_write_time(file);
+  for (;;) {
+    const std::string id = FreshId();
+    // A lock file of its own, free: the adopted file is an orphan.
+    const fs::path lock = LockPath(folder_, id);
+    const int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      throw fs::filesystem_error("cannot create file", lock,
+                                 std::error_code(errno, std::generic_category()));
+    }
+    close(fd);
+    const fs::path adopted = folder_ / (std::string(kUntitled) + "-" + id + kExtension);
+    try {
+      WriteFileAtomically(adopted, bytes);
+      fs::last_write_time(adopted, written);
+      fs::remove(file);
+    } catch (...) {
+      std::error_code ignored;
+      fs::remove(adopted, ignored);
+      fs::remove(lock, ignored);
+      throw;
+    }
+    return;
+  }
+}
+
 void RecoverySlot::Discard(const OrphanRecovery& orphan) {
   std::error_code ignored;
   fs::remove(orphan.path, ignored);

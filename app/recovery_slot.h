@@ -69,6 +69,11 @@ class RecoverySlot {
                                                  const std::string& own_id = {});
   // Deletes an orphan and its lock file.
   static void Discard(const OrphanRecovery& orphan);
+  // Moves a recovery file of another folder (an earlier version's draft)
+  // into this slot's folder as an untitled orphan, keeping its time, so it is
+  // offered like any other. Throws and keeps `file` where it is when it cannot
+  // be copied or removed.
+  void Adopt(const std::filesystem::path& file) const;
 
  private:
   std::filesystem::path folder_;

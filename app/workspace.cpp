@@ -28,6 +28,7 @@ namespace {
 
 constexpr const char* kDefaultThesaurus = "default.tdb";
 constexpr const char* kTextFileName = "text.txt";
+constexpr const char* kOldDraftName = "temp.rew";  // earlier versions' automatic save
 
 // "Restore the article you were writing at 10:42?", with the day when it
 // was not today and the project's name when it had one.
@@ -235,7 +236,11 @@ void Workspace::Shown() {
     article_.SetFocus();
     // Said again once the window shows: start-up may have said more since.
     if (!recovery_problem_.empty()) ShowMessage(recovery_problem_);
-    OfferRecoveries();
+    if (restore_on_show_.empty()) {
+      OfferRecoveries();
+    } else {
+      RestoreRecovery(restore_on_show_);
+    }
     // The automatic save starts only after the offers, so the article it
     // writes is the one the writer chose to go on with.
     platform_.StartTimer(TimerId::kAutoSave, kAutoSaveIntervalMs);
@@ -244,10 +249,22 @@ void Workspace::Shown() {
 }
 
 // Each recovery file of a window that no longer runs is offered in turn,
-// oldest first, until one is restored; a restored one becomes this window's
-// recovery file at once and its old file goes. Files kept stay for the next
-// start.
+// oldest first: the first restored becomes this window's article and
+// recovery file at once (its old file goes), each further one opens in a
+// window of its own. Files kept stay for the next start.
 void Workspace::OfferRecoveries() {
+  for (const fs::path& folder : folders_.old_drafts) {
+    const fs::path old_draft = folder / kOldDraftName;
+    std::error_code ec;
+    if (!recovery_.Claimed() || !fs::is_regular_file(old_draft, ec)) continue;
+    try {
+      recovery_.Adopt(old_draft);
+    } catch (const std::exception& e) {
+      // Left where it is, whole; offered once it can be moved.
+      ShowMessage(fmt::format(kMsgOldDraftNotMoved, old_draft.string(), PlainReason(e)));
+    }
+  }
+  bool restored = false;
   for (const OrphanRecovery& orphan : recovery_.FindOrphans()) {
     switch (platform_.OfferRestore(RestoreQuestion(orphan))) {
       case RestoreAnswer::kKeep:
@@ -258,12 +275,20 @@ void Workspace::OfferRecoveries() {
       case RestoreAnswer::kRestore:
         break;
     }
-    article_.LoadFromString(ReadWholeFile(orphan.path));
-    saved_text_.clear();  // nothing of it is saved: it counts as changed
-    AutoSave();
-    if (recovery_.Written()) RecoverySlot::Discard(orphan);
-    return;
+    if (restored) {
+      platform_.OpenRestoredWindow(orphan.path.string());
+      continue;
+    }
+    restored = true;
+    RestoreRecovery(orphan.path);
   }
+}
+
+void Workspace::RestoreRecovery(const fs::path& recovery_file) {
+  article_.LoadFromString(ReadWholeFile(recovery_file));
+  saved_text_.clear();  // nothing of it is saved: it counts as changed
+  AutoSave();
+  if (recovery_.Written()) RecoverySlot::Discard({recovery_file, {}, {}});
 }
 
 void Workspace::OnTimer(TimerId id) {

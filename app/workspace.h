@@ -45,8 +45,10 @@
 // Single-threaded: everything runs on the user-interface thread.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,9 +59,22 @@
 #include "app/sense_view.h"
 #include "spin/caret_scan.h"
 #include "thesaurus/thesaurus_access.h"
+#include "thesaurus/thesaurus_auto_spin.h"
 #include "thesaurus/word_candidates.h"
 
 namespace app {
+
+// The alternatives the synonym view shows for the article's word under the
+// caret, with the text around it: what a context model ranks.
+struct SynonymsInPlace {
+  std::uint64_t lookup = 0;  // which lookup showed them
+  std::string text;          // the article's text around the word
+  std::size_t begin = 0;     // the word's bytes in text
+  std::size_t end = 0;
+  std::vector<std::string> alternatives;  // as the view shows them
+
+  bool operator==(const SynonymsInPlace&) const = default;
+};
 
 // The folders a workspace works with, known to the program at launch.
 struct WorkspaceFolders {
@@ -70,6 +85,10 @@ struct WorkspaceFolders {
   // Further folders of thesauri, searched after `program` in this order (the
   // installed data folder, then the user's); a name found earlier wins.
   std::vector<std::filesystem::path> thesauri;
+  // Where earlier versions kept their one automatic save, "temp.rew" (the
+  // program's folder, else the user's data folder): a draft found there is
+  // moved among the recovery files and offered back.
+  std::vector<std::filesystem::path> old_drafts;
 };
 
 struct WorkspaceEditors {
@@ -157,6 +176,12 @@ class Workspace {
   // First shown: offers back the recovery files of windows that no longer
   // run, focuses the article and starts the automatic save.
   void Shown();
+  // Before the first showing: that showing restores `recovery_file` (a
+  // window no longer running left it) as this window's article instead of
+  // offering any.
+  void RestoreOnShow(std::filesystem::path recovery_file) {
+    restore_on_show_ = std::move(recovery_file);
+  }
   void OnTimer(TimerId id);
   // Whether the window may close: asks to save a changed article; true
   // after "No" or a save that went through, false after "Cancel", a
@@ -229,6 +254,9 @@ class Workspace {
   // Runs after every thesaurus file opened (the default one, a switch), so
   // that what follows the thesaurus' language can follow it.
   void SetThesaurusOpened(std::function<void()> opened) { thesaurus_opened_ = std::move(opened); }
+  // Told after every lookup the synonym view shows, so that a context model
+  // may rank what it shows (SynonymsToRank, ShowSynonymsByFit).
+  void SetSynonymsShown(std::function<void()> shown) { synonyms_shown_ = std::move(shown); }
 
   // ---- Search box and font size
   void SetSearchText(const std::string& text);  // runs the search
@@ -281,6 +309,11 @@ class Workspace {
   // how many words were wrapped, or why none was.
   void AutoSpin();
   static constexpr int kAutoSpinSynonyms = 3;
+  // How auto-spin ranks each word's alternatives (a context model's);
+  // none keeps the thesaurus' order.
+  void SetAutoSpinRanking(thesaurus::AlternativeRanking ranking) {
+    auto_spin_ranking_ = std::move(ranking);
+  }
   static constexpr int kAutoSpinProgressEvery = 64;  // lookups between progress reports
   void PasteIntoVariationPanel();                    // the variation panel's "Paste"
   // "Select sentence" / "Select clause" (the context menu): the sentence
@@ -301,6 +334,16 @@ class Workspace {
   // by sense in the word's form (inflected false: dictionary form, to be
   // marked). Empty for a thesaurus without senses.
   const thesaurus::WordCandidates& SynonymSenses() const { return synonym_senses_; }
+  // What the synonym view shows for the article's word under the caret, in
+  // its text, for a ranking by fit; nullopt when the view shows nothing or
+  // the word looked up is not the article's word under the caret.
+  std::optional<SynonymsInPlace> SynonymsToRank() const;
+  // Shows the alternatives of `shown` best fit first (fits: one per
+  // alternative; ties keep the thesaurus' order), by sense when the view is
+  // by sense. Nothing changes, and false is returned, when the view or the
+  // article moved on since `shown` was taken: a ranking is never applied to
+  // another word or another text.
+  bool ShowSynonymsByFit(const SynonymsInPlace& shown, const std::vector<double>& fits);
 
   // ---- State
   const WorkspaceFlags& Flags() const { return flags_; }
@@ -365,6 +408,7 @@ class Workspace {
   std::vector<std::filesystem::path> ThesaurusFolders() const;
   void AutoSave();
   void OfferRecoveries();
+  void RestoreRecovery(const std::filesystem::path& recovery_file);
   void SetPage(Page page);
   void RefreshScrollBars(RichEditor& editor);
   void ClearVariationPanel();
@@ -409,6 +453,7 @@ class Workspace {
   CharFormat default_format_;
   bool default_format_set_ = false;
   bool shown_ = false;
+  std::filesystem::path restore_on_show_;  // see RestoreOnShow
   bool resetting_empty_article_ = false;
   bool closed_ = false;
   // Selection under the caret and variation editing.
@@ -416,6 +461,11 @@ class Workspace {
   std::vector<std::string> multiline_options_;
   CopySpelling copy_spelling_;
   std::function<void()> thesaurus_opened_;
+  std::function<void()> synonyms_shown_;
+  thesaurus::AlternativeRanking auto_spin_ranking_;
+  std::uint64_t synonym_lookups_ = 0;  // lookups shown, for SynonymsInPlace::lookup
+  bool synonyms_ranked_ = false;       // synonym_list_ is in an order of fit
+  std::string synonym_word_;           // the word last looked up
   std::vector<std::string> synonym_list_;
   thesaurus::WordCandidates synonym_senses_;
   std::vector<SenseViewItem> sense_items_;  // the alternatives the synonym view shows by sense

@@ -43,8 +43,8 @@ void Workspace::AutoSpin() {
       // Every lookup happens before the article is touched, so a Cancel
       // during them leaves the article as it was. The progress has no
       // known end: one step per lookup.
-      result =
-          thesaurus::AutoSpinWithThesaurus(text, thesaurus_, options, {}, {}, [this](int done) {
+      result = thesaurus::AutoSpinWithThesaurus(
+          text, thesaurus_, options, {}, auto_spin_ranking_, [this](int done) {
             if (done % kAutoSpinProgressEvery == 0 && !platform_.ShowProgress(done, -1))
               throw Cancelled{};
           });

@@ -30,7 +30,7 @@ class AutoSpinTest : public WorkspaceTest {
                     {"garden", "yard\r\nplot"}});
     ws = std::make_unique<Workspace>(
         WorkspaceEditors{article, synonyms, variations, result}, platform, talc,
-        WorkspaceFolders{program.path(), StateFolder(), launch.path(), {}});
+        WorkspaceFolders{program.path(), StateFolder(), launch.path(), {}, {}});
     ws->Start();
     ws->Shown();
     ws->SelectMarkerStyle(0);

@@ -299,7 +299,7 @@ TEST_F(ProjectTest, ContentTheEditorCannotLoadLeavesTheArticleAsItWas) {
   ws.reset();
   PickyEditor picky(&focus);
   Workspace workspace({picky, synonyms, variations, result}, platform, thesaurus,
-                      {program.path(), StateFolder(), launch.path(), {}});
+                      {program.path(), StateFolder(), launch.path(), {}, {}});
   workspace.Start();
   picky.TypeText("precious");
   Colour(picky, 0, 3, Rgb(0, 0, 255));

@@ -62,7 +62,58 @@ void Workspace::ShowSynonyms(const std::string& word) {
   synonym_list_ = std::move(found.synonyms);
   headword_ = std::move(found.headword);
   FindSynonymSenses(word);
+  synonyms_ranked_ = false;
+  synonym_word_ = word;
+  ++synonym_lookups_;
   ShowSynonymView();
+  if (synonyms_shown_) synonyms_shown_();
+}
+
+std::optional<SynonymsInPlace> Workspace::SynonymsToRank() const {
+  SynonymsInPlace shown;
+  shown.lookup = synonym_lookups_;
+  if (!synonym_senses_.candidates.empty()) {
+    for (const thesaurus::Candidate& c : synonym_senses_.candidates) {
+      shown.alternatives.push_back(c.text);
+    }
+  } else {
+    shown.alternatives = synonym_list_;
+  }
+  if (shown.alternatives.empty() || target_.end <= target_.start) return std::nullopt;
+  // The same text the senses were found in.
+  constexpr int kContext = 120;
+  const std::string word = article_.TextRange(target_.start, target_.end - target_.start);
+  if (word != synonym_word_) return std::nullopt;
+  const int from = std::max(0, target_.start - kContext);
+  const int to = std::min(article_.TextLength(), target_.end + kContext);
+  const std::string before = article_.TextRange(from, target_.start - from);
+  shown.text = before + word + article_.TextRange(target_.end, to - target_.end);
+  shown.begin = before.size();
+  shown.end = before.size() + word.size();
+  return shown;
+}
+
+bool Workspace::ShowSynonymsByFit(const SynonymsInPlace& shown, const std::vector<double>& fits) {
+  const std::optional<SynonymsInPlace> now = SynonymsToRank();
+  if (!now || *now != shown || fits.size() != shown.alternatives.size()) return false;
+  std::vector<std::size_t> order(fits.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return fits[a] > fits[b]; });
+  if (!synonym_senses_.candidates.empty()) {
+    std::vector<thesaurus::Candidate> ranked;
+    ranked.reserve(order.size());
+    for (std::size_t i : order) ranked.push_back(synonym_senses_.candidates[i]);
+    synonym_senses_.candidates = std::move(ranked);
+  } else {
+    std::vector<std::string> ranked;
+    ranked.reserve(order.size());
+    for (std::size_t i : order) ranked.push_back(synonym_list_[i]);
+    synonym_list_ = std::move(ranked);
+    synonyms_ranked_ = true;
+  }
+  ShowSynonymView();
+  return true;
 }
 
 void Workspace::FindSynonymSenses(const std::string& word) {
@@ -94,8 +145,10 @@ void Workspace::ShowSynonymView() {
     ShowSenseView();
     return;
   }
-  synonyms_.SetText(
-      thesaurus::FormatSynonyms(synonym_list_, view_.show_as_list, UserOrderIgnoringCase));
+  // A list ranked by fit keeps its order; else the user's order.
+  const thesaurus::TextOrder keep = [](std::string_view, std::string_view) { return 0; };
+  synonyms_.SetText(thesaurus::FormatSynonyms(synonym_list_, view_.show_as_list,
+                                              synonyms_ranked_ ? keep : UserOrderIgnoringCase));
   if (!synonym_list_.empty()) ShowHeadword(headword_);
 }
 

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,7 +42,7 @@ class SynonymsTest : public WorkspaceTest {
     talc.Close();
     ws = std::make_unique<Workspace>(
         WorkspaceEditors{article, synonyms, variations, result}, platform, talc,
-        WorkspaceFolders{program.path(), StateFolder(), launch.path(), std::move(thesauri)});
+        WorkspaceFolders{program.path(), StateFolder(), launch.path(), std::move(thesauri), {}});
     ws->Start(when);
     ws->Shown();
   }
@@ -102,6 +104,52 @@ TEST_F(SynonymsTest, ClickedSynonymBecomesAnOptionOfTheGroup) {
   EXPECT_EQ(variations.Text(), "happy\r\nGlad\r\nmerry");
   EXPECT_EQ(article.Text(), "so <happy~glad~merry> today");
   EXPECT_TRUE(variations.Focused());
+}
+
+// A ranking by fit reorders the list (it stays through a change of
+// format, and a click takes what it shows), and is refused for a view or
+// an article that moved on since the list was taken.
+TEST_F(SynonymsTest, SynonymsAreShownInTheOrderOfTheirFit) {
+  article.SetText("so happy today");
+  Click(article, 5);
+  const std::optional<SynonymsInPlace> shown = ws->SynonymsToRank();
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_EQ(shown->text.substr(shown->begin, shown->end - shown->begin), "happy");
+  EXPECT_EQ(shown->alternatives, (std::vector<std::string>{"glad", "Glad", "merry"}));
+  EXPECT_FALSE(ws->ShowSynonymsByFit(*shown, {-1, -2}));  // not one fit each
+  EXPECT_TRUE(ws->ShowSynonymsByFit(*shown, {-2, -3, -1}));
+  EXPECT_EQ(synonyms.Text(), "happy\r\nmerry , glad , Glad");
+  ws->SetShowAsList(true);
+  EXPECT_EQ(synonyms.Text(), "happy\r\nmerry\r\nglad\r\nGlad\r\n");
+  ws->SetShowAsList(false);
+  Click(synonyms, 9);  // "merry", first now
+  EXPECT_EQ(article.Text(), "so <happy~merry> today");
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  } const cases[] = {
+      {"another word", [&] { Click(article, 1); }},
+      {"the text edited",
+       [&] {
+         article.Select(article.TextLength(), 0);
+         article.SetSelText(" again");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    article.SetText("so happy today");
+    Click(article, 5);
+    const std::optional<SynonymsInPlace> before = ws->SynonymsToRank();
+    ASSERT_TRUE(before.has_value());
+    c.change();
+    const std::string view = synonyms.Text();
+    EXPECT_FALSE(ws->ShowSynonymsByFit(*before, {-2, -3, -1}));
+    EXPECT_EQ(synonyms.Text(), view);
+  }
+  // A lookup not of the article's word has nothing to rank.
+  ws->ShowSynonyms("walk");
+  EXPECT_FALSE(ws->SynonymsToRank().has_value());
 }
 
 TEST_F(SynonymsTest, EveryThesaurusOpenedIsTold) {
@@ -342,7 +390,7 @@ class SynonymSensesTest : public WorkspaceTest {
   void Start(thesaurus::ThesaurusAccess& thesaurus) {
     ws = std::make_unique<Workspace>(
         WorkspaceEditors{article, synonyms, variations, result}, platform, thesaurus,
-        WorkspaceFolders{program.path(), StateFolder(), launch.path(), {}});
+        WorkspaceFolders{program.path(), StateFolder(), launch.path(), {}, {}});
     ws->Start(Workspace::DefaultThesaurus::kOpenNow);
     ws->Shown();
   }

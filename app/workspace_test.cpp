@@ -162,17 +162,24 @@ TEST_F(WorkspaceTest, RecoveryFilesOfEndedWindowsAreOfferedBack) {
   }
 }
 
-// Named after the project, with the day when it was not today; several are
-// offered oldest first until one is restored.
-TEST_F(WorkspaceTest, OffersNameTheProjectAndTheDayAndStopAtTheFirstRestored) {
+// Named after the project, with the day when it was not today; all are
+// offered oldest first, each further one restored in a window of its own.
+TEST_F(WorkspaceTest, OffersNameTheProjectAndTheDayAndEachIsOffered) {
   ws.reset();
   const fs::path old = LeaveOrphan("old draft", "/home/w/story.rew");
   fs::last_write_time(old, fs::last_write_time(old) - std::chrono::hours(24 * 40));
   const fs::path newer = LeaveOrphan("newer draft");
   const fs::path newest = LeaveOrphan("newest draft");
-  platform.restore_answers = {RestoreAnswer::kKeep, RestoreAnswer::kRestore};
+  const fs::path last = LeaveOrphan("last draft");
+  const fs::path dropped = LeaveOrphan("dropped draft");
+  const fs::file_time_type now = fs::last_write_time(newer);
+  for (const auto& [path, minutes] : {std::pair{newest, 1}, {last, 2}, {dropped, 3}})
+    fs::last_write_time(path, now + std::chrono::minutes(minutes));
+  platform.restore_answers = {RestoreAnswer::kKeep, RestoreAnswer::kRestore,
+                              RestoreAnswer::kRestore, RestoreAnswer::kRestore,
+                              RestoreAnswer::kDiscard};
   StartAndShow();
-  ASSERT_EQ(platform.restore_questions.size(), 2u);
+  ASSERT_EQ(platform.restore_questions.size(), 5u);
   EXPECT_TRUE(std::regex_match(platform.restore_questions[0],
                                std::regex("Restore the article \"story\" you were writing on "
                                           "[0-9]{2} [A-Za-z]+ [0-9]{4} at [0-9:]{5}\\?")))
@@ -180,7 +187,93 @@ TEST_F(WorkspaceTest, OffersNameTheProjectAndTheDayAndStopAtTheFirstRestored) {
   EXPECT_EQ(article.Text(), "newer draft");
   EXPECT_TRUE(fs::exists(old));
   EXPECT_FALSE(fs::exists(newer));
-  EXPECT_TRUE(fs::exists(newest));  // not offered: one article per window
+  EXPECT_FALSE(fs::exists(dropped));
+  // The other two restored open in windows of their own, which take them over.
+  ASSERT_EQ(platform.restored_windows, (std::vector<std::string>{newest.string(), last.string()}));
+  EXPECT_TRUE(fs::exists(newest));
+  for (const auto& [path, text] : {std::pair{newest, "newest draft"}, {last, "last draft"}}) {
+    MemoryEditor article2, synonyms2, variations2, result2;
+    testing::ScriptedPlatform platform2;
+    Workspace second({article2, synonyms2, variations2, result2}, platform2, thesaurus,
+                     {program.path(), StateFolder(), launch.path(), {}, {}});
+    second.RestoreOnShow(path);
+    second.Start();
+    second.Shown();
+    EXPECT_TRUE(platform2.restore_questions.empty());  // the first window asked
+    EXPECT_EQ(article2.Text(), text);
+    EXPECT_TRUE(second.ArticleChanged());
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(ReadFile(second.AutoSavePath()).empty(), false);
+  }
+  EXPECT_TRUE(fs::exists(old));  // kept for the next start
+}
+
+// An earlier version's temp.rew, in the program's folder or the user's data
+// folder, is offered with its time like any recovery file and goes only once
+// restored or discarded; kept, it waits among the recovery files.
+TEST_F(WorkspaceTest, AnEarlierVersionsDraftIsOfferedAndMovedAmongTheRecoveryFiles) {
+  MemoryEditor before;
+  before.SetText("old draft");
+  Colour(before, 0, 3, Rgb(0, 0, 255));
+  const struct {
+    const char* name;
+    std::optional<RestoreAnswer> answer;
+    bool in_data_folder;
+    std::string article;
+    bool orphan_left;  // a recovery file waits for the next start
+  } cases[] = {
+      {"restore", RestoreAnswer::kRestore, false, "old draft", false},
+      {"restore from the data folder", RestoreAnswer::kRestore, true, "old draft", false},
+      {"discard", RestoreAnswer::kDiscard, false, "", false},
+      {"keep", RestoreAnswer::kKeep, true, "", true},
+      {"closed", std::nullopt, false, "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ws.reset();
+    fs::remove_all(StateFolder());
+    platform = testing::ScriptedPlatform{};
+    article.Clear();
+    const fs::path old_data = data / "old";
+    fs::create_directories(old_data);
+    old_drafts = {program.path(), old_data};
+    const fs::path old_draft = (c.in_data_folder ? old_data : program.path()) / "temp.rew";
+    {
+      std::ofstream out(old_draft, std::ios::binary);
+      out << before.SaveToString();
+    }
+    const auto written = fs::last_write_time(old_draft) - std::chrono::hours(24 * 3);
+    fs::last_write_time(old_draft, written);
+    if (c.answer) platform.restore_answers.push_back(*c.answer);
+    StartAndShow();
+    ASSERT_EQ(platform.restore_questions.size(), 1u);
+    EXPECT_TRUE(std::regex_match(platform.restore_questions[0],
+                                 std::regex("Restore the article you were writing on "
+                                            "[0-9]{2} [A-Za-z]+ [0-9]{4} at [0-9:]{5}\\?")))
+        << platform.restore_questions[0];
+    EXPECT_EQ(article.Text(), c.article);
+    EXPECT_FALSE(fs::exists(old_draft));
+    const std::vector<OrphanRecovery> orphans = RecoverySlot::FindOrphans(StateFolder());
+    ASSERT_EQ(orphans.size(), c.orphan_left ? 1u : 0u);
+    if (c.orphan_left) {
+      EXPECT_EQ(orphans[0].written, written);
+      MemoryEditor kept;
+      kept.LoadFromString(ReadFile(orphans[0].path));
+      EXPECT_EQ(kept.Text(), "old draft");
+      // The next start offers it again, from its new place.
+      ws.reset();
+      platform = testing::ScriptedPlatform{};
+      platform.restore_answers.push_back(RestoreAnswer::kRestore);
+      StartAndShow();
+      EXPECT_EQ(platform.restore_questions.size(), 1u);
+      EXPECT_EQ(article.Text(), "old draft");
+    }
+    if (!article.Text().empty()) {
+      article.Select(0, 1);
+      EXPECT_EQ(article.SelColor(), Rgb(0, 0, 255));
+    }
+  }
+  old_drafts.clear();
 }
 
 // Two windows at once: separate files, neither offered the other's.
@@ -191,7 +284,7 @@ TEST_F(WorkspaceTest, RunningWindowsKeepSeparateRecoveryFiles) {
   MemoryEditor article2, synonyms2, variations2, result2;
   testing::ScriptedPlatform platform2;
   Workspace second({article2, synonyms2, variations2, result2}, platform2, thesaurus,
-                   {program.path(), StateFolder(), launch.path(), {}});
+                   {program.path(), StateFolder(), launch.path(), {}, {}});
   second.Start();
   second.Shown();
   EXPECT_TRUE(platform2.restore_questions.empty());
@@ -309,7 +402,7 @@ TEST_F(WorkspaceTest, AnUnusableStateFolderIsSaidAtStart) {
   program.Write("file", "");
   ws = std::make_unique<Workspace>(
       WorkspaceEditors{article, synonyms, variations, result}, platform, thesaurus,
-      WorkspaceFolders{program.path(), program / "file" / "state", launch.path(), {}});
+      WorkspaceFolders{program.path(), program / "file" / "state", launch.path(), {}, {}});
   ws->Start();
   ws->Shown();
   EXPECT_EQ(ws->View().message.rfind("No recovery file can be kept: the folder ", 0), 0u)

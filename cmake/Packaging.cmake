@@ -30,8 +30,9 @@ set(CPACK_DEBIAN_PROGRAM_DESCRIPTION
     "Write or paste an article, mark alternative wordings as nested variation\n"
     "groups such as <quick~fast>, pick synonyms from a thesaurus panel that\n"
     "follows the caret, and turn the article into any number of fresh, random\n"
-    "rewrites. Includes brakvel-spin, the batch rewriter, and talcdb, the tool\n"
-    "for the program's TalcDB thesaurus files.")
+    "rewrites. Includes brakvel-spin, the batch rewriter, brakvel-model, which\n"
+    "fetches and tries the context models that rank synonyms, and talcdb, the\n"
+    "tool for the program's TalcDB thesaurus files.")
 string(REPLACE ";" "" CPACK_DEBIAN_PROGRAM_DESCRIPTION "${CPACK_DEBIAN_PROGRAM_DESCRIPTION}")
 
 set(CPACK_DEBIAN_DATA_PACKAGE_NAME brakvel-rewriter-data)
@@ -73,11 +74,10 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/screenshots
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/brakvel-rewriter/docs FILES_MATCHING
         PATTERN "*.png")
 
-# bash completion of the three programs' commands, options, thesaurus names
-# and files.
-install(FILES ${PROJECT_SOURCE_DIR}/completions/brakvel-rewriter
-              ${PROJECT_SOURCE_DIR}/completions/brakvel-spin ${PROJECT_SOURCE_DIR}/completions/talcdb
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions)
+# bash completion of the programs' commands, options, thesaurus names and
+# files, one file per program in completions/.
+file(GLOB completions CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/completions/*)
+install(FILES ${completions} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions)
 # What lintian reports that is right as it is, each with its reason.
 install(FILES ${PROJECT_SOURCE_DIR}/debian/brakvel-rewriter.lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME brakvel-rewriter)

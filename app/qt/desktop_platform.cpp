@@ -115,6 +115,10 @@ app::RestoreAnswer DesktopPlatform::OfferRestore(const std::string& question) {
   return restoreOffer(QString::fromStdString(question));
 }
 
+void DesktopPlatform::OpenRestoredWindow(const std::string& recovery_file) {
+  if (restoredWindowOpener) restoredWindowOpener(QString::fromStdString(recovery_file));
+}
+
 bool DesktopPlatform::IsKeyDown(int key) {
   const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
   if (key == app::keys::kControl && (mods & Qt::ControlModifier)) return true;

@@ -58,6 +58,9 @@ class DesktopPlatform : public QObject, public app::Platform, public app::Clipbo
   std::function<std::optional<QString>()> folderDialog;
   // The offer of a recovery file (a message box unless replaced).
   std::function<app::RestoreAnswer(const QString& question)> restoreOffer;
+  // Opens a window of its own for a further recovery file restored at start
+  // (MainWindow::restoreOnShow); unset, the file stays for the next start.
+  std::function<void(const QString& recoveryFile)> restoredWindowOpener;
   // The folder the Open and Save dialogs start in: the folder of the file last
   // chosen in either (empty before the first: the home folder).
   const QString& fileDialogFolder() const { return fileDialogFolder_; }
@@ -77,6 +80,7 @@ class DesktopPlatform : public QObject, public app::Platform, public app::Clipbo
   std::optional<std::string> BrowseForFolder() override;
   app::PromptAnswer ShowSavePrompt() override;
   app::RestoreAnswer OfferRestore(const std::string& question) override;
+  void OpenRestoredWindow(const std::string& recovery_file) override;
   bool IsKeyDown(int key) override;
   void QueueKeyPress(int key) override;
   void SetFocus(app::FocusTarget target) override;

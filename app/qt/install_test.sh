@@ -35,6 +35,7 @@ for f in bin/brakvel-rewriter bin/brakvel-spin bin/talcdb \
          share/doc/brakvel-rewriter/docs/workflow.md \
          share/bash-completion/completions/brakvel-rewriter \
          share/bash-completion/completions/brakvel-spin share/bash-completion/completions/talcdb \
+         share/bash-completion/completions/brakvel-model share/man/man1/brakvel-model.1.gz \
          share/lintian/overrides/brakvel-rewriter; do
   [ -s "$prefix/$f" ] || fail "missing $f"
 done
@@ -83,10 +84,14 @@ zcat "$prefix/share/doc/brakvel-rewriter/changelog.gz" |
   awk 'length > 80 && !/^ -- / { print "line " NR " is " length " characters"; bad = 1 }
        END { exit bad }' >"$work/long" || fail "changelog.gz: $(cat "$work/long")"
 # The manual pages carry the release date of CHANGES, not the build's.
-for page in brakvel-rewriter brakvel-spin talcdb; do
+for page in brakvel-rewriter brakvel-spin talcdb brakvel-model; do
   zcat "$prefix/share/man/man1/$page.1.gz" | grep -q '^\.TH [A-Z-]* "\?1"\? "[0-9]\{4\}-[0-9][0-9]-[0-9][0-9]"' ||
     fail "$page.1 has no release date"
   zcat "$prefix/share/man/man1/$page.1.gz" | grep -q '^\.SH SEE ALSO' || fail "$page.1 has no SEE ALSO"
+  # groff has nothing to warn of, as lintian asks.
+  warnings="$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+    man --warnings -E UTF-8 -l -Tutf8 -Z "$prefix/share/man/man1/$page.1.gz" 2>&1 >/dev/null)"
+  [ -z "$warnings" ] || fail "$page.1: $warnings"
 done
 # The installed tools find the installed thesauri by name, and tell each
 # one's licence.
@@ -103,7 +108,7 @@ if [ -r /usr/share/bash-completion/bash_completion ]; then
   cat >"$work/complete.sh" <<'COMPLETE'
 source /usr/share/bash-completion/bash_completion
 prefix="$1"
-for p in brakvel-rewriter brakvel-spin talcdb; do
+for p in brakvel-rewriter brakvel-spin talcdb brakvel-model; do
   source "$prefix/share/bash-completion/completions/$p"
 done
 # complete FUNCTION WORD...: the candidates for the last word, one a line.
@@ -126,6 +131,8 @@ complete _talcdb "$prefix/bin/talcdb" lookup defa | grep -qx default || exit 17
 complete _brakvel_spin "$prefix/bin/brakvel-spin" --auto def | grep -qx default || exit 14
 complete _brakvel_spin brakvel-spin --sty | grep -qx -- --style || exit 15
 complete _brakvel_spin brakvel-spin --lang no | grep -qx none || exit 18
+complete _brakvel_spin brakvel-spin --quality str | grep -qx strict || exit 19
+complete _brakvel_model brakvel-model fit --sch | grep -qx -- --scheme || exit 20
 complete _brakvel_rewriter brakvel-rewriter --page r | grep -qx rewrite || exit 16
 COMPLETE
   HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" bash "$work/complete.sh" "$prefix" ||

@@ -12,6 +12,7 @@
 #include <QPalette>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,18 +77,29 @@ int main(int argc, char** argv) {
   talcdb::SetLoginHandler(brakvel::qt::showLoginDialog);
   QStringList files = parser.positionalArguments();
   std::vector<std::unique_ptr<brakvel::qt::MainWindow>> windows;
-  do {
+  // Every window, also those that recovery files restored at start open.
+  std::function<brakvel::qt::MainWindow&()> makeWindow;
+  makeWindow = [&windows, &makeWindow]() -> brakvel::qt::MainWindow& {
     auto w = std::make_unique<brakvel::qt::MainWindow>(
         brakvel::qt::MainWindow::defaultFolders(), std::make_unique<thesaurus::TalcThesaurus>());
     w->setAttribute(Qt::WA_QuitOnClose);
+    w->platform().restoredWindowOpener = [&makeWindow](const QString& recoveryFile) {
+      brakvel::qt::MainWindow& restored = makeWindow();
+      restored.restoreOnShow(recoveryFile);
+      restored.show();
+    };
+    windows.push_back(std::move(w));
+    return *windows.back();
+  };
+  do {
+    brakvel::qt::MainWindow* w = &makeWindow();
     w->show();
     if (!files.isEmpty()) {
       // After the window's start (and any offer of a recovery file).
       const QString file = QFileInfo(files.takeFirst()).absoluteFilePath();
-      brakvel::qt::MainWindow* target = w.get();
+      brakvel::qt::MainWindow* target = w;
       QTimer::singleShot(0, target, [target, file] { target->openFile(file); });
     }
-    windows.push_back(std::move(w));
   } while (!files.isEmpty());
   brakvel::qt::MainWindow& window = *windows.front();
   const QString name = parser.value(page);

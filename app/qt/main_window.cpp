@@ -29,6 +29,7 @@
 #include "app/qt/sel_button.h"
 #include "app/qt/spell_check.h"
 #include "app/qt/spell_language_box.h"
+#include "app/qt/synonym_ranking.h"
 #include "brakvel/version.h"
 #include "thesaurus/thesaurus_folders.h"
 
@@ -119,6 +120,9 @@ app::WorkspaceFolders MainWindow::defaultFolders() {
   f.thesauri = thesaurus::DataThesaurusFolders(
       f.program,
       QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString());
+  // Earlier versions' temp.rew: the program's folder, else the user's data folder.
+  f.old_drafts = {f.program,
+                  QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString()};
   return f;
 }
 
@@ -177,6 +181,8 @@ MainWindow::MainWindow(app::WorkspaceFolders folders,
   platform_->setWorkspace(workspace_.get());
   // The spelling dictionary follows the language of each thesaurus opened.
   workspace_->SetThesaurusOpened([this] { spellCheck_->thesaurusChanged(); });
+  ranking_ = std::make_unique<SynonymRanking>(*workspace_);
+  workspace_->SetSynonymsShown([this] { ranking_->rankShown(); });
   workspace_->SetCopySpelling(
       [this](const std::string& copy) { return spellCheck_->holdsMisspelling(copy); });
   createActions();
@@ -211,6 +217,7 @@ MainWindow::~MainWindow() {
   qApp->removeEventFilter(this);
   if (workspace_) workspace_->Close();
   platform_->setWorkspace(nullptr);
+  ranking_.reset();
   workspace_.reset();
 }
 
@@ -477,6 +484,8 @@ QWidget* MainWindow::createOptionPanel() {
   spellingBox_ = new SpellLanguageBox(*spellCheck_, panel);
   col->addSpacing(6);
   col->addWidget(spellingBox_);
+  col->addSpacing(6);
+  col->addWidget(createModelOptions(panel));
   col->addSpacing(6);
   for (QCheckBox* b : {showAsList_, showNearest_, showSelection_, ctrlSentence_, altClause_}) {
     col->addWidget(b);

@@ -41,6 +41,7 @@ class SavePrompt;
 class SelButton;
 class SpellCheck;
 class SpellLanguageBox;
+class SynonymRanking;
 
 class MainWindow : public QWidget, public DesktopPlatform::Window {
   Q_OBJECT
@@ -72,6 +73,7 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   QtRichEditor& resultView() { return *result_; }
   ArticleStatusBar& articleStatus() { return *articleStatus_; }
   SpellCheck& spellCheck() { return *spellCheck_; }
+  SynonymRanking& synonymRanking() { return *ranking_; }
   bool isMaximisedToWorkArea() const { return isMaximized() || maximisedByHand_; }
 
   // ---- Page bar
@@ -84,6 +86,11 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   void openProject() { workspace_->OpenProject(); }
   // Opens a file named on the command line or in the recent files.
   void openFile(const QString& path);
+  // Before show(): the window restores this recovery file of a window no
+  // longer running instead of offering any.
+  void restoreOnShow(const QString& recoveryFile) {
+    workspace_->RestoreOnShow(recoveryFile.toStdString());
+  }
   void saveProject() { workspace_->SaveProject(); }
   void saveProjectAs() { workspace_->SaveProjectAs(); }
   // ---- Output (Rewrite page)
@@ -97,6 +104,11 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   void minimise();
   void toggleMaximised();
   void closeThroughPrompt() { workspace_->CloseZoneClicked(); }
+  // ---- Find, zoom
+  // ---- Context model (main_window_model.cpp): a folder or a cached hub
+  // name, "" for none; a model that cannot be used is told in the status
+  // line and none is kept.
+  void setContextModel(const QString& name);
   // ---- Find, zoom
   void focusSearch();   // Ctrl+F
   void focusReplace();  // Ctrl+H: shows the replace row
@@ -142,6 +154,7 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   QWidget* createPageBar();
   QWidget* createEditPage();
   QWidget* createOptionPanel();
+  QWidget* createModelOptions(QWidget* panel);
   QWidget* createRewritePage();
   QWidget* createAboutPage();
   QWidget* aboutPage();
@@ -174,6 +187,7 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   std::unique_ptr<thesaurus::ThesaurusAccess> thesaurus_;
   std::unique_ptr<SpellCheck> spellCheck_;  // of the article editor
   std::unique_ptr<app::Workspace> workspace_;
+  std::unique_ptr<SynonymRanking> ranking_;  // of the synonym view, over the workspace
 
   // Chrome
   QWidget* windowButtons_ = nullptr;
@@ -211,6 +225,8 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   QComboBox* thesaurusList_ = nullptr;
   QComboBox* markerStyle_ = nullptr;
   SpellLanguageBox* spellingBox_ = nullptr;
+  QLineEdit* contextModel_ = nullptr;
+  QComboBox* fitQuality_ = nullptr;
   QCheckBox* showAsList_ = nullptr;
   QCheckBox* showNearest_ = nullptr;
   QCheckBox* showSelection_ = nullptr;

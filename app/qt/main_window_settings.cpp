@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
@@ -54,6 +55,8 @@ void MainWindow::saveSettings() {
   s.setValue(QStringLiteral("options/altClause"), v.alt_clause);
   s.setValue(QStringLiteral("search/wholeWord"), v.whole_word);
   s.setValue(QStringLiteral("search/matchCase"), v.match_case);
+  s.setValue(QStringLiteral("model/context"), contextModel_->text().trimmed());
+  s.setValue(QStringLiteral("model/quality"), fitQuality_->currentData());
   s.setValue(QStringLiteral("recentFiles"), recentFiles_);
   s.setValue(QStringLiteral("dialogFolder"), platform_->fileDialogFolder());
   if (isVisible()) s.setValue(geometryKey(), saveGeometry());
@@ -72,6 +75,10 @@ void MainWindow::restoreSettings() {
   w.SetAltClause(s.value(QStringLiteral("options/altClause"), true).toBool());
   w.SetWholeWord(s.value(QStringLiteral("search/wholeWord"), false).toBool());
   w.SetMatchCase(s.value(QStringLiteral("search/matchCase"), false).toBool());
+  const int quality = fitQuality_->findData(s.value(QStringLiteral("model/quality")).toString());
+  if (quality >= 0) fitQuality_->setCurrentIndex(quality);
+  const QString contextModel = s.value(QStringLiteral("model/context")).toString();
+  if (!contextModel.isEmpty()) setContextModel(contextModel);
   recentFiles_ = s.value(QStringLiteral("recentFiles")).toStringList();
   const QString folder = s.value(QStringLiteral("dialogFolder")).toString();
   if (!folder.isEmpty() && QDir(folder).exists()) platform_->setFileDialogFolder(folder);

@@ -22,10 +22,13 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "app/memory_editor.h"
 #include "app/qt/article_status_bar.h"
@@ -34,6 +37,7 @@
 #include "app/qt/qt_rich_editor.h"
 #include "app/qt/save_prompt.h"
 #include "app/qt/sel_button.h"
+#include "app/recovery_slot.h"
 #include "brakvel/version.h"
 #include "talcdb/dataset/dataset_test_files.h"
 #include "thesaurus/talc_thesaurus.h"
@@ -68,6 +72,7 @@ class MainWindowTest : public ::testing::Test {
     folders.program = dir_.path().toStdString();
     folders.state = path(QStringLiteral("data")).toStdString();
     folders.launch = path(QStringLiteral("launch")).toStdString();
+    folders.old_drafts = {folders.program};
     window_ = std::make_unique<MainWindow>(folders);
     window_->platform().fileDialog = [this](const app::FileDialogOptions&, bool save) {
       ++(save ? saveDialogs_ : openDialogs_);
@@ -78,6 +83,9 @@ class MainWindowTest : public ::testing::Test {
     window_->platform().restoreOffer = [this](const QString& question) {
       restoreQuestions_ << question;
       return restoreAnswer_;
+    };
+    window_->platform().restoredWindowOpener = [this](const QString& recoveryFile) {
+      restoredWindows_ << recoveryFile;
     };
     window_->show();
     window_->activateWindow();
@@ -134,6 +142,7 @@ class MainWindowTest : public ::testing::Test {
   std::optional<QString> folderAnswer_;
   app::RestoreAnswer restoreAnswer_ = app::RestoreAnswer::kKeep;
   QStringList restoreQuestions_;
+  QStringList restoredWindows_;  // recovery files the window asked to open apart
   int saveDialogs_ = 0;
   int openDialogs_ = 0;
 };
@@ -895,6 +904,78 @@ TEST_F(MainWindowTest, ASessionEndWithoutAskingKeepsTheLatestText) {
   app::MemoryEditor kept;
   kept.LoadFromString(readFile(recovery));
   EXPECT_EQ(kept.Text(), "latest");
+}
+
+// The temp.rew an earlier version left in the program's folder comes back
+// in the window, offered like any recovery file, and leaves that folder.
+TEST_F(MainWindowTest, AnEarlierVersionsDraftIsOfferedInTheWindow) {
+  app::MemoryEditor draft;
+  draft.SetText("written before the upgrade");
+  const QString old = path(QStringLiteral("temp.rew"));
+  {
+    QFile file(old);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(draft.SaveToString()));
+  }
+  restoreAnswer_ = app::RestoreAnswer::kRestore;
+  MainWindow& w = open();
+  ASSERT_EQ(restoreQuestions_.size(), 1);
+  EXPECT_TRUE(
+      restoreQuestions_[0].startsWith(QStringLiteral("Restore the article you were writing at ")))
+      << restoreQuestions_[0].toStdString();
+  EXPECT_EQ(w.articleEditor().Text(), "written before the upgrade");
+  EXPECT_FALSE(QFile::exists(old));
+  app::MemoryEditor kept;
+  kept.LoadFromString(readFile(QString::fromStdString(w.workspace().AutoSavePath().string())));
+  EXPECT_EQ(kept.Text(), "written before the upgrade");
+}
+
+// Every recovery file is offered at one start: the first restored fills this
+// window, each further one a window of its own, as several files on the
+// command line open several windows.
+TEST_F(MainWindowTest, EveryRecoveryFileIsOfferedAtOneStart) {
+  const std::filesystem::path state = path(QStringLiteral("data")).toStdString();
+  std::vector<QString> left;
+  for (const char* text : {"first draft", "second draft", "third draft"}) {
+    app::RecoverySlot slot;
+    slot.Claim(state);
+    app::MemoryEditor draft;
+    draft.SetText(text);
+    slot.Write(draft.SaveToString());
+    left.push_back(QString::fromStdString(slot.Path().string()));
+    std::filesystem::last_write_time(slot.Path(),
+                                     std::filesystem::file_time_type::clock::now() -
+                                         std::chrono::minutes(10 - static_cast<int>(left.size())));
+    slot.Release(false);
+  }
+  restoreAnswer_ = app::RestoreAnswer::kRestore;
+  MainWindow& first = open();
+  EXPECT_EQ(restoreQuestions_.size(), 3);
+  EXPECT_EQ(first.articleEditor().Text(), "first draft");
+  EXPECT_FALSE(QFile::exists(left[0]));
+  ASSERT_EQ(restoredWindows_, (QStringList{left[1], left[2]}));
+  app::WorkspaceFolders folders;
+  folders.program = dir_.path().toStdString();
+  folders.state = state;
+  folders.launch = path(QStringLiteral("launch")).toStdString();
+  for (int i : {1, 2}) {
+    MainWindow other(folders);
+    int offers = 0;
+    other.platform().restoreOffer = [&](const QString&) {
+      ++offers;
+      return app::RestoreAnswer::kKeep;
+    };
+    other.restoreOnShow(restoredWindows_[i - 1]);
+    other.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(offers, 0);
+    EXPECT_EQ(other.articleEditor().Text(), i == 1 ? "second draft" : "third draft");
+    EXPECT_FALSE(QFile::exists(left[static_cast<std::size_t>(i)]));
+    app::MemoryEditor kept;
+    kept.LoadFromString(
+        readFile(QString::fromStdString(other.workspace().AutoSavePath().string())));
+    EXPECT_EQ(kept.Text(), other.articleEditor().Text());
+  }
 }
 
 // Two windows side by side write two files and never offer each other's.

@@ -25,6 +25,7 @@ class ScriptedPlatform : public Platform {
   std::deque<std::optional<std::string>> folder_answers;
   std::deque<PromptAnswer> prompt_answers;
   std::deque<RestoreAnswer> restore_answers;  // none queued: kKeep
+  std::vector<std::string> restored_windows;  // recovery files opened in windows of their own
   std::set<int> keys_down;
   bool main_window_active = true;
 
@@ -90,6 +91,9 @@ class ScriptedPlatform : public Platform {
     RestoreAnswer answer = restore_answers.front();
     restore_answers.pop_front();
     return answer;
+  }
+  void OpenRestoredWindow(const std::string& recovery_file) override {
+    restored_windows.push_back(recovery_file);
   }
   bool IsKeyDown(int key) override { return keys_down.count(key) > 0; }
   void QueueKeyPress(int key) override { log.push_back("queue key " + std::to_string(key)); }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/memory_editor.h"
 #include "app/recovery_slot.h"
@@ -45,6 +46,7 @@ class WorkspaceTest : public ::testing::Test {
   ScriptedPlatform platform;
   RecordingThesaurus thesaurus{platform.log};
   std::unique_ptr<Workspace> ws;
+  std::vector<std::filesystem::path> old_drafts;  // where an earlier temp.rew may be
 
   // The state folder (recovery files) is a subfolder that does not exist yet.
   std::filesystem::path StateFolder() const { return data / "brakvel-rewriter"; }
@@ -53,7 +55,7 @@ class WorkspaceTest : public ::testing::Test {
     if (program_folder.empty()) program_folder = program.path();
     ws = std::make_unique<Workspace>(
         WorkspaceEditors{article, synonyms, variations, result}, platform, thesaurus,
-        WorkspaceFolders{program_folder, StateFolder(), launch.path(), {}});
+        WorkspaceFolders{program_folder, StateFolder(), launch.path(), {}, old_drafts});
   }
   // A recovery file as a window that ended without closing leaves it.
   std::filesystem::path LeaveOrphan(const std::string& bytes, const std::string& project = {}) {

@@ -1,0 +1,269 @@
+// The context model in the real window on the offscreen platform, over the
+// English thesaurus the build generates and the tiny random-weight test
+// model: its options kept between runs, the synonym view ordered by the
+// model's own fits, a ranking dropped when the word under the caret or the
+// article changed before it came back, and no model leaving the view as
+// it always was.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "app/qt/main_window.h"
+#include "app/qt/qt_rich_editor.h"
+#include "app/qt/synonym_ranking.h"
+#include "app/qt/testing/test_window.h"
+#include "thesaurus/talc_thesaurus.h"
+
+namespace brakvel::qt {
+namespace {
+
+const QString kTinyModel = QStringLiteral(BRAKVEL_SOURCE_DIR "/model/testdata/tiny-bert");
+
+class ModelWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    const QString built = QDir(QCoreApplication::applicationDirPath()).filePath("default.tdb");
+    ASSERT_TRUE(QFile::exists(built)) << "build the thesauri first";
+    ASSERT_TRUE(QFile::link(built, dir_.filePath(QStringLiteral("default.tdb"))));
+    openWindow();
+  }
+  void TearDown() override {
+    if (window_) {
+      gate_->release(1000);  // no worker stays held
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !ranking().pending(); }, 5000));
+    }
+    window_.reset();
+    MainWindow::resetSettings();
+  }
+  void openWindow() {
+    window_ = std::make_unique<MainWindow>(gui_test::FoldersIn(dir_),
+                                           std::make_unique<thesaurus::TalcThesaurus>());
+    ASSERT_NO_FATAL_FAILURE(gui_test::ShowAndActivate(*window_));
+  }
+
+  QtRichEditor& article() { return window_->articleEditor(); }
+  SynonymRanking& ranking() { return window_->synonymRanking(); }
+  // Workers wait for the test to let them go.
+  void holdWorkers() {
+    ranking().setWorkerGate([gate = gate_] { gate->acquire(); });
+  }
+  // Lets every held worker go; true once all came back, one applied.
+  bool finishAll(QSignalSpy& ranked) {
+    gate_->release(1000);
+    const bool done = QTest::qWaitFor([&] { return !ranking().pending(); }, 5000);
+    gate_->tryAcquire(gate_->available());  // the next workers are held again
+    return done && std::any_of(ranked.begin(), ranked.end(),
+                               [](const QList<QVariant>& r) { return r.at(0).toBool(); });
+  }
+
+  void type(const QString& text) {
+    article().view()->setFocus();
+    article().view()->selectAll();
+    QTest::keyClicks(article().view(), text);
+    article().flush();
+  }
+  void clickOn(const std::string& word) {
+    article().flush();
+    QTextCursor c(article().view()->document());
+    c.setPosition(article().viewPosition(static_cast<int>(article().Text().find(word)) + 2));
+    const QPoint at = article().view()->cursorRect(c).center();
+    QTest::mouseClick(article().view()->viewport(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+  }
+  std::vector<std::string> shownCandidates() {
+    std::vector<std::string> texts;
+    for (const thesaurus::Candidate& c : window_->workspace().SynonymSenses().candidates) {
+      texts.push_back(c.text);
+    }
+    return texts;
+  }
+  // The alternatives of what is shown now, best fit first by the model.
+  std::vector<std::string> byFit() {
+    const std::optional<app::SynonymsInPlace> shown = window_->workspace().SynonymsToRank();
+    EXPECT_TRUE(shown.has_value());
+    if (!shown) return {};
+    const std::vector<double> fits = ranking().fits(*shown);
+    std::vector<std::size_t> order(fits.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return fits[a] > fits[b]; });
+    std::vector<std::string> ranked;
+    for (std::size_t i : order) ranked.push_back(shown->alternatives[i]);
+    return ranked;
+  }
+
+  QTemporaryDir dir_;
+  std::shared_ptr<QSemaphore> gate_ = std::make_shared<QSemaphore>();
+  std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(ModelWindowTest, OptionsAreKeptBetweenRuns) {
+  auto* box = window_->findChild<QLineEdit*>(QStringLiteral("contextModelBox"));
+  auto* quality = window_->findChild<QComboBox*>(QStringLiteral("fitQualityBox"));
+  ASSERT_TRUE(box && quality);
+  EXPECT_FALSE(ranking().hasModel());
+  EXPECT_EQ(ranking().quality(), model::FitQuality::kBalanced);
+  window_->setContextModel(kTinyModel);
+  EXPECT_TRUE(ranking().hasModel());
+  quality->setCurrentIndex(quality->findData(QStringLiteral("adventurous")));
+  EXPECT_EQ(ranking().quality(), model::FitQuality::kAdventurous);
+  window_->saveSettings();
+  window_.reset();
+  openWindow();
+  EXPECT_TRUE(ranking().hasModel());
+  EXPECT_EQ(ranking().modelName(), kTinyModel);
+  EXPECT_EQ(ranking().quality(), model::FitQuality::kAdventurous);
+}
+
+TEST_F(ModelWindowTest, AModelThatCannotBeUsedIsToldAndNoneKept) {
+  window_->setContextModel(kTinyModel);
+  for (const QString& name : {QStringLiteral("no-such-org/no-such-model"), dir_.path()}) {
+    SCOPED_TRACE(name.toStdString());
+    window_->setContextModel(name);
+    EXPECT_FALSE(ranking().hasModel());
+    bool told = false;
+    for (QLabel* label : window_->findChildren<QLabel*>()) {
+      told = told || label->text().startsWith(QStringLiteral("Context model not used: "));
+    }
+    EXPECT_TRUE(told);
+  }
+}
+
+TEST_F(ModelWindowTest, SynonymsAreShownBestFitFirst) {
+  window_->setContextModel(kTinyModel);
+  holdWorkers();
+  QSignalSpy ranked(&ranking(), &SynonymRanking::ranked);
+  type(QStringLiteral("I am happy today"));
+  clickOn("happy");
+  const std::vector<std::string> thesaurusOrder = shownCandidates();
+  ASSERT_GE(thesaurusOrder.size(), 3u);
+  const std::vector<std::string> expected = byFit();
+  ASSERT_TRUE(finishAll(ranked));
+  EXPECT_EQ(shownCandidates(), expected);
+  // The view's first alternative, under the first heading, is the best.
+  const std::string firstLine = window_->synonymView().Line(2);
+  EXPECT_EQ(firstLine.substr(0, firstLine.find(" , ")), expected.front())
+      << window_->synonymView().Text();
+}
+
+TEST_F(ModelWindowTest, ARankingOfTextThatChangedIsDropped) {
+  window_->setContextModel(kTinyModel);
+  holdWorkers();
+  QSignalSpy ranked(&ranking(), &SynonymRanking::ranked);
+  // Another word clicked: the first ranking comes back stale.
+  type(QStringLiteral("I am happy and glad today"));
+  clickOn("happy");
+  clickOn("glad");
+  const std::vector<std::string> gladByFit = byFit();
+  ASSERT_TRUE(finishAll(ranked));
+  const auto applied = std::count_if(ranked.begin(), ranked.end(),
+                                     [](const QList<QVariant>& r) { return r.at(0).toBool(); });
+  EXPECT_EQ(applied, 1);  // the ranking of "glad" alone
+  EXPECT_EQ(shownCandidates(), gladByFit);
+
+  // The article edited beside the word: fits of the text before it are
+  // not shown, though the same fits are shown before the edit.
+  app::Workspace& workspace = window_->workspace();
+  const std::optional<app::SynonymsInPlace> old = workspace.SynonymsToRank();
+  ASSERT_TRUE(old.has_value());
+  std::vector<double> reversed = ranking().fits(*old);
+  for (double& fit : reversed) fit = -fit;
+  const int caret = article().SelStart();
+  article().Select(article().TextLength(), 0);
+  article().SetSelText(" and sad");
+  article().Select(caret, 0);
+  ASSERT_EQ(article().Text(), "I am happy and glad today and sad");
+  ranked.clear();
+  finishAll(ranked);  // whatever the edit looked up again
+  const std::string view = window_->synonymView().Text();
+  EXPECT_FALSE(workspace.ShowSynonymsByFit(*old, reversed));
+  EXPECT_EQ(window_->synonymView().Text(), view);
+  const std::optional<app::SynonymsInPlace> now = workspace.SynonymsToRank();
+  ASSERT_TRUE(now.has_value());
+  std::vector<double> fits = ranking().fits(*now);
+  for (double& fit : fits) fit = -fit;
+  EXPECT_TRUE(workspace.ShowSynonymsByFit(*now, fits));
+  EXPECT_NE(window_->synonymView().Text(), view);
+}
+
+TEST_F(ModelWindowTest, WithoutAModelTheViewIsAsAlways) {
+  QSignalSpy ranked(&ranking(), &SynonymRanking::ranked);
+  type(QStringLiteral("I am happy today"));
+  clickOn("happy");
+  const std::string view = window_->synonymView().Text();
+  const std::vector<std::string> order = shownCandidates();
+  EXPECT_EQ(ranked.count(), 0);
+  // A model set ranks the view at once; cleared, the next lookup shows the
+  // thesaurus' order again and nothing more is ranked.
+  window_->setContextModel(kTinyModel);
+  ASSERT_TRUE(ranked.wait(5000));
+  window_->setContextModel(QString());
+  clickOn("today");
+  clickOn("happy");
+  QTest::qWait(100);
+  EXPECT_EQ(ranked.count(), 1);
+  EXPECT_EQ(window_->synonymView().Text(), view);
+  EXPECT_EQ(shownCandidates(), order);
+}
+
+// Auto-spin's group of "happy" in "I am happy today": its alternatives.
+std::vector<std::string> HappyGroup(const std::string& article) {
+  const std::size_t open = article.find("<happy~");
+  if (open == std::string::npos) return {};
+  const std::size_t close = article.find('>', open);
+  std::vector<std::string> alternatives;
+  std::size_t at = open + 7;
+  while (at < close) {
+    const std::size_t tilde = std::min(article.find('~', at), close);
+    alternatives.push_back(article.substr(at, tilde - at));
+    at = tilde + 1;
+  }
+  return alternatives;
+}
+
+TEST_F(ModelWindowTest, AutoSpinKeepsWhatFitsBestFirst) {
+  const QString text = QStringLiteral("I am happy today");
+  auto spun = [&](const QString& model, const QString& quality) {
+    window_->setContextModel(model);
+    auto* box = window_->findChild<QComboBox*>(QStringLiteral("fitQualityBox"));
+    box->setCurrentIndex(box->findData(quality));
+    article().SelectAll();
+    article().SetSelText(text.toStdString());
+    window_->autoSpin();
+    return HappyGroup(article().Text());
+  };
+  const std::vector<std::string> plain = spun(QString(), QStringLiteral("balanced"));
+  const std::vector<std::string> adventurous = spun(kTinyModel, QStringLiteral("adventurous"));
+  const std::vector<std::string> strict = spun(kTinyModel, QStringLiteral("strict"));
+  ASSERT_FALSE(plain.empty());
+  ASSERT_FALSE(adventurous.empty());
+  EXPECT_LE(strict.size(), adventurous.size());
+  // Best fit first, by the model's own fits in the sentence.
+  app::SynonymsInPlace place;
+  place.text = text.toStdString();
+  place.begin = 5;
+  place.end = 10;
+  place.alternatives = adventurous;
+  const std::vector<double> fits = ranking().fits(place);
+  EXPECT_TRUE(std::is_sorted(fits.rbegin(), fits.rend())) << ::testing::PrintToString(fits);
+  // The test model's order is not the thesaurus'.
+  EXPECT_NE(adventurous, plain);
+}
+
+}  // namespace
+}  // namespace brakvel::qt
