@@ -112,7 +112,13 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   // ---- Find, zoom
   void focusSearch();   // Ctrl+F
   void focusReplace();  // Ctrl+H: shows the replace row
+  // The view zoom (Ctrl+plus, Ctrl+minus, Ctrl+0, Ctrl+wheel) of the
+  // article and the copies, in percent, kept in the settings; the page bar's
+  // "_" and "+" change the article's own sizes instead.
   void zoomBy(int steps);
+  void setZoom(int percent);
+  int zoom() const;
+  static constexpr int kZoomStep = 10;
 
   // ---- Commands: every one a QAction, by name ("newProject", "undo",
   // "findNext", ...), shared by the menu, the controls and the context menus.
@@ -255,8 +261,6 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   QToolButton* menuButton_ = nullptr;
   QStringList recentFiles_;
   QString savedThesaurus_;  // the settings' thesaurus, opened after the first paint
-  int zoom_ = 0;            // steps of Ctrl+plus and Ctrl+minus since the start
-  static constexpr int kMaxZoomSteps = 20;
 
   // Search box
   QLineEdit* searchBox_ = nullptr;

@@ -20,8 +20,10 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <cmath>
 #include <memory>
 
@@ -139,7 +141,9 @@ TEST_F(CommandsTest, TheMenuListsEveryCommandWithItsKeys) {
                            "about",
                            "zoomIn",
                            "zoomOut",
-                           "zoomReset"}) {
+                           "zoomReset",
+                           "largerText",
+                           "smallerText"}) {
     EXPECT_TRUE(names.contains(QString::fromLatin1(name))) << name;
   }
   const struct {
@@ -216,6 +220,63 @@ TEST_F(CommandsTest, SettingsSurviveARestart) {
   EXPECT_EQ(fresh.workspace().View().marker_style, 0);
   EXPECT_FALSE(child<QCheckBox>(QStringLiteral("show nearest word"))->isChecked());
   EXPECT_TRUE(fresh.recentFiles().isEmpty());
+}
+
+// The point size the article's view shows at a character.
+double shownSize(QtRichEditor& editor, int viewPosition) {
+  editor.flush();
+  QTextCursor c(editor.view()->document());
+  c.setPosition(viewPosition);
+  return c.charFormat().fontPointSize();
+}
+
+// Ctrl+plus, Ctrl+wheel and Ctrl+minus zoom the views only: the project saved
+// zoomed is byte for byte the one saved before, the zoom comes back in the
+// next window (over the article opened there too), and --reset-settings
+// forgets it.
+TEST_F(CommandsTest, ZoomIsAViewScaleKeptBetweenRuns) {
+  const QString plain = dir_.filePath(QStringLiteral("out/plain.rew"));
+  const QString zoomed = dir_.filePath(QStringLiteral("out/zoomed.rew"));
+  {
+    MainWindow& w = open();
+    article().SetText("Some words");
+    const double normal = shownSize(article(), 1);
+    fileAnswer_ = plain;
+    w.saveProjectAs();
+    article().view()->setFocus();
+    key(Qt::CTRL | Qt::Key_Plus);
+    key(Qt::CTRL | Qt::Key_Equal);
+    QWheelEvent wheel(QPointF(5, 5), article().view()->viewport()->mapToGlobal(QPointF(5, 5)),
+                      QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(article().view()->viewport(), &wheel);
+    key(Qt::CTRL | Qt::Key_Minus);
+    EXPECT_EQ(w.zoom(), 120);
+    EXPECT_DOUBLE_EQ(shownSize(article(), 1), normal * 1.2);
+    article().Select(1, 1);
+    EXPECT_EQ(article().SelSize(), static_cast<int>(normal));  // the document's own size
+    fileAnswer_ = zoomed;
+    w.saveProjectAs();
+    QFile a(plain), b(zoomed);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+    w.close();
+    ASSERT_FALSE(w.isVisible());
+  }
+  {
+    MainWindow& w = open();
+    EXPECT_EQ(w.zoom(), 120);
+    w.openFile(plain);
+    article().Select(1, 1);
+    const int size = article().SelSize();
+    EXPECT_DOUBLE_EQ(shownSize(article(), 1), size * 1.2);
+    key(Qt::CTRL | Qt::Key_0);
+    EXPECT_DOUBLE_EQ(shownSize(article(), 1), size);
+    key(Qt::CTRL | Qt::Key_Plus);
+    w.close();
+  }
+  MainWindow::resetSettings();
+  EXPECT_EQ(open().zoom(), 100);
 }
 
 // Ctrl+F, Enter, F3, Shift+F3 and Ctrl+H with Replace all, which one Ctrl+Z

@@ -57,6 +57,7 @@ void MainWindow::saveSettings() {
   s.setValue(QStringLiteral("search/matchCase"), v.match_case);
   s.setValue(QStringLiteral("model/context"), contextModel_->text().trimmed());
   s.setValue(QStringLiteral("model/quality"), fitQuality_->currentData());
+  s.setValue(QStringLiteral("view/zoom"), zoom());
   s.setValue(QStringLiteral("recentFiles"), recentFiles_);
   s.setValue(QStringLiteral("dialogFolder"), platform_->fileDialogFolder());
   if (isVisible()) s.setValue(geometryKey(), saveGeometry());
@@ -79,6 +80,7 @@ void MainWindow::restoreSettings() {
   if (quality >= 0) fitQuality_->setCurrentIndex(quality);
   const QString contextModel = s.value(QStringLiteral("model/context")).toString();
   if (!contextModel.isEmpty()) setContextModel(contextModel);
+  setZoom(s.value(QStringLiteral("view/zoom"), 100).toInt());
   recentFiles_ = s.value(QStringLiteral("recentFiles")).toStringList();
   const QString folder = s.value(QStringLiteral("dialogFolder")).toString();
   if (!folder.isEmpty() && QDir(folder).exists()) platform_->setFileDialogFolder(folder);

@@ -26,10 +26,11 @@ bool isRedoKey(const QKeyEvent* event) {
 
 QColor toQColor(app::Color c) { return QColor(app::RedOf(c), app::GreenOf(c), app::BlueOf(c)); }
 
-QTextCharFormat toQt(const app::CharFormat& f) {
+// The view shows sizes scaled by the zoom (in percent); the model keeps its own.
+QTextCharFormat toQt(const app::CharFormat& f, int zoom) {
   QTextCharFormat q;
   q.setFontFamilies({QString::fromStdString(f.fontName)});
-  q.setFontPointSize(f.size > 0 ? f.size : 10);
+  q.setFontPointSize((f.size > 0 ? f.size : 10) * zoom / 100.0);
   q.setForeground(toQColor(f.color));
   q.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
   q.setFontItalic(f.italic);
@@ -218,7 +219,8 @@ namespace {
 // The model's characters start .. end, with their formats, typed at `c`; the
 // CR of each line break is left out (its LF is the paragraph separator). Each
 // run goes from the model's buffer into UTF-16 in one pass.
-void insertRuns(QTextCursor& c, const app::RichText& doc, std::size_t start, std::size_t end) {
+void insertRuns(QTextCursor& c, const app::RichText& doc, std::size_t start, std::size_t end,
+                int zoom) {
   std::u32string scratch;
   QString piece;
   for (const app::RichText::Run& run : doc.Runs(start, end)) {
@@ -236,7 +238,7 @@ void insertRuns(QTextCursor& c, const app::RichText& doc, std::size_t start, std
       }
     }
     piece.truncate(static_cast<qsizetype>(out - first));
-    c.insertText(piece, toQt(*run.format));
+    c.insertText(piece, toQt(*run.format, zoom));
   }
 }
 
@@ -258,7 +260,7 @@ void QtRichEditor::renderPatch() {
   c.setPosition(viewEnd, QTextCursor::KeepAnchor);
   c.removeSelectedText();
   insertRuns(c, model_.Document(), static_cast<std::size_t>(patchStart_),
-             static_cast<std::size_t>(end));
+             static_cast<std::size_t>(end), zoom_);
   c.endEditBlock();
   view_->verticalScrollBar()->setValue(scroll);
   syncing_ = false;
@@ -272,16 +274,25 @@ void QtRichEditor::renderAll() {
   QTextDocument* d = view_->document();
   const int scroll = view_->verticalScrollBar()->value();
   QFont base(QString::fromStdString(model_.DefaultFormat().fontName));
-  base.setPointSize(std::max(1, model_.DefaultFormat().size));
+  base.setPointSizeF(std::max(1, model_.DefaultFormat().size) * zoom_ / 100.0);
   d->setDefaultFont(base);
   d->clear();
   QTextCursor c(d);
   c.beginEditBlock();
-  c.setCharFormat(toQt(model_.DefaultFormat()));
-  insertRuns(c, doc, 0, doc.Size());
+  c.setCharFormat(toQt(model_.DefaultFormat(), zoom_));
+  insertRuns(c, doc, 0, doc.Size(), zoom_);
   c.endEditBlock();
   view_->verticalScrollBar()->setValue(scroll);
   syncing_ = false;
+}
+
+void QtRichEditor::setZoom(int percent) {
+  percent = std::clamp(percent, kMinZoom, kMaxZoom);
+  if (percent == zoom_) return;
+  zoom_ = percent;
+  renderAll_ = true;
+  textDirty_ = true;
+  scheduleFlush();
 }
 
 int QtRichEditor::viewPosition(int modelPosition) const {

@@ -56,6 +56,12 @@ class QtRichEditor : public app::RichEditor {
   void redo() { userRedo(); }
   bool canUndo() const;
   bool canRedo() const { return undoEnabled_ && !redo_.empty(); }
+  // The view's zoom in percent of the document's sizes: every size is shown
+  // scaled, none is changed in the document (or in what it saves).
+  void setZoom(int percent);
+  int zoom() const { return zoom_; }
+  static constexpr int kMinZoom = 50;
+  static constexpr int kMaxZoom = 300;
   // Draws pending changes into the view now.
   void flush();
   // Marks drawn over the text beside the selection (the status line's
@@ -195,6 +201,7 @@ class QtRichEditor : public app::RichEditor {
   bool muteSelection_ = false;
   int suspended_ = 0;
   bool undoEnabled_ = false;
+  int zoom_ = 100;
   bool typingRun_ = false;  // the last undo step was typing; extend it
   // Changes go onto the newest step of both histories (a new step empties
   // the redo history), so each step always leads back from the current
