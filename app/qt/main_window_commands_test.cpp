@@ -27,7 +27,9 @@
 #include <cmath>
 #include <memory>
 
+#include "app/qt/labels.h"
 #include "app/qt/main_window.h"
+#include "app/qt/message_line.h"
 #include "app/qt/qt_rich_editor.h"
 #include "app/qt/save_prompt.h"
 #include "app/qt/testing/test_window.h"
@@ -465,6 +467,46 @@ TEST_F(CommandsTest, ALongSaveShowsProgressRepaintsAndCancelsBetweenCopies) {
       child<QLabel>(QStringLiteral("statusLine"))
           ->text()
           .startsWith(QStringLiteral("Saving stopped: %1 of 1000 copies").arg(files.size())));
+}
+
+// A failed save says why in plain words; at the window's narrowest the line
+// is cut, and Details shows it whole; New clears it.
+TEST_F(CommandsTest, APageBarMessageIsPlainReachableWholeAndClearedOnNew) {
+  MainWindow& w = open();
+  w.resize(MainWindow::kMinimumSize);
+  article().SetText("<a~b> words");
+  w.showRewritePage();
+  w.toggleSavePanel();
+  const QString folder = QStringLiteral("/proc/a folder of the spring campaign's drafts");
+  folderAnswer_ = folder;
+  w.saveRewrittenArticles();
+  auto* line = child<MessageLine>(QStringLiteral("statusLine"));
+  const QString message = line->text();
+  EXPECT_TRUE(message.startsWith(QStringLiteral("The rewritten articles were not saved into \"") +
+                                 folder + QStringLiteral("\": ")))
+      << message.toStdString();
+  EXPECT_FALSE(message.contains(QStringLiteral("filesystem error"))) << message.toStdString();
+  EXPECT_FALSE(message.contains(QLatin1Char('['))) << message.toStdString();
+  line->repaint();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(line->isCut()) << line->width();
+  ASSERT_TRUE(line->detailsLink()->isVisible());
+  line->detailsLink()->setFocus();
+  key(QKeyCombination(Qt::Key_Space));
+  ASSERT_NE(line->detailsPanel(), nullptr);
+  EXPECT_EQ(line->detailsPanel()->findChild<QLabel*>()->text(), message);
+  line->detailsPanel()->hide();
+
+  QTimer::singleShot(0, &w, [&w] {
+    SavePrompt& p = w.savePrompt();
+    if (p.isVisible()) QTest::mouseClick(p.button(SavePrompt::No), Qt::LeftButton);
+  });
+  w.action(QStringLiteral("newProject"))->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(line->text(), QString());
+  line->repaint();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(line->detailsLink()->isVisible());
 }
 
 // A click in a scrolled synonym list takes the word under the pointer, not
