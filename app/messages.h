@@ -14,6 +14,9 @@ inline constexpr char kMsgAutoSpinNoThesaurus[] =
 inline constexpr char kMsgAutoSpinUnreadable[] = "Auto-spin could not read the thesaurus: {}";
 inline constexpr char kMsgAutoSpinCancelled[] =
     "Auto-spin was cancelled; the article is unchanged.";
+inline constexpr char kMsgAutoSpinArticleChanged[] =
+    "The article changed while Auto-spin looked its words up; nothing was put in. Run "
+    "Auto-spin again.";
 inline constexpr char kMsgAutoSpinNoneInSelection[] =
     "Auto-spin found no word with synonyms in the selection.";
 inline constexpr char kMsgAutoSpinNoneInArticle[] =

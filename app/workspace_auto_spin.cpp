@@ -35,24 +35,37 @@ void Workspace::AutoSpin() {
     const BusyScope busy(platform_);
     spin::AutoSpinResult result;
     struct Cancelled {};
-    struct EndProgress {
-      Platform& platform;
-      ~EndProgress() { platform.ShowProgress(0, 0); }
-    } end{platform_};
     try {
       // Every lookup happens before the article is touched, so a Cancel
       // during them leaves the article as it was. The progress has no
-      // known end: one step per lookup.
-      result = thesaurus::AutoSpinWithThesaurus(
-          text, thesaurus_, options, {}, auto_spin_ranking_, [this](int done) {
-            if (done % kAutoSpinProgressEvery == 0 && !platform_.ShowProgress(done, -1))
-              throw Cancelled{};
-          });
+      // known end: one step per lookup. Without a ranking the lookups run
+      // on the platform's worker (the window holds the writer's input back
+      // meanwhile, and the thesaurus is used by nothing else); a context
+      // model's ranking stays on this thread.
+      const auto lookUp = [&](LongWorkProgress& progress) {
+        result = thesaurus::AutoSpinWithThesaurus(
+            text, thesaurus_, options, {}, auto_spin_ranking_, [&](int done) {
+              if (done % kAutoSpinProgressEvery == 0 && !progress.Report(done, -1))
+                throw Cancelled{};
+            });
+      };
+      const LongWorkText words{"Auto-spin", "Looking up the article's words\u2026"};
+      if (auto_spin_ranking_) {
+        Platform::RunHere(platform_, lookUp);
+      } else {
+        platform_.RunLongWork(words, lookUp);
+      }
     } catch (const Cancelled&) {
       ShowMessage(kMsgAutoSpinCancelled);
       return;
     } catch (const std::exception& e) {
       ShowMessage(fmt::format(kMsgAutoSpinUnreadable, e.what()));
+      return;
+    }
+    // Nothing the writer does reaches the article meanwhile; should anything
+    // else have changed it, the groups found in the old text are dropped.
+    if (article_.Text() != text) {
+      ShowMessage(kMsgAutoSpinArticleChanged);
       return;
     }
     if (result.edits.empty()) {

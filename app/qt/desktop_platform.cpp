@@ -30,7 +30,7 @@ QString qtFilter(const std::string& filter) {
 }
 
 DesktopPlatform::DesktopPlatform(QWidget& mainWindow, Window& window)
-    : mainWindow_(mainWindow), window_(window) {
+    : mainWindow_(mainWindow), window_(window), task_(mainWindow) {
   fileDialog = [this](const app::FileDialogOptions& options, bool save) -> std::optional<QString> {
     QFileDialog dialog(&mainWindow_);
     dialog.setNameFilter(qtFilter(options.filter));
@@ -212,6 +212,11 @@ bool DesktopPlatform::ShowProgress(int done, int total) {
   progress_->setValue(total < 0 ? 0 : done);  // lets the window repaint, and Cancel be pressed
   QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
   return !progress_->wasCanceled();
+}
+
+void DesktopPlatform::RunLongWork(const app::LongWorkText& text,
+                                  const std::function<void(app::LongWorkProgress&)>& work) {
+  task_.run(text, work);
 }
 
 void DesktopPlatform::OpenUrl(const std::string& url) { urlOpener(QString::fromStdString(url)); }

@@ -184,8 +184,7 @@ MainWindow::MainWindow(app::WorkspaceFolders folders,
   workspace_->SetThesaurusOpened([this] { spellCheck_->thesaurusChanged(); });
   ranking_ = std::make_unique<SynonymRanking>(*workspace_);
   workspace_->SetSynonymsShown([this] { ranking_->rankShown(); });
-  workspace_->SetCopySpelling(
-      [this](const std::string& copy) { return spellCheck_->holdsMisspelling(copy); });
+  workspace_->SetCopySpelling([this] { return spellCheck_->copyChecker(); });
   createActions();
   createMenu();
   connectActions();

@@ -420,8 +420,9 @@ TEST_F(CommandsTest, ADarkSystemPaletteLeavesEveryCaptionReadable) {
   QApplication::setPalette(before);
 }
 
-// Saving many copies shows its progress, the window keeps repainting, and
-// Cancel stops after a whole copy: files 1..k, each complete, nothing more.
+// Saving many copies runs on a worker and shows its progress, the window
+// keeps repainting, and Cancel stops after a whole copy: files 1..k, each
+// complete, nothing more.
 TEST_F(CommandsTest, ALongSaveShowsProgressRepaintsAndCancelsBetweenCopies) {
   MainWindow& w = open();
   article().SetText("<a~b~c> <d~e~f> <g~h~i> <j~k~l> words and more words");
@@ -437,11 +438,13 @@ TEST_F(CommandsTest, ALongSaveShowsProgressRepaintsAndCancelsBetweenCopies) {
   QObject::connect(&repaint, &QTimer::timeout, &w, [&w] { w.update(); });
   repaint.start(5);
   int paintsAtCancel = -1;
+  bool onWorker = false;  // the copies are written away from the window's thread
   QTimer cancel;
   QObject::connect(&cancel, &QTimer::timeout, &w, [&] {
     QProgressDialog* p = w.platform().progressDialog();
     if (p && p->value() >= 50 && paintsAtCancel < 0) {
       paintsAtCancel = counter.paints;
+      onWorker = w.platform().longWorkRunning();
       p->cancel();
     }
   });
@@ -463,6 +466,7 @@ TEST_F(CommandsTest, ALongSaveShowsProgressRepaintsAndCancelsBetweenCopies) {
     EXPECT_TRUE(f.readAll().endsWith("words and more words\r\n")) << i;
   }
   EXPECT_GT(paintsAtCancel, 0);  // the window painted while the copies were written
+  EXPECT_TRUE(onWorker);
   EXPECT_TRUE(
       child<QLabel>(QStringLiteral("statusLine"))
           ->text()
