@@ -133,9 +133,10 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   // and when a project file is used.
   void saveSettings();
   static void resetSettings();
-  // The desktop session is ending: asks to save when it may ask (false:
-  // the writer cancelled, the session should not end), else keeps the
-  // article in the recovery file.
+  // The desktop session is ending: keeps the article in the recovery file,
+  // then, when it may ask, asks as a close does (false: the writer
+  // cancelled, the session should not end) and closes the window after Yes
+  // or No.
   bool commitSession(bool mayAsk);
 
  protected:
