@@ -45,6 +45,10 @@ inline constexpr char kMsgReplacedOne[] = "Replaced 1 match.";
 inline constexpr char kMsgReplacedMany[] = "Replaced {} matches.";
 inline constexpr char kMsgNothingReplaced[] = "Nothing replaced: \"{}\" is not in the article.";
 inline constexpr char kMsgNotOpened[] = "Could not open \"{}\": {}";
+inline constexpr char kMsgRestoreCancelled[] =
+    "Restoring the article was cancelled; it stays in its recovery file for the next start.";
+inline constexpr char kMsgOpenCancelled[] =
+    "Opening \"{}\" was cancelled; the article is as it was.";
 // The offer of a recovery file: its time, then its project's name.
 inline constexpr char kMsgRestoreToday[] = "Restore the article you were writing at {}?";
 inline constexpr char kMsgRestoreOnDay[] = "Restore the article you were writing on {} at {}?";

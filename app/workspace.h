@@ -411,11 +411,14 @@ class Workspace {
   std::vector<std::filesystem::path> ThesaurusFolders() const;
   void AutoSave();
   void OfferRecoveries();
-  void RestoreRecovery(const std::filesystem::path& recovery_file);
+  // False when the writer cancelled the load: the file stays.
+  bool RestoreRecovery(const std::filesystem::path& recovery_file);
   void SetPage(Page page);
   void RefreshScrollBars(RichEditor& editor);
   void ClearVariationPanel();
   void ClearProjectEditors();
+  // The editors but the article, the status line; the focus to the article.
+  void ClearOtherEditors();
   void Notify(ViewPart part);
 
   // The platform's clipboard as the editors see it.

@@ -99,6 +99,12 @@ class DesktopPlatform : public QObject, public app::Platform, public app::Clipbo
   void RunLongWork(const app::LongWorkText& text,
                    const std::function<void(app::LongWorkProgress&)>& work) override;
   QProgressDialog* progressDialog() const { return task_.dialog(); }
+  // Progress of opening a long article on the window's thread
+  // (QtRichEditor::setLoadProgress): a dialog with Cancel once it takes
+  // 400 ms; events go on meanwhile, but none of the writer's input to the
+  // window. False once cancelled.
+  bool showOpenProgress(int done, int total);
+  QProgressDialog* openProgressDialog() const { return openProgress_; }
   bool longWorkRunning() const { return task_.running(); }
   void OpenUrl(const std::string& url) override;
   void SetWindowTitle(const std::string& title) override;
@@ -123,6 +129,9 @@ class DesktopPlatform : public QObject, public app::Platform, public app::Clipbo
   QProgressDialog* progress_ = nullptr;
   QElapsedTimer progressClock_;
   BackgroundTask task_;
+  QProgressDialog* openProgress_ = nullptr;
+  QElapsedTimer openClock_;
+  bool opening_ = false;  // an article is being drawn with progress
 };
 
 // A file dialog filter of the desktop's form ("text|*.a;*.b") as Qt's

@@ -185,6 +185,9 @@ MainWindow::MainWindow(app::WorkspaceFolders folders,
   ranking_ = std::make_unique<SynonymRanking>(*workspace_);
   workspace_->SetSynonymsShown([this] { ranking_->rankShown(); });
   workspace_->SetCopySpelling([this] { return spellCheck_->copyChecker(); });
+  article_->setLoadProgress(kLongArticleChars, [this](int done, int total) {
+    return platform_->showOpenProgress(done, total);
+  });
   createActions();
   createMenu();
   connectActions();

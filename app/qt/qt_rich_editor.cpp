@@ -26,6 +26,8 @@ bool isRedoKey(const QKeyEvent* event) {
 
 QColor toQColor(app::Color c) { return QColor(app::RedOf(c), app::GreenOf(c), app::BlueOf(c)); }
 
+constexpr std::size_t kLoadSlice = 256 * 1024;  // characters drawn between load progress reports
+
 // The view shows sizes scaled by the zoom (in percent); the model keeps its own.
 QTextCharFormat toQt(const app::CharFormat& f, int zoom) {
   QTextCharFormat q;
@@ -132,7 +134,7 @@ void QtRichEditor::scheduleFlush() {
 }
 
 void QtRichEditor::flush() {
-  if (!view_) return;
+  if (!view_ || loading_) return;  // a long load draws itself
   if (textDirty_) render();
   if (textDirty_ || selectionDirty_) showSelection();
   textDirty_ = false;
@@ -266,7 +268,7 @@ void QtRichEditor::renderPatch() {
   syncing_ = false;
 }
 
-void QtRichEditor::renderAll() {
+void QtRichEditor::renderAll(const LoadProgress& progress) {
   syncing_ = true;
   std::u32string scratch;
   index_.Reset(model_.Document().CharsView(0, model_.Document().Size(), scratch));
@@ -278,10 +280,21 @@ void QtRichEditor::renderAll() {
   d->setDefaultFont(base);
   d->clear();
   QTextCursor c(d);
-  c.beginEditBlock();
   c.setCharFormat(toQt(model_.DefaultFormat(), zoom_));
-  insertRuns(c, doc, 0, doc.Size(), zoom_);
-  c.endEditBlock();
+  // In slices when the progress is told (each slice laid out before it is
+  // told), else in one edit.
+  const std::size_t slice = progress ? kLoadSlice : std::max<std::size_t>(doc.Size(), 1);
+  for (std::size_t from = 0; from < doc.Size() || from == 0; from += slice) {
+    if (progress && !progress(static_cast<int>(from), static_cast<int>(doc.Size()))) {
+      syncing_ = false;
+      throw app::LoadCancelled();
+    }
+    c.beginEditBlock();
+    insertRuns(c, doc, from, std::min(doc.Size(), from + slice), zoom_);
+    c.endEditBlock();
+    if (doc.Size() == 0) break;
+  }
+  if (progress) progress(static_cast<int>(doc.Size()), static_cast<int>(doc.Size()));
   view_->verticalScrollBar()->setValue(scroll);
   syncing_ = false;
 }
@@ -393,8 +406,40 @@ void QtRichEditor::LoadFromStream(std::istream& in) {
   changed();
 }
 void QtRichEditor::LoadFromString(const std::string& content) {
+  if (!loadProgress_ || !view_ || suspended_ > 0) {
+    model_.LoadContent(content);
+    changed();
+    return;
+  }
+  // A long load is drawn here, where it can be cancelled, not at the next
+  // flush. The previous document is kept as the model's own text until the
+  // drawing went through.
+  const std::string previous = model_.SaveToString();
+  const int start = model_.SelStart(), length = model_.SelLength();
   model_.LoadContent(content);
+  if (model_.TextLength() < loadProgressChars_) {
+    changed();
+    return;
+  }
+  renderAll_ = true;
+  bool drawn = false;
+  loading_ = true;  // no flush draws it meanwhile
+  try {
+    renderAll(loadProgress_);
+    drawn = true;
+  } catch (const app::LoadCancelled&) {
+  }
+  loading_ = false;
+  if (!drawn) {
+    model_.LoadContent(previous);
+    model_.Select(start, length);
+    renderAll_ = true;
+  }
+  textDirty_ = true;
+  selectionDirty_ = true;
   changed();
+  flush();
+  if (!drawn) throw app::LoadCancelled();
 }
 
 // ---- Display

@@ -62,6 +62,16 @@ class QtRichEditor : public app::RichEditor {
   int zoom() const { return zoom_; }
   static constexpr int kMinZoom = 50;
   static constexpr int kMaxZoom = 300;
+  // Loading a document of at least `minChars` characters draws it at once,
+  // in slices, telling `progress` (characters drawn, all of them) before
+  // each; when it answers false the previous document comes back (drawn
+  // whole, without progress) and LoadFromString throws app::LoadCancelled.
+  // `progress` may run the event loop, but no user input for this editor.
+  using LoadProgress = std::function<bool(int done, int total)>;
+  void setLoadProgress(int minChars, LoadProgress progress) {
+    loadProgressChars_ = minChars;
+    loadProgress_ = std::move(progress);
+  }
   // Draws pending changes into the view now.
   void flush();
   // Marks drawn over the text beside the selection (the status line's
@@ -156,7 +166,7 @@ class QtRichEditor : public app::RichEditor {
   void changed();
   void scheduleFlush();
   void render();
-  void renderAll();
+  void renderAll(const LoadProgress& progress = {});
   void renderPatch();
   void documentChanged(int start, const app::RichText& before, int inserted);
   void pushUndo(bool typing);
@@ -202,6 +212,9 @@ class QtRichEditor : public app::RichEditor {
   int suspended_ = 0;
   bool undoEnabled_ = false;
   int zoom_ = 100;
+  int loadProgressChars_ = 0;
+  bool loading_ = false;  // a long load is being drawn
+  LoadProgress loadProgress_;
   bool typingRun_ = false;  // the last undo step was typing; extend it
   // Changes go onto the newest step of both histories (a new step empties
   // the redo history), so each step always leads back from the current
