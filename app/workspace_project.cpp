@@ -150,6 +150,14 @@ void Workspace::LoadProject(const std::string& path) {
   // writer cancels (a long one, where the front end offers it) leaves the
   // project as it was. Undo brings the article of the project before back.
   article_.BeginUndoStep({}, {});
+  // The load's caret events look nothing up (a cancelled load leaves no
+  // trace); the caret of the article opened is followed below.
+  struct Quiet {
+    bool& busy;
+    bool was;
+    ~Quiet() { busy = was; }
+  } quiet{flags_.busy, flags_.busy};
+  flags_.busy = true;
   try {
     article_.LoadFromString(content);
   } catch (const LoadCancelled&) {
@@ -164,6 +172,7 @@ void Workspace::LoadProject(const std::string& path) {
     ShowMessage(fmt::format(kMsgNotOpened, path, PlainReason(e)));
     throw;
   }
+  flags_.busy = quiet.was;
   ClearOtherEditors();
   // The variation panel follows the caret of the article now open, as
   // after a click.

@@ -49,6 +49,8 @@ void BackgroundTask::run(const app::LongWorkText& text,
     dialog_->setAutoReset(false);
     dialog_->setAutoClose(false);
     dialog_->setMinimumDuration(1 << 30);  // shown by the timer below
+    // Escape rejects the dialog, which only hides it: it cancels as well.
+    connect(dialog_, &QDialog::rejected, dialog_, &QProgressDialog::cancel);
     connect(dialog_, &QProgressDialog::canceled, this, [this] {
       cancelled_ = true;
       dialog_->setLabelText(QStringLiteral("Stopping after the current step\u2026"));

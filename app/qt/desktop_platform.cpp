@@ -223,6 +223,8 @@ bool DesktopPlatform::showOpenProgress(int done, int total) {
     openProgress_->setAutoReset(false);
     openProgress_->setAutoClose(false);
     openProgress_->setWindowTitle(QStringLiteral("Opening the article"));
+    // Escape rejects the dialog, which only hides it: it cancels as well.
+    connect(openProgress_, &QDialog::rejected, openProgress_, &QProgressDialog::cancel);
   }
   if (done == 0) {
     openProgress_->reset();

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QImage>
 #include <QTest>
 
 #include "app/qt/labels.h"
@@ -36,6 +37,18 @@ TEST(MessageLineTest, ALongMessageIsCutAndShownWholeOnRequest) {
   line->repaint();
   QCoreApplication::processEvents();
   EXPECT_TRUE(line->isCut());
+  // The cut text is painted, in the line's text colour.
+  {
+    QPalette p = line->palette();
+    p.setColor(QPalette::WindowText, Qt::red);
+    line->setPalette(p);
+    const QImage shown = line->grab().toImage();
+    int red = 0;
+    for (int x = 0; x < shown.width() / 2; ++x)
+      for (int y = 0; y < shown.height(); ++y)
+        red += shown.pixelColor(x, y).red() > 200 && shown.pixelColor(x, y).green() < 80;
+    EXPECT_GT(red, 50);
+  }
   ASSERT_TRUE(line->detailsLink()->isVisible());
   EXPECT_LE(line->detailsLink()->geometry().right(), line->width());
 
