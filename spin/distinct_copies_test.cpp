@@ -158,25 +158,33 @@ TEST(DistinctCopies, KeepsTheCopiesOfThePlainProcedureOnNearDuplicates) {
 // exactly D is kept, one below it is not.
 // Hundreds of copies: past a few hundred kept copies the first candidates of
 // the next copies are drawn and counted together, and the fixed text is
-// counted apart; redrawn candidates, and a run that ends for want of a copy,
-// keep the copies of the plain procedure all the same.
+// counted apart until a copy lacks some of it (here "rare", one choice in
+// about 300, first met after that point); redrawn candidates, and a run that
+// ends for want of a copy, keep the copies of the plain procedure all the
+// same.
 TEST(DistinctCopies, KeepsTheCopiesOfThePlainProcedureInLongRuns) {
   std::string article;
   for (int i = 0; i < 20; ++i) article += "fixed" + std::to_string(i) + " ";
+  article += "<k~k~k~k~k~k~<k~k~k~k~k~k~<k~k~k~k~k~k~rare>>> after ";
   for (int i = 0; i < 30; ++i) {
     const std::string n = std::to_string(i);
     article += "w" + n + " <a" + n + "~b" + n + "~c" + n + "> ";
   }
   struct Case {
-    int count;
-    double minDifference;
+    std::uint64_t seed;
     int made;
-  } cases[] = {{600, 0.58, 600}, {600, 0.6, 427}};
+    std::size_t firstRare;
+  } cases[] = {{1, 600, 374}, {10, 507, 265}};
   for (const Case& c : cases) {
-    const Made made = Make(article, c.count, c.minDifference, 3);
+    const Made made = Make(article, 600, 0.58, c.seed);
     EXPECT_EQ(made.result.made, c.made);
-    EXPECT_EQ(made.copies, MakeByMerging(article, c.count, c.minDifference, 3)) << c.minDifference;
-    ExpectSoundRun(made, c.minDifference);
+    std::size_t firstRare = 0;
+    while (firstRare < made.copies.size() &&
+           made.copies[firstRare].find("rare") == std::string::npos)
+      ++firstRare;
+    EXPECT_EQ(firstRare + 1, c.firstRare);
+    EXPECT_EQ(made.copies, MakeByMerging(article, 600, 0.58, c.seed)) << c.seed;
+    ExpectSoundRun(made, 0.58);
   }
 }
 
