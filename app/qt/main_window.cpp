@@ -181,7 +181,8 @@ MainWindow::MainWindow(app::WorkspaceFolders folders,
   platform_->setWorkspace(workspace_.get());
   // The spelling dictionary follows the language of each thesaurus opened.
   workspace_->SetThesaurusOpened([this] { spellCheck_->thesaurusChanged(); });
-  ranking_ = std::make_unique<SynonymRanking>(*workspace_);
+  ranking_ = std::make_unique<SynonymRanking>(*workspace_, this);
+  connectContextModel();
   workspace_->SetSynonymsShown([this] { ranking_->rankShown(); });
   workspace_->SetCopySpelling(
       [this](const std::string& copy) { return spellCheck_->holdsMisspelling(copy); });

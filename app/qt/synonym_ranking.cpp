@@ -1,13 +1,16 @@
 #include "app/qt/synonym_ranking.h"
 
 #include <QFutureWatcher>
+#include <QPromise>
 #include <QtConcurrent/QtConcurrent>
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/qt/work_progress.h"
 #include "model/context_ranker.h"
 #include "model/hub_client.h"
 #include "model/masked_language_model.h"
@@ -25,41 +28,100 @@ struct SynonymRanking::Loaded {
   model::ContextRanker ranker;
 };
 
-SynonymRanking::SynonymRanking(app::Workspace& workspace, QObject* parent)
-    : QObject(parent), workspace_(workspace) {}
+struct SynonymRanking::AutoSpinRun {
+  app::AutoSpinJob job;
+  QFutureWatcher<std::vector<std::vector<std::size_t>>> watcher;
+};
+
+SynonymRanking::SynonymRanking(app::Workspace& workspace, QWidget* window)
+    : workspace_(workspace), progress_(std::make_unique<WorkProgress>(window)) {
+  connect(progress_.get(), &WorkProgress::canceled, this, [this] {
+    if (autoSpin_) {
+      autoSpin_->watcher.cancel();
+    } else if (loading_ != 0) {
+      // The load runs on; what it loads is dropped when it comes.
+      loading_ = 0;
+      progress_->finish();
+      emit modelLoadCancelled();
+    }
+  });
+}
 
 // A ranking still running holds the model itself; its result, told to this
-// object's watcher, goes nowhere once this is gone.
-SynonymRanking::~SynonymRanking() = default;
+// object's watcher, goes nowhere once this is gone. Auto-spin's ranking is
+// asked to stop between words.
+SynonymRanking::~SynonymRanking() {
+  if (autoSpin_) autoSpin_->watcher.cancel();
+}
 
-QString SynonymRanking::setModel(const QString& name) {
-  loaded_.reset();
+void SynonymRanking::useModel(std::shared_ptr<const Loaded> loaded, const QString& name) {
+  loaded_ = std::move(loaded);
+  name_ = loaded_ ? name : QString();
   next_.reset();
-  name_.clear();
+  giveAutoSpinRanking();
+}
+
+void SynonymRanking::loadModel(const QString& name) {
   const QString trimmed = name.trimmed();
+  loading_ = 0;
   if (trimmed.isEmpty()) {
-    giveAutoSpinRanking();
-    return {};
+    progress_->finish();
+    useModel(nullptr, {});
+    emit modelLoaded({});
+    return;
   }
-  try {
-    // One BLAS thread unless the user says otherwise: a sentence's
-    // matrices are small, and the window's thread keeps a core.
-    if (std::getenv("OPENBLAS_NUM_THREADS") == nullptr) model::SetModelThreads(1);
-    const std::string folder =
-        model::FindModelFolder(model::HubSettingsFromEnvironment(), trimmed.toStdString()).string();
-    loaded_ = std::make_shared<const Loaded>(folder);
-    name_ = trimmed;
-    giveAutoSpinRanking();
-    return {};
-  } catch (const std::exception& e) {
-    giveAutoSpinRanking();
-    return QString::fromStdString(e.what());
+  // One BLAS thread unless the user says otherwise: a sentence's
+  // matrices are small, and the window's thread keeps a core.
+  if (std::getenv("OPENBLAS_NUM_THREADS") == nullptr) model::SetModelThreads(1);
+  const std::uint64_t load = ++loads_;
+  loading_ = load;
+  if (!autoSpin_) {
+    progress_->start(QStringLiteral("Context model"),
+                     QStringLiteral("Loading %1\u2026").arg(trimmed), 0);
   }
+  using Outcome = std::pair<std::shared_ptr<const Loaded>, QString>;
+  auto* watcher = new QFutureWatcher<Outcome>(this);
+  connect(watcher, &QFutureWatcher<Outcome>::finished, this, [this, watcher, load, trimmed] {
+    watcher->deleteLater();
+    if (load != loading_) return;  // cancelled, or another model asked for since
+    loading_ = 0;
+    if (!autoSpin_) progress_->finish();
+    const Outcome outcome = watcher->result();
+    useModel(outcome.first, trimmed);
+    emit modelLoaded(outcome.second);
+  });
+  watcher->setFuture(QtConcurrent::run([gate = gate_, trimmed]() -> Outcome {
+    if (gate) gate();
+    try {
+      const std::string folder =
+          model::FindModelFolder(model::HubSettingsFromEnvironment(), trimmed.toStdString())
+              .string();
+      return {std::make_shared<const Loaded>(folder), QString()};
+    } catch (const std::exception& e) {
+      return {nullptr, QString::fromStdString(e.what())};
+    }
+  }));
 }
 
 void SynonymRanking::setQuality(model::FitQuality quality) {
   quality_ = quality;
   giveAutoSpinRanking();
+}
+
+std::vector<std::size_t> SynonymRanking::rankInText(const Loaded& loaded, model::FitQuality quality,
+                                                    std::string_view text, std::size_t begin,
+                                                    std::size_t end,
+                                                    const std::vector<std::string>& alternatives) {
+  // The ranking reads only the reach around the word: no copy of the
+  // whole article per word.
+  const std::size_t from = begin > thesaurus::kRankingReach ? begin - thesaurus::kRankingReach : 0;
+  const std::size_t to = std::min(text.size(), end + thesaurus::kRankingReach);
+  app::SynonymsInPlace place;
+  place.text = std::string(text.substr(from, to - from));
+  place.begin = begin - from;
+  place.end = end - from;
+  place.alternatives = alternatives;
+  return model::KeepByFit(fitsWith(loaded, place), quality);
 }
 
 void SynonymRanking::giveAutoSpinRanking() {
@@ -70,18 +132,63 @@ void SynonymRanking::giveAutoSpinRanking() {
   workspace_.SetAutoSpinRanking([loaded = loaded_, quality = quality_](
                                     std::string_view text, std::size_t begin, std::size_t end,
                                     const std::vector<std::string>& alternatives) {
-    // The ranking reads only the reach around the word: no copy of the
-    // whole article per word.
-    const std::size_t from =
-        begin > thesaurus::kRankingReach ? begin - thesaurus::kRankingReach : 0;
-    const std::size_t to = std::min(text.size(), end + thesaurus::kRankingReach);
-    app::SynonymsInPlace place;
-    place.text = std::string(text.substr(from, to - from));
-    place.begin = begin - from;
-    place.end = end - from;
-    place.alternatives = alternatives;
-    return model::KeepByFit(fitsWith(*loaded, place), quality);
+    return rankInText(*loaded, quality, text, begin, end, alternatives);
   });
+}
+
+void SynonymRanking::autoSpin() {
+  if (autoSpin_) return;  // one at a time; its progress is on the screen
+  if (!loaded_) {
+    emit autoSpinEnded(workspace_.AutoSpin());
+    return;
+  }
+  std::optional<app::AutoSpinJob> job = workspace_.BeginAutoSpin();
+  if (!job) {
+    emit autoSpinEnded(false);
+    return;
+  }
+  using Rankings = std::vector<std::vector<std::size_t>>;
+  if (job->places.empty()) {
+    emit autoSpinEnded(workspace_.FinishAutoSpin(*job, {}));
+    return;
+  }
+  autoSpin_ = std::make_unique<AutoSpinRun>();
+  autoSpin_->job = std::move(*job);
+  const int words = static_cast<int>(autoSpin_->job.places.size());
+  progress_->start(QStringLiteral("Auto-spin"),
+                   QStringLiteral("Ranking the synonyms of %1 words\u2026").arg(words), words);
+  auto& watcher = autoSpin_->watcher;
+  connect(&watcher, &QFutureWatcher<Rankings>::progressValueChanged, progress_.get(),
+          &WorkProgress::setValue);
+  connect(&watcher, &QFutureWatcher<Rankings>::finished, this, [this] {
+    const std::unique_ptr<AutoSpinRun> run = std::move(autoSpin_);
+    progress_->finish();
+    bool applied = false;
+    if (run->watcher.isCanceled() || run->watcher.future().resultCount() == 0) {
+      workspace_.AutoSpinCancelled();
+    } else {
+      applied = workspace_.FinishAutoSpin(run->job, run->watcher.result());
+    }
+    emit autoSpinEnded(applied);
+  });
+  // The job holds the model and its own copy of the article.
+  watcher.setFuture(QtConcurrent::run([loaded = loaded_, quality = quality_, gate = gate_,
+                                       job = autoSpin_->job](QPromise<Rankings>& promise) {
+    promise.setProgressRange(0, static_cast<int>(job.places.size()));
+    if (gate) gate();
+    Rankings rankings;
+    for (const app::AutoSpinJob::Place& place : job.places) {
+      if (promise.isCanceled()) return;
+      try {
+        rankings.push_back(
+            rankInText(*loaded, quality, job.text, place.begin, place.end, place.alternatives));
+      } catch (const std::exception&) {
+        rankings.emplace_back();  // a word the model cannot read stays as it is
+      }
+      promise.setProgressValue(static_cast<int>(rankings.size()));
+    }
+    promise.addResult(std::move(rankings));
+  }));
 }
 
 std::vector<double> SynonymRanking::fitsWith(const Loaded& loaded,
