@@ -49,6 +49,11 @@ std::vector<std::size_t> KeepByFit(const std::vector<double>& fits, FitQuality q
   return order;
 }
 
+std::vector<double> WithProposalsLowered(std::vector<double> fits, std::size_t proposed) {
+  for (std::size_t i = proposed; i < fits.size(); ++i) fits[i] -= kProposalMargin;
+  return fits;
+}
+
 std::pair<std::size_t, std::size_t> SentenceAround(const std::string& text, std::size_t word_begin,
                                                    std::size_t word_end) {
   std::size_t begin = word_begin;

@@ -21,6 +21,14 @@ std::optional<FitQuality> ParseFitQuality(const std::string& name);
 // given order (the thesaurus' sense order).
 std::vector<std::size_t> KeepByFit(const std::vector<double>& fits, FitQuality quality);
 
+// How much lower a word the model proposed itself is scored than the
+// thesaurus' alternatives of the same fit (mean log-probability per
+// piece): the thesaurus' word wins unless the model's fits far better.
+// Chosen on the English trial set (bench/model/lexsub-trial).
+inline constexpr double kProposalMargin = 4.0;
+// fits with those from index `proposed` on lowered by kProposalMargin.
+std::vector<double> WithProposalsLowered(std::vector<double> fits, std::size_t proposed);
+
 // The bytes [begin, end) of text that hold the sentence around the bytes
 // [word_begin, word_end): from after the last '.', '!', '?' or line break
 // before the word to the next one after it (included), at most about 600
