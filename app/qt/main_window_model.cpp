@@ -26,7 +26,8 @@ QWidget* MainWindow::createModelOptions(QWidget* panel) {
   contextModel_->setPlaceholderText(QStringLiteral("context model: none"));
   contextModel_->setToolTip(
       QStringLiteral("A model that orders synonyms by their fit in the sentence: a folder of "
-                     "its files, or a Hugging Face name already downloaded (ORG/NAME)"));
+                     "its files, a Hugging Face name already downloaded (ORG/NAME), or "
+                     "\"default\" for the model of the thesaurus' language"));
   contextModel_->setClearButtonEnabled(true);
   auto* browse = new QToolButton(box);
   browse->setObjectName(QStringLiteral("contextModelBrowse"));

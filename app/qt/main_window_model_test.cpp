@@ -29,6 +29,7 @@
 #include "app/qt/synonym_ranking.h"
 #include "app/qt/testing/test_window.h"
 #include "app/qt/work_progress.h"
+#include "model/default_models.h"
 #include "thesaurus/talc_thesaurus.h"
 
 namespace brakvel::qt {
@@ -382,6 +383,47 @@ TEST_F(ModelWindowTest, AutoSpinRanksOffTheWindowsThreadAndDropsAStaleResult) {
   article().Select(0, 0);
   window_->workspace().AutoSpin();
   EXPECT_EQ(article().Text(), spun);
+}
+
+// "default" is the model of the thesaurus' language, followed when another
+// thesaurus opens; nothing is downloaded, so an empty hub cache names the
+// model wanted.
+TEST_F(ModelWindowTest, TheDefaultModelFollowsTheThesaurusLanguage) {
+  const QString german = QDir(QCoreApplication::applicationDirPath()).filePath("de_DE.tdb");
+  ASSERT_TRUE(QFile::exists(german)) << "build the thesauri first";
+  ASSERT_TRUE(QFile::link(german, dir_.filePath(QStringLiteral("de_DE.tdb"))));
+  const QByteArray cache = dir_.filePath(QStringLiteral("hub")).toUtf8();
+  const QByteArray before = qgetenv("HF_HUB_CACHE");
+  qputenv("HF_HUB_CACHE", cache);
+  window_.reset();
+  openWindow();  // lists the German thesaurus too
+  app::Workspace& workspace = window_->workspace();
+  const std::vector<std::string>& thesauri = workspace.View().thesauri;
+  const auto index = [&](const char* name) {
+    return static_cast<int>(std::find(thesauri.begin(), thesauri.end(), name) - thesauri.begin());
+  };
+  ASSERT_LT(index("de_DE"), static_cast<int>(thesauri.size()));
+  workspace.SelectThesaurus(index("default"));
+  QSignalSpy loaded(&ranking(), &SynonymRanking::modelLoaded);
+  useModel(QStringLiteral("default"));
+  ASSERT_EQ(loaded.count(), 1);
+  EXPECT_TRUE(loaded.at(0).at(0).toString().contains(QLatin1String(model::kEnglishModel)))
+      << loaded.at(0).at(0).toString().toStdString();
+  EXPECT_FALSE(ranking().hasModel());
+  workspace.SelectThesaurus(index("de_DE"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.count() == 2; }, 5000));
+  EXPECT_TRUE(loaded.at(1).at(0).toString().contains(QLatin1String(model::kMultilingualModel)))
+      << loaded.at(1).at(0).toString().toStdString();
+  // A name of its own is kept whatever the thesaurus.
+  useModel(kTinyModel);
+  workspace.SelectThesaurus(index("default"));
+  QTest::qWait(50);
+  EXPECT_EQ(ranking().resolvedName(), kTinyModel);
+  if (before.isEmpty()) {
+    qunsetenv("HF_HUB_CACHE");
+  } else {
+    qputenv("HF_HUB_CACHE", before);
+  }
 }
 
 }  // namespace

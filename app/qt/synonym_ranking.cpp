@@ -12,6 +12,7 @@
 
 #include "app/qt/work_progress.h"
 #include "model/context_ranker.h"
+#include "model/default_models.h"
 #include "model/hub_client.h"
 #include "model/masked_language_model.h"
 #include "model/matrix.h"
@@ -54,22 +55,46 @@ SynonymRanking::~SynonymRanking() {
   if (autoSpin_) autoSpin_->watcher.cancel();
 }
 
-void SynonymRanking::useModel(std::shared_ptr<const Loaded> loaded, const QString& name) {
+void SynonymRanking::useModel(std::shared_ptr<const Loaded> loaded, const QString& name,
+                              const QString& resolved) {
   loaded_ = std::move(loaded);
   name_ = loaded_ ? name : QString();
+  resolved_ = loaded_ ? resolved : QString();
   next_.reset();
   giveAutoSpinRanking();
+}
+
+void SynonymRanking::thesaurusChanged() {
+  if (requested_ != QLatin1String(model::kDefaultModelWord)) return;
+  const std::string language = language_ ? language_() : std::string("en");
+  const std::optional<std::string> wanted =
+      model::ModelForLanguage(model::kDefaultModelWord, language);
+  if (wanted.value_or(std::string()) != resolved_.toStdString()) loadModel(requested_);
 }
 
 void SynonymRanking::loadModel(const QString& name) {
   const QString trimmed = name.trimmed();
   loading_ = 0;
+  requested_ = trimmed;
   if (trimmed.isEmpty()) {
     progress_->finish();
-    useModel(nullptr, {});
+    useModel(nullptr, {}, {});
     emit modelLoaded({});
     return;
   }
+  const std::string language = language_ ? language_() : std::string("en");
+  const std::optional<std::string> resolvedName =
+      model::ModelForLanguage(trimmed.toStdString(), language);
+  if (!resolvedName) {
+    progress_->finish();
+    useModel(nullptr, {}, {});
+    emit modelLoaded(
+        QStringLiteral("no default model for the thesaurus' language \"%1\": give a model's name "
+                       "or folder")
+            .arg(QString::fromStdString(language)));
+    return;
+  }
+  const QString resolved = QString::fromStdString(*resolvedName);
   // One BLAS thread unless the user says otherwise: a sentence's
   // matrices are small, and the window's thread keeps a core.
   if (std::getenv("OPENBLAS_NUM_THREADS") == nullptr) model::SetModelThreads(1);
@@ -77,24 +102,25 @@ void SynonymRanking::loadModel(const QString& name) {
   loading_ = load;
   if (!autoSpin_) {
     progress_->start(QStringLiteral("Context model"),
-                     QStringLiteral("Loading %1\u2026").arg(trimmed), 0);
+                     QStringLiteral("Loading %1\u2026").arg(resolved), 0);
   }
   using Outcome = std::pair<std::shared_ptr<const Loaded>, QString>;
   auto* watcher = new QFutureWatcher<Outcome>(this);
-  connect(watcher, &QFutureWatcher<Outcome>::finished, this, [this, watcher, load, trimmed] {
-    watcher->deleteLater();
-    if (load != loading_) return;  // cancelled, or another model asked for since
-    loading_ = 0;
-    if (!autoSpin_) progress_->finish();
-    const Outcome outcome = watcher->result();
-    useModel(outcome.first, trimmed);
-    emit modelLoaded(outcome.second);
-  });
-  watcher->setFuture(QtConcurrent::run([gate = gate_, trimmed]() -> Outcome {
+  connect(watcher, &QFutureWatcher<Outcome>::finished, this,
+          [this, watcher, load, trimmed, resolved] {
+            watcher->deleteLater();
+            if (load != loading_) return;  // cancelled, or another model asked for since
+            loading_ = 0;
+            if (!autoSpin_) progress_->finish();
+            const Outcome outcome = watcher->result();
+            useModel(outcome.first, trimmed, resolved);
+            emit modelLoaded(outcome.second);
+          });
+  watcher->setFuture(QtConcurrent::run([gate = gate_, resolved]() -> Outcome {
     if (gate) gate();
     try {
       const std::string folder =
-          model::FindModelFolder(model::HubSettingsFromEnvironment(), trimmed.toStdString())
+          model::FindModelFolder(model::HubSettingsFromEnvironment(), resolved.toStdString())
               .string();
       return {std::make_shared<const Loaded>(folder), QString()};
     } catch (const std::exception& e) {
@@ -121,7 +147,8 @@ std::vector<std::size_t> SynonymRanking::rankInText(const Loaded& loaded, model:
   place.begin = begin - from;
   place.end = end - from;
   place.alternatives = alternatives;
-  return model::KeepByFit(fitsWith(loaded, place), quality);
+  return model::KeepByFit(fitsWith(loaded, place), quality,
+                          model::TuningOf(loaded.lm.config().vocab_size).floorShift);
 }
 
 void SynonymRanking::giveAutoSpinRanking() {

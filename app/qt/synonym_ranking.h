@@ -39,10 +39,18 @@ class SynonymRanking : public QObject {
   // thread, with a progress dialog and Cancel; modelLoaded tells the
   // outcome. The model used so far serves until the new one is ready; a
   // model that cannot be used leaves none. An empty name sets none at once.
-  // Cancel keeps the model used so far.
+  // Cancel keeps the model used so far. "default" is the model of the
+  // thesaurus' language (model/default_models.h), followed when another
+  // thesaurus opens.
   void loadModel(const QString& name);
   bool loading() const { return loading_ != 0; }
+  // The name as the writer gave it ("default" too), and the model it is.
   const QString& modelName() const { return name_; }
+  const QString& resolvedName() const { return resolved_; }
+  // The open thesaurus' language ("en", "de", ...), for "default".
+  void setLanguage(std::function<std::string()> language) { language_ = std::move(language); }
+  // Another thesaurus opened: "default" follows its language.
+  void thesaurusChanged();
   bool hasModel() const { return static_cast<bool>(loaded_); }
 
   // Auto-spin keeps the alternatives the quality keeps, best fit first.
@@ -88,7 +96,7 @@ class SynonymRanking : public QObject {
   struct AutoSpinRun;
   void start(app::SynonymsInPlace shown);
   void giveAutoSpinRanking();
-  void useModel(std::shared_ptr<const Loaded> loaded, const QString& name);
+  void useModel(std::shared_ptr<const Loaded> loaded, const QString& name, const QString& resolved);
   static std::vector<double> fitsWith(const Loaded& loaded, const app::SynonymsInPlace& shown);
   static std::vector<std::size_t> rankInText(const Loaded& loaded, model::FitQuality quality,
                                              std::string_view text, std::size_t begin,
@@ -98,6 +106,9 @@ class SynonymRanking : public QObject {
   std::unique_ptr<WorkProgress> progress_;
   std::shared_ptr<const Loaded> loaded_;
   QString name_;
+  QString resolved_;
+  QString requested_;  // the name of the load in progress or done last
+  std::function<std::string()> language_;
   model::FitQuality quality_ = model::FitQuality::kBalanced;
   std::function<void()> gate_;
   bool running_ = false;

@@ -315,6 +315,8 @@ static int Run(int argc, char** argv) {
   const model::ContextRanker ranker(lm, *tokenizer);
   std::printf("%zu instances, model %s, 2 threads\n", instances.size(), argv[2]);
   const auto english = morphology::SharedDictionary(language);
+  // The quality setting's floors for this model's vocabulary.
+  const double floor_shift = model::TuningOf(lm.config().vocab_size).floorShift;
 
   std::map<std::string, Score> scores;
   std::vector<std::string> names;
@@ -388,7 +390,9 @@ static int Run(int argc, char** argv) {
           {"quality adventurous (visible)", model::FitQuality::kAdventurous}};
       for (const auto& [name, quality] : settings) {
         std::vector<std::string> kept;
-        for (const std::size_t i : model::KeepByFit(fits, quality)) kept.push_back(candidates[i]);
+        for (const std::size_t i : model::KeepByFit(fits, quality, floor_shift)) {
+          kept.push_back(candidates[i]);
+        }
         Score& s = score_of(name);
         s.kept += kept.size();
         Credit(s, in, kept);
@@ -427,19 +431,23 @@ static int Run(int argc, char** argv) {
       const Setting settings[] = {
           {"+ guarded proposals (visible, sim 0.35), after", kVisible, 0.35, Join::kAfter},
           {"+ guarded proposals (visible, sim 0.35), together", kVisible, 0.35, Join::kTogether},
-          {"+ guarded proposals (visible, sim 0.35), best first", kVisible, 0.35, Join::kBestFirst},
           {"+ guarded proposals (visible, sim 0.35), margin 2", kVisible, 0.35, Join::kTogether, 2},
-          {"+ guarded proposals (visible, sim 0.35), margin 3", kVisible, 0.35, Join::kTogether, 3},
           {"+ guarded proposals (visible, sim 0.35), margin 4", kVisible, 0.35, Join::kTogether, 4},
-          {"+ guarded proposals (visible, sim 0.35), margin 5", kVisible, 0.35, Join::kTogether, 5},
           {"+ guarded proposals (visible, sim 0.35), margin 6", kVisible, 0.35, Join::kTogether, 6},
+          {"+ guarded proposals (visible, sim 0.35), margin 4, cosine x2", kVisible, 0.35,
+           Join::kTogether, 4, 2},
           {"+ guarded proposals (visible, sim 0.35), margin 4, cosine x4", kVisible, 0.35,
            Join::kTogether, 4, 4},
-          {"+ guarded proposals (visible, sim 0.25), margin 4", kVisible, 0.25, Join::kTogether, 4},
-          {"+ guarded proposals (visible, sim 0.45), margin 4", kVisible, 0.45, Join::kTogether, 4},
-          {"+ guarded proposals (mixed, sim 0.35), margin 4", model::FitScheme::kMixed, 0.35,
-           Join::kTogether, 4},
-          {"+ unguarded proposals (visible), margin 4", kVisible, -2, Join::kTogether, 4},
+          {"+ guarded proposals (visible, sim 0.35), margin 5, cosine x4", kVisible, 0.35,
+           Join::kTogether, 5, 4},
+          {"+ guarded proposals (visible, sim 0.35), margin 5, cosine x6", kVisible, 0.35,
+           Join::kTogether, 5, 6},
+          {"+ guarded proposals (visible, sim 0.5), margin 4", kVisible, 0.5, Join::kTogether, 4},
+          {"+ guarded proposals (visible, sim 0.6), margin 4", kVisible, 0.6, Join::kTogether, 4},
+          {"+ guarded proposals (mixed, sim 0.35), margin 4, cosine x4", model::FitScheme::kMixed,
+           0.35, Join::kTogether, 4, 4},
+          {"+ unguarded proposals (visible), margin 4, cosine x4", kVisible, -2, Join::kTogether, 4,
+           4},
           {"+ guarded proposals (visible, sim 0.35), oracle order (ceiling)", kVisible, 0.35,
            Join::kOracle},
       };
@@ -459,9 +467,11 @@ static int Run(int argc, char** argv) {
             language == "en" ? &thesaurus::WordNetAntonyms::English() : nullptr,
             [&](std::string_view a, std::string_view b) { return ranker.Similarity(a, b); },
             {.minSimilarity = setting.similarity});
+        // As auto-spin: a word the thesaurus does not know gets none.
         std::vector<std::string> kept =
-            setting.similarity < -1 ? proposed
-                                    : guard.Keep(in.sentence, in.begin, in.end, known, proposed);
+            candidates.empty()        ? std::vector<std::string>{}
+            : setting.similarity < -1 ? proposed
+                                      : guard.Keep(in.sentence, in.begin, in.end, known, proposed);
         std::vector<std::string> answers;
         for (const std::string& k : kept)
           answers.push_back(language == "en" ? AsLemma(k, target, lemma, english.get()) : k);

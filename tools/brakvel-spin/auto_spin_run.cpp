@@ -98,9 +98,10 @@ int PrintAutoSpun(const SpinOptions& options, const std::string& article) {
       return context->ranker.Fit(sentence, begin - reach - from, end - reach - from, alternatives,
                                  {.scheme = model::FitScheme::kVisible});
     };
-    ranking = [fits, quality](std::string_view text, std::size_t begin, std::size_t end,
-                              const std::vector<std::string>& alternatives) {
-      return model::KeepByFit(fits(text, begin, end, alternatives), quality);
+    const model::ModelTuning tuning = model::TuningOf(context->lm.config().vocab_size);
+    ranking = [fits, quality, tuning](std::string_view text, std::size_t begin, std::size_t end,
+                                      const std::vector<std::string>& alternatives) {
+      return model::KeepByFit(fits(text, begin, end, alternatives), quality, tuning.floorShift);
     };
     // The model's own words, through auto-spin's guard, scored below the
     // thesaurus' of the same fit.
@@ -120,12 +121,18 @@ int PrintAutoSpun(const SpinOptions& options, const std::string& article) {
     proposals.similarity = [&context](std::string_view a, std::string_view b) {
       return context->ranker.Similarity(a, b);
     };
-    proposals.rank = [fits, quality](std::string_view text, std::size_t begin, std::size_t end,
-                                     const std::vector<std::string>& alternatives,
-                                     std::size_t proposed) {
-      return model::KeepByFit(
-          model::WithProposalsLowered(fits(text, begin, end, alternatives), proposed), quality);
+    proposals.minSimilarity = tuning.minSimilarity;
+    proposals.rank = [fits, quality, &context, tuning](
+                         std::string_view text, std::size_t begin, std::size_t end,
+                         const std::vector<std::string>& alternatives, std::size_t proposed) {
+      const std::string word(text.substr(begin, end - begin));
+      std::vector<double> near;
+      near.reserve(alternatives.size());
+      for (const std::string& a : alternatives) near.push_back(context->ranker.Similarity(word, a));
+      return model::KeepByTunedFit(fits(text, begin, end, alternatives), proposed, near, tuning,
+                                   quality);
     };
+    if (!tuning.proposals) proposals = {};
   }
   const spin::AutoSpinResult result = thesaurus::AutoSpinWithThesaurus(
       article, thesaurus, autoOptions, candidates, ranking, {}, proposals);
