@@ -473,6 +473,7 @@ static int Run(int argc, char** argv) {
             : setting.similarity < -1 ? proposed
                                       : guard.Keep(in.sentence, in.begin, in.end, known, proposed);
         std::vector<std::string> answers;
+        answers.reserve(kept.size());
         for (const std::string& k : kept)
           answers.push_back(language == "en" ? AsLemma(k, target, lemma, english.get()) : k);
         std::vector<std::string> guesses;
@@ -518,6 +519,67 @@ static int Run(int argc, char** argv) {
         s.seconds += std::chrono::duration<double>(Clock::now() - start).count();
         s.kept += kept.size();
         Credit(s, in, guesses);
+      }
+    }
+    {
+      // The quality settings as auto-spin applies them with this model's
+      // tuning: its proposals (when it makes them) through the guard.
+      const model::ModelTuning tuning = model::TuningOf(lm.config().vocab_size);
+      const auto start = Clock::now();
+      std::vector<std::string> words = candidates;
+      std::vector<std::string> in_form = forms;
+      if (tuning.proposals && !candidates.empty()) {
+        thesaurus::WordCandidates known;
+        known.headword = lemma;
+        thesaurus::Sense sense;
+        for (size_t i = 0; i < candidates.size(); ++i) {
+          sense.terms.push_back({candidates[i], thesaurus::Relation::kSynonym});
+          thesaurus::Candidate c;
+          c.text = forms[i];
+          c.term = candidates[i];
+          known.candidates.push_back(c);
+        }
+        known.senses.push_back(sense);
+        std::vector<std::string> proposed;
+        for (const auto& p :
+             ranker.Propose(in.sentence, in.begin, in.end, 30, model::FitScheme::kVisible)) {
+          proposed.push_back(p.word);
+        }
+        thesaurus::ProposalGuard guard(
+            language, english.get(),
+            language == "en" ? &thesaurus::WordNetAntonyms::English() : nullptr,
+            [&](std::string_view a, std::string_view b) { return ranker.Similarity(a, b); },
+            {.minSimilarity = tuning.minSimilarity});
+        for (const std::string& k : guard.Keep(in.sentence, in.begin, in.end, known, proposed)) {
+          const std::string answer =
+              language == "en" ? AsLemma(k, target, lemma, english.get()) : k;
+          if (std::find(words.begin(), words.end(), answer) != words.end()) continue;
+          words.push_back(answer);
+          in_form.push_back(k);
+        }
+      }
+      const std::vector<double> fits = in_form.empty()
+                                           ? std::vector<double>{}
+                                           : ranker.Fit(in.sentence, in.begin, in.end, in_form,
+                                                        {model::FitScheme::kVisible, true});
+      std::vector<double> near;
+      near.reserve(in_form.size());
+      for (const std::string& w : in_form) near.push_back(ranker.Similarity(target, w));
+      const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+      const std::pair<const char*, model::FitQuality> settings[] = {
+          {"tuned strict", model::FitQuality::kStrict},
+          {"tuned balanced", model::FitQuality::kBalanced},
+          {"tuned adventurous", model::FitQuality::kAdventurous}};
+      for (const auto& [name, quality] : settings) {
+        std::vector<std::string> kept;
+        for (const std::size_t i :
+             model::KeepByTunedFit(fits, candidates.size(), near, tuning, quality)) {
+          kept.push_back(words[i]);
+        }
+        Score& s = score_of(std::string(name) + (tuning.proposals ? ", with proposals" : ""));
+        s.kept += kept.size();
+        s.seconds += seconds;
+        Credit(s, in, kept);
       }
     }
     if (only_proposals) continue;
