@@ -93,6 +93,14 @@ struct AutoSpinJob {
   std::vector<Place> places;  // to rank, in the order of the lookups
 };
 
+// A context model's own word for the word under the caret (see
+// Workspace::ShowSynonymsByFit).
+struct ProposedWord {
+  std::string word;
+  double fit = 0;         // on the scale of the thesaurus' alternatives' fits
+  double similarity = 0;  // its embedding cosine to the word, in [-1, 1]
+};
+
 // The folders a workspace works with, known to the program at launch.
 struct WorkspaceFolders {
   std::filesystem::path program;  // folder of the executable
@@ -374,7 +382,13 @@ class Workspace {
   // by sense. Nothing changes, and false is returned, when the view or the
   // article moved on since `shown` was taken: a ranking is never applied to
   // another word or another text.
-  bool ShowSynonymsByFit(const SynonymsInPlace& shown, const std::vector<double>& fits);
+  // proposals: the context model's own words, each with its score on the
+  // scale of fits and its embedding cosine to the word; with a view by
+  // sense, those that pass the guard (thesaurus/proposal_guard.h, over the
+  // word's senses) join the first sense shown, marked, in the order of
+  // their scores among the others.
+  bool ShowSynonymsByFit(const SynonymsInPlace& shown, const std::vector<double>& fits,
+                         const std::vector<ProposedWord>& proposals = {});
 
   // ---- State
   const WorkspaceFlags& Flags() const { return flags_; }

@@ -453,6 +453,37 @@ TEST_F(SynonymSensesTest, NoSensesWithoutTheirTable) {
   EXPECT_TRUE(ws->SynonymSenses().candidates.empty());
 }
 
+// The context model's own words join the view: those the guard keeps
+// (never the sense's antonym, a number, or a word nothing vouches for) go
+// into the first sense, marked, in the order of their scores.
+TEST_F(SynonymSensesTest, TheModelsOwnWordsJoinTheViewThroughTheGuard) {
+  WithSenses senses{talc, {{"run", "v\tssprint\tsdash\tawalk"}}};
+  Start(senses);
+  article.SetText("She runs daily.");
+  Click(article, 6);
+  std::optional<SynonymsInPlace> shown = ws->SynonymsToRank();
+  ASSERT_TRUE(shown.has_value());
+  ASSERT_EQ(shown->alternatives, (std::vector<std::string>{"dashes", "sprints"}));
+  const std::vector<ProposedWord> proposals = {
+      {"walks", 0.0, 0.9},  // the sense's antonym, in the word's form
+      {"races", -1.5, 0.6},
+      {"42", 0.0, 0.9},
+      {"jogs", -0.5, 0.1},  // nothing vouches for it
+  };
+  EXPECT_TRUE(ws->ShowSynonymsByFit(*shown, {-2.0, -1.0}, proposals));
+  EXPECT_EQ(synonyms.Line(2), "sprints , races (model) , dashes") << synonyms.Text();
+  // A click adds the word itself, without its mark.
+  Click(synonyms, static_cast<int>(synonyms.Text().find("races")) + 1);
+  EXPECT_EQ(variations.Text(), "runs\r\nraces");
+  // The view ranked again (the word looked up anew) takes nothing twice.
+  Click(article, 6);
+  shown = ws->SynonymsToRank();
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_TRUE(
+      ws->ShowSynonymsByFit(*shown, {-2.0, -1.0}, {{"races", -1.5, 0.6}, {"races", -1.5, 0.6}}));
+  EXPECT_EQ(synonyms.Line(2), "sprints , races (model) , dashes") << synonyms.Text();
+}
+
 // Auto-spin with a ranking done elsewhere (a worker's): the places come
 // out in the thesaurus' order, the rankings go back in; a job whose article
 // changed meanwhile changes nothing, and one whose article is as it was

@@ -53,7 +53,11 @@ std::vector<std::size_t> KeepByFit(const std::vector<double>& fits, FitQuality q
 ModelTuning TuningOf(int vocab_size) {
   ModelTuning tuning;
   constexpr int kEnglishVocabulary = 30522;
-  if (vocab_size > 100000) tuning.proposals = false;
+  if (vocab_size > 100000) {
+    // Measured only without proposals and without the cosines.
+    tuning.proposals = false;
+    tuning.cosineWeight = 0;
+  }
   if (vocab_size > kEnglishVocabulary) {
     tuning.floorShift = std::log(static_cast<double>(vocab_size) / kEnglishVocabulary);
   }

@@ -44,7 +44,8 @@ struct ModelTuning {
   double floorShift = 0;
 };
 // By the model's vocabulary: more than 100,000 pieces is a multilingual
-// model's.
+// model's, which makes no proposals and weighs no cosines (measured
+// without them).
 ModelTuning TuningOf(int vocab_size);
 
 // KeepByFit over alternatives of which those from index `proposed` on are

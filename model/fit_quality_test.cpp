@@ -52,6 +52,7 @@ TEST(FitQuality, ProposalsAndTheModelsVocabulary) {
   EXPECT_EQ(TuningOf(30522).floorShift, 0);
   const ModelTuning multilingual = TuningOf(250002);
   EXPECT_FALSE(multilingual.proposals);
+  EXPECT_EQ(multilingual.cosineWeight, 0);
   EXPECT_NEAR(multilingual.floorShift, std::log(250002.0 / 30522), 1e-9);
   // -12 is below balanced's floor of -11, but not below it lowered by 2.
   EXPECT_TRUE(KeepByFit({-12.0}, FitQuality::kBalanced).empty());

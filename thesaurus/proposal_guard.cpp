@@ -157,6 +157,12 @@ ProposalVerdict ProposalGuard::Judge(std::string_view sentence, std::size_t begi
     return ProposalVerdict::kName;  // "paris": the dictionary knows it capitalised only
   }
 
+  // A piece of a word ("mon", "es") is no word the dictionary knows.
+  if (dictionary_ != nullptr && !dictionary_->Spell(proposal) &&
+      !dictionary_->Spell(CapitalisedFirst(std::string(proposal)))) {
+    return ProposalVerdict::kNotAWord;
+  }
+
   const std::string folded = Folded(proposal);
   const std::string foldedWord = Folded(word);
   const std::vector<std::string> lemmas = LemmasOf(folded);

@@ -1,7 +1,8 @@
 // Which of the words a context model proposes for a word in its sentence
 // (model/context_ranker.h, Propose) may be offered beside the thesaurus'
 // alternatives. A proposal is refused when it is
-//  - not a word: a number, a symbol, an acronym ("NASA"), a single letter;
+//  - not a word: a number, a symbol, an acronym ("NASA"), a single letter,
+//    a word the dictionary does not know (a piece of one, "mon");
 //  - a name: capitalised for a lower-case word, a word the dictionary
 //    knows only capitalised, or anything at all for a word that is a name
 //    itself (capitalised inside a sentence; in German, where every noun is

@@ -102,6 +102,7 @@ TEST(ProposalGuard, RefusesWhatIsNoSynonymAndKeepsWhatIsVouchedFor) {
       {en, "The bright boy solved it.", "bright", bright, "NASA", ProposalVerdict::kNotAWord},
       {en, "The bright boy solved it.", "bright", bright, "r2d2", ProposalVerdict::kNotAWord},
       {en, "The bright boy solved it.", "bright", bright, "&", ProposalVerdict::kNotAWord},
+      {en, "The bright boy solved it.", "bright", bright, "cleverish", ProposalVerdict::kNotAWord},
       // Names: capitalised, known only capitalised, for a name.
       {en, "The bright boy solved it.", "bright", bright, "John", ProposalVerdict::kName},
       {en, "The bright boy solved it.", "bright", bright, "paris", ProposalVerdict::kName},

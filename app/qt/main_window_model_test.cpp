@@ -120,8 +120,10 @@ class ModelWindowTest : public ::testing::Test {
   }
   std::vector<std::string> shownCandidates() {
     std::vector<std::string> texts;
+    // The thesaurus' alternatives: the random test model's own words, kept
+    // by the guard, may join them.
     for (const thesaurus::Candidate& c : window_->workspace().SynonymSenses().candidates) {
-      texts.push_back(c.text);
+      if (!c.proposed) texts.push_back(c.text);
     }
     return texts;
   }

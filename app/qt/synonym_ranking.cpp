@@ -20,6 +20,10 @@
 #include "model/tokenizer.h"
 
 namespace brakvel::qt {
+namespace {
+// The model's best words read for its own proposals of a word.
+constexpr int kProposalsRead = 30;
+}  // namespace
 
 struct SynonymRanking::Loaded {
   explicit Loaded(const std::string& folder)
@@ -147,8 +151,9 @@ std::vector<std::size_t> SynonymRanking::rankInText(const Loaded& loaded, model:
   place.begin = begin - from;
   place.end = end - from;
   place.alternatives = alternatives;
-  return model::KeepByFit(fitsWith(loaded, place), quality,
-                          model::TuningOf(loaded.lm.config().vocab_size).floorShift);
+  const Scored scored = scoreWith(loaded, place, false);
+  return model::KeepByTunedFit(scored.fits, scored.fits.size(), scored.near,
+                               model::TuningOf(loaded.lm.config().vocab_size), quality);
 }
 
 void SynonymRanking::giveAutoSpinRanking() {
@@ -218,16 +223,56 @@ void SynonymRanking::autoSpin() {
   }));
 }
 
-std::vector<double> SynonymRanking::fitsWith(const Loaded& loaded,
-                                             const app::SynonymsInPlace& shown) {
+SynonymRanking::Scored SynonymRanking::scoreWith(const Loaded& loaded,
+                                                 const app::SynonymsInPlace& shown,
+                                                 bool withProposals) {
   const auto [from, to] = model::SentenceAround(shown.text, shown.begin, shown.end);
   const std::string sentence = shown.text.substr(from, to - from);
-  return loaded.ranker.Fit(sentence, shown.begin - from, shown.end - from, shown.alternatives,
-                           {.scheme = model::FitScheme::kVisible});
+  const std::size_t begin = shown.begin - from;
+  const std::size_t end = shown.end - from;
+  const std::string word = shown.text.substr(shown.begin, shown.end - shown.begin);
+  const model::ModelTuning tuning = model::TuningOf(loaded.lm.config().vocab_size);
+  const auto near = [&](const std::vector<std::string>& words) {
+    std::vector<double> cosines;
+    if (tuning.cosineWeight == 0) return cosines;
+    for (const std::string& w : words) cosines.push_back(loaded.ranker.Similarity(word, w));
+    return cosines;
+  };
+  Scored scored;
+  scored.fits = loaded.ranker.Fit(sentence, begin, end, shown.alternatives,
+                                  {.scheme = model::FitScheme::kVisible});
+  scored.near = near(shown.alternatives);
+  if (!withProposals || !tuning.proposals) return scored;
+  std::vector<std::string> words;
+  for (const model::Proposal& p :
+       loaded.ranker.Propose(sentence, begin, end, kProposalsRead, model::FitScheme::kVisible)) {
+    words.push_back(p.word);
+  }
+  if (words.empty()) return scored;
+  const std::vector<double> fits =
+      loaded.ranker.Fit(sentence, begin, end, words, {.scheme = model::FitScheme::kVisible});
+  const std::vector<double> cosines = near(words);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const double cosine =
+        i < cosines.size() ? cosines[i] : loaded.ranker.Similarity(word, words[i]);
+    scored.proposals.push_back(
+        {words[i], fits[i] - tuning.proposalMargin + tuning.cosineWeight * cosine, cosine});
+  }
+  return scored;
+}
+
+std::vector<double> SynonymRanking::Scored::order(double cosineWeight) const {
+  std::vector<double> scores = fits;
+  for (std::size_t i = 0; i < scores.size() && i < near.size(); ++i) {
+    scores[i] += cosineWeight * near[i];
+  }
+  return scores;
 }
 
 std::vector<double> SynonymRanking::fits(const app::SynonymsInPlace& shown) const {
-  return loaded_ ? fitsWith(*loaded_, shown) : std::vector<double>{};
+  if (!loaded_) return {};
+  return scoreWith(*loaded_, shown, false)
+      .order(model::TuningOf(loaded_->lm.config().vocab_size).cosineWeight);
 }
 
 void SynonymRanking::rankShown() {
@@ -245,12 +290,20 @@ void SynonymRanking::rankShown() {
 
 void SynonymRanking::start(app::SynonymsInPlace shown) {
   running_ = true;
-  auto* watcher = new QFutureWatcher<std::vector<double>>(this);
-  connect(watcher, &QFutureWatcher<std::vector<double>>::finished, this, [this, watcher, shown] {
+  // The view's order: each alternative's fit plus the tuning's weight of
+  // its embedding cosine; the model's own words, scored alike but lower,
+  // go through the workspace's guard.
+  struct Ranked {
+    std::vector<double> scores;
+    std::vector<app::ProposedWord> proposals;
+  };
+  auto* watcher = new QFutureWatcher<Ranked>(this);
+  connect(watcher, &QFutureWatcher<Ranked>::finished, this, [this, watcher, shown] {
     watcher->deleteLater();
     running_ = false;
-    const std::vector<double> result = watcher->result();
-    const bool applied = !result.empty() && workspace_.ShowSynonymsByFit(shown, result);
+    const Ranked result = watcher->result();
+    const bool applied = !result.scores.empty() &&
+                         workspace_.ShowSynonymsByFit(shown, result.scores, result.proposals);
     emit ranked(applied);
     if (next_ && loaded_) {
       app::SynonymsInPlace next = std::move(*next_);
@@ -260,11 +313,13 @@ void SynonymRanking::start(app::SynonymsInPlace shown) {
   });
   // The job holds the model, so a new model chosen meanwhile does not pull
   // it away; a model error ranks nothing.
-  watcher->setFuture(QtConcurrent::run(
-      [loaded = loaded_, gate = gate_, shown = std::move(shown)]() -> std::vector<double> {
+  watcher->setFuture(
+      QtConcurrent::run([loaded = loaded_, gate = gate_, shown = std::move(shown)]() -> Ranked {
         if (gate) gate();
         try {
-          return fitsWith(*loaded, shown);
+          Scored scored = scoreWith(*loaded, shown, true);
+          return {scored.order(model::TuningOf(loaded->lm.config().vocab_size).cosineWeight),
+                  std::move(scored.proposals)};
         } catch (const std::exception&) {
           return {};
         }

@@ -57,8 +57,9 @@ class SynonymRanking : public QObject {
   void setQuality(model::FitQuality quality);
   model::FitQuality quality() const { return quality_; }
 
-  // The fits of alternatives in place of text's bytes [begin, end), read by
-  // the model (callable from any thread); empty without a model.
+  // The scores the view orders alternatives by in place of text's bytes
+  // [begin, end): their fits, read by the model, with the model's tuning
+  // (model/fit_quality.h); empty without a model.
   std::vector<double> fits(const app::SynonymsInPlace& shown) const;
 
   // Ranks what the synonym view shows now, on the worker thread.
@@ -97,7 +98,17 @@ class SynonymRanking : public QObject {
   void start(app::SynonymsInPlace shown);
   void giveAutoSpinRanking();
   void useModel(std::shared_ptr<const Loaded> loaded, const QString& name, const QString& resolved);
-  static std::vector<double> fitsWith(const Loaded& loaded, const app::SynonymsInPlace& shown);
+  // What the model says of the alternatives shown: their fits, their
+  // embedding cosines to the word (none when the tuning weighs them 0),
+  // and its own words, scored for the view, when asked and tuned for.
+  struct Scored {
+    std::vector<double> fits;
+    std::vector<double> near;
+    std::vector<app::ProposedWord> proposals;
+    std::vector<double> order(double cosineWeight) const;
+  };
+  static Scored scoreWith(const Loaded& loaded, const app::SynonymsInPlace& shown,
+                          bool withProposals);
   static std::vector<std::size_t> rankInText(const Loaded& loaded, model::FitQuality quality,
                                              std::string_view text, std::size_t begin,
                                              std::size_t end,

@@ -99,9 +99,24 @@ int PrintAutoSpun(const SpinOptions& options, const std::string& article) {
                                  {.scheme = model::FitScheme::kVisible});
     };
     const model::ModelTuning tuning = model::TuningOf(context->lm.config().vocab_size);
-    ranking = [fits, quality, tuning](std::string_view text, std::size_t begin, std::size_t end,
-                                      const std::vector<std::string>& alternatives) {
-      return model::KeepByFit(fits(text, begin, end, alternatives), quality, tuning.floorShift);
+    // Each alternative's embedding cosine to the word, when the tuning
+    // weighs it.
+    const auto near = [&context, tuning](std::string_view text, std::size_t begin, std::size_t end,
+                                         const std::vector<std::string>& alternatives) {
+      std::vector<double> cosines;
+      if (tuning.cosineWeight == 0) return cosines;
+      const std::string word(text.substr(begin, end - begin));
+      cosines.reserve(alternatives.size());
+      for (const std::string& a : alternatives) {
+        cosines.push_back(context->ranker.Similarity(word, a));
+      }
+      return cosines;
+    };
+    ranking = [fits, near, quality, tuning](std::string_view text, std::size_t begin,
+                                            std::size_t end,
+                                            const std::vector<std::string>& alternatives) {
+      return model::KeepByTunedFit(fits(text, begin, end, alternatives), alternatives.size(),
+                                   near(text, begin, end, alternatives), tuning, quality);
     };
     // The model's own words, through auto-spin's guard, scored below the
     // thesaurus' of the same fit.
@@ -122,15 +137,11 @@ int PrintAutoSpun(const SpinOptions& options, const std::string& article) {
       return context->ranker.Similarity(a, b);
     };
     proposals.minSimilarity = tuning.minSimilarity;
-    proposals.rank = [fits, quality, &context, tuning](
+    proposals.rank = [fits, near, quality, tuning](
                          std::string_view text, std::size_t begin, std::size_t end,
                          const std::vector<std::string>& alternatives, std::size_t proposed) {
-      const std::string word(text.substr(begin, end - begin));
-      std::vector<double> near;
-      near.reserve(alternatives.size());
-      for (const std::string& a : alternatives) near.push_back(context->ranker.Similarity(word, a));
-      return model::KeepByTunedFit(fits(text, begin, end, alternatives), proposed, near, tuning,
-                                   quality);
+      return model::KeepByTunedFit(fits(text, begin, end, alternatives), proposed,
+                                   near(text, begin, end, alternatives), tuning, quality);
     };
     if (!tuning.proposals) proposals = {};
   }
