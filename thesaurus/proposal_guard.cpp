@@ -166,7 +166,12 @@ ProposalVerdict ProposalGuard::Judge(std::string_view sentence, std::size_t begi
   const std::string folded = Folded(proposal);
   const std::string foldedWord = Folded(word);
   const std::vector<std::string> lemmas = LemmasOf(folded);
-  std::vector<std::string> wordLemmas = LemmasOf(foldedWord);
+  // The word's lemmas, kept for its next proposals.
+  if (foldedWord != lemmasWord_) {
+    lemmasWord_ = foldedWord;
+    wordLemmas_ = LemmasOf(foldedWord);
+  }
+  std::vector<std::string> wordLemmas = wordLemmas_;
   if (!candidates.headword.empty()) {
     const std::string head = Folded(candidates.headword);
     if (std::find(wordLemmas.begin(), wordLemmas.end(), head) == wordLemmas.end()) {

@@ -83,6 +83,8 @@ class ProposalGuard {
   const WordNetAntonyms* antonyms_;
   WordSimilarity similarity_;
   ProposalGuardOptions options_;
+  std::string lemmasWord_;  // the word last judged for, folded, and its lemmas
+  std::vector<std::string> wordLemmas_;
 };
 
 }  // namespace thesaurus

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
-#include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace thesaurus {
@@ -39,25 +40,34 @@ WordNetAntonyms::WordNetAntonyms(const std::string& folder) {
     std::string line;
     while (std::getline(in, line)) {
       if (line.empty() || line[0] == ' ') continue;  // the licence at the top
-      std::istringstream fields(line);
-      std::string offset, lexFile, type, countHex;
-      fields >> offset >> lexFile >> type >> countHex;
+      // Fields split at blanks, up to the gloss ("|"): faster than a
+      // stream over the 117,000 lines.
+      std::vector<std::string_view> fields;
+      const std::string_view all(line.data(), std::min(line.find(" | "), line.size()));
+      for (std::size_t at = 0; at < all.size();) {
+        const std::size_t end = std::min(all.find(' ', at), all.size());
+        if (end > at) fields.push_back(all.substr(at, end - at));
+        at = end + 1;
+      }
+      if (fields.size() < 4) continue;
+      const std::string offset(fields[0]);
+      const std::string_view type = fields[2];
       const char pos = type == "s" ? 'a' : type[0];
       Synset synset;
-      const auto count = std::stoul(countHex, nullptr, 16);
-      for (unsigned long i = 0; i < count; ++i) {
-        std::string word, lexId;
-        fields >> word >> lexId;
-        synset.words.push_back(Readable(word));
+      const auto count = std::stoul(std::string(fields[3]), nullptr, 16);
+      std::size_t next = 4;
+      for (unsigned long i = 0; i < count && next + 1 < fields.size(); ++i, next += 2) {
+        synset.words.push_back(Readable(std::string(fields[next])));
       }
-      int pointers = 0;
-      fields >> pointers;
-      for (int i = 0; i < pointers; ++i) {
-        std::string symbol, target, targetPos, sourceTarget;
-        fields >> symbol >> target >> targetPos >> sourceTarget;
+      const int pointers = next < fields.size() ? std::atoi(std::string(fields[next]).c_str()) : 0;
+      ++next;
+      for (int i = 0; i < pointers && next + 3 < fields.size(); ++i, next += 4) {
+        const std::string_view symbol = fields[next];
+        const std::string_view target = fields[next + 1];
+        const std::string_view targetPos = fields[next + 2];
         const char tpos = targetPos == "s" ? 'a' : targetPos[0];
-        if (symbol == "!") synset.opposed.push_back(tpos + target);
-        if (symbol == "&" && type == "s") synset.head = tpos + target;
+        if (symbol == "!") synset.opposed.push_back(tpos + std::string(target));
+        if (symbol == "&" && type == "s") synset.head = tpos + std::string(target);
       }
       synsets.emplace(pos + offset, std::move(synset));
     }
