@@ -65,6 +65,14 @@ namespace talcdb {
 // Attempts at writing one blob when its verification keeps failing.
 constexpr int kBlobWriteAttempts = 3;
 
+// Where a field that is read lies, for the messages that name it: its
+// table, the slot of its record and its name; valid for the one call.
+struct TFieldSite {
+  std::string_view table;
+  std::int32_t slot = -1;
+  std::string_view field;
+};
+
 class TTalcDBFileIO {
  public:
   explicit TTalcDBFileIO(TTalcDBFileIOOwner* database = nullptr);
@@ -158,10 +166,15 @@ class TTalcDBFileIO {
   void MarkDeleted(std::int64_t itemOffset);
 
   // Reads one stored field and decodes it into target (emptied first).
+  // A blob whose locator gives it more stored bytes than its area holds
+  // is refused, naming site when given (else the locator's offset): its
+  // bytes past the capacity belong to other structures, and none of them
+  // is read.
   void ReadFieldOfRecord(dataproc::TMemoryStream& target, std::int64_t itemOffset, bool compressed,
                          bool encrypted, bool isBlob, std::int32_t width, std::int32_t fieldOffset);
   void ReadFieldAt(dataproc::TMemoryStream& target, std::int64_t offset, bool compressed,
-                   bool encrypted, bool isBlob, std::int32_t width);
+                   bool encrypted, bool isBlob, std::int32_t width,
+                   const TFieldSite* site = nullptr);
 
   // Writes a blob's stored bytes where the placement says and pads them
   // with zeros. When the options block asks for verification, the bytes

@@ -35,6 +35,15 @@ inline constexpr char kMsgHotJournalReadOnly[] =
 // A transaction in which a write failed can only be rolled back.
 inline constexpr char kMsgTransactionFailed[] =
     "A write of the transaction failed; the transaction was rolled back";
+// A blob locator whose stored size is larger than its area: the file's
+// name, where the blob lies (one of the two sites below), its stored size
+// and its capacity.
+inline constexpr char kMsgBlobPastCapacity[] =
+    "Database file '{}' is damaged: {} is {} bytes long by its locator, more than the {} bytes of "
+    "its area; it is not read";
+// Table, slot of the record, field.
+inline constexpr char kMsgFieldSite[] = "field '{2}' of the record in slot {1} of table '{0}'";
+inline constexpr char kMsgLocatorSite[] = "the blob whose locator is at offset {}";
 inline constexpr char kMsgBlobVerifyFailed[] = "Blob data of database file '{}' cannot be verified";
 // A field named by a filter, a data set or a key; every layer above reports it.
 inline constexpr char kMsgFieldNotFound[] = "Field '{}' not found";
