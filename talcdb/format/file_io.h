@@ -95,7 +95,11 @@ class TTalcDBFileIO {
   bool CheckPassword(std::string_view password);
 
   // The byte-range lock on byte 1 of a disk database, retried as the owner's
-  // lock settings say, then "Wait for unlock time out". Nested calls only
+  // lock settings say, then "Wait for unlock time out". The retries count
+  // the attempts since the last commit another opener made: a waiter in a
+  // queue of writers that each commit in turn waits on (up to ten times
+  // the retries in all); one holder that keeps the lock without committing
+  // times it out after the retries. Nested calls only
   // count, so an operation that runs inside another keeps the one lock.
   // Nothing for a memory database.
   // A process that waits for the lock says so with a shared lock on byte 2
