@@ -114,7 +114,7 @@ class TTalcDBFileIO {
   // the transaction: it is rolled back at its end. Lock rolls back a hot
   // journal first, one of a writer that stopped; a read-only opener does
   // it through a handle of its own that may write, or raises
-  // "Database file '<name>' was left half-written ..." when it cannot.
+  // "Database file '<name>' has an unfinished write ..." when it cannot.
   void Lock();
   void Unlock(bool failed = false);
   // False inside a transaction that StartTransaction began.

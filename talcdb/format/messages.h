@@ -30,8 +30,8 @@ inline constexpr char kMsgNewerKeyRecord[] =
 inline constexpr char kMsgJournalWrite[] = "Cannot write the journal '{}': {}";
 // A reader met the journal of a writer that stopped and cannot undo it.
 inline constexpr char kMsgHotJournalReadOnly[] =
-    "Database file '{}' was left half-written by a program that stopped, and cannot be restored "
-    "from its journal without write access to the file";
+    "Database file '{}' has an unfinished write of a program that stopped; open it once with "
+    "write access to the file and its folder to roll that write back";
 // A transaction in which a write failed can only be rolled back.
 inline constexpr char kMsgTransactionFailed[] =
     "A write of the transaction failed; the transaction was rolled back";
