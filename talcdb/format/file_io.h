@@ -245,6 +245,14 @@ class TTalcDBFileIO {
   // is rolled back, as older programs write: only benchmarks that measure
   // what the journal costs turn it off (before the first write).
   void SetJournaled(bool journaled) { journaled_ = journaled; }
+  // Without syncs nothing is handed to the disk before the system writes
+  // it: a power cut can then leave any mix of old and new bytes. Only
+  // benchmarks that compare with other engines' settings without syncs
+  // turn it off (after the open).
+  void SetSyncing(bool syncing) {
+    if (fileStream_) fileStream_->SetSyncing(syncing);
+    journal_.SetSyncing(syncing);
+  }
   // How many pages changed in place a transaction holds in memory before
   // it syncs the journal and writes them (tests make it small).
   void SetHeldPageLimit(std::size_t pages) { heldPageLimit_ = pages; }
