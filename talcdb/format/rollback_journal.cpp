@@ -88,7 +88,7 @@ void TRollbackJournal::Sync() {
   if (!open_ || !unsynced_) return;
   Emit(TFileEventKind::kSync);
   errno = 0;
-  if (!os::Flush(handle_)) Fail(ErrorText());
+  if (syncing_ && !os::Flush(handle_)) Fail(ErrorText());
   unsynced_ = false;
 }
 
@@ -99,7 +99,7 @@ void TRollbackJournal::Remove() {
   open_ = false;
   errno = 0;
   if (!os::RemoveFile(path_)) Fail(ErrorText());
-  os::SyncFolderOf(path_);
+  if (syncing_) os::SyncFolderOf(path_);
 }
 
 void TRollbackJournal::Discard() {
