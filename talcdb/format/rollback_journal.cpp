@@ -48,6 +48,7 @@ void TRollbackJournal::Begin(std::int64_t databaseSize, os::THandle database) {
   open_ = true;
   if (!os::CopyAccessRights(database, handle_)) Fail(ErrorText());
   size_ = 0;
+  entrySynced_ = false;
   std::random_device random;
   nonce_ = random();
   std::vector<std::uint8_t> header(kJournalHeaderSize, 0);
@@ -89,6 +90,8 @@ void TRollbackJournal::Sync() {
   Emit(TFileEventKind::kSync);
   errno = 0;
   if (syncing_ && !os::Flush(handle_)) Fail(ErrorText());
+  if (syncing_ && !entrySynced_) os::SyncFolderOf(path_);
+  entrySynced_ = true;
   unsynced_ = false;
 }
 

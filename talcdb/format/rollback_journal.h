@@ -97,6 +97,9 @@ class TRollbackJournal {
   os::THandle handle_{};
   bool open_ = false;
   bool unsynced_ = false;
+  // A new journal's folder entry is synced with its first contents, so a
+  // power cut after the in-place writes cannot lose the journal itself.
+  bool entrySynced_ = false;
   bool syncing_ = true;
   std::uint32_t nonce_ = 0;
   std::int64_t size_ = 0;  // bytes written to the journal
