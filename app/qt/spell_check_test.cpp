@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -43,11 +44,23 @@ class SpellCheckWindowTest : public ::testing::Test {
   }
 
   // A window of its own folders; the personal dictionary is the user's.
-  void open() {
+  // Unless `choose` is false, the tests' dictionary is chosen in it.
+  void open(bool choose = true) {
     folders_.push_back(std::make_unique<QTemporaryDir>());
     window_ = std::make_unique<MainWindow>(gui_test::FoldersIn(*folders_.back()));
     ASSERT_NO_FATAL_FAILURE(gui_test::ShowAndActivate(*window_));
-    check().setChoice("xx_SP");
+    if (choose) check().setChoice("xx_SP");
+  }
+  // The window closed as the writer closes it, and the next one opened.
+  void restart() {
+    ASSERT_TRUE(window_->close());
+    window_.reset();
+    ASSERT_NO_FATAL_FAILURE(open(false));
+  }
+  QComboBox& spellingBox() {
+    auto* box = window_->findChild<QComboBox*>(QStringLiteral("spellingBox"));
+    EXPECT_NE(box, nullptr);
+    return *box;
   }
 
   QtRichEditor& article() { return window_->articleEditor(); }
@@ -242,6 +255,52 @@ TEST_F(SpellCheckWindowTest, AddedWordsAreKeptAcrossARestart) {
   type(QStringLiteral("Brakvel walks raod"));
   ASSERT_NO_FATAL_FAILURE(checked());
   EXPECT_EQ(misspelt(), (std::vector<std::string>{"raod"}));
+}
+
+// The dictionary chosen in Options comes back in the next window, unless
+// it is no longer installed; --reset-settings goes back to the thesaurus'
+// language.
+TEST_F(SpellCheckWindowTest, TheChoiceOfDictionaryIsKeptBetweenRuns) {
+  struct Case {
+    const char* chosen;
+    const char* kept;
+  };
+  for (const Case& c : {Case{"xx_SP", "xx_SP"}, Case{SpellCheck::kNoChecking, "-"},
+                        Case{SpellCheck::kFollowThesaurus, ""}}) {
+    SCOPED_TRACE(c.chosen);
+    const int index = spellingBox().findData(QString::fromLatin1(c.chosen));
+    ASSERT_GE(index, 0);
+    spellingBox().setCurrentIndex(index);
+    emit spellingBox().activated(index);  // as the writer's choice
+    ASSERT_EQ(check().choice(), c.chosen);
+    ASSERT_NO_FATAL_FAILURE(restart());
+    EXPECT_EQ(check().choice(), c.kept);
+    EXPECT_EQ(spellingBox().currentData().toString(), QString::fromLatin1(c.kept));
+  }
+  // The kept dictionary is the one the next window checks with.
+  check().setChoice("xx_SP");
+  ASSERT_NO_FATAL_FAILURE(restart());
+  type(QStringLiteral("a raod"));
+  ASSERT_NO_FATAL_FAILURE(checked());
+  EXPECT_EQ(check().dictionaryName(), QStringLiteral("xx_SP"));
+  EXPECT_EQ(misspelt(), (std::vector<std::string>{"raod"}));
+  EXPECT_EQ(spellingBox().currentData().toString(), QStringLiteral("xx_SP"));
+
+  // A dictionary taken away since: the thesaurus' language.
+  window_.reset();
+  QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("brakvel-rewriter"),
+            QStringLiteral("brakvel-rewriter"))
+      .setValue(QStringLiteral("spelling/dictionary"), QStringLiteral("zz_ZZ"));
+  ASSERT_NO_FATAL_FAILURE(open(false));
+  EXPECT_EQ(check().choice(), SpellCheck::kFollowThesaurus);
+
+  check().setChoice(SpellCheck::kNoChecking);
+  ASSERT_NO_FATAL_FAILURE(restart());
+  ASSERT_EQ(check().choice(), SpellCheck::kNoChecking);
+  window_.reset();
+  MainWindow::resetSettings();
+  ASSERT_NO_FATAL_FAILURE(open(false));
+  EXPECT_EQ(check().choice(), SpellCheck::kFollowThesaurus);
 }
 
 TEST_F(SpellCheckWindowTest, TheSaveOfCopiesCountsTheMisspeltOnes) {
