@@ -65,7 +65,7 @@ SpellMarks::SpellMarks(QtRichEditor& editor) : editor_(editor) {
 }
 
 void SpellMarks::setSpans(const std::vector<ViewSpan>& spans) {
-  if (spans.empty() && spans_.empty()) return;
+  if (spans == spans_) return;  // a check that found what the view shows
   spans_ = spans;
   editor_.view()->viewport()->update();
 }
