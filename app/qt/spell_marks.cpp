@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -60,8 +61,11 @@ QPixmap WaveTile(qreal radius, qreal penWidth, const QColor& colour, qreal ratio
 SpellMarks::SpellMarks(QtRichEditor& editor) : editor_(editor) {
   connect(editor_.view()->document(), &QTextDocument::contentsChange, this,
           &SpellMarks::viewChanged);
+  // The view may outlive this object.
   editor_.view()->addPaintHook(
-      [this](QPainter& painter, const QRect& exposed) { paint(painter, exposed); });
+      [marks = QPointer<SpellMarks>(this)](QPainter& painter, const QRect& exposed) {
+        if (marks) marks->paint(painter, exposed);
+      });
 }
 
 void SpellMarks::setSpans(const std::vector<ViewSpan>& spans) {
