@@ -95,5 +95,54 @@ TEST(ThesaurusAutoSpin, ARankingThatKeepsNothingLeavesTheWordAlone) {
   EXPECT_NE(AutoSpinWithThesaurus("The bright boy.", thesaurus, options).text, "The bright boy.");
 }
 
+// The model's own words: through the guard (no antonym, number, name or
+// form of the word; vouched for by the embeddings), after the thesaurus'
+// alternatives, for the ranking that knows which are the model's.
+TEST(ThesaurusAutoSpin, TheModelsProposalsPassTheGuardAndFollowTheThesaurus) {
+  SensesThesaurus thesaurus({{"bright",
+                              {{kAdjective,
+                                {{"luminous", Relation::kSynonym},
+                                 {"clever", Relation::kSynonym},
+                                 {"dark", Relation::kAntonym}}}}}});
+  spin::AutoSpinOptions options;
+  options.markers = spin::MarkerStyle(2);
+  options.maxSynonyms = 4;
+  std::string proposedFor;
+  std::vector<std::string> seen;
+  std::size_t firstProposal = 0;
+  ModelProposals proposals;
+  proposals.propose = [&](std::string_view text, std::size_t begin, std::size_t end) {
+    proposedFor = std::string(text.substr(begin, end - begin));
+    return std::vector<std::string>{"dark",   "42",    "brighter", "Paris",
+                                    "purple", "smart", "clever",   "intelligent"};
+  };
+  proposals.similarity = [](std::string_view, std::string_view b) {
+    return b == "intelligent" ? 0.6 : 0.1;
+  };
+  proposals.rank = [&](std::string_view, std::size_t, std::size_t,
+                       const std::vector<std::string>& alternatives, std::size_t proposed) {
+    seen = alternatives;
+    firstProposal = proposed;
+    std::vector<std::size_t> all(alternatives.size());
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = all.size() - 1 - i;
+    return all;
+  };
+  const AlternativeRanking plain = [](std::string_view, std::size_t, std::size_t,
+                                      const std::vector<std::string>& alternatives) {
+    return std::vector<std::size_t>(alternatives.size(), 0);
+  };
+  const spin::AutoSpinResult result =
+      AutoSpinWithThesaurus("The bright boy.", thesaurus, options, {}, plain, {}, proposals);
+  EXPECT_EQ(proposedFor, "bright");
+  ASSERT_EQ(firstProposal, 2U);
+  std::vector<std::string> fromThesaurus(seen.begin(), seen.begin() + 2);
+  std::sort(fromThesaurus.begin(), fromThesaurus.end());
+  EXPECT_EQ(fromThesaurus, (std::vector<std::string>{"clever", "luminous"}));
+  // "smart" is no term of the senses and not near in the embeddings.
+  EXPECT_EQ(std::vector<std::string>(seen.begin() + 2, seen.end()),
+            (std::vector<std::string>{"intelligent"}));
+  EXPECT_EQ(result.text.rfind("The {bright|intelligent|", 0), 0U) << result.text;
+}
+
 }  // namespace
 }  // namespace thesaurus
