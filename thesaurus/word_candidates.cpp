@@ -121,6 +121,7 @@ std::size_t WordStart(std::string_view text, std::size_t at) {
 
 // Usage marks that make a term unfit for a copy unless the writer wants it.
 bool OffensiveNote(std::string_view note) {
+  if (note.empty()) return false;
   for (const char* mark : {"vulg", "derb", "wulg", "obraźl", "бранн", "груб", "obsc", "pej",
                            "abwertend", "abw.", "offensive", "ofens", "insult"}) {
     if (note.find(mark) != std::string_view::npos) return true;
@@ -144,6 +145,9 @@ bool VulgarEnglishWord(std::string_view term) {
 // A word without a vowel is an abbreviation ("hrs", "mph", "km").
 bool VowelLess(std::string_view text) {
   if (text.find(' ') != std::string_view::npos) return false;
+  if (IsAscii(text)) {
+    return text.find_first_of("aeiouyAEIOUY") == std::string_view::npos;
+  }
   for (char32_t c : spin::ToUtf32(text)) {
     if (c >= 0x80 ||
         std::string_view("aeiouyAEIOUY").find(static_cast<char>(c)) != std::string_view::npos) {
@@ -155,6 +159,7 @@ bool VowelLess(std::string_view text) {
 
 // Marks of words a writer reaches for rarely.
 bool RareNote(std::string_view note) {
+  if (note.empty()) return false;
   for (const char* mark :
        {"veraltet", "geh.", "fachspr.", "przestarz", "książk", "specjalist", "poet", "archa",
         "устар", "книжн", "selten", "regional", "schweiz", "österr", "p. us", "desus"}) {
@@ -172,6 +177,13 @@ struct CleanTerm {
 // (ugs., fig.)" is "Bühne" with the note "ugs., fig.".
 CleanTerm SplitNotes(std::string_view term) {
   CleanTerm out;
+  // Most terms have no notes and single blanks: they are their own text.
+  if (term.find_first_of("()\t") == std::string_view::npos &&
+      term.find("  ") == std::string_view::npos && (term.empty() || term.front() != ' ') &&
+      (term.empty() || term.back() != ' ')) {
+    out.text.assign(term);
+    return out;
+  }
   std::string kept, note;
   int depth = 0;
   for (char c : term) {
@@ -211,6 +223,19 @@ bool SymbolLike(std::string_view text) {
     return true;
   }
   int letters = 0, capitalsInWord = 0, maxCapitals = 0;
+  if (IsAscii(text)) {
+    for (char c : text) {
+      if (c >= '0' && c <= '9') return true;
+      const bool upper = c >= 'A' && c <= 'Z';
+      if (upper || (c >= 'a' && c <= 'z')) ++letters;
+      if (c == ' ' || c == '-') {
+        capitalsInWord = 0;
+      } else if (upper) {
+        maxCapitals = std::max(maxCapitals, ++capitalsInWord);
+      }
+    }
+    return letters < 2 || maxCapitals >= 2;
+  }
   for (char32_t c : spin::ToUtf32(text)) {
     if (u_isdigit(static_cast<UChar32>(c))) return true;
     if (u_isalpha(static_cast<UChar32>(c))) ++letters;
@@ -236,6 +261,13 @@ bool HasCapital(std::string_view text) {
 int CapitalWords(std::string_view text) {
   int count = 0;
   bool wordStart = true;
+  if (IsAscii(text)) {
+    for (char c : text) {
+      if (wordStart && c >= 'A' && c <= 'Z') ++count;
+      wordStart = c == ' ';
+    }
+    return count;
+  }
   for (char32_t c : spin::ToUtf32(text)) {
     if (wordStart && u_isupper(static_cast<UChar32>(c))) ++count;
     wordStart = c == ' ';
@@ -430,7 +462,8 @@ struct CandidateFinder::Impl {
     SenseFacts& these = all[sense];
     if (these.known) return these;
     these.known = true;
-    if (english != nullptr) {
+    // A sense key holds the headword: most headwords are in no marked sense.
+    if (english != nullptr && english->InMarkedSense(Lower(headword))) {
       std::vector<std::string> words{Lower(headword)};
       for (const SenseTerm& t : of[sense].terms) {
         if (t.relation == Relation::kSynonym) words.push_back(Lower(t.text));

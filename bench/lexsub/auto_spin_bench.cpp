@@ -131,15 +131,18 @@ BENCHMARK(BM_SynonymViewLookupBefore)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  int print = -1;
+  int print = -1, spins = 1;
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--thesaurus=", 12) == 0) g_thesaurus = argv[i] + 12;
     if (std::strncmp(argv[i], "--print=", 8) == 0) print = std::atoi(argv[i] + 8);
+    if (std::strncmp(argv[i], "--spins=", 8) == 0) spins = std::atoi(argv[i] + 8);
   }
   if (print >= 0) {
     spin::AutoSpinOptions options;
     options.markers = spin::MarkerStyle(0);
     const std::string article = print == 0 ? Article() : VariedArticle();
+    // --spins=N spins it N times first (a profiler then sees later spins).
+    for (int i = 1; i < spins; ++i) thesaurus::AutoSpinWithThesaurus(article, Thesaurus(), options);
     std::cout << thesaurus::AutoSpinWithThesaurus(article, Thesaurus(), options).text;
     return 0;
   }
