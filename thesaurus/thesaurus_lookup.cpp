@@ -72,9 +72,11 @@ bool LookupSynonyms(ThesaurusAccess& thesaurus, std::string word, bool nearest,
 std::vector<Sense> LookupSenses(ThesaurusAccess& thesaurus, const std::string& word) {
   if (!thesaurus.HasSenses()) return {};
   std::string memo;
-  if (thesaurus.FindSenses(word, memo)) return ParseSenses(memo);
+  if (thesaurus.MayFindSenses(word) && thesaurus.FindSenses(word, memo)) return ParseSenses(memo);
   const std::string lower = Lower(word);
-  if (lower != word && thesaurus.FindSenses(lower, memo)) return ParseSenses(memo);
+  if (lower != word && thesaurus.MayFindSenses(lower) && thesaurus.FindSenses(lower, memo)) {
+    return ParseSenses(memo);
+  }
   return {};
 }
 

@@ -120,6 +120,19 @@ void BM_SynonymViewLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_SynonymViewLookup)->Unit(benchmark::kMicrosecond);
 
+// What the first headword test after opening the thesaurus costs: one pass
+// over the headwords of the senses table.
+void BM_HeadwordHashesRead(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    thesaurus::TalcThesaurus opened;
+    opened.Open(g_thesaurus, "table");
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(opened.MayFindSenses("look"));
+  }
+}
+BENCHMARK(BM_HeadwordHashesRead)->Unit(benchmark::kMillisecond);
+
 void BM_SynonymViewLookupBefore(benchmark::State& state) {
   for (auto _ : state) {
     thesaurus::SynonymLookup lookup;
