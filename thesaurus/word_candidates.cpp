@@ -4,10 +4,9 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <map>
 #include <optional>
-#include <set>
 #include <unordered_map>
 
 #include "morphology/affix_forms.h"
@@ -745,9 +744,6 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
   const bool wordIsName = (wordCapital && !query.sentenceStart && language_ != "de") ||
                           (wordCapital && dictionary_ != nullptr &&
                            !dictionary_->Spell(Lower(written)) && language_ != "de");
-  std::set<std::string> wordForms{Lower(written), Lower(result.headword), Lower(reading.lemma)};
-  for (const Reading& r : readings) wordForms.insert(Lower(r.lemma));
-
   // The terms depend on the word only through what follows; a word met
   // again in the same role reuses them.
   std::string cacheKey = written + '\x1f' + result.headword + '\x1f' + reading.lemma;
@@ -766,26 +762,35 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
       double order;
     };
     std::vector<Ranked> ranked;
-    std::set<std::string> seen;
+    // The word's own forms, never offered for it.
+    std::vector<std::string> wordForms{Lower(written), Lower(result.headword),
+                                       Lower(reading.lemma)};
+    for (const Reading& r : readings) wordForms.push_back(Lower(r.lemma));
+    const auto isWordForm = [&wordForms](const std::string& form) {
+      return std::find(wordForms.begin(), wordForms.end(), form) != wordForms.end();
+    };
     int senseRank = 0;
     // How likely each sense is: WordNet's tag counts of the headword's
     // senses (English); elsewhere the thesaurus' order alone.
     std::vector<double> senseCost(senses.size(), 0);
     if (impl_->english != nullptr) {
-      std::map<char, int> numberOf;
+      std::array<int, 256> numberOf{};  // senses so far per part-of-speech letter
       std::vector<int> counts(senses.size(), 0);
       double total = 0;
       const std::string lowerHead = Lower(result.headword);
       for (std::size_t i = 0; i < senses.size(); ++i) {
         const char letter = PosLetter(senses[i].pos);
-        counts[i] = impl_->english->SenseCount(lowerHead, letter, ++numberOf[letter]);
+        counts[i] = impl_->english->SenseCount(lowerHead, letter,
+                                               ++numberOf[static_cast<unsigned char>(letter)]);
         if (senseFits[i]) total += counts[i] + 0.5;
       }
       for (std::size_t i = 0; i < senses.size(); ++i) {
         if (senseFits[i]) senseCost[i] = -std::log((counts[i] + 0.5) / total);
       }
     }
-    std::map<std::string, std::size_t> rankedAt;
+    // Where in `ranked` each term (lower case) is; the terms' facts, which
+    // hold the text, outlive the loop.
+    std::unordered_map<std::string_view, std::size_t> rankedAt;
     int sensesRead = 0;
     for (std::size_t i = 0; i < senses.size(); ++i) {
       if (!senseFits[i]) continue;
@@ -826,7 +831,7 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
           continue;
         }
         const std::string& lowerTerm = fact.lower;
-        if (wordForms.count(lowerTerm) > 0) continue;
+        if (isWordForm(lowerTerm)) continue;
         // The word itself in another form ("ran" for "runs") shares its first
         // letters with one of the word's forms; only those are analysed.
         const bool sharesStart =
@@ -841,10 +846,15 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
                     .emplace(lowerTerm, morphology::AnalyzeEnglish(lowerTerm, *dictionary_))
                     .first;
           }
-          const bool sameWord = std::any_of(r->second.begin(), r->second.end(), [&](const auto& x) {
-            return wordForms.count(x.lemma) > 0;
-          });
+          const bool sameWord = std::any_of(r->second.begin(), r->second.end(),
+                                            [&](const auto& x) { return isWordForm(x.lemma); });
           if (sameWord) continue;
+        }
+        const auto [at, first] = rankedAt.try_emplace(lowerTerm, ranked.size());
+        if (!first) {
+          // Offered by several senses: more likely whatever the sense.
+          ranked[at->second].order -= kRepeatBonus;
+          continue;
         }
         Candidate c;
         c.term = clean.text;
@@ -852,17 +862,11 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
         c.sense = static_cast<int>(i);
         c.pos = sense.pos;
         c.relation = term.relation;
-        if (!seen.insert(lowerTerm).second) {
-          // Offered by several senses: more likely whatever the sense.
-          ranked[rankedAt[lowerTerm]].order -= kRepeatBonus;
-          continue;
-        }
         // Rarity: how often WordNet's corpus saw the word (English), the
         // thesaurus' own marks (every language).
         if (impl_->english != nullptr) c.rarity = impl_->EnglishRarity(fact, sense, senseFacts);
         if (fact.rareNote) c.rarity = 1.0;
         const double rarityOrder = options.orderByRarity ? c.rarity * kRarityWeight : 0;
-        rankedAt[lowerTerm] = ranked.size();
         ranked.push_back(
             {std::move(c),
              (options.orderBySense ? senseRank * kSenseWeight + senseCost[i] * kCountWeight : 0) +
@@ -883,7 +887,7 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
                               SeparablePrefixLength(Lower(written)) == 0;
     // 5. The form of the word, best first, as far as the caller wants them.
     std::vector<Candidate> ordered;
-    std::set<std::string> forms;
+    std::vector<std::string> forms;  // lower case, of the candidates kept
     std::size_t inflectedCount = 0;
     for (Ranked& r : ranked) {
       if (options.limit > 0 && inflectedCount >= options.limit) break;
@@ -925,7 +929,9 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
       // A finite form of a separable verb splits ("zeigt" → "legt ... an"),
       // which one word in place of another cannot do.
       if (germanFinite && c.inflected && SeparablePrefixLength(Lower(c.term)) > 0) continue;
-      if (!forms.insert(Lower(c.text)).second) continue;
+      std::string lowerForm = Lower(c.text);
+      if (std::find(forms.begin(), forms.end(), lowerForm) != forms.end()) continue;
+      forms.push_back(std::move(lowerForm));
       if (c.inflected) ++inflectedCount;
       ordered.push_back(std::move(c));
     }
