@@ -875,8 +875,13 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
       }
       if (offered) ++senseRank;
     }
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const Ranked& a, const Ranked& b) { return a.order < b.order; });
+    // Lowest cost first, the first offered first among equals; the
+    // candidates themselves stay where they are.
+    std::vector<std::size_t> byOrder(ranked.size());
+    for (std::size_t i = 0; i < byOrder.size(); ++i) byOrder[i] = i;
+    std::sort(byOrder.begin(), byOrder.end(), [&ranked](std::size_t a, std::size_t b) {
+      return ranked[a].order < ranked[b].order || (ranked[a].order == ranked[b].order && a < b);
+    });
     const bool germanParticiple = language_ == "de" && reading.inflected &&
                                   GermanParticipleShape(Lower(written)) && NextToAuxiliary(query);
     const std::string lowerLemma = Lower(reading.lemma);
@@ -889,9 +894,9 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
     std::vector<Candidate> ordered;
     std::vector<std::string> forms;  // lower case, of the candidates kept
     std::size_t inflectedCount = 0;
-    for (Ranked& r : ranked) {
+    for (const std::size_t at : byOrder) {
       if (options.limit > 0 && inflectedCount >= options.limit) break;
-      Candidate& c = r.candidate;
+      Candidate& c = ranked[at].candidate;
       const std::string& term = c.term;
       std::optional<std::string> form;
       if (!options.inflect || !reading.inflected) {
