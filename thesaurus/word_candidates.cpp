@@ -390,8 +390,8 @@ bool NextToAuxiliary(const PosQuery& query) {
   return false;
 }
 
-// What the candidate loop asks of a term, whatever the word it stands for:
-// worked out once per term of a headword's senses.
+// What the candidate loop asks of a term, whatever the word it stands for
+// and whichever sense it comes in: worked out once per term text.
 struct TermFacts {
   CleanTerm clean;
   std::string lower;       // clean.text in lower case
@@ -401,17 +401,10 @@ struct TermFacts {
   bool startsWithCapital = false;
   int capitalWords = 0;
   bool rareNote = false;
-  double englishRarity = -1;  // from WordNet's counts, worked out at first use
 
-  // Only synonyms, similar and broader terms are ever offered: the others
-  // are unfit, and nothing more is worked out for them.
-  TermFacts(const SenseTerm& term, bool english) {
-    if (term.relation != Relation::kSynonym && term.relation != Relation::kSimilar &&
-        term.relation != Relation::kBroader) {
-      unfit = true;
-      return;
-    }
-    clean = SplitNotes(term.text);
+  TermFacts() = default;
+  TermFacts(std::string_view text, bool english) {
+    clean = SplitNotes(text);
     lower = Lower(clean.text);
     unfit = clean.text.empty() || SymbolLike(clean.text) ||
             clean.text.find(',') != std::string::npos || (english && VowelLess(clean.text));
@@ -423,14 +416,23 @@ struct TermFacts {
   }
 };
 
+// Only synonyms, similar and broader terms are ever offered: the others
+// are unfit, and nothing is worked out for them.
+bool MayBeOffered(Relation relation) {
+  return relation == Relation::kSynonym || relation == Relation::kSimilar ||
+         relation == Relation::kBroader;
+}
+
 // What the candidate loop asks of a sense: WordNet's marks of it (English)
-// and the facts of its terms, in the sense's order.
+// and the facts of its terms, in the sense's order, with each term's rarity
+// in this sense (English; worked out at first use, −1 until then).
 struct SenseFacts {
   bool known = false;
   bool offensive = false;
   bool archaic = false;
   bool tradeName = false;
-  std::vector<TermFacts> terms;
+  std::vector<const TermFacts*> terms;
+  std::vector<double> englishRarity;
 };
 
 struct Reading {
@@ -453,6 +455,14 @@ struct CandidateFinder::Impl {
   // The facts of every sense of a headword and of its terms (keyed by the
   // senses held in `senses`, whose place never moves).
   std::unordered_map<const std::vector<Sense>*, std::vector<SenseFacts>> facts;
+  // The facts of each term text met (whose places never move), and those
+  // of a term never offered.
+  std::unordered_map<std::string, TermFacts> termFacts;
+  const TermFacts unfitTerm = [] {
+    TermFacts unfit;
+    unfit.unfit = true;
+    return unfit;
+  }();
 
   SenseFacts& FactsOf(const std::vector<Sense>& of, const std::string& headword, std::size_t sense,
                       bool englishTerms) {
@@ -473,21 +483,34 @@ struct CandidateFinder::Impl {
       these.tradeName = english->TradeName(key);
     }
     these.terms.reserve(of[sense].terms.size());
-    for (const SenseTerm& term : of[sense].terms) these.terms.emplace_back(term, englishTerms);
+    for (const SenseTerm& term : of[sense].terms) {
+      if (!MayBeOffered(term.relation)) {
+        these.terms.push_back(&unfitTerm);
+        continue;
+      }
+      auto known = termFacts.find(term.text);
+      if (known == termFacts.end()) {
+        known = termFacts.try_emplace(term.text, term.text, englishTerms).first;
+      }
+      these.terms.push_back(&known->second);
+    }
+    these.englishRarity.assign(these.terms.size(), -1);
     return these;
   }
 
   // How rare WordNet's counts make a term of a sense (English).
-  double EnglishRarity(TermFacts& fact, const Sense& sense, const SenseFacts& of) const {
-    if (fact.englishRarity < 0) {
+  double EnglishRarity(std::size_t term, const Sense& sense, SenseFacts& of) const {
+    double& rarity = of.englishRarity[term];
+    if (rarity < 0) {
+      const TermFacts& fact = *of.terms[term];
       const std::string& lowerTerm = fact.lower;
       const int count = sense.pos != 0 ? english->Count(lowerTerm, PosLetter(sense.pos))
                                        : english->Count(lowerTerm);
-      fact.englishRarity = count == 0 ? (lowerTerm.find(' ') != std::string::npos ? 0.8 : 1.0)
-                                      : 1.0 / (1.0 + std::log1p(count));
-      if (of.archaic || english->ArchaicWord(lowerTerm)) fact.englishRarity = 1.0;
+      rarity = count == 0 ? (lowerTerm.find(' ') != std::string::npos ? 0.8 : 1.0)
+                          : 1.0 / (1.0 + std::log1p(count));
+      if (of.archaic || english->ArchaicWord(lowerTerm)) rarity = 1.0;
     }
-    return fact.englishRarity;
+    return rarity;
   }
 
   const std::vector<Sense>& SensesOf(ThesaurusAccess& thesaurus, const std::string& key) {
@@ -804,7 +827,7 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
       bool offered = false;
       for (std::size_t t = 0; t < sense.terms.size(); ++t) {
         const SenseTerm& term = sense.terms[t];
-        TermFacts& fact = senseFacts.terms[t];
+        const TermFacts& fact = *senseFacts.terms[t];
         double relationOrder = 0;
         switch (term.relation) {
           case Relation::kSynonym:
@@ -864,7 +887,7 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
         c.relation = term.relation;
         // Rarity: how often WordNet's corpus saw the word (English), the
         // thesaurus' own marks (every language).
-        if (impl_->english != nullptr) c.rarity = impl_->EnglishRarity(fact, sense, senseFacts);
+        if (impl_->english != nullptr) c.rarity = impl_->EnglishRarity(t, sense, senseFacts);
         if (fact.rareNote) c.rarity = 1.0;
         const double rarityOrder = options.orderByRarity ? c.rarity * kRarityWeight : 0;
         ranked.push_back(
