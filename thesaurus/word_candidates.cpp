@@ -785,6 +785,7 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
       double order;
     };
     std::vector<Ranked> ranked;
+    ranked.reserve(64);
     // The word's own forms, never offered for it.
     std::vector<std::string> wordForms{Lower(written), Lower(result.headword),
                                        Lower(reading.lemma)};
@@ -915,6 +916,7 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
                               SeparablePrefixLength(Lower(written)) == 0;
     // 5. The form of the word, best first, as far as the caller wants them.
     std::vector<Candidate> ordered;
+    ordered.reserve(options.limit > 0 ? options.limit + 4 : ranked.size());
     std::vector<std::string> forms;  // lower case, of the candidates kept
     std::size_t inflectedCount = 0;
     for (const std::size_t at : byOrder) {
