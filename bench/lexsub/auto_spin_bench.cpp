@@ -6,7 +6,9 @@
 //
 // With --print=0 or --print=1 it prints that article auto-spun through the
 // candidate layer instead, to compare the output of two builds byte for
-// byte (a faster layer must spin exactly as the slower one did).
+// byte (a faster layer must spin exactly as the slower one did); add
+// --spins=N to spin it N times first, for a profiler (valgrind
+// --tool=callgrind counts the instructions the same on a busy machine).
 //
 // Two articles of 10,000 words (argument 0: one paragraph of everyday prose
 // repeated, as a long article repeats its phrases; 1: WordNet's noun
@@ -154,7 +156,8 @@ int main(int argc, char** argv) {
     spin::AutoSpinOptions options;
     options.markers = spin::MarkerStyle(0);
     const std::string article = print == 0 ? Article() : VariedArticle();
-    // --spins=N spins it N times first (a profiler then sees later spins).
+    // --spins=N spins it N times and prints the last (for a profiler: the
+    // later spins find the engine's and the dictionary's caches warm).
     for (int i = 1; i < spins; ++i) thesaurus::AutoSpinWithThesaurus(article, Thesaurus(), options);
     std::cout << thesaurus::AutoSpinWithThesaurus(article, Thesaurus(), options).text;
     return 0;
