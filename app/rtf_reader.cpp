@@ -481,21 +481,20 @@ class Reader {
   // Lone CR or LF bytes (from \'0d or \'0a) become CR LF in their format.
   // A text without them (the usual case) is returned as it is, uncopied.
   static RichText WholeLineBreaks(RichText text) {
+    // Every CR is followed by an LF and every LF follows a CR.
+    bool whole = true;
+    bool afterCr = false;
+    text.ForEachStretch(0, text.Size(), [&](auto part) {
+      for (std::size_t i = 0; i < part.size() && whole; ++i) {
+        const char32_t c = part[i];
+        whole = afterCr == (c == '\n');
+        afterCr = c == '\r';
+      }
+    });
+    whole = whole && !afterCr;
+    if (whole) return text;
     std::u32string scratch;
     const std::u32string_view s = text.CharsView(0, text.Size(), scratch);
-    bool whole = true;
-    for (std::size_t i = 0; i < s.size() && whole; ++i) {
-      if (s[i] == '\r') {
-        if (i + 1 < s.size() && s[i + 1] == '\n') {
-          ++i;
-        } else {
-          whole = false;
-        }
-      } else if (s[i] == '\n') {
-        whole = false;
-      }
-    }
-    if (whole) return text;
     RichText out;
     for (std::size_t i = 0; i < s.size(); ++i) {
       if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {

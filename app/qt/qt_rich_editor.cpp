@@ -91,10 +91,8 @@ QtRichEditor::~QtRichEditor() {
 // the range to patch, and the undo history keeps what it replaced.
 void QtRichEditor::documentChanged(int start, const app::RichText& before, int inserted) {
   const int removed = static_cast<int>(before.Size());
-  std::u32string scratch;
   index_.Replace(static_cast<std::size_t>(start), static_cast<std::size_t>(removed),
-                 model_.Document().CharsView(static_cast<std::size_t>(start),
-                                             static_cast<std::size_t>(inserted), scratch));
+                 model_.Document(), static_cast<std::size_t>(inserted));
   const int oldSize = model_.TextLength() - inserted + removed;
   const int tail = oldSize - (start + removed);
   patchStart_ = patchPending_ ? std::min(patchStart_, start) : start;
@@ -217,26 +215,32 @@ namespace {
 
 // The model's characters start .. end, with their formats, typed at `c`; the
 // CR of each line break is left out (its LF is the paragraph separator). Each
-// run goes from the model's buffer into UTF-16 in one pass.
+// run goes from the model's buffer into UTF-16 in one pass, a bounded piece at
+// a time.
 void insertRuns(QTextCursor& c, const app::RichText& doc, std::size_t start, std::size_t end) {
-  std::u32string scratch;
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
   QString piece;
   for (const app::RichText::Run& run : doc.Runs(start, end)) {
-    const std::u32string_view chars = doc.CharsView(run.start, run.length, scratch);
-    piece.resize(2 * static_cast<qsizetype>(chars.size()));
-    QChar* out = piece.data();
-    const QChar* const first = out;
-    for (const char32_t ch : chars) {
-      if (ch == U'\r') continue;
-      if (ch < 0x10000) {
-        *out++ = QChar(static_cast<char16_t>(ch));
-      } else {
-        *out++ = QChar(static_cast<char16_t>(0xD800 + ((ch - 0x10000) >> 10)));
-        *out++ = QChar(static_cast<char16_t>(0xDC00 + ((ch - 0x10000) & 0x3FF)));
+    const QTextCharFormat format = toQt(*run.format);
+    doc.ForEachStretch(run.start, run.length, [&](auto chars) {
+      for (std::size_t from = 0; from < chars.size(); from += kPiece) {
+        const auto part = chars.subspan(from, std::min(kPiece, chars.size() - from));
+        piece.resize(2 * static_cast<qsizetype>(part.size()));
+        QChar* out = piece.data();
+        const QChar* const first = out;
+        for (const char32_t ch : part) {
+          if (ch == U'\r') continue;
+          if (ch < 0x10000) {
+            *out++ = QChar(static_cast<char16_t>(ch));
+          } else {
+            *out++ = QChar(static_cast<char16_t>(0xD800 + ((ch - 0x10000) >> 10)));
+            *out++ = QChar(static_cast<char16_t>(0xDC00 + ((ch - 0x10000) & 0x3FF)));
+          }
+        }
+        piece.truncate(static_cast<qsizetype>(out - first));
+        c.insertText(piece, format);
       }
-    }
-    piece.truncate(static_cast<qsizetype>(out - first));
-    c.insertText(piece, toQt(*run.format));
+    });
   }
 }
 
@@ -266,8 +270,7 @@ void QtRichEditor::renderPatch() {
 
 void QtRichEditor::renderAll() {
   syncing_ = true;
-  std::u32string scratch;
-  index_.Reset(model_.Document().CharsView(0, model_.Document().Size(), scratch));
+  index_.Reset(model_.Document());
   const app::RichText& doc = model_.Document();
   QTextDocument* d = view_->document();
   const int scroll = view_->verticalScrollBar()->value();
