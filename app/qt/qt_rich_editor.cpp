@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <algorithm>
+#include <unordered_map>
 
 #include "app/qt/key_codes.h"
 
@@ -213,34 +214,72 @@ void QtRichEditor::render() {
 
 namespace {
 
-// The model's characters start .. end, with their formats, typed at `c`; the
-// CR of each line break is left out (its LF is the paragraph separator). Each
-// run goes from the model's buffer into UTF-16 in one pass, a bounded piece at
-// a time.
-void insertRuns(QTextCursor& c, const app::RichText& doc, std::size_t start, std::size_t end) {
+// The model's characters start .. length as UTF-16 with the CR of each line
+// break left out (its LF is the paragraph separator), straight from the
+// model's buffer in one pass, handed to `put` a bounded piece at a time.
+template <typename Put>
+void forEachPiece(const app::RichText& doc, std::size_t start, std::size_t length, Put put) {
   constexpr std::size_t kPiece = std::size_t{1} << 20;
   QString piece;
-  for (const app::RichText::Run& run : doc.Runs(start, end)) {
-    const QTextCharFormat format = toQt(*run.format);
-    doc.ForEachStretch(run.start, run.length, [&](auto chars) {
-      for (std::size_t from = 0; from < chars.size(); from += kPiece) {
-        const auto part = chars.subspan(from, std::min(kPiece, chars.size() - from));
-        piece.resize(2 * static_cast<qsizetype>(part.size()));
-        QChar* out = piece.data();
-        const QChar* const first = out;
-        for (const char32_t ch : part) {
-          if (ch == U'\r') continue;
-          if (ch < 0x10000) {
-            *out++ = QChar(static_cast<char16_t>(ch));
-          } else {
-            *out++ = QChar(static_cast<char16_t>(0xD800 + ((ch - 0x10000) >> 10)));
-            *out++ = QChar(static_cast<char16_t>(0xDC00 + ((ch - 0x10000) & 0x3FF)));
-          }
+  doc.ForEachStretch(start, length, [&](auto chars) {
+    for (std::size_t from = 0; from < chars.size(); from += kPiece) {
+      const auto part = chars.subspan(from, std::min(kPiece, chars.size() - from));
+      piece.resize(2 * static_cast<qsizetype>(part.size()));
+      QChar* out = piece.data();
+      const QChar* const first = out;
+      for (const char32_t ch : part) {
+        if (ch == U'\r') continue;
+        if (ch < 0x10000) {
+          *out++ = QChar(static_cast<char16_t>(ch));
+        } else {
+          *out++ = QChar(static_cast<char16_t>(0xD800 + ((ch - 0x10000) >> 10)));
+          *out++ = QChar(static_cast<char16_t>(0xDC00 + ((ch - 0x10000) & 0x3FF)));
         }
-        piece.truncate(static_cast<qsizetype>(out - first));
-        c.insertText(piece, format);
       }
-    });
+      piece.truncate(static_cast<qsizetype>(out - first));
+      put(piece);
+    }
+  });
+}
+
+// The model's characters start .. end, with their formats, typed at `c`;
+// `index` maps the model's positions to the view's once they are in. A few
+// runs go in one by one; many go in as one text in the format most of them
+// have, the others then taking theirs by ranges, which costs Qt less than
+// as many insertions.
+void insertRuns(QTextCursor& c, const app::RichText& doc, std::size_t start, std::size_t end,
+                const app::ViewPositionIndex& index) {
+  constexpr std::size_t kFewRuns = 64;
+  const std::vector<app::RichText::Run> runs = doc.Runs(start, end);
+  std::unordered_map<const app::CharFormat*, QTextCharFormat> formats;
+  auto qtFormat = [&formats](const app::CharFormat* f) -> const QTextCharFormat& {
+    const auto [it, fresh] = formats.try_emplace(f);
+    if (fresh) it->second = toQt(*f);
+    return it->second;
+  };
+  if (runs.size() <= kFewRuns) {
+    for (const app::RichText::Run& run : runs) {
+      const QTextCharFormat& format = qtFormat(run.format);
+      forEachPiece(doc, run.start, run.length,
+                   [&](const QString& piece) { c.insertText(piece, format); });
+    }
+    return;
+  }
+  std::unordered_map<const app::CharFormat*, std::size_t> lengths;
+  const app::CharFormat* base = runs.front().format;
+  for (const app::RichText::Run& run : runs) {
+    const std::size_t length = lengths[run.format] += run.length;
+    if (length > lengths[base]) base = run.format;
+  }
+  const QTextCharFormat& format = qtFormat(base);
+  forEachPiece(doc, start, end - start, [&](const QString& piece) { c.insertText(piece, format); });
+  QTextCursor range(c.document());
+  for (const app::RichText::Run& run : runs) {
+    if (run.format == base) continue;
+    range.setPosition(index.ViewPosition(static_cast<int>(run.start)));
+    range.setPosition(index.ViewPosition(static_cast<int>(run.start + run.length)),
+                      QTextCursor::KeepAnchor);
+    range.setCharFormat(qtFormat(run.format));
   }
 }
 
@@ -262,7 +301,7 @@ void QtRichEditor::renderPatch() {
   c.setPosition(viewEnd, QTextCursor::KeepAnchor);
   c.removeSelectedText();
   insertRuns(c, model_.Document(), static_cast<std::size_t>(patchStart_),
-             static_cast<std::size_t>(end));
+             static_cast<std::size_t>(end), index_);
   c.endEditBlock();
   view_->verticalScrollBar()->setValue(scroll);
   syncing_ = false;
@@ -281,7 +320,7 @@ void QtRichEditor::renderAll() {
   QTextCursor c(d);
   c.beginEditBlock();
   c.setCharFormat(toQt(model_.DefaultFormat()));
-  insertRuns(c, doc, 0, doc.Size());
+  insertRuns(c, doc, 0, doc.Size(), index_);
   c.endEditBlock();
   view_->verticalScrollBar()->setValue(scroll);
   syncing_ = false;

@@ -290,6 +290,43 @@ TEST_F(QtEditorInput, PatchedViewShowsWhatAFreshDrawingShows) {
   }
 }
 
+// A document of many runs (drawn as one text, the runs then formatted by
+// ranges) shows every character in its own format, across line breaks and
+// characters beyond the Basic Multilingual Plane, as one of few runs does.
+TEST_F(QtEditorInput, ManyRunsShowTheirFormatsAsFewRunsDo) {
+  const char* words[] = {"plain ", "\U0001F600 ", "line\r\n", "\u0416\u0436 "};
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += words[i % 4];
+  auto many = shownEditor();
+  many->SetText(text);
+  // Colours and weights that change every few characters: hundreds of runs.
+  for (int at = 0, i = 0; at < many->TextLength(); at += 3 + i % 5, ++i) {
+    many->Select(at, 2 + i % 3);
+    if (i % 3 == 0) many->SetSelColor(app::Rgb(200, 0, (i * 7) % 256));
+    if (i % 2 == 0) many->SetSelBold(true);
+  }
+  many->flush();
+  auto loaded = shownEditor();
+  loaded->LoadFromString(many->SaveToString());
+  loaded->flush();
+  const std::vector<std::string> view = shown(loaded->view());
+  // Drawn a run at a time: the same text, each character then given its
+  // format by an edit of its own.
+  auto pieces = shownEditor();
+  pieces->SetText(text);
+  pieces->flush();
+  const int size = many->TextLength();
+  ASSERT_EQ(pieces->Text(), loaded->Text());
+  for (int at = 0; at < size; ++at) {
+    many->Select(at, 1);
+    pieces->Select(at, 1);
+    pieces->SetSelFormat(many->SelFormat());
+    pieces->flush();
+  }
+  EXPECT_EQ(view, shown(pieces->view()));
+  EXPECT_EQ(loaded->viewPosition(size), loaded->view()->document()->characterCount() - 1);
+}
+
 // Undo and redo go over user and program steps exactly, in both directions,
 // also when the program changes the text between an undo and a redo.
 TEST_F(QtEditorInput, UndoAndRedoWalkTheHistoryExactly) {
