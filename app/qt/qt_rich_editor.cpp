@@ -1,5 +1,6 @@
 #include "app/qt/qt_rich_editor.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -73,6 +74,9 @@ QtRichEditor::QtRichEditor(QWidget* parent) : view_(new EditorView(*this, parent
     textDirty_ = true;
     scheduleFlush();
   });
+  // Deferred formats are given from the event loop, a few milliseconds at a time.
+  formatTimer_.setInterval(0);
+  QObject::connect(&formatTimer_, &QTimer::timeout, view_, [this] { giveDeferred(4); });
   view_->setAcceptDrops(false);
   SetHideSelection(model_.HideSelection());
   flush();
@@ -91,6 +95,8 @@ QtRichEditor::~QtRichEditor() {
 // Every change of the model: the position index follows it, the view learns
 // the range to patch, and the undo history keeps what it replaced.
 void QtRichEditor::documentChanged(int start, const app::RichText& before, int inserted) {
+  // The deferred formats stand at the model's places before the change.
+  giveDeferred(-1);
   const int removed = static_cast<int>(before.Size());
   index_.Replace(static_cast<std::size_t>(start), static_cast<std::size_t>(removed),
                  model_.Document(), static_cast<std::size_t>(inserted));
@@ -242,13 +248,15 @@ void forEachPiece(const app::RichText& doc, std::size_t start, std::size_t lengt
   });
 }
 
-// The model's characters start .. end, with their formats, typed at `c`;
-// `index` maps the model's positions to the view's once they are in. A few
-// runs go in one by one; many go in as one text in the format most of them
-// have, the others then taking theirs by ranges, which costs Qt less than
-// as many insertions.
-void insertRuns(QTextCursor& c, const app::RichText& doc, std::size_t start, std::size_t end,
-                const app::ViewPositionIndex& index) {
+}  // namespace
+
+// The model's characters start .. end, with their formats, typed at `c`. A
+// few runs go in one by one; many go in as one text in the format most of
+// them have, the others to take theirs by ranges (returned), which costs Qt
+// less than as many insertions.
+std::vector<QtRichEditor::PendingFormat> QtRichEditor::insertRuns(QTextCursor& c, std::size_t start,
+                                                                  std::size_t end) {
+  const app::RichText& doc = model_.Document();
   constexpr std::size_t kFewRuns = 64;
   const std::vector<app::RichText::Run> runs = doc.Runs(start, end);
   std::unordered_map<const app::CharFormat*, QTextCharFormat> formats;
@@ -263,7 +271,7 @@ void insertRuns(QTextCursor& c, const app::RichText& doc, std::size_t start, std
       forEachPiece(doc, run.start, run.length,
                    [&](const QString& piece) { c.insertText(piece, format); });
     }
-    return;
+    return {};
   }
   std::unordered_map<const app::CharFormat*, std::size_t> lengths;
   const app::CharFormat* base = runs.front().format;
@@ -273,17 +281,66 @@ void insertRuns(QTextCursor& c, const app::RichText& doc, std::size_t start, std
   }
   const QTextCharFormat& format = qtFormat(base);
   forEachPiece(doc, start, end - start, [&](const QString& piece) { c.insertText(piece, format); });
-  QTextCursor range(c.document());
+  std::vector<PendingFormat> others;
   for (const app::RichText::Run& run : runs) {
     if (run.format == base) continue;
-    range.setPosition(index.ViewPosition(static_cast<int>(run.start)));
-    range.setPosition(index.ViewPosition(static_cast<int>(run.start + run.length)),
-                      QTextCursor::KeepAnchor);
-    range.setCharFormat(qtFormat(run.format));
+    others.push_back({static_cast<int>(run.start), static_cast<int>(run.start + run.length),
+                      qtFormat(run.format)});
   }
+  return others;
 }
 
-}  // namespace
+void QtRichEditor::giveFormats(std::vector<PendingFormat> formats, bool mayDefer) {
+  // Deferred: the formats beyond the first characters of a drawing of many.
+  constexpr std::size_t kDeferBeyond = 4096;  // formats
+  constexpr int kEagerChars = 32768;          // characters from the drawing's start
+  pendingFormats_ = std::move(formats);
+  pendingNext_ = 0;
+  if (!mayDefer || pendingFormats_.size() <= kDeferBeyond) {
+    giveDeferred(-1);
+    return;
+  }
+  const int eagerEnd = pendingFormats_.front().start + kEagerChars;
+  std::size_t eager = 0;
+  while (eager < pendingFormats_.size() && pendingFormats_[eager].start < eagerEnd) ++eager;
+  QTextCursor range(view_->document());
+  for (; pendingNext_ < eager; ++pendingNext_) {
+    const PendingFormat& f = pendingFormats_[pendingNext_];
+    range.setPosition(index_.ViewPosition(f.start));
+    range.setPosition(index_.ViewPosition(f.end), QTextCursor::KeepAnchor);
+    range.setCharFormat(f.format);
+  }
+  formatTimer_.start();
+}
+
+void QtRichEditor::giveDeferred(int budgetMs) {
+  if (!formatsPending()) {
+    pendingFormats_.clear();
+    pendingNext_ = 0;
+    formatTimer_.stop();
+    return;
+  }
+  const bool wasSyncing = syncing_;
+  syncing_ = true;
+  QElapsedTimer clock;
+  clock.start();
+  QTextCursor range(view_->document());
+  range.beginEditBlock();
+  while (formatsPending()) {
+    const PendingFormat& f = pendingFormats_[pendingNext_++];
+    range.setPosition(index_.ViewPosition(f.start));
+    range.setPosition(index_.ViewPosition(f.end), QTextCursor::KeepAnchor);
+    range.setCharFormat(f.format);
+    if (budgetMs >= 0 && (pendingNext_ & 63) == 0 && clock.elapsed() >= budgetMs) break;
+  }
+  range.endEditBlock();
+  syncing_ = wasSyncing;
+  if (!formatsPending()) {
+    pendingFormats_.clear();
+    pendingNext_ = 0;
+    formatTimer_.stop();
+  }
+}
 
 // The view's characters outside the changed range are the model's already:
 // one cursor edit replaces the rest, so Qt lays out only those paragraphs.
@@ -300,8 +357,9 @@ void QtRichEditor::renderPatch() {
   c.setPosition(viewStart);
   c.setPosition(viewEnd, QTextCursor::KeepAnchor);
   c.removeSelectedText();
-  insertRuns(c, model_.Document(), static_cast<std::size_t>(patchStart_),
-             static_cast<std::size_t>(end), index_);
+  std::vector<PendingFormat> formats =
+      insertRuns(c, static_cast<std::size_t>(patchStart_), static_cast<std::size_t>(end));
+  giveFormats(std::move(formats), patchStart_ == 0 && end == model_.TextLength());
   c.endEditBlock();
   view_->verticalScrollBar()->setValue(scroll);
   syncing_ = false;
@@ -320,7 +378,7 @@ void QtRichEditor::renderAll() {
   QTextCursor c(d);
   c.beginEditBlock();
   c.setCharFormat(toQt(model_.DefaultFormat()));
-  insertRuns(c, doc, 0, doc.Size(), index_);
+  giveFormats(insertRuns(c, 0, doc.Size()), true);
   c.endEditBlock();
   view_->verticalScrollBar()->setValue(scroll);
   syncing_ = false;

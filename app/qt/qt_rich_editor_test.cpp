@@ -11,6 +11,8 @@
 #include <QTextBlock>
 
 #include "app/rich_editor_conformance.h"
+#include "app/rich_text.h"
+#include "app/rtf_writer.h"
 
 namespace brakvel::qt {
 
@@ -325,6 +327,59 @@ TEST_F(QtEditorInput, ManyRunsShowTheirFormatsAsFewRunsDo) {
   }
   EXPECT_EQ(view, shown(pieces->view()));
   EXPECT_EQ(loaded->viewPosition(size), loaded->view()->document()->characterCount() - 1);
+}
+
+// The foreground colour of every character the view shows (line breaks,
+// which read as their blocks' formats, aside) against the model's: "" when
+// they agree, else the first view position that differs.
+std::string colourMismatch(QtRichEditor& editor, const app::RichText& doc) {
+  QTextCursor c(editor.view()->document());
+  for (std::size_t at = 0; at < doc.Size(); ++at) {
+    if (doc.At(at) == U'\r' || doc.At(at) == U'\n') continue;
+    const int view = editor.viewPosition(static_cast<int>(at));
+    c.setPosition(view + 1);
+    const app::Color want = doc.FormatAt(at).color;
+    if (c.charFormat().foreground().color() !=
+        QColor(app::RedOf(want), app::GreenOf(want), app::BlueOf(want)))
+      return "view position " + std::to_string(view);
+  }
+  return "";
+}
+
+// A large document of many formats paints with the formats of its start;
+// the others follow from the event loop in slices, and a change of the text
+// before they are all given finds them all in place first.
+TEST_F(QtEditorInput, ManyFormatsOfALargeDocumentFollowInSlices) {
+  app::RichText doc;
+  app::CharFormat red;
+  red.color = app::Rgb(200, 0, 0);
+  for (int i = 0; i < 12000; ++i)
+    doc.Append(i % 9 == 8 ? "word\r\n" : "word ", i % 2 ? red : app::CharFormat());
+  const std::string rtf = app::WriteRtf(doc);
+  for (const bool editFirst : {false, true}) {
+    SCOPED_TRACE(editFirst ? "an edit before the formats are all given" : "left to the slices");
+    auto loaded = shownEditor();
+    loaded->LoadFromString(rtf);
+    bool deferred = false;
+    for (int i = 0; i < 100 && !deferred; ++i) {
+      QCoreApplication::processEvents();
+      deferred = loaded->formatsPending();
+    }
+    ASSERT_TRUE(deferred);
+    app::RichText expected = doc;
+    if (editFirst) {
+      // At the start: every deferred format's place moves.
+      loaded->Select(0, 0);
+      loaded->SetSelText("new ");
+      expected.Replace(0, 0, U"new ", doc.FormatAt(0));
+      EXPECT_FALSE(loaded->formatsPending());
+      loaded->flush();
+    } else {
+      for (int i = 0; i < 10000 && loaded->formatsPending(); ++i) QCoreApplication::processEvents();
+      EXPECT_FALSE(loaded->formatsPending());
+    }
+    EXPECT_EQ(colourMismatch(*loaded, expected), "");
+  }
 }
 
 // Undo and redo go over user and program steps exactly, in both directions,

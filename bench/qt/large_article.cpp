@@ -4,16 +4,19 @@
 // FILE" loads the file's bytes into the program's article editor as opening a
 // project does (RichEditor::LoadFromString: RTF, or plain text when the file
 // is not RTF) with the status line under it, in a window of the program's
-// size. Both print "first paint" once the window is painted, then quit,
-// printing "resident KB" (their resident memory with the window still up) as
-// they go. "make BYTES TEXT RTF" writes an article of about BYTES bytes (the
-// typing benchmark's prose: paragraphs of about 600 characters, a group every
-// twenty words) as plain text to TEXT and as the program saves it to RTF,
-// its groups in colour and every fiftieth word bold, whose text is the same.
+// size. Both print "first paint" once the window is painted, then quit; the
+// editor first finishes the formats it gives the view in slices after the
+// first paint, and both print "resident KB" (their resident memory with the
+// window still up) as they go, the editor "done MS" before it (the time from
+// the start of main until its view had every format). "make BYTES TEXT RTF" writes an article of
+// about BYTES bytes (the typing benchmark's prose: paragraphs of about 600 characters, a group
+// every twenty words) as plain text to TEXT and as the program saves it to RTF, its groups in
+// colour and every fiftieth word bold, whose text is the same.
 //
 //   large_article plain|editor FILE
 //   large_article make BYTES TEXT RTF
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
 #include <QTextEdit>
@@ -81,6 +84,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: large_article plain|editor FILE | make BYTES TEXT RTF\n");
     return 2;
   }
+  QElapsedTimer clock;
+  clock.start();
   QApplication app(argc, argv);
   brakvel::qt::quitAfterFirstPaint(app);
   QFile file(QString::fromLocal8Bit(argv[2]));
@@ -104,6 +109,10 @@ int main(int argc, char** argv) {
   }
   window.show();
   const int status = QApplication::exec();
+  if (editor) {
+    while (editor->formatsPending()) QCoreApplication::processEvents();
+    std::printf("done %lld\n", static_cast<long long>(clock.elapsed()));
+  }
   std::printf("resident %ld\n", residentKb());
   return status;
 }

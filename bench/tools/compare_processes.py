@@ -11,7 +11,9 @@ first painted window), and those medians are printed as well.
 With --memory, the median peak resident memory of each process (its maximum
 resident set size) is printed too, with its ratio to the first command's; a
 program that prints a line "resident KB" after its first line (its resident
-memory at that moment) has the median of that printed as well.
+memory at that moment) has the median of that printed as well, and one that
+prints "done MS" (the time its work took to finish in the background after
+the first line) that median too.
 
   compare_processes.py [--first-line] [--memory] RUNS -- COMMAND ARGS... [-- COMMAND ARGS...]...
 """
@@ -44,18 +46,18 @@ def read_line(fd):
             return chunk.split(b"\n", 1)[1]
 
 
-def resident(output):
-    """The figure of a line "resident KB" in OUTPUT, in MB, or None."""
+def gauge(output, name):
+    """The figure of a line "NAME NUMBER" in OUTPUT, or None."""
     for line in output.decode(errors="replace").splitlines():
         words = line.split()
-        if len(words) == 2 and words[0] == "resident" and words[1].isdigit():
-            return int(words[1]) / 1024
+        if len(words) == 2 and words[0] == name and words[1].isdigit():
+            return int(words[1])
     return None
 
 
 def run(argv, first_line, devnull):
     """One run of ARGV: (ms to its first output line or None, wall ms, cpu ms,
-    peak resident MB, resident MB the program printed or None)."""
+    peak resident MB, (resident MB, done ms) as the program printed them or None)."""
     program = shutil.which(argv[0]) or argv[0]
     out_read, out = os.pipe() if first_line else (None, devnull)
     actions = [(os.POSIX_SPAWN_DUP2, out, 1), (os.POSIX_SPAWN_DUP2, devnull, 2)]
@@ -63,7 +65,7 @@ def run(argv, first_line, devnull):
         actions.append((os.POSIX_SPAWN_CLOSE, out_read))
     start = time.perf_counter()
     pid = os.posix_spawn(program, argv, os.environ, file_actions=actions)
-    marked = printed = None
+    marked, printed = None, (None, None)
     if out_read is not None:
         os.close(out)
         rest = read_line(out_read)
@@ -71,7 +73,8 @@ def run(argv, first_line, devnull):
         while chunk := os.read(out_read, 4096):
             rest += chunk
         os.close(out_read)
-        printed = resident(rest)
+        kb, done = gauge(rest, "resident"), gauge(rest, "done")
+        printed = (kb / 1024 if kb is not None else None, done)
     _, status, usage = os.wait4(pid, 0)
     wall = (time.perf_counter() - start) * 1000
     if os.waitstatus_to_exitcode(status) != 0:
@@ -92,10 +95,10 @@ def main():
     runs = int(args[0])
     todo = commands(args[1:])
     devnull = os.open(os.devnull, os.O_WRONLY)
-    times = [([], [], [], [], []) for _ in todo]
+    times = [([], [], [], [], [], []) for _ in todo]
     for _ in range(runs):
-        for (marks, wall, cpu, peak, held), argv in zip(times, todo):
-            marked, w, c, p, r = run(argv, first_line, devnull)
+        for (marks, wall, cpu, peak, held, finished), argv in zip(times, todo):
+            marked, w, c, p, (r, d) = run(argv, first_line, devnull)
             if marked is not None:
                 marks.append(marked)
             wall.append(w)
@@ -103,8 +106,10 @@ def main():
             peak.append(p)
             if r is not None:
                 held.append(r)
+            if d is not None:
+                finished.append(d)
     first = None
-    for (marks, wall, cpu, peak, held), argv in zip(times, todo):
+    for (marks, wall, cpu, peak, held, finished), argv in zip(times, todo):
         m = statistics.median(marks) if marks else None
         w, c, p = statistics.median(wall), statistics.median(cpu), statistics.median(peak)
         r = statistics.median(held) if held else None
@@ -113,6 +118,8 @@ def main():
         rss = f"peak {p:7.1f} MB  ratio {p / first[3]:5.2f}   " if memory else ""
         if memory and r and first[4]:
             rss += f"resident {r:7.1f} MB  ratio {r / first[4]:5.2f}   "
+        if finished:
+            rss += f"done {statistics.median(finished):7.1f} ms   "
         print(f"{mark}wall {w:8.2f} ms  ratio {w / first[1]:5.2f}   cpu {c:8.2f} ms  "
               f"ratio {c / first[2]:5.2f}   {rss}{' '.join(argv)[:60]}")
 
