@@ -60,6 +60,7 @@ void FormatRuns::Replace(std::size_t pos, std::size_t removed, std::span<const P
     from = next;
   }
   std::size_t at = pos;
+  if (pieces.size() > 64) front_.reserve(front_.size() + pieces.size());  // a document's runs
   for (const Piece& piece : pieces) {
     if (piece.length == 0) continue;
     if (front_.empty() || front_.back().id != piece.id) front_.push_back({Narrow(at), piece.id});

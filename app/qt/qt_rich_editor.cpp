@@ -222,29 +222,29 @@ namespace {
 
 // The model's characters start .. length as UTF-16 with the CR of each line
 // break left out (its LF is the paragraph separator), straight from the
-// model's buffer in one pass, handed to `put` a bounded piece at a time.
+// model's buffer in one pass, handed to `put` one stretch of the buffer at a
+// time: Qt's document then takes a whole article in one insertion, as it
+// does a plain text, and holds its characters without room to grow.
 template <typename Put>
 void forEachPiece(const app::RichText& doc, std::size_t start, std::size_t length, Put put) {
-  constexpr std::size_t kPiece = std::size_t{1} << 20;
   QString piece;
-  doc.ForEachStretch(start, length, [&](auto chars) {
-    for (std::size_t from = 0; from < chars.size(); from += kPiece) {
-      const auto part = chars.subspan(from, std::min(kPiece, chars.size() - from));
-      piece.resize(2 * static_cast<qsizetype>(part.size()));
-      QChar* out = piece.data();
-      const QChar* const first = out;
-      for (const char32_t ch : part) {
-        if (ch == U'\r') continue;
-        if (ch < 0x10000) {
-          *out++ = QChar(static_cast<char16_t>(ch));
-        } else {
-          *out++ = QChar(static_cast<char16_t>(0xD800 + ((ch - 0x10000) >> 10)));
-          *out++ = QChar(static_cast<char16_t>(0xDC00 + ((ch - 0x10000) & 0x3FF)));
-        }
+  doc.ForEachStretch(start, length, [&](auto part) {
+    // Two units a character only where characters beyond the BMP can be.
+    const qsizetype units = sizeof(part[0]) == 4 ? 2 : 1;
+    piece.resize(units * static_cast<qsizetype>(part.size()));
+    QChar* out = piece.data();
+    const QChar* const first = out;
+    for (const char32_t ch : part) {
+      if (ch == U'\r') continue;
+      if (ch < 0x10000) {
+        *out++ = QChar(static_cast<char16_t>(ch));
+      } else {
+        *out++ = QChar(static_cast<char16_t>(0xD800 + ((ch - 0x10000) >> 10)));
+        *out++ = QChar(static_cast<char16_t>(0xDC00 + ((ch - 0x10000) & 0x3FF)));
       }
-      piece.truncate(static_cast<qsizetype>(out - first));
-      put(piece);
     }
+    piece.truncate(static_cast<qsizetype>(out - first));
+    put(piece);
   });
 }
 
@@ -315,7 +315,7 @@ void QtRichEditor::giveFormats(std::vector<PendingFormat> formats, bool mayDefer
 
 void QtRichEditor::giveDeferred(int budgetMs) {
   if (!formatsPending()) {
-    pendingFormats_.clear();
+    pendingFormats_ = {};
     pendingNext_ = 0;
     formatTimer_.stop();
     return;
@@ -336,7 +336,7 @@ void QtRichEditor::giveDeferred(int budgetMs) {
   range.endEditBlock();
   syncing_ = wasSyncing;
   if (!formatsPending()) {
-    pendingFormats_.clear();
+    pendingFormats_ = {};
     pendingNext_ = 0;
     formatTimer_.stop();
   }
