@@ -290,31 +290,37 @@ std::vector<QtRichEditor::PendingFormat> QtRichEditor::insertRuns(QTextCursor& c
   return others;
 }
 
-void QtRichEditor::giveFormats(std::vector<PendingFormat> formats, bool mayDefer) {
-  // Deferred: the formats beyond the first characters of a drawing of many.
+void QtRichEditor::giveFormats(std::vector<PendingFormat> formats, bool mayDefer, int top) {
+  // Deferred: the formats of a drawing of many beyond the characters the
+  // view shows first, from the block of line `top` (where it is scrolled to) on.
   constexpr std::size_t kDeferBeyond = 4096;  // formats
-  constexpr int kEagerChars = 32768;          // characters from the drawing's start
-  pendingFormats_ = std::move(formats);
-  pendingNext_ = 0;
-  if (!mayDefer || pendingFormats_.size() <= kDeferBeyond) {
+  constexpr int kEagerChars = 32768;          // characters from the first block shown
+  if (!mayDefer || formats.size() <= kDeferBeyond) {
+    pendingFormats_ = std::move(formats);
+    pendingNext_ = 0;
     giveDeferred(-1);
     return;
   }
-  const int eagerEnd = pendingFormats_.front().start + kEagerChars;
-  std::size_t eager = 0;
-  while (eager < pendingFormats_.size() && pendingFormats_[eager].start < eagerEnd) ++eager;
+  const QTextBlock shown = view_->document()->findBlockByLineNumber(top);
+  const int from = shown.isValid() ? index_.ModelPosition(shown.position()) : 0;
   QTextCursor range(view_->document());
-  for (; pendingNext_ < eager; ++pendingNext_) {
-    const PendingFormat& f = pendingFormats_[pendingNext_];
+  std::vector<PendingFormat> later;
+  for (PendingFormat& f : formats) {
+    if (f.end <= from || f.start >= from + kEagerChars) {
+      later.push_back(std::move(f));
+      continue;
+    }
     range.setPosition(index_.ViewPosition(f.start));
     range.setPosition(index_.ViewPosition(f.end), QTextCursor::KeepAnchor);
     range.setCharFormat(f.format);
   }
-  formatTimer_.start();
+  pendingFormats_ = std::move(later);
+  pendingNext_ = 0;
+  if (formatsPending()) formatTimer_.start();
 }
 
 void QtRichEditor::giveDeferred(int budgetMs) {
-  if (!formatsPending()) {
+  if (!formatsPending() || !view_) {
     pendingFormats_ = {};
     pendingNext_ = 0;
     formatTimer_.stop();
@@ -359,7 +365,7 @@ void QtRichEditor::renderPatch() {
   c.removeSelectedText();
   std::vector<PendingFormat> formats =
       insertRuns(c, static_cast<std::size_t>(patchStart_), static_cast<std::size_t>(end));
-  giveFormats(std::move(formats), patchStart_ == 0 && end == model_.TextLength());
+  giveFormats(std::move(formats), patchStart_ == 0 && end == model_.TextLength(), scroll);
   c.endEditBlock();
   view_->verticalScrollBar()->setValue(scroll);
   syncing_ = false;
@@ -378,7 +384,7 @@ void QtRichEditor::renderAll() {
   QTextCursor c(d);
   c.beginEditBlock();
   c.setCharFormat(toQt(model_.DefaultFormat()));
-  giveFormats(insertRuns(c, 0, doc.Size()), true);
+  giveFormats(insertRuns(c, 0, doc.Size()), true, scroll);
   c.endEditBlock();
   view_->verticalScrollBar()->setValue(scroll);
   syncing_ = false;

@@ -173,9 +173,10 @@ class QtRichEditor : public app::RichEditor {
   // Types the model's characters start .. end at `c`; returns the formats
   // still to give to ranges of them.
   std::vector<PendingFormat> insertRuns(QTextCursor& c, std::size_t start, std::size_t end);
-  // Gives the view `formats`, those beyond the first few thousand
-  // characters of a drawing of many runs in slices (deferred).
-  void giveFormats(std::vector<PendingFormat> formats, bool mayDefer);
+  // Gives the view `formats`; of a drawing of many runs, only those of the
+  // characters the view shows first (from line `top`, where it is scrolled
+  // to, on), the others in slices (deferred).
+  void giveFormats(std::vector<PendingFormat> formats, bool mayDefer, int top);
   // Gives the deferred formats, for `budgetMs` milliseconds (all with -1).
   void giveDeferred(int budgetMs);
   void pushUndo(bool typing);
