@@ -209,6 +209,16 @@ RichText RichText::FromPlainText(std::string_view text, const CharFormat& format
 }
 
 RichText RichText::FromRuns(std::vector<char32_t>&& chars, const std::vector<FormatRun>& runs) {
+  return FromRunsOf(std::move(chars), runs);
+}
+
+RichText RichText::FromNarrowRuns(std::vector<unsigned char>&& chars,
+                                  const std::vector<FormatRun>& runs) {
+  return FromRunsOf(std::move(chars), runs);
+}
+
+template <typename Char>
+RichText RichText::FromRunsOf(std::vector<Char>&& chars, const std::vector<FormatRun>& runs) {
   RichText doc;
   std::vector<FormatRuns::Piece> pieces;
   pieces.reserve(runs.size());

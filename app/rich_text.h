@@ -92,6 +92,9 @@ class RichText {
     CharFormat format;
   };
   static RichText FromRuns(std::vector<char32_t>&& chars, const std::vector<FormatRun>& runs);
+  // The same for characters all below U+0100, one a byte.
+  static RichText FromNarrowRuns(std::vector<unsigned char>&& chars,
+                                 const std::vector<FormatRun>& runs);
   // Replaces `length` characters from `start` by `piece`, formats and all.
   void Replace(std::size_t start, std::size_t length, const RichText& piece);
   // The characters start .. start + length with their formats.
@@ -114,6 +117,8 @@ class RichText {
   bool operator==(const RichText& other) const;
 
  private:
+  template <typename Char>
+  static RichText FromRunsOf(std::vector<Char>&& chars, const std::vector<FormatRun>& runs);
   std::uint32_t Intern(const CharFormat& format);
   // Counts the characters start .. start + length out of their formats' uses.
   void Forget(std::size_t start, std::size_t length);

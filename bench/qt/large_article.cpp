@@ -8,13 +8,15 @@
 // editor first finishes the formats it gives the view in slices after the
 // first paint, and both print "resident KB" (their resident memory with the
 // window still up) as they go, the editor "done MS" before it (the time from
-// the start of main until its view had every format). "make BYTES TEXT RTF" writes an article of
-// about BYTES bytes (the typing benchmark's prose: paragraphs of about 600 characters, a group
-// every twenty words) as plain text to TEXT and as the program saves it to RTF, its groups in
-// colour and every fiftieth word bold, whose text is the same.
+// the start of main until its view had every format). "make BYTES TEXT RTF
+// LIGHT" writes an article of about BYTES bytes (the typing benchmark's prose:
+// paragraphs of about 600 characters, a group every twenty words) as plain
+// text to TEXT and, as the program saves it, to RTF with its groups in colour
+// and every fiftieth word bold (as an auto-spun article is coloured) and to
+// LIGHT with only each paragraph's first word bold; the text is the same.
 //
 //   large_article plain|editor FILE
-//   large_article make BYTES TEXT RTF
+//   large_article make BYTES TEXT RTF LIGHT
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -36,7 +38,8 @@
 namespace {
 
 // The article of about `bytes` bytes in both forms.
-int makeArticle(std::size_t bytes, const char* textPath, const char* rtfPath) {
+int makeArticle(std::size_t bytes, const char* textPath, const char* rtfPath,
+                const char* lightPath) {
   static const char* const kWords[] = {"the",   "writer", "walks",  "along",  "a",      "quiet",
                                        "road",  "and",    "finds",  "happy",  "people", "who",
                                        "speak", "about",  "simple", "things", "like",   "bread",
@@ -48,19 +51,23 @@ int makeArticle(std::size_t bytes, const char* textPath, const char* rtfPath) {
   bold.bold = true;
   std::string text;
   app::RichText doc;
+  app::RichText light;
   std::size_t paragraph = 0;
   for (std::size_t word = 0; text.size() < bytes; ++word) {
     const std::string piece =
         word % 20 == 19 ? "<quick~fast~rapid>" : kWords[(word * 7 + word / 24) % 24];
     doc.Append(piece, word % 20 == 19 ? group : word % 50 == 0 ? bold : plain);
+    light.Append(piece, paragraph == 0 ? bold : plain);
     text += piece;
     const std::string after = ++paragraph == 100 ? ".\r\n" : " ";
     if (paragraph == 100) paragraph = 0;
     doc.Append(after, plain);
+    light.Append(after, plain);
     text += after;
   }
   std::ofstream(textPath, std::ios::binary) << text;
   std::ofstream(rtfPath, std::ios::binary) << app::WriteRtf(doc);
+  std::ofstream(lightPath, std::ios::binary) << app::WriteRtf(light);
   return 0;
 }
 
@@ -77,11 +84,11 @@ long residentKb() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 5 && std::string(argv[1]) == "make") {
-    return makeArticle(std::stoul(argv[2]), argv[3], argv[4]);
+  if (argc == 6 && std::string(argv[1]) == "make") {
+    return makeArticle(std::stoul(argv[2]), argv[3], argv[4], argv[5]);
   }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: large_article plain|editor FILE | make BYTES TEXT RTF\n");
+    std::fprintf(stderr, "usage: large_article plain|editor FILE | make BYTES TEXT RTF LIGHT\n");
     return 2;
   }
   QElapsedTimer clock;
