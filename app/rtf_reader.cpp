@@ -553,10 +553,9 @@ class Reader {
   std::vector<std::optional<Color>> colors_;
   std::optional<int> red_, green_, blue_;
 
-  // The document so far: its characters, and their formats as runs up to
+  // The document so far: its characters (one a byte while all lie below
+  // U+0100, then four bytes each), and their formats as runs up to
   // pending_start_; the characters after it are in pending_format_.
-  // The document's characters, one a byte while all lie below U+0100, then
-  // four bytes each.
   std::vector<unsigned char> narrow_;
   std::vector<char32_t> wide_;
   bool wide_mode_ = false;
