@@ -1,7 +1,6 @@
 #include "app/article_status.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "spin/utf8.h"
 
@@ -35,8 +34,7 @@ std::string CopiesText(const spin::BigUnsigned& copies) {
 
 }  // namespace
 
-void ArticleStatus::Update(std::string article, const spin::TMarkerSet& markers) {
-  const std::string_view text = article;
+void ArticleStatus::Update(std::string_view text, const spin::TMarkerSet& markers) {
   size_ = text.size();
   stats_.Measure(text, markers);
   problems_ = spin::CheckMarkup(text, stats_.Forest(), markers);

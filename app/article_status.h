@@ -25,9 +25,9 @@ namespace app {
 
 class ArticleStatus {
  public:
-  // Keeps of `article`, until the next update, only what finding a caret
+  // Keeps of `text`, until the next update, only what finding a caret
   // needs: the stretches that are not ASCII.
-  void Update(std::string article, const spin::TMarkerSet& markers);
+  void Update(std::string_view text, const spin::TMarkerSet& markers);
 
   // "no groups", "1 group, 2 copies", "2,000 groups, about 3.2 × 10^954 copies".
   std::string ArticleText() const;
