@@ -17,6 +17,8 @@ inline constexpr char kMsgAutoSpinCancelled[] =
 inline constexpr char kMsgAutoSpinArticleChanged[] =
     "The article changed while Auto-spin looked its words up; nothing was put in. Run "
     "Auto-spin again.";
+inline constexpr char kMsgAutoSpinTextChanged[] =
+    "The article changed while auto-spin ranked its words: nothing was changed. Run it again.";
 inline constexpr char kMsgAutoSpinNoneInSelection[] =
     "Auto-spin found no word with synonyms in the selection.";
 inline constexpr char kMsgAutoSpinNoneInArticle[] =
