@@ -54,10 +54,10 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   static app::WorkspaceFolders defaultFolders();
 
   // An article this long (a project, a text file or a recovery file) opens
-  // with a progress bar and Cancel: about half a second to draw on the
-  // machine we measured (bench/qt/large_article, 4 MB in 0.35 s), more on a
-  // slower one.
-  static constexpr int kLongArticleChars = 4'000'000;
+  // with a progress bar and Cancel: bench/qt/large_article opens 8 MB in
+  // 0.28 s and 16 MB in 0.57 s on a 15-core machine, so about half a second
+  // from here on a laptop of half its speed.
+  static constexpr int kLongArticleChars = 8'000'000;
   static constexpr QSize kMinimumSize{900, 600};
   static constexpr QSize kDefaultSize{947, 671};
 
