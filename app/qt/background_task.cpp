@@ -45,7 +45,7 @@ void BackgroundTask::run(const app::LongWorkText& text,
   if (!dialog_) {
     dialog_ = new QProgressDialog(&window_);
     dialog_->setObjectName(QStringLiteral("progressDialog"));
-    dialog_->setWindowModality(Qt::WindowModal);
+    dialog_->setWindowModality(Qt::ApplicationModal);
     dialog_->setAutoReset(false);
     dialog_->setAutoClose(false);
     dialog_->setMinimumDuration(1 << 30);  // shown by the timer below
@@ -117,8 +117,11 @@ void BackgroundTask::showProgress() {
   dialog_->setLabelText(line);
 }
 
+// Every window of the program is held, not only this one: another window
+// could otherwise rewrite with the process's one random generator, or use
+// what the thesaurus shares, while the work does.
 bool BackgroundTask::eventFilter(QObject* watched, QEvent* event) {
-  if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != &window_) {
+  if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() == dialog_) {
     return QObject::eventFilter(watched, event);
   }
   switch (event->type()) {

@@ -3,11 +3,12 @@
 // as if it had run in place.
 //
 // While the work runs, the user-interface thread turns a nested event loop:
-// the window repaints, timers fire (the autosave among them) and the window
-// manager can move it, but the writer's input to the window (keys, mouse,
-// wheel, shortcuts, a close) is held back, so nothing the work read can
-// change under it. After kShowAfterMs a window-modal progress dialog with
-// Cancel shows; Cancel makes the work's next LongWorkProgress::Report
+// the windows repaint, timers fire (the autosave among them) and the window
+// manager can move them, but the writer's input to every window of the
+// program (keys, mouse, wheel, shortcuts, a close) is held back, so nothing
+// the work reads can change under it and no other window uses what it uses.
+// After kShowAfterMs an application-modal progress dialog with Cancel
+// shows; Cancel (or Escape) makes the work's next LongWorkProgress::Report
 // answer false. What the work throws is thrown again by run().
 //
 // Owned by the window's platform; one task at a time, started on the

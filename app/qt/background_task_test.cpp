@@ -1,5 +1,5 @@
-// Long work on a worker thread: the window's events go on while it runs, the
-// writer's input to the window is held back, Cancel reaches the work at its
+// Long work on a worker thread: the windows' events go on while it runs, the
+// writer's input to every window is held back, Cancel reaches the work at its
 // next step, and what the work throws comes back to the caller.
 #include "app/qt/background_task.h"
 
@@ -20,7 +20,7 @@
 namespace brakvel::qt {
 namespace {
 
-TEST(BackgroundTaskTest, TheWindowKeepsItsEventsButNotTheWritersInput) {
+TEST(BackgroundTaskTest, TheWindowsKeepTheirEventsButNotTheWritersInput) {
   QWidget window;
   auto* box = new QLineEdit(&window);
   window.show();
@@ -33,8 +33,13 @@ TEST(BackgroundTaskTest, TheWindowKeepsItsEventsButNotTheWritersInput) {
   QObject::connect(&clock, &QTimer::timeout, &window, [&] { ++ticks; });
   clock.start(1);
   bool closeRefused = false;
+  QWidget other;  // another window of the program
+  auto* otherBox = new QLineEdit(&other);
+  other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
   QTimer::singleShot(0, &window, [&] {
     QTest::keyClicks(box, QStringLiteral("typed"));
+    QTest::keyClicks(otherBox, QStringLiteral("typed"));
     QCloseEvent close;
     QApplication::sendEvent(&window, &close);
     closeRefused = !close.isAccepted();
@@ -58,7 +63,8 @@ TEST(BackgroundTaskTest, TheWindowKeepsItsEventsButNotTheWritersInput) {
   EXPECT_NE(worker, nullptr);
   EXPECT_NE(worker, QThread::currentThread());
   EXPECT_FALSE(task.running());
-  EXPECT_EQ(box->text(), QString());  // held back
+  EXPECT_EQ(box->text(), QString());  // held back, in every window
+  EXPECT_EQ(otherBox->text(), QString());
   EXPECT_TRUE(closeRefused);
   // Once the work ended the window takes input again.
   QTest::keyClicks(box, QStringLiteral("now"));
