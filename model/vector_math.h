@@ -1,0 +1,17 @@
+// The element-wise loops of the encoder, over float arrays: the exact GELU,
+// the softmax of attention and y += a·x. On a CPU with AVX-512 they run
+// vectorised (GELU through a rational approximation of erf and softmax
+// through a polynomial exp, both within a few units in the last place of
+// float); elsewhere through the C library.
+#pragma once
+
+namespace model {
+
+// x·Φ(x), Φ the normal distribution (not the tanh approximation), in place.
+void Gelu(float* x, int size);
+// exp(x - max) / Σ exp(x - max), in place.
+void Softmax(float* x, int size);
+// y += a · x.
+void AddScaled(float a, const float* x, float* y, int size);
+
+}  // namespace model
