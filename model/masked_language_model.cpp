@@ -118,7 +118,9 @@ class WeightReader {
       : file_(file), arena_(arena), config_(config) {}
 
   const float* Tensor(const std::string& name, const std::vector<int64_t>& shape) {
-    return arena_.Copy(file_.Floats(name, shape));
+    const float* copy = arena_.Copy(file_.Floats(name, shape));
+    file_.Release(name);
+    return copy;
   }
 
   Linear ReadLinear(const std::string& name, int in, int out) {

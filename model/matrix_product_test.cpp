@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Kernels, MatrixProduct,
                            return info.param == ProductKernel::kBlas ? "Blas" : "Avx512";
                          });
 
-TEST(VectorMath, GeluSoftmaxAndAddScaledMatchTheLibrary) {
+TEST(VectorMath, GeluSoftmaxLogSumExpAndAddScaledMatchTheLibrary) {
   std::mt19937 random(11);
   for (const int size : {1, 15, 16, 17, 100}) {
     std::vector<float> x = Random(static_cast<size_t>(size), random);
@@ -113,6 +113,7 @@ TEST(VectorMath, GeluSoftmaxAndAddScaledMatchTheLibrary) {
       EXPECT_NEAR(soft[static_cast<size_t>(i)], std::exp(v - top) / total, 1e-6) << v;
       EXPECT_FLOAT_EQ(sum[static_cast<size_t>(i)], static_cast<float>(1 + 0.5 * v));
     }
+    EXPECT_NEAR(LogSumExp(x.data(), size), top + std::log(total), 1e-5 * std::abs(top));
   }
 }
 

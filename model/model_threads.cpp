@@ -1,5 +1,8 @@
 #include "model/model_threads.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -131,6 +134,13 @@ thread_local bool t_in_part = false;
 void SetModelThreads(int threads) { TheWorkers().Resize(threads < 1 ? 1 : threads); }
 
 int ModelThreads() { return TheWorkers().threads(); }
+
+int UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof(set), &set) != 0) return 1;
+  return std::max(1, CPU_COUNT(&set));
+}
 
 void RunInParts(const std::function<void(int part, int parts)>& work) {
   const auto alone = [&] {

@@ -14,6 +14,8 @@ namespace model {
 // 0 or less means 1.
 void SetModelThreads(int threads);
 int ModelThreads();
+// The cores this process may run on (its CPU affinity), at least 1.
+int UsableCores();
 
 // Calls work(part, parts) once for each part in [0, parts) with parts at
 // most ModelThreads(), side by side, and returns when all have returned.

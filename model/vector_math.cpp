@@ -87,6 +87,24 @@ __attribute__((target("avx512f"))) void SoftmaxAvx512(float* x, int size) {
   }
 }
 
+__attribute__((target("avx512f"))) float LogSumExpAvx512(const float* x, int size) {
+  const auto mask_at = [size](int i) {
+    return static_cast<__mmask16>(size - i >= 16 ? 0xFFFFU : (1U << (size - i)) - 1U);
+  };
+  __m512 top = _mm512_set1_ps(-INFINITY);
+  for (int i = 0; i < size; i += 16) {
+    top = _mm512_mask_max_ps(top, mask_at(i), top, _mm512_maskz_loadu_ps(mask_at(i), x + i));
+  }
+  const float shift = _mm512_reduce_max_ps(top);
+  const __m512 shifts = _mm512_set1_ps(shift);
+  __m512 sum = _mm512_setzero_ps();
+  for (int i = 0; i < size; i += 16) {
+    const __m512 e = Exp(_mm512_sub_ps(_mm512_maskz_loadu_ps(mask_at(i), x + i), shifts));
+    sum = _mm512_mask_add_ps(sum, mask_at(i), sum, e);
+  }
+  return shift + std::log(_mm512_reduce_add_ps(sum));
+}
+
 __attribute__((target("avx512f"))) void AddScaledAvx512(float a, const float* x, float* y,
                                                         int size) {
   const __m512 scale = _mm512_set1_ps(a);
@@ -120,6 +138,14 @@ void Softmax(float* x, int size) {
     sum += x[i];
   }
   for (int i = 0; i < size; ++i) x[i] /= sum;
+}
+
+float LogSumExp(const float* x, int size) {
+  if (kVector) return LogSumExpAvx512(x, size);
+  const float top = *std::max_element(x, x + size);
+  double sum = 0;
+  for (int i = 0; i < size; ++i) sum += std::exp(static_cast<double>(x[i] - top));
+  return static_cast<float>(std::log(sum)) + top;
 }
 
 void AddScaled(float a, const float* x, float* y, int size) {

@@ -1,8 +1,8 @@
 // The element-wise loops of the encoder, over float arrays: the exact GELU,
-// the softmax of attention and y += a·x. On a CPU with AVX-512 they run
-// vectorised (GELU through a rational approximation of erf and softmax
-// through a polynomial exp, both within a few units in the last place of
-// float); elsewhere through the C library.
+// the softmax of attention, the normaliser of log-probabilities and y += a·x. On a CPU with AVX-512
+// they run vectorised (GELU through a rational approximation of erf and softmax through a
+// polynomial exp, both within a few units in the last place of float); elsewhere through the C
+// library.
 #pragma once
 
 namespace model {
@@ -11,6 +11,8 @@ namespace model {
 void Gelu(float* x, int size);
 // exp(x - max) / Σ exp(x - max), in place.
 void Softmax(float* x, int size);
+// log Σ exp(x), computed as max + log Σ exp(x - max).
+float LogSumExp(const float* x, int size);
 // y += a · x.
 void AddScaled(float a, const float* x, float* y, int size);
 
