@@ -1,6 +1,8 @@
 #include "model/attention.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -23,20 +25,20 @@ Matrix SelfAttention(const AttentionWeights& weights, const Matrix& x) {
   Matrix q(n, hidden);
   Matrix k(n, hidden);
   Matrix v(n, hidden);
-  // The three projections of x, each thread taking its share of each.
-  RunInParts([&](int part, int parts) {
-    for (const auto& [layer, out] : {std::pair{&weights.query, &q}, std::pair{&weights.key, &k},
-                                     std::pair{&weights.value, &v}}) {
-      MultiplyTransposedPart(View(x), {layer->weight, layer->out, layer->in, layer->in},
-                             layer->bias, 1.0F, View(*out), part, parts);
-    }
-  });
+  const auto product = [&](const Linear& layer, Matrix& out) {
+    return Product{
+        View(x), {layer.weight, layer.out, layer.in, layer.in}, layer.bias, 1.0F, View(out)};
+  };
+  const std::array products{product(weights.query, q), product(weights.key, k),
+                            product(weights.value, v)};
+  MultiplyTransposedAll(products);
   Matrix context(n, hidden);
   const float scale = 1.0F / std::sqrt(static_cast<float>(d));
-  // The heads, shared among the threads.
-  RunInParts([&](int part, int parts) {
+  // The heads, handed out to the threads one at a time.
+  std::atomic<int> next{0};
+  RunInParts([&](int /*part*/, int /*parts*/) {
     std::vector<float> scores(static_cast<size_t>(n) * static_cast<size_t>(n));
-    for (int h = weights.heads * part / parts; h < weights.heads * (part + 1) / parts; ++h) {
+    for (int h = next.fetch_add(1); h < weights.heads; h = next.fetch_add(1)) {
       // scores [n, n] = Q_h K_hᵀ · scale, each head a column band of Q and K.
       MultiplyTransposed({q.values.data() + h * d, n, d, hidden},
                          {k.values.data() + h * d, n, d, hidden}, nullptr, scale,

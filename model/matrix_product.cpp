@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <vector>
 
 #include "model/matrix_product_kernels.h"
 #include "model/model_threads.h"
+#include "model/vector_math.h"
 
 namespace model {
 namespace {
@@ -24,9 +26,9 @@ ProductKernel Chosen() {
   return kernel == ProductKernel::kAuto ? best : kernel;
 }
 
-// A thread's share of the columns is a multiple of this (the AVX-512
-// kernel's block of weight rows), so that no block is cut in two.
-constexpr int kColumnGrain = 6;
+// Threads take the columns of a product in runs of this many, a multiple
+// of the AVX-512 kernel's block of weight rows (6).
+constexpr int kRunColumns = 48;
 // Below this many multiply-adds a product runs on one thread: waking the
 // others would cost more than it saves.
 constexpr double kMinParallelWork = 2e5;
@@ -54,29 +56,43 @@ bool KernelAvailable(ProductKernel kernel) {
 
 void UseProductKernel(ProductKernel kernel) { g_kernel.store(kernel, std::memory_order_relaxed); }
 
-void MultiplyTransposedPart(ConstMatrixView x, ConstMatrixView w, const float* bias, float alpha,
-                            MatrixView y, int part, int parts) {
-  assert(x.cols == w.cols && y.rows == x.rows && y.cols == w.rows);
-  const int n = w.rows;
-  const int blocks = (n + kColumnGrain - 1) / kColumnGrain;
-  const int begin = std::min(n, blocks * part / parts * kColumnGrain);
-  const int end = std::min(n, blocks * (part + 1) / parts * kColumnGrain);
-  if (Chosen() == ProductKernel::kAvx512) {
-    MultiplyTransposedAvx512(x, w, bias, alpha, y, begin, end);
-  } else {
-    MultiplyTransposedBlas(x, w, bias, alpha, y, begin, end);
+void MultiplyTransposedAll(std::span<const Product> products) {
+  const auto kernel =
+      Chosen() == ProductKernel::kAvx512 ? &MultiplyTransposedAvx512 : &MultiplyTransposedBlas;
+  double work = 0;
+  // runs[i]: the runs of columns before product i's.
+  std::vector<int> runs{0};
+  for (const Product& p : products) {
+    assert(p.x.cols == p.w.cols && p.y.rows == p.x.rows && p.y.cols == p.w.rows);
+    work += static_cast<double>(p.x.rows) * p.w.rows * p.x.cols;
+    runs.push_back(runs.back() + (p.w.rows + kRunColumns - 1) / kRunColumns);
   }
+  const auto run_columns = [&](const Product& p, int begin, int end) {
+    kernel(p.x, p.w, p.bias, p.alpha, p.y, begin, end);
+    if (p.gelu) {
+      for (int r = 0; r < p.y.rows; ++r) Gelu(p.y.data + r * p.y.stride + begin, end - begin);
+    }
+  };
+  if (work < kMinParallelWork || ModelThreads() == 1) {
+    for (const Product& p : products) run_columns(p, 0, p.w.rows);
+    return;
+  }
+  std::atomic<int> next{0};
+  RunInParts([&](int /*part*/, int /*parts*/) {
+    size_t product = 0;
+    for (int run = next.fetch_add(1); run < runs.back(); run = next.fetch_add(1)) {
+      while (run >= runs[product + 1]) ++product;
+      const Product& p = products[product];
+      const int begin = (run - runs[product]) * kRunColumns;
+      run_columns(p, begin, std::min(p.w.rows, begin + kRunColumns));
+    }
+  });
 }
 
 void MultiplyTransposed(ConstMatrixView x, ConstMatrixView w, const float* bias, float alpha,
                         MatrixView y) {
-  const double work = static_cast<double>(x.rows) * w.rows * x.cols;
-  if (work < kMinParallelWork) {
-    MultiplyTransposedPart(x, w, bias, alpha, y, 0, 1);
-    return;
-  }
-  RunInParts(
-      [&](int part, int parts) { MultiplyTransposedPart(x, w, bias, alpha, y, part, parts); });
+  const Product product{x, w, bias, alpha, y};
+  MultiplyTransposedAll({&product, 1});
 }
 
 }  // namespace model

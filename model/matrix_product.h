@@ -6,8 +6,10 @@
 // On a CPU with AVX-512 a kernel of our own runs it (chosen at run time);
 // elsewhere OpenBLAS does. Either way the output columns are shared among
 // the model's threads (SetModelThreads): the rows of a sentence are few
-// (tens), and each thread then streams its own part of the weights once.
+// (tens), and each thread then streams its own columns' weights once.
 #pragma once
+
+#include <span>
 
 namespace model {
 
@@ -31,11 +33,21 @@ struct MatrixView {
 void MultiplyTransposed(ConstMatrixView x, ConstMatrixView w, const float* bias, float alpha,
                         MatrixView y);
 
-// The same for the share of y's columns of part [0, parts), on the calling
-// thread: several products of one input then go to the threads at once
-// (RunInParts), each thread taking its share of every one.
-void MultiplyTransposedPart(ConstMatrixView x, ConstMatrixView w, const float* bias, float alpha,
-                            MatrixView y, int part, int parts);
+// One product of MultiplyTransposedAll.
+struct Product {
+  ConstMatrixView x;
+  ConstMatrixView w;
+  const float* bias = nullptr;
+  float alpha = 1.0F;
+  MatrixView y;
+  bool gelu = false;  // y = GELU(y) after the product, by the thread that made each column
+};
+
+// Several products at once (the query, key and value of one input), their
+// columns handed out to the model's threads in runs of a few dozen as each
+// thread comes for more, so that a thread the system holds back leaves its
+// share to the others.
+void MultiplyTransposedAll(std::span<const Product> products);
 
 // The kernels MultiplyTransposed may choose from; kAuto takes the fastest
 // this CPU runs. Tests set the others to compare them.

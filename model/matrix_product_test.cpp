@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Kernels, MatrixProduct,
                            return info.param == ProductKernel::kBlas ? "Blas" : "Avx512";
                          });
 
-TEST(VectorMath, GeluSoftmaxLogSumExpAndAddScaledMatchTheLibrary) {
+TEST(VectorMath, ElementWiseLoopsMatchDoubleArithmetic) {
   std::mt19937 random(11);
   for (const int size : {1, 15, 16, 17, 100}) {
     std::vector<float> x = Random(static_cast<size_t>(size), random);
@@ -114,6 +114,24 @@ TEST(VectorMath, GeluSoftmaxLogSumExpAndAddScaledMatchTheLibrary) {
       EXPECT_FLOAT_EQ(sum[static_cast<size_t>(i)], static_cast<float>(1 + 0.5 * v));
     }
     EXPECT_NEAR(LogSumExp(x.data(), size), top + std::log(total), 1e-5 * std::abs(top));
+    // A row far from 0 on a small spread, where a float mean loses digits.
+    std::vector<float> row(x.size());
+    for (size_t i = 0; i < x.size(); ++i) row[i] = 1000.0F + x[i] / 8;
+    const std::vector<float> gamma = Random(x.size(), random);
+    const std::vector<float> beta = Random(x.size(), random);
+    std::vector<float> normal = row;
+    NormalizeRow(normal.data(), size, gamma.data(), beta.data(), 1e-12F);
+    double mean = 0;
+    for (const float v : row) mean += v;
+    mean /= size;
+    double variance = 0;
+    for (const float v : row) variance += (v - mean) * (v - mean);
+    variance /= size;
+    for (size_t i = 0; i < row.size(); ++i) {
+      const double expected =
+          size == 1 ? beta[i] : (row[i] - mean) / std::sqrt(variance + 1e-12) * gamma[i] + beta[i];
+      EXPECT_NEAR(normal[i], expected, 1e-3) << size;
+    }
   }
 }
 

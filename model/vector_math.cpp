@@ -105,6 +105,54 @@ __attribute__((target("avx512f"))) float LogSumExpAvx512(const float* x, int siz
   return shift + std::log(_mm512_reduce_add_ps(sum));
 }
 
+// The 16 floats of v as two vectors of 8 doubles.
+__attribute__((target("avx512f"))) void Widen(__m512 v, __m512d& low, __m512d& high) {
+  low = _mm512_cvtps_pd(_mm512_castps512_ps256(v));
+  high = _mm512_cvtps_pd(_mm256_castpd_ps(_mm512_extractf64x4_pd(_mm512_castps_pd(v), 1)));
+}
+
+__attribute__((target("avx512f"))) void NormalizeRowAvx512(float* x, int size, const float* gamma,
+                                                           const float* beta, float eps) {
+  const auto mask_at = [size](int i) {
+    return static_cast<__mmask16>(size - i >= 16 ? 0xFFFFU : (1U << (size - i)) - 1U);
+  };
+  // Masked-off lanes load as 0 and add nothing to the sum.
+  __m512d sum = _mm512_setzero_pd();
+  for (int i = 0; i < size; i += 16) {
+    __m512d low;
+    __m512d high;
+    Widen(_mm512_maskz_loadu_ps(mask_at(i), x + i), low, high);
+    sum = _mm512_add_pd(sum, _mm512_add_pd(low, high));
+  }
+  const double mean = _mm512_reduce_add_pd(sum) / size;
+  const __m512d means = _mm512_set1_pd(mean);
+  // Masked-off lanes are set to the mean, so that they add nothing either.
+  __m512d squares = _mm512_setzero_pd();
+  for (int i = 0; i < size; i += 16) {
+    __m512d low;
+    __m512d high;
+    Widen(_mm512_mask_loadu_ps(_mm512_set1_ps(static_cast<float>(mean)), mask_at(i), x + i), low,
+          high);
+    low = _mm512_sub_pd(low, means);
+    high = _mm512_sub_pd(high, means);
+    squares = _mm512_fmadd_pd(low, low, _mm512_fmadd_pd(high, high, squares));
+  }
+  const __m512d scale = _mm512_set1_pd(1.0 / std::sqrt(_mm512_reduce_add_pd(squares) / size + eps));
+  for (int i = 0; i < size; i += 16) {
+    const __mmask16 mask = mask_at(i);
+    __m512d low;
+    __m512d high;
+    Widen(_mm512_maskz_loadu_ps(mask, x + i), low, high);
+    const __m256 normal_low = _mm512_cvtpd_ps(_mm512_mul_pd(_mm512_sub_pd(low, means), scale));
+    const __m256 normal_high = _mm512_cvtpd_ps(_mm512_mul_pd(_mm512_sub_pd(high, means), scale));
+    const __m512 normal = _mm512_castpd_ps(_mm512_insertf64x4(
+        _mm512_castpd256_pd512(_mm256_castps_pd(normal_low)), _mm256_castps_pd(normal_high), 1));
+    _mm512_mask_storeu_ps(x + i, mask,
+                          _mm512_fmadd_ps(normal, _mm512_maskz_loadu_ps(mask, gamma + i),
+                                          _mm512_maskz_loadu_ps(mask, beta + i)));
+  }
+}
+
 __attribute__((target("avx512f"))) void AddScaledAvx512(float a, const float* x, float* y,
                                                         int size) {
   const __m512 scale = _mm512_set1_ps(a);
@@ -146,6 +194,22 @@ float LogSumExp(const float* x, int size) {
   double sum = 0;
   for (int i = 0; i < size; ++i) sum += std::exp(static_cast<double>(x[i] - top));
   return static_cast<float>(std::log(sum)) + top;
+}
+
+void NormalizeRow(float* x, int size, const float* gamma, const float* beta, float eps) {
+  if (kVector) {
+    NormalizeRowAvx512(x, size, gamma, beta, eps);
+    return;
+  }
+  double sum = 0;
+  for (int c = 0; c < size; ++c) sum += x[c];
+  const double mean = sum / size;
+  double squares = 0;
+  for (int c = 0; c < size; ++c) squares += (x[c] - mean) * (x[c] - mean);
+  const double scale = 1.0 / std::sqrt(squares / size + eps);
+  for (int c = 0; c < size; ++c) {
+    x[c] = static_cast<float>((x[c] - mean) * scale) * gamma[c] + beta[c];
+  }
 }
 
 void AddScaled(float a, const float* x, float* y, int size) {

@@ -2,7 +2,7 @@
 // runs it beside ONNX Runtime and PyTorch on the same sentences and model.
 //   encoder_bench MODEL_FOLDER SENTENCES_FILE [benchmark flags]
 // Each benchmark runs every sentence once per iteration; the counters give
-// the time per sentence and the process's resident memory with the model
+// the wall-clock time per sentence (as the other engines are timed) and the process's resident memory with the model
 // loaded.
 #include <benchmark/benchmark.h>
 
@@ -65,9 +65,11 @@ int main(int argc, char** argv) {
   for (const int threads : {1, 2}) {
     benchmark::RegisterBenchmark("encode", Encode)
         ->Args({threads, 0})
+        ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("encode_and_head", Encode)
         ->Args({threads, 1})
+        ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
   }
   int rest = argc - 2;
