@@ -12,8 +12,10 @@
 // called where the CPU has it.
 // GCC 12's intrinsics start some vectors from _mm512_undefined_ps(), which
 // its own warnings then call uninitialised.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 
 #include <array>

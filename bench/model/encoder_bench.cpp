@@ -2,8 +2,8 @@
 // runs it beside ONNX Runtime and PyTorch on the same sentences and model.
 //   encoder_bench MODEL_FOLDER SENTENCES_FILE [benchmark flags]
 // Each benchmark runs every sentence once per iteration; the counters give
-// the wall-clock time per sentence (as the other engines are timed) and the process's resident memory with the model
-// loaded.
+// the wall-clock time per sentence (as the other engines are timed) and the
+// process's resident memory with the model loaded.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
