@@ -40,15 +40,14 @@ Matrix SelfAttention(const AttentionWeights& weights, const Matrix& x) {
     std::vector<float> scores(static_cast<size_t>(n) * static_cast<size_t>(n));
     for (int h = next.fetch_add(1); h < weights.heads; h = next.fetch_add(1)) {
       // scores [n, n] = Q_h K_hᵀ · scale, each head a column band of Q and K.
-      MultiplyTransposed({q.values.data() + h * d, n, d, hidden},
-                         {k.values.data() + h * d, n, d, hidden}, nullptr, scale,
-                         {scores.data(), n, n, n});
+      MultiplyTransposedColumns({q.values.data() + h * d, n, d, hidden},
+                                {k.values.data() + h * d, n, d, hidden}, nullptr, scale,
+                                {scores.data(), n, n, n}, 0, n);
       for (int r = 0; r < n; ++r) Softmax(scores.data() + static_cast<size_t>(r) * n, n);
       // context's band h [n, d] = scores V_h.
       for (int r = 0; r < n; ++r) {
-        float* out = context.Row(r) + h * d;
-        const float* p = scores.data() + static_cast<size_t>(r) * n;
-        for (int j = 0; j < n; ++j) AddScaled(p[j], v.Row(j) + h * d, out, d);
+        WeightedSum(scores.data() + static_cast<size_t>(r) * n, n, v.values.data() + h * d, hidden,
+                    context.Row(r) + h * d, d);
       }
     }
   });

@@ -89,6 +89,17 @@ void MultiplyTransposedAll(std::span<const Product> products) {
   });
 }
 
+void MultiplyTransposedColumns(ConstMatrixView x, ConstMatrixView w, const float* bias, float alpha,
+                               MatrixView y, int begin, int end) {
+  assert(x.cols == w.cols && y.rows == x.rows && y.cols == w.rows);
+  assert(0 <= begin && begin <= end && end <= w.rows);
+  if (Chosen() == ProductKernel::kAvx512) {
+    MultiplyTransposedAvx512(x, w, bias, alpha, y, begin, end);
+  } else {
+    MultiplyTransposedBlas(x, w, bias, alpha, y, begin, end);
+  }
+}
+
 void MultiplyTransposed(ConstMatrixView x, ConstMatrixView w, const float* bias, float alpha,
                         MatrixView y) {
   const Product product{x, w, bias, alpha, y};

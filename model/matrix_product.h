@@ -49,6 +49,11 @@ struct Product {
 // share to the others.
 void MultiplyTransposedAll(std::span<const Product> products);
 
+// The columns [begin, end) of MultiplyTransposed's y, on the calling thread
+// only: for work that is already shared among the threads in other ways.
+void MultiplyTransposedColumns(ConstMatrixView x, ConstMatrixView w, const float* bias, float alpha,
+                               MatrixView y, int begin, int end);
+
 // The kernels MultiplyTransposed may choose from; kAuto takes the fastest
 // this CPU runs. Tests set the others to compare them.
 enum class ProductKernel { kAuto, kBlas, kAvx512 };

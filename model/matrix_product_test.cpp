@@ -99,8 +99,18 @@ TEST(VectorMath, ElementWiseLoopsMatchDoubleArithmetic) {
     Gelu(gelu.data(), size);
     std::vector<float> soft = x;
     Softmax(soft.data(), size);
-    std::vector<float> sum(x.size(), 1.0F);
-    AddScaled(0.5F, x.data(), sum.data(), size);
+    // Rows x, 2x and -x, stride apart, weighted 0.5, 0.25 and -0.25: 1.25x.
+    const int stride = size + 3;
+    std::vector<float> rows(static_cast<size_t>(3 * stride), 9.0F);
+    for (int i = 0; i < size; ++i) {
+      rows[static_cast<size_t>(i)] = x[static_cast<size_t>(i)];
+      rows[static_cast<size_t>(stride + i)] = 2 * x[static_cast<size_t>(i)];
+      rows[static_cast<size_t>(2 * stride + i)] = -x[static_cast<size_t>(i)];
+    }
+    const float weights[] = {0.5F, 0.25F, -0.25F};
+    std::vector<float> sum(x.size() + 1, 7.0F);
+    WeightedSum(weights, 3, rows.data(), stride, sum.data(), size);
+    EXPECT_EQ(sum[x.size()], 7.0F);  // nothing written past the end
     double top = x[0];
     for (const float v : x) top = std::max<double>(top, v);
     double total = 0;
@@ -111,7 +121,7 @@ TEST(VectorMath, ElementWiseLoopsMatchDoubleArithmetic) {
                   1e-5 * std::max(1.0, std::abs(v)))
           << v;
       EXPECT_NEAR(soft[static_cast<size_t>(i)], std::exp(v - top) / total, 1e-6) << v;
-      EXPECT_FLOAT_EQ(sum[static_cast<size_t>(i)], static_cast<float>(1 + 0.5 * v));
+      EXPECT_FLOAT_EQ(sum[static_cast<size_t>(i)], static_cast<float>(1.25 * v));
     }
     EXPECT_NEAR(LogSumExp(x.data(), size), top + std::log(total), 1e-5 * std::abs(top));
     // A row far from 0 on a small spread, where a float mean loses digits.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 #include "model/matrix_product_kernels.h"
@@ -155,14 +156,25 @@ __attribute__((target("avx512f"))) void NormalizeRowAvx512(float* x, int size, c
   }
 }
 
-__attribute__((target("avx512f"))) void AddScaledAvx512(float a, const float* x, float* y,
-                                                        int size) {
-  const __m512 scale = _mm512_set1_ps(a);
-  for (int i = 0; i < size; i += 16) {
-    const auto mask = static_cast<__mmask16>(size - i >= 16 ? 0xFFFFU : (1U << (size - i)) - 1U);
-    _mm512_mask_storeu_ps(y + i, mask,
-                          _mm512_fmadd_ps(scale, _mm512_maskz_loadu_ps(mask, x + i),
-                                          _mm512_maskz_loadu_ps(mask, y + i)));
+__attribute__((target("avx512f"))) void WeightedSumAvx512(const float* a, int n, const float* x,
+                                                          int stride, float* y, int size) {
+  // 64 columns at a time in four registers, every row added before a store.
+  for (int c = 0; c < size; c += 64) {
+    __mmask16 masks[4];
+    __m512 sums[4];
+    for (int v = 0; v < 4; ++v) {
+      const int left = size - c - 16 * v;
+      masks[v] = static_cast<__mmask16>(left >= 16 ? 0xFFFFU : left <= 0 ? 0U : (1U << left) - 1U);
+      sums[v] = _mm512_setzero_ps();
+    }
+    for (int j = 0; j < n; ++j) {
+      const __m512 weight = _mm512_set1_ps(a[j]);
+      const float* row = x + static_cast<ptrdiff_t>(j) * stride + c;
+      for (int v = 0; v < 4; ++v) {
+        sums[v] = _mm512_fmadd_ps(weight, _mm512_maskz_loadu_ps(masks[v], row + 16 * v), sums[v]);
+      }
+    }
+    for (int v = 0; v < 4; ++v) _mm512_mask_storeu_ps(y + c + 16 * v, masks[v], sums[v]);
   }
 }
 
@@ -214,12 +226,15 @@ void NormalizeRow(float* x, int size, const float* gamma, const float* beta, flo
   }
 }
 
-void AddScaled(float a, const float* x, float* y, int size) {
+void WeightedSum(const float* a, int n, const float* x, int stride, float* y, int size) {
   if (kVector) {
-    AddScaledAvx512(a, x, y, size);
+    WeightedSumAvx512(a, n, x, stride, y, size);
     return;
   }
-  for (int i = 0; i < size; ++i) y[i] += a * x[i];
+  std::fill(y, y + size, 0.0F);
+  for (int j = 0; j < n; ++j) {
+    for (int i = 0; i < size; ++i) y[i] += a[j] * x[static_cast<ptrdiff_t>(j) * stride + i];
+  }
 }
 
 }  // namespace model

@@ -1,8 +1,8 @@
 // The element-wise loops of the encoder, over float arrays: the exact GELU,
-// layer normalisation, the softmax of attention, the normaliser of log-probabilities and y += a·x.
-// On a CPU with AVX-512 they run vectorised (GELU through a rational approximation of erf and
-// softmax through a polynomial exp, both within a few units in the last place of float); elsewhere
-// through the C library.
+// layer normalisation, the softmax of attention, the normaliser of log-probabilities and weighted
+// sums of rows. On a CPU with AVX-512 they run vectorised (GELU through a rational approximation of
+// erf and softmax through a polynomial exp, both within a few units in the last place of float);
+// elsewhere through the C library.
 #pragma once
 
 namespace model {
@@ -17,7 +17,7 @@ float LogSumExp(const float* x, int size);
 // variance summed in double: rows of 768 values of either sign lose digits
 // in a float sum that the reference keeps.
 void NormalizeRow(float* x, int size, const float* gamma, const float* beta, float eps);
-// y += a · x.
-void AddScaled(float a, const float* x, float* y, int size);
+// y [size] = Σ_j a[j] · x_j for the n rows x_j of x, stride floats apart.
+void WeightedSum(const float* a, int n, const float* x, int stride, float* y, int size);
 
 }  // namespace model
