@@ -42,7 +42,9 @@ struct Tile {
   bool add;           // y already holds the earlier slabs
   float* y;
   int y_stride;
-  const float* next_w;  // the next block of w's rows, to fetch ahead; null: none
+  // The next block of w's rows, to fetch ahead (past the thread's columns
+  // too: its next run of columns is often the one that follows); null: none.
+  const float* next_w;
 };
 
 template <int Rows, int Columns>
@@ -143,7 +145,7 @@ void MultiplyTransposedAvx512(ConstMatrixView x, ConstMatrixView w, const float*
                         slab > 0,
                         y.data + static_cast<long>(first) * y.stride + n,
                         y.stride,
-                        b == 0 && n + 2 * kBlockColumns <= n_end
+                        b == 0 && n + 2 * kBlockColumns <= w.rows
                             ? w.data + static_cast<long>(n + kBlockColumns) * w.stride + slab
                             : nullptr};
         kTiles[static_cast<size_t>(rows - 1)][static_cast<size_t>(columns - 1)](tile);

@@ -82,7 +82,7 @@ def timed(run):
 
 # Each engine in turn, ROUNDS times, so that the machine's load falls on
 # all of them alike; the figures are medians over the rounds.
-ROUNDS = 3
+ROUNDS = 5
 bench = os.path.join(root, build, "bench", "model", "encoder_bench")
 sessions = {}
 for threads in (1, 2):
