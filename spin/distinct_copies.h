@@ -12,11 +12,14 @@
 // Cost: C copies of an n-word article cost the rewrites (C of them, more
 // when candidates are drawn again) plus, for every candidate, one exact
 // shared count with each kept copy through kept_copy_sets.h: about
-// (distinct 3-grams met) / 64 word operations a pair instead of an O(n)
-// merge, so for copies of one article the rewriting outweighs the
-// comparisons up to thousands of copies. Every pair is counted exactly, so
-// the guarantee and the summary hold without any estimate; only the summary
-// is kept, not the copies or their differences.
+// (distinct 3-grams met that not every kept copy holds) / 64 word
+// operations a pair instead of an O(n) merge. Past a few hundred kept
+// copies the first candidates of the next eight copies are drawn ahead and
+// counted in one pass over the kept copies (and against the ones kept in
+// between just before their turn), so the pairs cost the vector work and
+// not the reading of memory. Every pair is counted exactly, so the guarantee
+// and the summary hold without any estimate; only the summary is kept, not
+// the copies or their differences.
 #pragma once
 
 #include <cstdint>
@@ -46,7 +49,9 @@ struct DistinctCopies {
 
 // A rewritten copy of the article drawn with the generator seeded with `seed`.
 using DrawCopy = std::function<std::string(std::uint64_t seed)>;
-// Called with every copy as soon as it is kept (number from 1), before the next is drawn.
+// Called with every copy as soon as it is kept (number from 1), before the
+// next is considered; the first candidates of up to seven later copies may
+// already have been drawn (past a few hundred copies kept).
 using KeepCopy = std::function<void(int number, const std::string& copy)>;
 
 // Up to `count` copies; fewer when a copy could not be placed.

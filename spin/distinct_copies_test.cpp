@@ -68,10 +68,12 @@ void ExpectSoundRun(const Made& made, double minDifference) {
   ASSERT_EQ(made.result.made, static_cast<int>(copies.size()));
   DifferenceSummary expected;
   double total = 0.0;
+  std::vector<CopyWords> words;
+  for (const std::string& copy : copies) words.emplace_back(copy);
   for (std::size_t i = 0; i < copies.size(); ++i) {
     EXPECT_EQ(made.keptNumbers[i], static_cast<int>(i) + 1);
     for (std::size_t j = 0; j < i; ++j) {
-      const double d = CopyDifference(copies[i], copies[j]);
+      const double d = words[i].DifferenceFrom(words[j]);
       ASSERT_GE(d, minDifference) << copies[i] << "\n" << copies[j];
       if (expected.pairs == 0 || d < expected.smallest) {
         expected.smallest = d;
@@ -154,6 +156,38 @@ TEST(DistinctCopies, KeepsTheCopiesOfThePlainProcedureOnNearDuplicates) {
 
 // The summary's smallest difference can equal the minimum exactly: a pair at
 // exactly D is kept, one below it is not.
+// Hundreds of copies: past a few hundred kept copies the first candidates of
+// the next copies are drawn and counted together, and the fixed text is
+// counted apart until a copy lacks some of it (here "rare", one choice in
+// about 300, first met after that point); redrawn candidates, and a run that
+// ends for want of a copy, keep the copies of the plain procedure all the
+// same.
+TEST(DistinctCopies, KeepsTheCopiesOfThePlainProcedureInLongRuns) {
+  std::string article;
+  for (int i = 0; i < 20; ++i) article += "fixed" + std::to_string(i) + " ";
+  article += "<k~k~k~k~k~k~<k~k~k~k~k~k~<k~k~k~k~k~k~rare>>> after ";
+  for (int i = 0; i < 30; ++i) {
+    const std::string n = std::to_string(i);
+    article += "w" + n + " <a" + n + "~b" + n + "~c" + n + "> ";
+  }
+  struct Case {
+    std::uint64_t seed;
+    int made;
+    std::size_t firstRare;
+  } cases[] = {{1, 600, 374}, {10, 507, 265}};
+  for (const Case& c : cases) {
+    const Made made = Make(article, 600, 0.58, c.seed);
+    EXPECT_EQ(made.result.made, c.made);
+    std::size_t firstRare = 0;
+    while (firstRare < made.copies.size() &&
+           made.copies[firstRare].find("rare") == std::string::npos)
+      ++firstRare;
+    EXPECT_EQ(firstRare + 1, c.firstRare);
+    EXPECT_EQ(made.copies, MakeByMerging(article, 600, 0.58, c.seed)) << c.seed;
+    ExpectSoundRun(made, 0.58);
+  }
+}
+
 TEST(DistinctCopies, APairAtExactlyTheMinimumIsKept) {
   // Copies "a b c d" and "a b c e" share 1 of 3 3-grams: difference 2/3.
   const Made made = Make("a b <c d~c e>", 2, SetDifference(2, 2, 1), 5);

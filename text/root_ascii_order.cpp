@@ -69,6 +69,16 @@ bool IsRootAsciiText(std::u16string_view text) {
   return true;
 }
 
+std::uint64_t RootAsciiHead(std::u16string_view text) {
+  static_assert(kRootOrder.size() < 128 && kRootAsciiHeadCharacters * 7 <= 64);
+  std::uint64_t head = 0;
+  for (std::size_t i = 0; i < kRootAsciiHeadCharacters; ++i) {
+    head <<= 7;
+    if (i < text.size()) head |= RankOf(text[i])->primary;
+  }
+  return head;
+}
+
 std::optional<int> CompareRootAscii(std::string_view a, std::string_view b, bool caseInsensitive) {
   return Compare(a, b, caseInsensitive);
 }

@@ -13,6 +13,7 @@
 // every character and many texts).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -27,5 +28,12 @@ std::optional<int> CompareRootAscii(std::u16string_view a, std::u16string_view b
 // Whether text holds printable ASCII characters only, so that
 // CompareRootAscii orders it.
 bool IsRootAsciiText(std::u16string_view text);
+// For a text that IsRootAsciiText: the primary ranks of its first
+// kRootAsciiHeadCharacters characters (0 past its end), 7 bits each, as one
+// number. Two such texts whose heads differ compare as their heads do, at
+// either strength: the first primary difference, or the end of the shorter
+// text, lies within those characters. Equal heads decide nothing.
+inline constexpr std::size_t kRootAsciiHeadCharacters = 9;
+std::uint64_t RootAsciiHead(std::u16string_view text);
 
 }  // namespace text

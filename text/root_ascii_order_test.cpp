@@ -38,7 +38,8 @@ class RootCollator {
 std::u16string Utf16(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
 
 // Every pair of texts, both ways and at both strengths, in UTF-8 and UTF-16:
-// the order without the collator is ICU's.
+// the order without the collator is ICU's, and so is the order of their
+// heads where they differ.
 void ExpectIcuOrder(const std::vector<std::string>& texts) {
   const RootCollator tertiary(UCOL_TERTIARY);
   const RootCollator secondary(UCOL_SECONDARY);
@@ -49,6 +50,11 @@ void ExpectIcuOrder(const std::vector<std::string>& texts) {
         ASSERT_EQ(CompareRootAscii(a, b, caseInsensitive), expected)
             << "'" << a << "' '" << b << "' case-insensitive " << caseInsensitive;
         ASSERT_EQ(CompareRootAscii(Utf16(a), Utf16(b), caseInsensitive), expected);
+        const std::uint64_t ha = RootAsciiHead(Utf16(a));
+        const std::uint64_t hb = RootAsciiHead(Utf16(b));
+        if (ha != hb) {
+          ASSERT_EQ(ha < hb ? -1 : 1, expected) << "heads of '" << a << "' '" << b << "'";
+        }
       }
     }
   }
@@ -74,7 +80,10 @@ TEST(RootAsciiOrder, RandomTextsOrderAsIcuOrdersThem) {
   std::vector<std::string> texts;
   for (int n = 0; n < 400; ++n) {
     std::string text;
+    // One in four begins with nine or more letters of one kind, so that
+    // heads agree and the rest decides.
     const int length = static_cast<int>(random() % 7);
+    if (n % 4 == 0) text.assign(9 + random() % 3, random() % 2 == 0 ? 'a' : 'A');
     for (int k = 0; k < length; ++k) {
       text += random() % 8 == 0 ? static_cast<char>(0x20 + random() % 95)
                                 : alphabet[random() % alphabet.size()];

@@ -172,32 +172,99 @@ void GuessEnglish(const PosQuery& q, std::array<double, 4>& score) {
   }
 }
 
+// German words around the guess: subject pronouns, prepositions that hold
+// an article ("im" is "in dem"), copulas and common adverbs.
+const WordSet& GermanSubjectPronouns() {
+  static const WordSet words{"ich", "du", "er", "sie", "es", "wir", "ihr", "man"};
+  return words;
+}
+const WordSet& GermanContractions() {
+  static const WordSet words{"im", "am", "zum", "zur", "beim", "vom", "ins", "ans", "aufs"};
+  return words;
+}
+const WordSet& GermanCopulas() {
+  static const WordSet words{"ist",    "sind",  "war",     "waren", "bin",    "bist",
+                             "seid",   "wird",  "werden",  "wurde", "wurden", "sein",
+                             "bleibt", "blieb", "scheint", "zu"};
+  return words;
+}
+const WordSet& GermanAdverbs() {
+  static const WordSet words{
+      "heute",      "gestern",  "morgen",   "morgens",   "abends",    "nachts",     "mittags",
+      "jetzt",      "immer",    "oft",      "nie",       "niemals",   "manchmal",   "bald",
+      "schon",      "noch",     "auch",     "nur",       "sehr",      "gern",       "gerne",
+      "lieber",     "hier",     "dort",     "dann",      "danach",    "damals",     "sofort",
+      "endlich",    "bereits",  "wieder",   "fast",      "kaum",      "etwa",       "vielleicht",
+      "leider",     "zusammen", "allein",   "selbst",    "selten",    "hinunter",   "hinauf",
+      "hinaus",     "hinein",   "herunter", "herauf",    "heraus",    "herein",     "zurück",
+      "vorbei",     "oben",     "unten",    "draußen",   "drinnen",   "überall",    "genug",
+      "sogar",      "eher",     "ziemlich", "besonders", "trotzdem",  "deshalb",    "darum",
+      "inzwischen", "meistens", "zuerst",   "zuletzt",   "plötzlich", "sicherlich", "natürlich"};
+  return words;
+}
+
+// An ending an adjective takes before its noun ("kleine", "guten").
+bool GermanAdjectiveEnding(std::string_view lower) {
+  return lower.size() >= 4 &&
+         (EndsWith(lower, "e") || EndsWith(lower, "en") || EndsWith(lower, "er") ||
+          EndsWith(lower, "es") || EndsWith(lower, "em"));
+}
+
+// German: a capital marks a noun but at a sentence start; an adjective
+// with an ending stands before its noun, without one it is an adverb but
+// beside "sein" or "werden"; the finite verb follows its subject or comes
+// before a subject pronoun; the dictionary's stems tell verb forms.
 void GuessGerman(const PosQuery& q, std::array<double, 4>& score) {
   auto bump = [&score](PartOfSpeech pos, double by) { score[Index(pos)] += by; };
+  const std::string lower = Lower(q.word);
   const std::string prev = q.before.empty() ? "." : q.before.back();
+  const std::string next = q.after.empty() ? "." : q.after.front();
   const bool capital = spin::StartsWithCapital(q.word);
+  const bool ending = GermanAdjectiveEnding(lower);
+  const bool afterArticle = GermanArticles().count(prev) || GermanContractions().count(prev);
+  const bool beforeNoun = ending && q.nextCapital && !GermanSubjectPronouns().count(next) &&
+                          !GermanArticles().count(next);
+  const bool beforeSubject = GermanSubjectPronouns().count(next) > 0;
+  // "zeigt" has the stem "zeigen": a verb's form (a word ending in -en is
+  // its own stem, verb or not; "wunderbar" is an adjective by its suffix).
+  const PosSet shape = PosByShape("de", lower);
+  const bool verbStem = (q.formPos & kVerb) != 0 && shape != kAdjective && !EndsWith(lower, "en") &&
+                        !EndsWith(lower, "ern") && !EndsWith(lower, "eln");
+  const bool afterSubject =
+      GermanSubjectPronouns().count(prev) ||
+      (q.previousCapital && !GermanArticles().count(prev) && !GermanAdverbs().count(prev));
+  if (GermanAdverbs().count(lower)) bump(kAdverb, 3);
   if (capital && !q.sentenceStart) {
     bump(kNoun, 4);
   } else if (!capital) {
     bump(kNoun, -4);
+  } else if (beforeSubject || GermanArticles().count(next)) {
+    bump(kVerb, 2.5);  // "Gießen Sie den Boden", "Öffne das Fenster"
+  } else if (beforeNoun) {
+    bump(kAdjective, 2.5);  // "Starker Regen"
+  } else {
+    bump(kNoun, 2);
   }
-  if (prev == "zu") bump(kVerb, 2);
-  if (GermanArticles().count(prev) && !capital) bump(kAdjective, 2);
-  const PosSet shape = PosByShape("de", Lower(q.word));
+  if (prev == "zu" && !beforeNoun) bump(kVerb, 2);  // not "zu fairen Preisen"
   for (PartOfSpeech pos : kOrder) {
     if ((shape & pos) != 0) bump(pos, 1);
   }
-  if (!capital && shape == 0) bump(kAdjective, 0.5);  // "schnell", "gut"
-  // An adjective without an ending is an adverb unless "sein" or "werden"
-  // comes before it ("läuft schnell", "ist schnell").
-  const std::string lower = Lower(q.word);
-  const bool ending = EndsWith(lower, "e") || EndsWith(lower, "en") || EndsWith(lower, "er") ||
-                      EndsWith(lower, "es") || EndsWith(lower, "em");
-  static const WordSet kCopulas{"ist",    "sind", "war",    "waren",  "bin",
-                                "bist",   "seid", "wird",   "werden", "wurde",
-                                "wurden", "sein", "bleibt", "blieb",  "zu"};
-  if (!capital && !ending && !GermanArticles().count(prev)) {
-    bump(kCopulas.count(prev) ? kAdjective : kAdverb, 0.7);
+  if (capital) return;
+  if (shape == 0) bump(kAdjective, 0.5);  // "schnell", "gut"
+  if (afterArticle) bump(kAdjective, 2);
+  if (beforeNoun) bump(kAdjective, 2);
+  if (verbStem) bump(kVerb, 1.5);
+  if ((afterSubject || beforeSubject) && shape != kAdjective) bump(kVerb, 1.5);
+  if (!ending && !afterArticle && !verbStem) {
+    // "zu" after the word is a verb's particle ("hören genau zu"); at a
+    // clause's end, "war ziemlich kalt".
+    bool copula = GermanCopulas().count(prev) || (next != "zu" && GermanCopulas().count(next));
+    if (next == "." || next == ",") {
+      for (auto w = q.before.rbegin(); w != q.before.rend() && *w != "." && *w != ","; ++w) {
+        copula = copula || GermanCopulas().count(*w) > 0;
+      }
+    }
+    bump(copula ? kAdjective : kAdverb, 1.5);  // "ist schnell", "läuft schnell"
   }
 }
 
@@ -206,6 +273,43 @@ void GuessByShape(const PosQuery& q, std::array<double, 4>& score) {
   for (PartOfSpeech pos : kOrder) {
     if ((shape & pos) != 0) score[Index(pos)] += 1.5;
   }
+}
+
+// Whether the words either side of bytes [begin, end) start with a
+// capital; a sentence end or a comma between leaves it false.
+void MarkCapitals(std::string_view text, std::size_t begin, std::size_t end, PosQuery& query) {
+  const auto stop = [](UChar32 c) {
+    return c == '.' || c == '!' || c == '?' || c == ';' || c == ':' || c == '\n' || c == ',';
+  };
+  const auto capital = [](UChar32 c) { return u_isupper(c) || u_istitle(c); };
+  const std::int32_t size = static_cast<std::int32_t>(text.size());
+  for (std::int32_t i = static_cast<std::int32_t>(end); i < size;) {
+    UChar32 c;
+    U8_NEXT(text.data(), i, size, c);
+    if (c < 0) continue;
+    if (u_isalnum(c)) {
+      query.nextCapital = capital(c);
+      break;
+    }
+    if (stop(c)) break;
+  }
+  // Back to the previous word's end, then over it to its first letter.
+  std::int32_t i = static_cast<std::int32_t>(begin);
+  UChar32 c = 0;
+  while (i > 0) {
+    U8_PREV(text.data(), 0, i, c);
+    if (c >= 0 && (u_isalnum(c) || stop(c))) break;
+  }
+  if (c < 0 || !u_isalnum(c)) return;
+  UChar32 first = c;
+  while (i > 0) {
+    std::int32_t at = i;
+    U8_PREV(text.data(), 0, at, c);
+    if (c < 0 || !(u_isalnum(c) || c == '-' || c == '\'' || c == 0x2019)) break;
+    i = at;
+    if (u_isalnum(c)) first = c;
+  }
+  query.previousCapital = capital(first);
 }
 
 }  // namespace
@@ -330,6 +434,7 @@ void FillNeighbours(std::string_view text, std::size_t begin, std::size_t end, P
   query.sentenceStart = before.empty() || before.back() == ".";
   query.before = std::move(before);
   query.after = std::move(after);
+  if (query.language == "de") MarkCapitals(text, begin, end, query);
 }
 
 }  // namespace thesaurus

@@ -32,6 +32,10 @@ struct PosQuery {
   // and the next word (0: not known).
   PosSet previousPos = 0;
   PosSet nextPos = 0;
+  // German: whether the previous and the next word are written with a
+  // capital (nouns, and whatever starts a sentence).
+  bool previousCapital = false;
+  bool nextCapital = false;
 };
 
 // The most likely part of speech (one bit), or 0 when nothing is known.
@@ -43,7 +47,8 @@ PartOfSpeech GuessPos(const PosQuery& query);
 PosSet PosByShape(std::string_view language, std::string_view word);
 
 // The words around bytes [begin, end) of text, lower case, split as the
-// guess wants them; sets before, after and sentenceStart of query.
+// guess wants them; sets before, after and sentenceStart of query, and in
+// German previousCapital and nextCapital.
 void FillNeighbours(std::string_view text, std::size_t begin, std::size_t end, PosQuery& query);
 
 }  // namespace thesaurus

@@ -615,14 +615,16 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
     if (!query.after.empty()) query.nextPos = mainPos(query.after.front());
   }
   // German: the dictionary forms tell verbs ("zeigt" is a form of
-  // "zeigen") from adjectives and adverbs ("kleine" of "klein").
+  // "zeigen") from adjectives and adverbs ("kleine" of "klein"). A word in
+  // -en that is its own stem may be an adjective's form too ("vollen").
   if (language_ == "de" && !spin::StartsWithCapital(written)) {
     for (const Reading& r : analyze(written)) {
       const std::string lemma = Lower(r.lemma);
       const bool verb = lemma.size() > 3 &&
                         (lemma.ends_with("en") || lemma.ends_with("ern") || lemma.ends_with("eln"));
-      query.formPos |=
-          verb ? static_cast<PosSet>(kVerb) : static_cast<PosSet>(kAdjective | kAdverb);
+      query.formPos |= !verb         ? static_cast<PosSet>(kAdjective | kAdverb)
+                       : r.inflected ? static_cast<PosSet>(kVerb)
+                                     : static_cast<PosSet>(kVerb | kAdjective | kAdverb);
     }
   }
   for (const Found& f : found) {

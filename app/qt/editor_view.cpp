@@ -3,6 +3,9 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTextBlock>
 
 #include "app/qt/qt_rich_editor.h"
 
@@ -51,6 +54,19 @@ void EditorView::mouseMoveEvent(QMouseEvent* event) {
 void EditorView::mouseReleaseEvent(QMouseEvent* event) {
   if (editor_) editor_->userMouse(event, 2);
   QPlainTextEdit::mouseReleaseEvent(event);
+}
+
+void EditorView::paintEvent(QPaintEvent* event) {
+  QPlainTextEdit::paintEvent(event);
+  if (paintHooks_.empty()) return;
+  QPainter painter(viewport());
+  for (const PaintHook& hook : paintHooks_) hook(painter, event->rect());
+}
+
+QTextBlock EditorView::firstShownBlock() const { return firstVisibleBlock(); }
+
+QRectF EditorView::blockRect(const QTextBlock& block) const {
+  return blockBoundingGeometry(block).translated(contentOffset());
 }
 
 void EditorView::contextMenuEvent(QContextMenuEvent* event) {

@@ -14,7 +14,9 @@
 // The context menu holds the editing commands; other code adds its own
 // actions through addContextMenuHook (spelling suggestions, the clause and
 // sentence selection of the article editor), each hook called in the order
-// added with the menu and the view position of the click.
+// added with the menu and the view position of the click. Likewise other code
+// draws over the text through addPaintHook (the spelling underlines), with
+// the shown paragraphs' places that the view keeps to itself.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -23,6 +25,8 @@
 #include <vector>
 
 class QMenu;
+class QPainter;
+class QTextBlock;
 
 namespace brakvel::qt {
 
@@ -46,6 +50,15 @@ class EditorView : public QPlainTextEdit {
   // view shows it; nullptr for a detached view.
   std::unique_ptr<QMenu> createContextMenu(const QPoint& at);
 
+  // Draws over the text after the view has drawn it: `hook` gets a painter
+  // on the viewport, clipped to what is being drawn, and that rectangle.
+  using PaintHook = std::function<void(QPainter& painter, const QRect& exposed)>;
+  void addPaintHook(PaintHook hook) { paintHooks_.push_back(std::move(hook)); }
+  // The first paragraph the viewport shows, and where a paragraph's layout
+  // sits in viewport coordinates (its lines' places are relative to it).
+  QTextBlock firstShownBlock() const;
+  QRectF blockRect(const QTextBlock& block) const;
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
@@ -56,12 +69,14 @@ class EditorView : public QPlainTextEdit {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
 
  private:
   QtRichEditor* editor_;
   std::vector<ContextMenuHook> menuHooks_;
+  std::vector<PaintHook> paintHooks_;
 };
 
 }  // namespace brakvel::qt

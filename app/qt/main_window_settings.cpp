@@ -11,6 +11,8 @@
 #include <QTimer>
 
 #include "app/qt/main_window.h"
+#include "app/qt/spell_check.h"
+#include "app/qt/spell_language_box.h"
 
 namespace brakvel::qt {
 
@@ -57,6 +59,7 @@ void MainWindow::saveSettings() {
   s.setValue(QStringLiteral("search/matchCase"), v.match_case);
   s.setValue(QStringLiteral("model/context"), contextModel_->text().trimmed());
   s.setValue(QStringLiteral("model/quality"), fitQuality_->currentData());
+  s.setValue(QStringLiteral("spelling/dictionary"), QString::fromStdString(spellCheck_->choice()));
   s.setValue(QStringLiteral("recentFiles"), recentFiles_);
   s.setValue(QStringLiteral("dialogFolder"), platform_->fileDialogFolder());
   if (isVisible()) s.setValue(geometryKey(), saveGeometry());
@@ -79,6 +82,12 @@ void MainWindow::restoreSettings() {
   if (quality >= 0) fitQuality_->setCurrentIndex(quality);
   const QString contextModel = s.value(QStringLiteral("model/context")).toString();
   if (!contextModel.isEmpty()) setContextModel(contextModel);
+  // A dictionary no longer installed leaves the thesaurus' language.
+  const QString spelling = s.value(QStringLiteral("spelling/dictionary")).toString();
+  if (spellingBox_->findData(spelling) >= 0) {
+    spellCheck_->setChoice(spelling.toStdString());
+    spellingBox_->showDictionary();
+  }
   recentFiles_ = s.value(QStringLiteral("recentFiles")).toStringList();
   const QString folder = s.value(QStringLiteral("dialogFolder")).toString();
   if (!folder.isEmpty() && QDir(folder).exists()) platform_->setFileDialogFolder(folder);

@@ -170,9 +170,9 @@ void QtRichEditor::showSelection() {
 // Setting the extra selections repaints them all: only when there are some
 // to show or to take away.
 void QtRichEditor::showExtras() {
-  if (!extrasShown_ && marks_.isEmpty() && spellingMarks_.isEmpty() && behind_.isEmpty()) return;
-  view_->setExtraSelections(marks_ + spellingMarks_ + behind_);
-  extrasShown_ = !marks_.isEmpty() || !spellingMarks_.isEmpty() || !behind_.isEmpty();
+  if (!extrasShown_ && marks_.isEmpty() && behind_.isEmpty()) return;
+  view_->setExtraSelections(marks_ + behind_);
+  extrasShown_ = !marks_.isEmpty() || !behind_.isEmpty();
 }
 
 void QtRichEditor::setMarks(const QList<QTextEdit::ExtraSelection>& marks) {
@@ -183,12 +183,6 @@ void QtRichEditor::setMarks(const QList<QTextEdit::ExtraSelection>& marks) {
   } else {
     showExtras();
   }
-}
-
-void QtRichEditor::setSpellingMarks(const QList<QTextEdit::ExtraSelection>& marks) {
-  spellingMarks_ = marks;
-  // While the view is being drawn (or about to be), the drawing shows them.
-  if (view_ && !textDirty_ && !syncing_) showExtras();
 }
 
 // Only the look of the selection changes with the focus: the view stays

@@ -61,9 +61,6 @@ class QtRichEditor : public app::RichEditor {
   // Marks drawn over the text beside the selection (the status line's
   // underlines); their cursors follow the view's edits.
   void setMarks(const QList<QTextEdit::ExtraSelection>& marks);
-  // The misspelt words' underlines, drawn with the marks; their cursors are
-  // the view's. May be set while the view is being drawn.
-  void setSpellingMarks(const QList<QTextEdit::ExtraSelection>& marks);
 
   // ---- The contract
   std::string Text() const override { return model_.Text(); }
@@ -187,7 +184,6 @@ class QtRichEditor : public app::RichEditor {
   int patchStart_ = 0;
   int patchTail_ = 0;
   QList<QTextEdit::ExtraSelection> marks_;
-  QList<QTextEdit::ExtraSelection> spellingMarks_;
   QList<QTextEdit::ExtraSelection> behind_;  // the selection drawn behind the text
   bool extrasShown_ = false;                 // the view shows marks or a selection behind the text
   bool flushQueued_ = false;

@@ -10,17 +10,20 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <memory>
+#include <set>
 #include <sstream>
 
+#include "app/qt/editor_view.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_rich_editor.h"
-#include "app/qt/spell_marks.h"
 #include "app/qt/testing/test_window.h"
 
 namespace brakvel::qt {
@@ -41,11 +44,23 @@ class SpellCheckWindowTest : public ::testing::Test {
   }
 
   // A window of its own folders; the personal dictionary is the user's.
-  void open() {
+  // Unless `choose` is false, the tests' dictionary is chosen in it.
+  void open(bool choose = true) {
     folders_.push_back(std::make_unique<QTemporaryDir>());
     window_ = std::make_unique<MainWindow>(gui_test::FoldersIn(*folders_.back()));
     ASSERT_NO_FATAL_FAILURE(gui_test::ShowAndActivate(*window_));
-    check().setChoice("xx_SP");
+    if (choose) check().setChoice("xx_SP");
+  }
+  // The window closed as the writer closes it, and the next one opened.
+  void restart() {
+    ASSERT_TRUE(window_->close());
+    window_.reset();
+    ASSERT_NO_FATAL_FAILURE(open(false));
+  }
+  QComboBox& spellingBox() {
+    auto* box = window_->findChild<QComboBox*>(QStringLiteral("spellingBox"));
+    EXPECT_NE(box, nullptr);
+    return *box;
   }
 
   QtRichEditor& article() { return window_->articleEditor(); }
@@ -69,19 +84,29 @@ class SpellCheckWindowTest : public ::testing::Test {
   int positionOf(const std::string& word) {
     return static_cast<int>(article().Text().find(word));  // ASCII texts
   }
-  // The underlines the view draws over its character at model position `position`.
-  std::vector<QTextCharFormat> drawnAt(int position) {
+  // The rows of red pixels the view draws in the lower third of the line
+  // under its character at model position `position` (none where it draws
+  // no underline; several for a wave).
+  std::set<int> redRowsUnder(int position) {
     article().flush();
-    const int at = article().viewPosition(position);
-    std::vector<QTextCharFormat> formats;
-    for (const QTextEdit::ExtraSelection& s : article().view()->extraSelections()) {
-      if (s.cursor.selectionStart() <= at && at < s.cursor.selectionEnd() &&
-          s.format.underlineStyle() != QTextCharFormat::NoUnderline) {
-        formats.push_back(s.format);
+    EditorView* view = article().view();
+    QTextCursor c(view->document());
+    c.setPosition(article().viewPosition(position));
+    const QRect from = view->cursorRect(c);
+    c.setPosition(c.position() + 1);
+    const QRect to = view->cursorRect(c);
+    const QImage shown = view->viewport()->grab().toImage();
+    const qreal ratio = shown.devicePixelRatio();
+    std::set<int> rows;
+    for (int y = from.top() + from.height() * 2 / 3; y <= from.bottom(); ++y) {
+      for (int x = from.left(); x < to.left(); ++x) {
+        const QColor p = shown.pixelColor(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
+        if (p.red() > 160 && p.green() < 100 && p.blue() < 100) rows.insert(y);
       }
     }
-    return formats;
+    return rows;
   }
+  bool underlinedAt(int position) { return !redRowsUnder(position).empty(); }
   QPoint pointAt(int position) {
     QTextCursor c(article().view()->document());
     c.setPosition(article().viewPosition(position));
@@ -104,12 +129,11 @@ TEST_F(SpellCheckWindowTest, MisspeltWordsAreUnderlinedInTheViewOnly) {
   EXPECT_EQ(box->isVisible(), window_->workspace().Flags().options_shown);
   EXPECT_EQ(misspelt(), (std::vector<std::string>{"raod", "quik"}));
 
-  const std::vector<QTextCharFormat> drawn = drawnAt(positionOf("raod") + 1);
-  ASSERT_EQ(drawn.size(), 1u);
-  EXPECT_EQ(drawn[0].underlineStyle(), QTextCharFormat::WaveUnderline);
-  EXPECT_EQ(drawn[0].underlineColor(), QColor(Qt::red));
-  EXPECT_TRUE(drawnAt(positionOf("dog")).empty());
-  EXPECT_TRUE(drawnAt(positionOf("fast")).empty());
+  EXPECT_GT(redRowsUnder(positionOf("raod") + 1).size(), 1u);  // a red wave
+  EXPECT_TRUE(underlinedAt(positionOf("quik")));
+  EXPECT_FALSE(underlinedAt(positionOf("dog")));
+  EXPECT_FALSE(underlinedAt(positionOf("fast")));
+  EXPECT_FALSE(underlinedAt(positionOf("wrod")));
   // Not in the text: the characters' own format has no underline, and the
   // project file is the one written with checking off.
   QTextCursor c(article().view()->document());
@@ -120,7 +144,7 @@ TEST_F(SpellCheckWindowTest, MisspeltWordsAreUnderlinedInTheViewOnly) {
   check().setChoice(SpellCheck::kNoChecking);
   ASSERT_NO_FATAL_FAILURE(checked());
   EXPECT_TRUE(misspelt().empty());
-  EXPECT_TRUE(drawnAt(positionOf("raod") + 1).empty());
+  EXPECT_FALSE(underlinedAt(positionOf("raod") + 1));
   std::ostringstream plainRtf;
   article().SaveToStream(plainRtf);
   EXPECT_EQ(checkedRtf.str(), plainRtf.str());
@@ -172,32 +196,45 @@ TEST_F(SpellCheckWindowTest, UnderlinesFollowEditsUntilTheNextCheck) {
   article().SetSelStart(0);
   type(QStringLiteral("the "));
   ASSERT_EQ(misspelt(), (std::vector<std::string>{"raod", "quik"}));
-  EXPECT_FALSE(drawnAt(positionOf("quik")).empty());
+  EXPECT_TRUE(underlinedAt(positionOf("quik")));
+  EXPECT_FALSE(underlinedAt(positionOf("dog")));
   // Typed into one: its underline goes at once, until the check says again.
   article().SetSelStart(positionOf("quik") + 4);
   type(QStringLiteral("x"));
   EXPECT_EQ(misspelt(), (std::vector<std::string>{"raod"}));
+  EXPECT_FALSE(underlinedAt(positionOf("quik")));
+  EXPECT_TRUE(underlinedAt(positionOf("raod")));
   ASSERT_NO_FATAL_FAILURE(checked());
   EXPECT_EQ(misspelt(), (std::vector<std::string>{"raod", "quikx"}));
+  EXPECT_TRUE(underlinedAt(positionOf("quik")));
 }
 
-// A long article: the view is given only the underlines near what it shows,
-// the others once it scrolls to them.
-TEST_F(SpellCheckWindowTest, TheViewDrawsTheUnderlinesNearWhatItShows) {
+// A long article: the underlines are drawn wherever the view scrolls, none
+// of them by the view's extra selections, and typing moves those after the
+// caret.
+TEST_F(SpellCheckWindowTest, TheUnderlinesShowWhereverTheViewScrolls) {
   std::string text;
   for (int i = 0; i < 3000; ++i) text += "the raod dog\r\n";
   text += "the dog wrod";
   article().SetText(text);
   ASSERT_NO_FATAL_FAILURE(checked());
   ASSERT_EQ(check().misspelt().size(), 3001u);
-  const int last = positionOf("wrod");
-  EXPECT_LT(article().view()->extraSelections().size(), 3001);
-  EXPECT_TRUE(drawnAt(last).empty());
+  EXPECT_TRUE(article().view()->extraSelections().isEmpty());
+  EXPECT_TRUE(underlinedAt(positionOf("raod")));
   QScrollBar* bar = article().view()->verticalScrollBar();
   bar->setValue(bar->maximum());
   QCoreApplication::processEvents();
-  EXPECT_FALSE(drawnAt(last).empty());
-  EXPECT_TRUE(drawnAt(positionOf("raod")).empty());  // the first line, far above now
+  const int last = positionOf("wrod");
+  EXPECT_TRUE(underlinedAt(last));
+  EXPECT_FALSE(underlinedAt(last - 4));  // "dog"
+
+  article().SetSelStart(positionOf(" raod"));
+  type(QStringLiteral(" a"));
+  ASSERT_EQ(article().Text().substr(0, 11), "the a raod ");
+  EXPECT_TRUE(underlinedAt(positionOf("raod")));
+  EXPECT_FALSE(underlinedAt(positionOf("raod") - 2));  // "a"
+  EXPECT_EQ(check().misspelt().back().start, last + 2);
+  EXPECT_EQ(check().misspelt().size(), 3001u);
 }
 
 TEST_F(SpellCheckWindowTest, AddedWordsAreKeptAcrossARestart) {
@@ -218,6 +255,52 @@ TEST_F(SpellCheckWindowTest, AddedWordsAreKeptAcrossARestart) {
   type(QStringLiteral("Brakvel walks raod"));
   ASSERT_NO_FATAL_FAILURE(checked());
   EXPECT_EQ(misspelt(), (std::vector<std::string>{"raod"}));
+}
+
+// The dictionary chosen in Options comes back in the next window, unless
+// it is no longer installed; --reset-settings goes back to the thesaurus'
+// language.
+TEST_F(SpellCheckWindowTest, TheChoiceOfDictionaryIsKeptBetweenRuns) {
+  struct Case {
+    const char* chosen;
+    const char* kept;
+  };
+  for (const Case& c : {Case{"xx_SP", "xx_SP"}, Case{SpellCheck::kNoChecking, "-"},
+                        Case{SpellCheck::kFollowThesaurus, ""}}) {
+    SCOPED_TRACE(c.chosen);
+    const int index = spellingBox().findData(QString::fromLatin1(c.chosen));
+    ASSERT_GE(index, 0);
+    spellingBox().setCurrentIndex(index);
+    emit spellingBox().activated(index);  // as the writer's choice
+    ASSERT_EQ(check().choice(), c.chosen);
+    ASSERT_NO_FATAL_FAILURE(restart());
+    EXPECT_EQ(check().choice(), c.kept);
+    EXPECT_EQ(spellingBox().currentData().toString(), QString::fromLatin1(c.kept));
+  }
+  // The kept dictionary is the one the next window checks with.
+  check().setChoice("xx_SP");
+  ASSERT_NO_FATAL_FAILURE(restart());
+  type(QStringLiteral("a raod"));
+  ASSERT_NO_FATAL_FAILURE(checked());
+  EXPECT_EQ(check().dictionaryName(), QStringLiteral("xx_SP"));
+  EXPECT_EQ(misspelt(), (std::vector<std::string>{"raod"}));
+  EXPECT_EQ(spellingBox().currentData().toString(), QStringLiteral("xx_SP"));
+
+  // A dictionary taken away since: the thesaurus' language.
+  window_.reset();
+  QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("brakvel-rewriter"),
+            QStringLiteral("brakvel-rewriter"))
+      .setValue(QStringLiteral("spelling/dictionary"), QStringLiteral("zz_ZZ"));
+  ASSERT_NO_FATAL_FAILURE(open(false));
+  EXPECT_EQ(check().choice(), SpellCheck::kFollowThesaurus);
+
+  check().setChoice(SpellCheck::kNoChecking);
+  ASSERT_NO_FATAL_FAILURE(restart());
+  ASSERT_EQ(check().choice(), SpellCheck::kNoChecking);
+  window_.reset();
+  MainWindow::resetSettings();
+  ASSERT_NO_FATAL_FAILURE(open(false));
+  EXPECT_EQ(check().choice(), SpellCheck::kFollowThesaurus);
 }
 
 TEST_F(SpellCheckWindowTest, TheSaveOfCopiesCountsTheMisspeltOnes) {

@@ -1,27 +1,30 @@
 // SpellMarks: the red wavy underlines under the misspelt words of an
 // editor's view.
 //
-// The underlines are extra selections of the view (QtRichEditor's spelling
-// marks), never character formats: the document, the editor's model, the
-// project file and the copies know nothing of them, and the characters' own
-// colours, highlights and underlines show beside them.
+// The view draws them over its text (EditorView's paint hook), never as
+// character formats: the document, the editor's model, the project file and
+// the copies know nothing of them, and the characters' own colours,
+// highlights and underlines show beside them.
 //
-// Each underline's cursor belongs to the view's document, so between two
-// checks an underline moves with the edits before it; one that an edit
-// touches (a word being typed or corrected) is taken away until the next
-// check says again.
-//
-// The view is given only the underlines near what it shows (kMargin view
-// positions either side), refreshed after scrolling and long edits: the view
-// passes over all of its extra selections at every key and every paint, and
-// a long article can have thousands of misspelt words.
+// The underlines are kept as view positions, moved by every edit before
+// them; one that an edit touches (a word being typed or corrected) is taken
+// away until the next check says again. Each paint draws only the underlines
+// of the lines it draws. They are neither cursors of the document nor extra
+// selections of the view: the document moves every one of its cursors, and
+// tells of each that moved, at every edit before it, and the view draws each
+// line that holds an extra selection several times over, once for each of
+// them; a long article can have thousands of misspelt words.
 #pragma once
 
-#include <QList>
+#include <QColor>
 #include <QObject>
-#include <QTextEdit>
+#include <QPixmap>
 #include <optional>
 #include <vector>
+
+class QPainter;
+class QRect;
+class QTextBlock;
 
 namespace brakvel::qt {
 
@@ -42,32 +45,30 @@ class SpellMarks : public QObject {
   explicit SpellMarks(QtRichEditor& editor);
 
   // The underlined spans, in increasing order, none overlapping.
-  std::vector<ViewSpan> spans() const;
+  std::vector<ViewSpan> spans() const { return spans_; }
   void setSpans(const std::vector<ViewSpan>& spans);
   // The underlined span that holds or ends at view position `position`.
   std::optional<ViewSpan> spanAt(int position) const;
 
-  // What an underline is drawn with: a red wavy line.
-  static QTextCharFormat underline();
+  // The colour an underline is drawn in.
+  static QColor colour() { return {255, 0, 0}; }
 
  private:
-  // Characters either side of the view whose underlines it is given.
-  static constexpr int kMargin = 4096;
-
   void viewChanged(int position, int removed, int added);
-  // Gives the view the underlines near what it shows; `rangeKnown` keeps
-  // the range last measured (while the view is being drawn, its layout is
-  // not to be asked).
-  void showNearView(bool rangeKnown = false);
-  void scheduleShow();
-  // The first mark that ends at or after `position`.
-  qsizetype firstEndingFrom(int position) const;
+  // Draws the underlines of the lines within `exposed`.
+  void paint(QPainter& painter, const QRect& exposed);
+  void paintBlock(QPainter& painter, const QTextBlock& block, const QPointF& at);
+  // The wave drawn under `width` pixels of text in `font` from `baseline`.
+  void paintWave(QPainter& painter, const QFont& font, QPointF baseline, qreal width);
+  // The first span that ends at or after `position`.
+  std::vector<ViewSpan>::const_iterator firstEndingFrom(int position) const;
 
   QtRichEditor& editor_;
-  QList<QTextEdit::ExtraSelection> marks_;
-  int nearFrom_ = 0;  // the view positions whose underlines the view has
-  int nearTo_ = 0;
-  bool showPending_ = false;
+  std::vector<ViewSpan> spans_;
+  // The last wave drawn, kept for the next: one period after another of it
+  // fills an underline.
+  QPixmap wave_;
+  qreal waveRadius_ = 0;
 };
 
 }  // namespace brakvel::qt

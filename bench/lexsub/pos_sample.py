@@ -4,7 +4,8 @@
 Usage (by hand, from the repository root, after building):
     bench/lexsub/pos_sample.py [--build build]
 
-Each line of pos/en.txt and pos/de.txt is a sentence whose content words
+Each line of pos/en.txt, pos/de.txt and pos/de_heldout.txt (German
+written after the rules were tuned on de.txt) is a sentence whose content words
 carry their part of speech (word/n, /v, /a, /r). Every tagged word goes
 through lexsub_candidates --pos with the language's thesaurus; the table
 shows the share guessed right of all tagged words and of those the
@@ -48,9 +49,10 @@ def main():
     args = parser.parse_args()
     tool = os.path.join(args.build, "bench", "lexsub", "lexsub_candidates")
     folder = os.path.join(args.build, "app", "qt")
-    print(f"{'language':10} {'tagged':>7} {'right':>7} {'known':>7} {'right of known':>15}")
-    for language, thesaurus in (("en", "default.tdb"), ("de", "de_DE.tdb")):
-        items = read_sample(os.path.join(HERE, "pos", f"{language}.txt"))
+    print(f"{'sample':10} {'tagged':>7} {'right':>7} {'known':>7} {'right of known':>15}")
+    for sample, language, thesaurus in (("en", "en", "default.tdb"), ("de", "de", "de_DE.tdb"),
+                                        ("de_heldout", "de", "de_DE.tdb")):
+        items = read_sample(os.path.join(HERE, "pos", f"{sample}.txt"))
         lines = "".join(f"{i}\t{s}\t{b}\t{e}\n" for i, s, b, e, _, _ in items)
         out = subprocess.run([tool, os.path.join(folder, thesaurus), language, "--pos"],
                              input=lines.encode("utf-8"), capture_output=True,
@@ -64,7 +66,7 @@ def main():
             right += guess == tag
             if guess not in ("-", tag):
                 confusions[f"{tag}->{guess}"] += 1
-        print(f"{language:10} {len(items):7} {100 * right / len(items):6.1f}% {known:7} "
+        print(f"{sample:10} {len(items):7} {100 * right / len(items):6.1f}% {known:7} "
               f"{100 * right / max(known, 1):14.1f}%   {dict(confusions.most_common(4))}")
 
 

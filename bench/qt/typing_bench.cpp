@@ -65,11 +65,22 @@ std::string MakeArticle(std::size_t bytes) {
   return s;
 }
 
+// `text` with every second "road" misspelt "raod" (one in about 50 words).
+std::string WithTypos(std::string text) {
+  int word = 0;
+  for (std::size_t at = text.find("road"); at != std::string::npos; at = text.find("road", at)) {
+    if (++word % 2 == 0) text.replace(at, 4, "raod");
+    at += 4;
+  }
+  return text;
+}
+
 // The real window over the generated thesaurus, the article in place and the
 // caret in its middle, focus in the article.
 class Window {
  public:
-  explicit Window(std::size_t bytes) : article_(MakeArticle(bytes)) {
+  explicit Window(std::size_t bytes, bool typos = false)
+      : article_(typos ? WithTypos(MakeArticle(bytes)) : MakeArticle(bytes)) {
     const QString built = QStringLiteral(BRAKVEL_THESAURUS_DIR "/default.tdb");
     if (QFile::exists(built)) QFile::link(built, dir_.filePath(QStringLiteral("default.tdb")));
     app::WorkspaceFolders folders;
@@ -258,24 +269,10 @@ void BM_TypeCharacterWhileChecking(benchmark::State& state) {
 }
 BENCHMARK(BM_TypeCharacterWhileChecking)->Apply(Sizes);
 
-// Every second "road" of the article misspelt "raod" (one in about 50 words).
-void WithTypos(Window& w) {
-  std::string text = w.article().Text();
-  int word = 0;
-  for (std::size_t at = text.find("road"); at != std::string::npos; at = text.find("road", at)) {
-    if (++word % 2 == 0) text.replace(at, 4, "raod");
-    at += 4;
-  }
-  w.article().SetText(text);
-  w.article().SetSelStart(static_cast<int>(text.size() / 2));
-  w.settle();
-}
-
 // One key typed into the middle of an article with a misspelt word in every
 // 50, all underlined (3,000 at 1 MB): what the underlines cost each key.
 void BM_TypeCharacterAmongTypos(benchmark::State& state) {
-  Window w(static_cast<std::size_t>(state.range(0)));
-  WithTypos(w);
+  Window w(static_cast<std::size_t>(state.range(0)), true);
   brakvel::qt::SpellCheck& check = w.window().spellCheck();
   QSignalSpy drawn(&check, &brakvel::qt::SpellCheck::checked);
   check.checkNow();
@@ -297,8 +294,7 @@ BENCHMARK(BM_TypeCharacterAmongTypos)->Apply(Sizes);
 // hold no misspelt word; "typos" has one in every 50 words ("raod"), each
 // underlined.
 void SpellCheckArticle(benchmark::State& state, bool typos) {
-  Window w(static_cast<std::size_t>(state.range(0)));
-  if (typos) WithTypos(w);
+  Window w(static_cast<std::size_t>(state.range(0)), typos);
   brakvel::qt::SpellCheck& check = w.window().spellCheck();
   QSignalSpy drawn(&check, &brakvel::qt::SpellCheck::checked);
   check.checkNow();  // opens the dictionary first

@@ -5,10 +5,14 @@
 //   update   one row's synonyms, found by its word, as one transaction;
 //   delete   20,000 rows as one transaction (`talcdb delete`).
 //
-// TalcDB runs with the journal (Arg 1) and without it (Arg 0, writing in
-// place and syncing once at the end, as before the journal). SQLite runs
-// with its defaults (rollback journal, synchronous FULL: Arg 0) and in its
-// fastest settings (no journal, no syncing, an exclusive lock: Arg 1).
+// TalcDB runs with the journal (Arg 1), without it (Arg 0, writing in
+// place and syncing once at the end, as before the journal), and without
+// syncs: without the journal (Arg 2, its fastest settings) and with it
+// (Arg 3). SQLite runs with its defaults (rollback journal, synchronous
+// FULL: Arg 0), in its fastest settings (no journal, no syncing, an
+// exclusive lock: Arg 1), and with its journal but no syncing (Arg 2).
+// The fair ratios are Arg 1 against SQLite's Arg 0, TalcDB's Arg 2
+// against SQLite's Arg 1, and TalcDB's Arg 3 against SQLite's Arg 2.
 // Files are on the disk of /tmp, so syncs cost what they cost there.
 //
 //   talcdb_command_bench [--dat=/usr/share/mythes/th_en_US_v2.dat]
@@ -52,11 +56,13 @@ std::string FullThesaurusFile() {
   return path;
 }
 
-void Open(talcdb::TTalcTable& table, const std::string& path, bool journaled) {
+// Arg 0: no journal, syncs; 1: journal, syncs; 2: neither; 3: journal, no syncs.
+void Open(talcdb::TTalcTable& table, const std::string& path, std::int64_t settings) {
   table.SetDatabaseName(path);
   table.SetTableName("table");
   table.Open();
-  table.Database()->FileIO()->SetJournaled(journaled);
+  table.Database()->FileIO()->SetJournaled(settings == 1 || settings == 3);
+  table.Database()->FileIO()->SetSyncing(settings < 2);
 }
 
 void BM_TalcdbImport(benchmark::State& state) {
@@ -66,7 +72,7 @@ void BM_TalcdbImport(benchmark::State& state) {
     const std::string path = EmptyThesaurusFile();
     state.ResumeTiming();
     talcdb::TTalcTable table;
-    Open(table, path, state.range(0) != 0);
+    Open(table, path, state.range(0));
     talcdb::TTalcTableIO& storage = *table.TableStorage();
     const talcdb::TTextEncoding encoding = table.TextCollation().Encoding();
     talcdb::tool::StorageRecord record(storage.Header(), *table.Database()->FileIO());
@@ -91,7 +97,7 @@ void BM_TalcdbImport(benchmark::State& state) {
 void BM_TalcdbUpdateOneRow(benchmark::State& state) {
   const auto& rows = bench::ThesaurusRows();
   talcdb::TTalcTable table;
-  Open(table, FullThesaurusFile(), state.range(0) != 0);
+  Open(table, FullThesaurusFile(), state.range(0));
   std::size_t i = 0;
   for (auto _ : state) {
     const bench::TRow& row = rows[(i++ * 7919) % rows.size()];
@@ -108,7 +114,7 @@ void BM_TalcdbDelete20000(benchmark::State& state) {
     state.PauseTiming();
     const std::string path = FullThesaurusFile();
     talcdb::TTalcTable table;
-    Open(table, path, state.range(0) != 0);
+    Open(table, path, state.range(0));
     state.ResumeTiming();
     {
       // As `talcdb delete` does: the records chosen through the table, then
@@ -124,13 +130,15 @@ void BM_TalcdbDelete20000(benchmark::State& state) {
   }
 }
 
-sqlite3* OpenSqlite(const std::string& path, bool fastest) {
+// Arg 0: defaults; 1: fastest; 2: the journal without syncing.
+sqlite3* OpenSqlite(const std::string& path, std::int64_t settings) {
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
-  if (fastest)
+  if (settings == 1)
     bench::Exec(db,
                 "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
                 "PRAGMA locking_mode=EXCLUSIVE;");
+  if (settings == 2) bench::Exec(db, "PRAGMA synchronous=OFF;");
   return db;
 }
 
@@ -155,7 +163,7 @@ void BM_SqliteImport(benchmark::State& state) {
     state.PauseTiming();
     sqlite3_close(bench::NewSqlite(path));
     state.ResumeTiming();
-    sqlite3* db = OpenSqlite(path, state.range(0) != 0);
+    sqlite3* db = OpenSqlite(path, state.range(0));
     bench::InsertRows(db, rows, rows.size());
     sqlite3_close(db);
   }
@@ -164,7 +172,7 @@ void BM_SqliteImport(benchmark::State& state) {
 
 void BM_SqliteUpdateOneRow(benchmark::State& state) {
   const auto& rows = bench::ThesaurusRows();
-  sqlite3* db = OpenSqlite(FullSqliteFile(), state.range(0) != 0);
+  sqlite3* db = OpenSqlite(FullSqliteFile(), state.range(0));
   sqlite3_stmt* update = nullptr;
   sqlite3_prepare_v2(db, "UPDATE t SET synonyms = ? WHERE words = ?", -1, &update, nullptr);
   std::size_t i = 0;
@@ -184,19 +192,19 @@ void BM_SqliteUpdateOneRow(benchmark::State& state) {
 void BM_SqliteDelete20000(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    sqlite3* db = OpenSqlite(FullSqliteFile(), state.range(0) != 0);
+    sqlite3* db = OpenSqlite(FullSqliteFile(), state.range(0));
     state.ResumeTiming();
     bench::Exec(db, "DELETE FROM t WHERE rowid IN (SELECT rowid FROM t LIMIT 20000)");
     sqlite3_close(db);
   }
 }
 
-BENCHMARK(BM_TalcdbImport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SqliteImport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TalcdbUpdateOneRow)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SqliteUpdateOneRow)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TalcdbDelete20000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SqliteDelete20000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TalcdbImport)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SqliteImport)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TalcdbUpdateOneRow)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SqliteUpdateOneRow)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TalcdbDelete20000)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SqliteDelete20000)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -6,6 +6,9 @@
 // one lookup over a fixed mix of words (as typed, capitalised, inflected so
 // that the nearest word is needed, and absent). The table runs as the
 // program opens it (shared: a lock per lookup) and opened exclusively.
+// Auto-spin runs the same three ways, and a fourth holding the file's lock
+// for the whole article (as a batch of lookups does), against the same
+// lookups in SQLite.
 //
 //   talcdb_lookup_bench --db=default.tdb [--dir=/tmp]
 //   (make the file with: talcdb import-mythes default.tdb th_en_US_v2.dat)
@@ -17,12 +20,15 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "spin/marker_set.h"
 #include "talcdb/dataset/talc_table.h"
+#include "talcdb/storage/table_lock_scope.h"
 #include "text/ascii_case.h"
 #include "thesaurus/thesaurus_auto_spin.h"
 #include "thesaurus/thesaurus_lookup.h"
@@ -199,17 +205,25 @@ std::string AutoSpinArticle(const Data& data, std::size_t words) {
   return article;
 }
 
+enum class Hold { kShared, kExclusive, kOneLock };
+
 template <typename TThesaurus>
-void AutoSpins(benchmark::State& state, bool sqlite) {
+void AutoSpins(benchmark::State& state, bool sqlite, Hold hold = Hold::kShared) {
   const Data& data = TheData();
   const std::string article = AutoSpinArticle(data, static_cast<std::size_t>(state.range(0)));
   int wrapped = 0;
   for (auto _ : state) {
-    TThesaurus thesaurus;
+    TThesaurus thesaurus(hold == Hold::kExclusive);
     thesaurus.Open(sqlite ? data.sqlitePath : gDb, "table");
     spin::AutoSpinOptions options;
     options.markers = spin::MarkerStyle(0);
-    wrapped = thesaurus::AutoSpinWithThesaurus(article, thesaurus, options).wrapped;
+    {
+      std::optional<talcdb::TTableLockScope> lock;
+      if constexpr (std::is_same_v<TThesaurus, TableThesaurus>) {
+        if (hold == Hold::kOneLock) lock.emplace(*thesaurus.Table().TableStorage());
+      }
+      wrapped = thesaurus::AutoSpinWithThesaurus(article, thesaurus, options).wrapped;
+    }
     thesaurus.Close();
   }
   state.counters["wrapped"] = wrapped;
@@ -245,11 +259,22 @@ int main(int argc, char** argv) {
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
   for (int words : {1000, 100000}) {
-    if (gOnly != "sqlite")
+    if (gOnly != "sqlite") {
       benchmark::RegisterBenchmark("AutoSpin/TalcDB",
                                    [](benchmark::State& s) { AutoSpins<TableThesaurus>(s, false); })
           ->Arg(words)
           ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(
+          "AutoSpin/TalcDB-exclusive",
+          [](benchmark::State& s) { AutoSpins<TableThesaurus>(s, false, Hold::kExclusive); })
+          ->Arg(words)
+          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(
+          "AutoSpin/TalcDB-one-lock",
+          [](benchmark::State& s) { AutoSpins<TableThesaurus>(s, false, Hold::kOneLock); })
+          ->Arg(words)
+          ->Unit(benchmark::kMillisecond);
+    }
     if (gOnly != "talcdb")
       benchmark::RegisterBenchmark("AutoSpin/SQLite",
                                    [](benchmark::State& s) { AutoSpins<SqliteThesaurus>(s, true); })

@@ -124,7 +124,11 @@ TEST_F(CorruptionTest, ChangedBytesAreRefused) {
       {"index-tab block", put(index0 + kIdxFirstBlock, image_.size() - 10), Invalid()},
       {"index chain link", put(indexBlock + kTabItems + 4, 3), Invalid()},
       {"blob offset", put(kLocator0 + kLocOffset, 10), Invalid()},
-      {"blob size", put(kLocator0 + kLocStoredSize, 1 << 24), Invalid()},
+      {"blob size", put(kLocator0 + kLocStoredSize, 1 << 24),
+       "Database file '" + path_ + "' is damaged: the blob whose locator is at offset " +
+           std::to_string(kLocator0) +
+           " is 16777216 bytes long by its locator, more than the 64 bytes of its area; it is "
+           "not read"},
       {"negative blob size", put(kLocator0 + kLocStoredSize, -4), Invalid()},
       {"negative text size", put(kTable0 + kTblFields + kFldSize, -1), Invalid()},
       {"field type", [](auto& b) { b[kTable0 + kTblFields + kFldType] = 8; }, "General error"},

@@ -20,6 +20,7 @@ namespace {
 constexpr std::int64_t kLockOffset = 1;
 constexpr std::int64_t kLockLength = 1;
 constexpr std::int64_t kWaitOffset = 2;  // held shared by whoever waits for the lock
+constexpr std::int32_t kQueuedWaitFactor = 10;
 
 dataproc::ProgressCallback Forward(TTalcDBFileIOOwner* database, TProgressKind kind) {
   if (!database) return {};
@@ -243,12 +244,24 @@ void TTalcDBFileIO::Lock() {
 bool TTalcDBFileIO::AcquireLock(TTalcDBFileStream& stream) {
   const std::int32_t retries = database_ ? database_->LockRetryCount() : 20;
   const std::int32_t wait = database_ ? database_->LockWaitTime() : 100;
+  // The retries run out only while one holder keeps the lock: every commit
+  // of another writer seen between two attempts (the change counter moved)
+  // shows a queue that moves, and starts the count again. A queue is
+  // waited for at most kQueuedWaitFactor times the retries in all.
   std::int64_t failures = 0;
+  std::int64_t attempts = 0;
+  std::int64_t seen = ReadChangeCount();
   bool announced = false;
   while (!stream.TryLock(kLockOffset, kLockLength)) {
     if (!announced) announced = stream.TryLockShared(kWaitOffset, 1);
+    ++attempts;
+    if (const std::int64_t count = ReadChangeCount(); count != seen) {
+      seen = count;
+      failures = 0;
+    }
     ++failures;
-    if (retries != 0 && failures > retries) {
+    if (retries != 0 &&
+        (failures > retries || attempts > std::int64_t{kQueuedWaitFactor} * retries)) {
       if (announced) stream.Unlock(kWaitOffset, 1);
       return false;
     }

@@ -65,6 +65,14 @@ namespace talcdb {
 // Attempts at writing one blob when its verification keeps failing.
 constexpr int kBlobWriteAttempts = 3;
 
+// Where a field that is read lies, for the messages that name it: its
+// table, the slot of its record and its name; valid for the one call.
+struct TFieldSite {
+  std::string_view table;
+  std::int32_t slot = -1;
+  std::string_view field;
+};
+
 class TTalcDBFileIO {
  public:
   explicit TTalcDBFileIO(TTalcDBFileIOOwner* database = nullptr);
@@ -87,7 +95,11 @@ class TTalcDBFileIO {
   bool CheckPassword(std::string_view password);
 
   // The byte-range lock on byte 1 of a disk database, retried as the owner's
-  // lock settings say, then "Wait for unlock time out". Nested calls only
+  // lock settings say, then "Wait for unlock time out". The retries count
+  // the attempts since the last commit another opener made: a waiter in a
+  // queue of writers that each commit in turn waits on (up to ten times
+  // the retries in all); one holder that keeps the lock without committing
+  // times it out after the retries. Nested calls only
   // count, so an operation that runs inside another keeps the one lock.
   // Nothing for a memory database.
   // A process that waits for the lock says so with a shared lock on byte 2
@@ -102,7 +114,7 @@ class TTalcDBFileIO {
   // the transaction: it is rolled back at its end. Lock rolls back a hot
   // journal first, one of a writer that stopped; a read-only opener does
   // it through a handle of its own that may write, or raises
-  // "Database file '<name>' was left half-written ..." when it cannot.
+  // "Database file '<name>' has an unfinished write ..." when it cannot.
   void Lock();
   void Unlock(bool failed = false);
   // False inside a transaction that StartTransaction began.
@@ -158,10 +170,15 @@ class TTalcDBFileIO {
   void MarkDeleted(std::int64_t itemOffset);
 
   // Reads one stored field and decodes it into target (emptied first).
+  // A blob whose locator gives it more stored bytes than its area holds
+  // is refused, naming site when given (else the locator's offset): its
+  // bytes past the capacity belong to other structures, and none of them
+  // is read.
   void ReadFieldOfRecord(dataproc::TMemoryStream& target, std::int64_t itemOffset, bool compressed,
                          bool encrypted, bool isBlob, std::int32_t width, std::int32_t fieldOffset);
   void ReadFieldAt(dataproc::TMemoryStream& target, std::int64_t offset, bool compressed,
-                   bool encrypted, bool isBlob, std::int32_t width);
+                   bool encrypted, bool isBlob, std::int32_t width,
+                   const TFieldSite* site = nullptr);
 
   // Writes a blob's stored bytes where the placement says and pads them
   // with zeros. When the options block asks for verification, the bytes
@@ -228,6 +245,14 @@ class TTalcDBFileIO {
   // is rolled back, as older programs write: only benchmarks that measure
   // what the journal costs turn it off (before the first write).
   void SetJournaled(bool journaled) { journaled_ = journaled; }
+  // Without syncs nothing is handed to the disk before the system writes
+  // it: a power cut can then leave any mix of old and new bytes. Only
+  // benchmarks that compare with other engines' settings without syncs
+  // turn it off (after the open).
+  void SetSyncing(bool syncing) {
+    if (fileStream_) fileStream_->SetSyncing(syncing);
+    journal_.SetSyncing(syncing);
+  }
   // How many pages changed in place a transaction holds in memory before
   // it syncs the journal and writes them (tests make it small).
   void SetHeldPageLimit(std::size_t pages) { heldPageLimit_ = pages; }

@@ -318,7 +318,8 @@ void TTalcDBFileIO::ReadFieldOfRecord(dataproc::TMemoryStream& target, std::int6
 }
 
 void TTalcDBFileIO::ReadFieldAt(dataproc::TMemoryStream& target, std::int64_t offset,
-                                bool compressed, bool encrypted, bool isBlob, std::int32_t width) {
+                                bool compressed, bool encrypted, bool isBlob, std::int32_t width,
+                                const TFieldSite* site) {
   if (width < 0) Invalid();
   // Bytes stored as they are go straight into the target.
   const auto readPlain = [&](std::int64_t at, std::int32_t size) {
@@ -348,6 +349,14 @@ void TTalcDBFileIO::ReadFieldAt(dataproc::TMemoryStream& target, std::int64_t of
     return;
   }
   if (locator.offset < kFixedPartSize) Invalid();
+  // Past its area lie the bytes of other structures (or the end of the file).
+  if (locator.storedSize > locator.capacity) {
+    const std::string where = site != nullptr
+                                  ? fmt::format(kMsgFieldSite, site->table, site->slot, site->field)
+                                  : fmt::format(kMsgLocatorSite, offset);
+    RaiseDatabaseError(
+        fmt::format(kMsgBlobPastCapacity, fileName_, where, locator.storedSize, locator.capacity));
+  }
   CheckInside(locator.offset, locator.storedSize);
   if (!compressed && !encrypted) {
     readPlain(locator.offset, locator.storedSize);

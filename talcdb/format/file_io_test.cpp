@@ -327,16 +327,27 @@ TEST_F(FileIOTest, FieldsLargerThanTheFileAreRefusedBeforeTheyAreRead) {
   io.Open(path, mtDisk, false, false);
   const std::int64_t end = io.FileSize();
   std::uint8_t locator[kBlobLocatorSize] = {};
-  PutBlobLocator(locator, {static_cast<std::int32_t>(kFixedPartSize), INT32_MAX - 4096, 64});
-  io.WriteAt(locator, end, kBlobLocatorSize);
   const std::string invalid = "Database file '" + path + "' is a invalid TalcDB";
   dataproc::TMemoryStream value;
   EXPECT_EQ(DatabaseErrorOf(
                 [&] { io.ReadFieldAt(value, kFixedPartSize, false, false, false, INT32_MAX); }),
             invalid);
+  // A stored size past the end of the file, within its area's claimed
+  // capacity and past it.
+  PutBlobLocator(locator,
+                 {static_cast<std::int32_t>(kFixedPartSize), INT32_MAX - 4096, INT32_MAX - 64});
+  io.WriteAt(locator, end, kBlobLocatorSize);
   EXPECT_EQ(
       DatabaseErrorOf([&] { io.ReadFieldAt(value, end, false, false, true, kBlobLocatorSize); }),
       invalid);
+  PutBlobLocator(locator, {static_cast<std::int32_t>(kFixedPartSize), INT32_MAX - 4096, 64});
+  io.WriteAt(locator, end, kBlobLocatorSize);
+  EXPECT_EQ(
+      DatabaseErrorOf([&] { io.ReadFieldAt(value, end, false, false, true, kBlobLocatorSize); }),
+      "Database file '" + path + "' is damaged: the blob whose locator is at offset " +
+          std::to_string(end) + " is 2147479551 bytes long by its locator, more than the 64 " +
+          "bytes of its area; it is not read");
+  EXPECT_EQ(value.Size(), 0);
 }
 
 // A medium that changes one byte of every write that reaches a given range,

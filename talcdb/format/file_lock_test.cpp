@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "talcdb/format/file_io.h"
+#include "talcdb/format/layout.h"
 #include "talcdb/format/test_files.h"
 
 namespace talcdb {
@@ -98,6 +99,40 @@ TEST_F(FileLockTest, RetryCountZeroWaitsUntilTheHolderLetsGo) {
   io.Lock();
   EXPECT_EQ(sleeps, 50);
   io.Unlock();
+}
+
+// Writers that take the lock in turn and commit, as many importers do, are
+// a queue that moves: each commit starts the count of retries again, and
+// only a holder that stops committing times the waiter out, after the
+// retries (or a queue that never lets it in, after ten times as many).
+TEST_F(FileLockTest, RetriesCountOnlyWhileNobodyCommits) {
+  const struct {
+    int commits;
+    std::size_t sleeps;
+  } cases[] = {{0, 3}, {10, 13}, {1000, 30}};
+  for (const auto& c : cases) {
+    TLockSettings holderSettings(0, 0), waiterSettings(3, 1);
+    TTalcDBFileIO holder(&holderSettings), waiter(&waiterSettings);
+    holder.Open(path_, mtDisk, false, false);
+    waiter.Open(path_, mtDisk, false, false);
+    holder.Lock();
+    std::size_t sleeps = 0;
+    waiter.SetSleep([&](int) {
+      // Between two attempts of the waiter the holder commits a write and
+      // takes the lock again at once.
+      if (static_cast<int>(++sleeps) > c.commits) return;
+      std::uint8_t byte = 0;
+      holder.ReadAt(&byte, layout::kOptionsOffset, 1);
+      holder.WriteAt(&byte, layout::kOptionsOffset, 1);
+      holder.Unlock();
+      holder.Lock();
+    });
+    EXPECT_EQ(DatabaseErrorOf([&] { waiter.Lock(); }), "Wait for unlock time out") << c.commits;
+    EXPECT_EQ(sleeps, c.sleeps) << c.commits;
+    holder.Unlock();
+    EXPECT_EQ(DatabaseErrorOf([&] { waiter.Lock(); }), "");
+    waiter.Unlock();
+  }
 }
 
 TEST_F(FileLockTest, OpenersInOneProcessExcludeEachOther) {

@@ -79,7 +79,7 @@ void TTalcDBFileStream::WriteAt(const void* buffer, std::int64_t count, std::int
 
 void TTalcDBFileStream::Flush() {
   errno = 0;
-  if (readWrite_ && !os::Flush(handle_)) WriteError();
+  if (readWrite_ && syncing_ && !os::Flush(handle_)) WriteError();
   flushed_ = true;
 }
 

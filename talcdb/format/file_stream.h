@@ -36,6 +36,10 @@ class TTalcDBFileStream : public dataproc::TStream {
 
   // Hands the written data to the disk; then Flushed is true.
   void Flush();
+  // Without syncing, Flush hands nothing to the disk (the system writes
+  // the data when it will): only benchmarks that compare with other
+  // engines run without syncs do this.
+  void SetSyncing(bool syncing) { syncing_ = syncing; }
   bool Flushed() const { return flushed_; }
 
   bool TryLock(std::int64_t offset, std::int64_t count);
@@ -50,6 +54,7 @@ class TTalcDBFileStream : public dataproc::TStream {
   os::THandle handle_;
   bool readWrite_;
   bool flushed_ = true;
+  bool syncing_ = true;
   std::int64_t position_ = 0;
 };
 

@@ -30,11 +30,20 @@ inline constexpr char kMsgNewerKeyRecord[] =
 inline constexpr char kMsgJournalWrite[] = "Cannot write the journal '{}': {}";
 // A reader met the journal of a writer that stopped and cannot undo it.
 inline constexpr char kMsgHotJournalReadOnly[] =
-    "Database file '{}' was left half-written by a program that stopped, and cannot be restored "
-    "from its journal without write access to the file";
+    "Database file '{}' has an unfinished write of a program that stopped; open it once with "
+    "write access to the file and its folder to roll that write back";
 // A transaction in which a write failed can only be rolled back.
 inline constexpr char kMsgTransactionFailed[] =
     "A write of the transaction failed; the transaction was rolled back";
+// A blob locator whose stored size is larger than its area: the file's
+// name, where the blob lies (one of the two sites below), its stored size
+// and its capacity.
+inline constexpr char kMsgBlobPastCapacity[] =
+    "Database file '{}' is damaged: {} is {} bytes long by its locator, more than the {} bytes of "
+    "its area; it is not read";
+// Table, slot of the record, field.
+inline constexpr char kMsgFieldSite[] = "field '{2}' of the record in slot {1} of table '{0}'";
+inline constexpr char kMsgLocatorSite[] = "the blob whose locator is at offset {}";
 inline constexpr char kMsgBlobVerifyFailed[] = "Blob data of database file '{}' cannot be verified";
 // A field named by a filter, a data set or a key; every layer above reports it.
 inline constexpr char kMsgFieldNotFound[] = "Field '{}' not found";

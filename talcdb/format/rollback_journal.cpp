@@ -48,6 +48,7 @@ void TRollbackJournal::Begin(std::int64_t databaseSize, os::THandle database) {
   open_ = true;
   if (!os::CopyAccessRights(database, handle_)) Fail(ErrorText());
   size_ = 0;
+  entrySynced_ = false;
   std::random_device random;
   nonce_ = random();
   std::vector<std::uint8_t> header(kJournalHeaderSize, 0);
@@ -88,7 +89,9 @@ void TRollbackJournal::Sync() {
   if (!open_ || !unsynced_) return;
   Emit(TFileEventKind::kSync);
   errno = 0;
-  if (!os::Flush(handle_)) Fail(ErrorText());
+  if (syncing_ && !os::Flush(handle_)) Fail(ErrorText());
+  if (syncing_ && !entrySynced_) os::SyncFolderOf(path_);
+  entrySynced_ = true;
   unsynced_ = false;
 }
 
@@ -99,7 +102,7 @@ void TRollbackJournal::Remove() {
   open_ = false;
   errno = 0;
   if (!os::RemoveFile(path_)) Fail(ErrorText());
-  os::SyncFolderOf(path_);
+  if (syncing_) os::SyncFolderOf(path_);
 }
 
 void TRollbackJournal::Discard() {

@@ -48,6 +48,9 @@ class TRollbackJournal {
   const std::string& Path() const { return path_; }
   void SetDatabasePath(const std::string& databasePath) { path_ = PathFor(databasePath); }
   void SetEventObserver(const TFileEventObserver* events) { events_ = events; }
+  // Without syncing, Sync and the removal hand nothing to the disk (for
+  // benchmarks only, as TTalcDBFileStream::SetSyncing).
+  void SetSyncing(bool syncing) { syncing_ = syncing; }
 
   // Whether this object has a journal open (between Begin and Remove).
   bool Started() const { return open_; }
@@ -94,6 +97,10 @@ class TRollbackJournal {
   os::THandle handle_{};
   bool open_ = false;
   bool unsynced_ = false;
+  // A new journal's folder entry is synced with its first contents, so a
+  // power cut after the in-place writes cannot lose the journal itself.
+  bool entrySynced_ = false;
+  bool syncing_ = true;
   std::uint32_t nonce_ = 0;
   std::int64_t size_ = 0;  // bytes written to the journal
 };

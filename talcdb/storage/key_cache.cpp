@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cstring>
 
+#include "text/root_ascii_order.h"
+
 namespace talcdb {
 
 namespace {
@@ -31,6 +33,8 @@ void TKeyCache::Begin(bool sortKeys) {
   begun_ = arena_.size();
   head_ = 0;
   sortKeys_ = sortKeys;
+  ascii_ = false;
+  asciiHead_ = 0;
 }
 
 void TKeyCache::AddHead(std::uint32_t head) {
@@ -44,6 +48,10 @@ void TKeyCache::AddText(std::string_view text) {
   collation_->ToUtf16(text, text_);
   AddHead(static_cast<std::uint32_t>(text_.size()));
   arena_.insert(arena_.end(), text_.begin(), text_.end());
+  if (first && collation_->ComparesDirectly(text_)) {
+    ascii_ = true;
+    asciiHead_ = text::RootAsciiHead(text_);
+  }
   if (!sortKeys_) {
     AddBytes(nullptr, 0);
     return;
@@ -77,7 +85,9 @@ const TKeyCache::TEntry& TKeyCache::End(std::int32_t slot) {
   entry.start = static_cast<std::uint32_t>(begun_);
   entry.units = static_cast<std::uint32_t>(arena_.size() - begun_);
   entry.sortKeys = sortKeys_ ? 1 : 0;
+  entry.ascii = ascii_ ? 1 : 0;
   entry.head = head_;
+  entry.asciiHead = asciiHead_;
   return entry;
 }
 

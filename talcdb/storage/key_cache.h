@@ -22,8 +22,11 @@
 // shared by all slots. Beside its place in the arena a slot with sort keys
 // keeps the first eight bytes of its first key field's sort key as one
 // number (head), so that most probes decide on it without touching the
-// arena. The entries of the slots lie in pages of kPageSlots, each made
-// when a slot of its own is first cached, so that the few probes of one
+// arena; a slot whose first key field is a text the collation orders
+// without the collator (printable ASCII in the root collation) keeps that
+// text's text::RootAsciiHead (asciiHead), for the probes that compare
+// without sort keys, with or without sort keys of its own. The entries of the slots lie in pages of
+// kPageSlots, each made when a slot of its own is first cached, so that the few probes of one
 // search in a large table touch little memory.
 //
 // Owned by TTalcTableIO; one thread.
@@ -51,9 +54,11 @@ class TKeyCache {
   // A cached slot.
   struct TEntry {
     std::uint32_t start = kNone;     // into the arena
-    std::uint32_t units : 31 = 0;    // arena units of its values
+    std::uint32_t units : 30 = 0;    // arena units of its values
     std::uint32_t sortKeys : 1 = 0;  // its texts carry sort keys
+    std::uint32_t ascii : 1 = 0;     // its first value is a text with asciiHead
     std::uint64_t head = 0;          // see SortKeyHead; 0 without a text first
+    std::uint64_t asciiHead = 0;     // see text::RootAsciiHead, when ascii
   };
 
   // collation: the file's; caseInsensitive: the collation strength of the
@@ -108,9 +113,11 @@ class TKeyCache {
   bool caseInsensitive_;
   std::vector<std::unique_ptr<TEntry[]>> pages_;  // per kPageSlots slots
   std::vector<char16_t> arena_;
-  std::size_t begun_ = 0;      // where the slot being filled starts
-  std::uint64_t head_ = 0;     // of the slot being filled
-  bool sortKeys_ = false;      // of the slot being filled
+  std::size_t begun_ = 0;   // where the slot being filled starts
+  std::uint64_t head_ = 0;  // of the slot being filled
+  bool sortKeys_ = false;   // of the slot being filled
+  bool ascii_ = false;      // of the slot being filled
+  std::uint64_t asciiHead_ = 0;
   std::size_t abandoned_ = 0;  // arena units of forgotten slots
   std::u16string text_;        // scratch
   std::string sortKey_;        // scratch

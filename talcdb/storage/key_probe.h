@@ -51,6 +51,10 @@ struct TKeyProbe {
   bool useHead = false;         // the first field is compared by sort key
   bool headIsWholeKey = false;  // that sort key ends within its head
   std::uint64_t head = 0;
+  // Without sort keys: the first field's text compares without the
+  // collator, and is compared first by its text::RootAsciiHead.
+  bool useAsciiHead = false;
+  std::uint64_t asciiHead = 0;
   int count = 0;  // fields compared, at most the index's key fields
   std::array<TField, layout::kMaxKeyFields> fields;
 };

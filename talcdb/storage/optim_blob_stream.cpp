@@ -2,6 +2,7 @@
 
 #include "talcdb/format/file_io.h"
 #include "talcdb/format/layout.h"
+#include "talcdb/storage/table_io.h"
 
 namespace talcdb {
 
@@ -10,6 +11,7 @@ void TOptimBlobStream::SetSource(std::int32_t locatorOffset, bool encrypted, boo
   encrypted_ = encrypted;
   compressed_ = compressed;
   loaded_ = false;
+  siteTable_ = nullptr;
 }
 
 void TOptimBlobStream::EnsureLoaded() {
@@ -18,8 +20,15 @@ void TOptimBlobStream::EnsureLoaded() {
   // below must not start another load.
   loaded_ = true;
   if (file_ == nullptr) return;
-  file_->ReadFieldAt(*this, locatorOffset_, compressed_, encrypted_, true,
-                     layout::kBlobLocatorSize);
+  TFieldSite site;
+  if (siteTable_ != nullptr) {
+    const TTalcFieldDefs& fields = siteTable_->FieldDefs();
+    site.table = siteTable_->TableName();
+    site.slot = siteSlot_;
+    if (siteField_ >= 0 && siteField_ < fields.Count()) site.field = fields.Items(siteField_).Name;
+  }
+  file_->ReadFieldAt(*this, locatorOffset_, compressed_, encrypted_, true, layout::kBlobLocatorSize,
+                     siteTable_ != nullptr ? &site : nullptr);
   TMemoryStream::Seek(0, dataproc::TSeekOrigin::soBeginning);
 }
 

@@ -17,6 +17,7 @@
 namespace talcdb {
 
 class TTalcDBFileIO;
+class TTalcTableIO;
 
 class TOptimBlobStream : public dataproc::TMemoryStream {
  public:
@@ -25,6 +26,14 @@ class TOptimBlobStream : public dataproc::TMemoryStream {
   void SetFile(TTalcDBFileIO* file) { file_ = file; }
   // Loads from the locator at locatorOffset on next use; 0 means nothing to load.
   void SetSource(std::int32_t locatorOffset, bool encrypted, bool compressed);
+  // The record and field the source belongs to, which a damaged blob's
+  // message names (SetSource forgets them). The table storage is borrowed
+  // like the file.
+  void SetSite(const TTalcTableIO* table, std::int32_t slot, int field) {
+    siteTable_ = table;
+    siteSlot_ = slot;
+    siteField_ = field;
+  }
   void EnsureLoaded();
 
   std::int64_t Read(void* buffer, std::int64_t count) override;
@@ -46,6 +55,9 @@ class TOptimBlobStream : public dataproc::TMemoryStream {
   bool encrypted_ = false;
   bool compressed_ = false;
   bool loaded_ = false;
+  const TTalcTableIO* siteTable_ = nullptr;
+  std::int32_t siteSlot_ = -1;
+  int siteField_ = -1;
 };
 
 }  // namespace talcdb

@@ -98,6 +98,54 @@ TEST(TableDamage, FlippedBytesReadOrAreRefused) {
   }
 }
 
+// A memo whose locator claims more stored bytes than its area holds would
+// read the structures behind the area: every read of it is refused, naming
+// the record and the field, and the other records still read.
+TEST(TableDamage, MemoPastItsCapacityIsRefused) {
+  std::string bytes = SmallDatabase();
+  std::int32_t locatorAt = 0;
+  {
+    TMemoryDatabase db(bytes);
+    const TEntryList& slots = db.Table().OrderList(0);
+    locatorAt = slots.at(2).offset + db.Table().FieldPositions().at(1);
+    ASSERT_EQ(slots.at(2).slot, 2);
+  }
+  auto* locator = reinterpret_cast<std::uint8_t*>(bytes.data()) + locatorAt;
+  const std::int32_t capacity = GetInt32(locator + layout::kLocCapacity);
+  for (const std::int32_t claimed : {capacity + 1, capacity + 4096}) {
+    PutInt32(locator + layout::kLocStoredSize, claimed);
+    TMemoryDatabase db(bytes);
+    const std::string site = "field 'memo' of the record in slot 2 of table 'table' is " +
+                             std::to_string(claimed) +
+                             " bytes long by its locator, more than the " +
+                             std::to_string(capacity) + " bytes of its area; it is not read";
+    const TEntryList& slots = db.Table().OrderList(0);
+    for (std::size_t p = 0; p < slots.size(); ++p) {
+      TTestRecord r(kFields);
+      db.Table().ReadRecord(r.Buffers(), slots, static_cast<int>(p));
+      if (slots[p].slot != 2) {
+        const std::string memo = r.BlobText(1);
+        EXPECT_TRUE(memo == std::string(100, 'm') || memo.rfind("memo ", 0) == 0) << memo;
+        continue;
+      }
+      try {
+        r.BlobText(1);
+        ADD_FAILURE() << claimed << " stored bytes were read from an area of " << capacity;
+      } catch (const dataproc::EDatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find(site), std::string::npos) << e.what();
+      }
+      EXPECT_EQ(r.Blob(1).Memory() == nullptr ? 0 : r.Blob(1).Bytes().size(), 0u);
+    }
+    dataproc::TMemoryStream value;
+    try {
+      db.Table().ReadFieldValue(value, 2, 1);
+      ADD_FAILURE() << "the field read of the searches took the memo";
+    } catch (const dataproc::EDatabaseError& e) {
+      EXPECT_NE(std::string(e.what()).find(site), std::string::npos) << e.what();
+    }
+  }
+}
+
 class DamagedChain : public ::testing::Test {
  protected:
   void SetUp() override {

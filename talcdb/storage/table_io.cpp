@@ -313,7 +313,9 @@ void TTalcTableIO::ReadFieldValue(dataproc::TMemoryStream& target, std::int32_t 
   const std::int64_t offset =
       std::int64_t{recordTab_.at(static_cast<std::size_t>(slot)).dataOffset} +
       layout_.fieldPositions[static_cast<std::size_t>(field)];
-  file_.ReadFieldAt(target, offset, FieldCompressed(field), FieldEncrypted(field), blob, width);
+  const TFieldSite site{tableName_, slot, def.Name};
+  file_.ReadFieldAt(target, offset, FieldCompressed(field), FieldEncrypted(field), blob, width,
+                    &site);
 }
 
 void TTalcTableIO::ReadRecord(TFieldBuffers& buffers, const TEntryList& list, int position) {
@@ -336,6 +338,7 @@ void TTalcTableIO::ReadRecord(TFieldBuffers& buffers, const TEntryList& list, in
       TOptimBlobStream* stream = item.BlobStream();
       stream->SetFile(&file_);
       stream->SetSource(entry.offset + position, FieldEncrypted(f), FieldCompressed(f));
+      stream->SetSite(this, entry.slot, f);
     } else {
       const TTalcFieldDef& def = fieldDefs_.Items(f);
       const auto width = static_cast<std::int32_t>(StoredWidth(def.FieldType, def.FieldSize));

@@ -321,9 +321,6 @@ class TTalcTableIO {
   // The deleted items of the record tab as loaded (runs need not look for
   // them when there are none; they serve only until this object writes).
   std::int64_t deletedRecords_ = 0;
-  // Searches that asked for sort keys; the first ones go without (PrepareProbe).
-  static constexpr std::uint64_t kSearchesWithoutSortKeys = 64;
-  std::uint64_t sortKeySearches_ = 0;
   std::uint64_t linksWrites_ = 0;
   TOrderLists orderLists_;
   std::vector<TKeyCache> keyCaches_;  // per index

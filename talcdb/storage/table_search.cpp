@@ -9,6 +9,7 @@
 #include "talcdb/format/value_compare.h"
 #include "talcdb/storage/append_batch.h"
 #include "talcdb/storage/table_io.h"
+#include "text/root_ascii_order.h"
 
 namespace talcdb {
 
@@ -46,6 +47,7 @@ TKeyProbe& TTalcTableIO::PrepareProbe(const TFieldBuffers& buffers, bool partial
   probe.usesCache = false;
   probe.sortKeys = false;
   probe.useHead = false;
+  probe.useAsciiHead = false;
   const int count = std::min<int>(static_cast<int>(def.FieldIndexes.size()), layout::kMaxKeyFields);
   probe.count = keyFields == 0 ? count : std::min(count, keyFields);
   for (int k = 0; k < probe.count; ++k) {
@@ -70,17 +72,24 @@ TKeyProbe& TTalcTableIO::PrepareProbe(const TFieldBuffers& buffers, bool partial
   }
   // Sort keys repay making them (a key for the probe and for each record
   // probed, and before the first the opening of the collator, about a
-  // millisecond) over many searches. A table's first searches with texts
-  // that compare without the collator go without them, so that a single
-  // lookup never opens it.
-  if (sortKeys && !partial && ++sortKeySearches_ <= kSearchesWithoutSortKeys) {
+  // millisecond) over many searches. Texts that compare without the
+  // collator go without them: a record whose text does too is compared
+  // first by the ASCII heads (as cheap as a sort key's head, and made
+  // without the collator), any other by the collator, so a search with
+  // such a text never opens it unless it meets a record that needs it.
+  if (sortKeys && !partial) {
     bool direct = true;
     for (int k = 0; k < probe.count; ++k) {
       const TKeyProbe::TField& f = probe.fields[static_cast<std::size_t>(k)];
       direct =
           direct && (f.mode != TKeyProbe::TMode::kText || collation_->ComparesDirectly(f.text));
     }
-    if (direct) sortKeys = false;
+    if (direct) {
+      sortKeys = false;
+      const TKeyProbe::TField& first = probe.fields[0];
+      probe.useAsciiHead = probe.count > 0 && first.mode == TKeyProbe::TMode::kText;
+      if (probe.useAsciiHead) probe.asciiHead = text::RootAsciiHead(first.text);
+    }
   }
   if (sortKeys && !partial) AddSortKeys(probe);
   return probe;
@@ -186,6 +195,10 @@ int TTalcTableIO::CompareKey(const TKeyProbe& probe, const TListEntry& entry) {
   if (probe.usesCache) {
     const TKeyCache::TEntry& cached = CachedKeys(probe.index, entry.slot, probe.sortKeys);
     bySortKeys = probe.sortKeys && cached.sortKeys;
+    if (probe.useAsciiHead && cached.ascii && probe.asciiHead != cached.asciiHead) {
+      const int d = probe.asciiHead < cached.asciiHead ? -1 : 1;
+      return probe.descending ? -d : d;
+    }
     if (bySortKeys && probe.useHead) {
       if (probe.head != cached.head) {
         const int d = probe.head < cached.head ? -1 : 1;

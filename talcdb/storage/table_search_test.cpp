@@ -47,7 +47,11 @@ const std::vector<TIndexEntry> kIndexes = {
 // In a UTF-8 file (gUtf8) the characters are multi-byte ones as well:
 // precomposed and combining accents, Cyrillic in both cases, an emoji, and
 // bytes that are no UTF-8.
+// With gAscii most texts are printable ASCII (which compare without the
+// collator, first by their leading characters), in both cases, sharing
+// beginnings longer than those, and one in eight holds an accented letter.
 bool gUtf8 = false;
+bool gAscii = false;
 
 std::string RandomText(std::mt19937& random, std::size_t maxLength) {
   static const std::string kChars =
@@ -79,8 +83,16 @@ std::string RandomText(std::mt19937& random, std::size_t maxLength) {
     text.clear();
     for (std::size_t i = 0; i < length; ++i) text += kUtf8Chars[random() % std::size(kUtf8Chars)];
   }
-  for (char& c : text)
-    if (!gUtf8) c = kChars[random() % kChars.size()];
+  static const std::string kAsciiChars = "aAbBzZ09 -.'~_";
+  for (char& c : text) {
+    if (gAscii)
+      c = random() % 8 == 0 ? static_cast<char>(0x20 + random() % 95)
+                            : kAsciiChars[random() % kAsciiChars.size()];
+    else if (!gUtf8)
+      c = kChars[random() % kChars.size()];
+  }
+  if (gAscii && random() % 8 == 0) text += "\xE9";
+  if (gAscii && random() % 3 == 0) text = std::string(8 + random() % 4, 'a') + text;
   // A quarter share a long run of one letter, so that sort keys agree in
   // many leading bytes and differ only near their ends.
   if (random() % 4 == 0) text = std::string(random() % 9, 'a') + text.substr(0, random() % 2);
@@ -244,6 +256,22 @@ TEST(TableSearch, Utf8KeysCompareAsTheStoredValues) {
   }
   ExpectSearchesAsReference(db.Table(), random);
   gUtf8 = false;
+}
+
+// The same with mostly ASCII texts, in more searches than a table makes
+// without sort keys at first: ASCII keys against ASCII records, records with
+// an accented letter, and texts that agree beyond the leading characters.
+TEST(TableSearch, AsciiKeysCompareAsTheStoredValues) {
+  TMemoryDatabase db(testing::NewDatabaseBytes({{"table", kFields, kIndexes}}));
+  gAscii = true;
+  std::mt19937 random(13);
+  TTestRecord r(kFields);
+  for (int n = 0; n < 150; ++n) {
+    Fill(r, random);
+    db.Table().AppendRecord(r.Buffers(), false);
+  }
+  ExpectSearchesAsReference(db.Table(), random);
+  gAscii = false;
 }
 
 // A key given as another type than its field is compared as that type.

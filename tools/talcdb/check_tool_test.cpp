@@ -127,6 +127,33 @@ TEST_F(CheckToolTest, RepairSaysWhatItCouldNotMend) {
       << r.out;
 }
 
+// A memo whose locator claims more bytes than its area holds is refused by
+// every reader, naming the record and the field, and none of the bytes
+// behind its area (other structures) is shown; recover leaves that record
+// out and keeps the others.
+TEST_F(CheckToolTest, MemoPastItsCapacityIsRefusedByReaders) {
+  std::string bytes = sound_;
+  const std::int64_t at = Record(1) + kLocator;
+  SetInt(bytes, at + kLocStoredSize, Int(bytes, at + kLocCapacity) + 100);
+  Write("words.tdb", bytes);
+  const std::string refusal =
+      "is damaged: field 'note' of the record in slot 1 of table 'words' is 164 bytes long by its "
+      "locator, more than the 64 bytes of its area; it is not read";
+  for (const std::string& command : {"dump " + db_ + " words", "find " + db_ + " words word fig",
+                                     "filter " + db_ + " words \"note = 'x'\""}) {
+    const TRun r = Run(command);
+    EXPECT_EQ(r.status, 3) << command << "\n" << r.out;
+    EXPECT_NE(r.err.find(refusal), std::string::npos) << command << "\n" << r.err;
+    EXPECT_EQ(r.out.find("a sweet fruit"), std::string::npos) << command << "\n" << r.out;
+  }
+  const std::string saved = Path("saved.tdb");
+  const TRun r = Run("recover " + db_ + " " + saved);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "words: recovered 2 records of 3 live\n");
+  EXPECT_EQ(Run("dump " + saved + " words --index byword").out,
+            "apple\ta red fruit\npear\ta green fruit\n");
+}
+
 // recover copies what reads into a new file, which check then passes, and
 // leaves the damaged file as it was; it never replaces an existing file.
 TEST_F(CheckToolTest, RecoverSavesEveryReadableRecord) {
