@@ -28,7 +28,7 @@ ProductKernel Chosen() {
 
 // Threads take the columns of a product in runs of this many, a multiple
 // of the AVX-512 kernel's block of weight rows (6).
-constexpr int kRunColumns = 48;
+constexpr int kRunColumns = 96;
 // Below this many multiply-adds a product runs on one thread: waking the
 // others would cost more than it saves.
 constexpr double kMinParallelWork = 2e5;
