@@ -14,6 +14,8 @@ inline constexpr char kMsgAutoSpinNoThesaurus[] =
 inline constexpr char kMsgAutoSpinUnreadable[] = "Auto-spin could not read the thesaurus: {}";
 inline constexpr char kMsgAutoSpinCancelled[] =
     "Auto-spin was cancelled; the article is unchanged.";
+inline constexpr char kMsgAutoSpinTextChanged[] =
+    "The article changed while auto-spin ranked its words: nothing was changed. Run it again.";
 inline constexpr char kMsgAutoSpinNoneInSelection[] =
     "Auto-spin found no word with synonyms in the selection.";
 inline constexpr char kMsgAutoSpinNoneInArticle[] =

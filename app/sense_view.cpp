@@ -21,6 +21,7 @@ std::string Marked(const thesaurus::Candidate& c) {
   std::string marks;
   if (c.relation == thesaurus::Relation::kBroader) marks = "broader";
   if (!c.inflected) marks += marks.empty() ? "base form" : ", base form";
+  if (c.proposed) marks += marks.empty() ? "model" : ", model";
   return marks.empty() ? c.text : c.text + " (" + marks + ")";
 }
 

@@ -8,7 +8,8 @@
 // ("noun: region, part"), then the sense's alternatives in the word's form,
 // joined by " , " or one a line. A broader term is marked " (broader)"; a
 // term without a form like the word's stands in its dictionary form, marked
-// " (base form)". The marks are the view's only: a click on an alternative
+// " (base form)"; a word the context model proposed itself " (model)".
+// The marks are the view's only: a click on an alternative
 // adds its text alone.
 #pragma once
 

@@ -76,6 +76,31 @@ struct SynonymsInPlace {
   bool operator==(const SynonymsInPlace&) const = default;
 };
 
+// Auto-spin whose ranking takes long (a context model's, run on a worker
+// by the front end), in two steps: the lookups give the places to rank,
+// the rankings come back to be put in (Workspace::BeginAutoSpin).
+struct AutoSpinJob {
+  struct Place {
+    std::size_t begin = 0;  // the span its alternatives replace, in text
+    std::size_t end = 0;
+    std::vector<std::string> alternatives;
+  };
+  std::string text;  // the article as the lookups read it
+  int sel_start = 0;
+  int sel_length = 0;
+  int thesaurus_index = -1;
+  int marker_style = 0;
+  std::vector<Place> places;  // to rank, in the order of the lookups
+};
+
+// A context model's own word for the word under the caret (see
+// Workspace::ShowSynonymsByFit).
+struct ProposedWord {
+  std::string word;
+  double fit = 0;         // on the scale of the thesaurus' alternatives' fits
+  double similarity = 0;  // its embedding cosine to the word, in [-1, 1]
+};
+
 // The folders a workspace works with, known to the program at launch.
 struct WorkspaceFolders {
   std::filesystem::path program;  // folder of the executable
@@ -307,7 +332,8 @@ class Workspace {
   // group of the word and up to kAutoSpinSynonyms synonyms in the current
   // markers, coloured as a new group; one undo step. The status line tells
   // how many words were wrapped, or why none was.
-  void AutoSpin();
+  // Returns whether groups were put in.
+  bool AutoSpin();
   static constexpr int kAutoSpinSynonyms = 3;
   // How auto-spin ranks each word's alternatives (a context model's);
   // none keeps the thesaurus' order.
@@ -315,7 +341,20 @@ class Workspace {
     auto_spin_ranking_ = std::move(ranking);
   }
   static constexpr int kAutoSpinProgressEvery = 64;  // lookups between progress reports
-  void PasteIntoVariationPanel();                    // the variation panel's "Paste"
+  // Auto-spin with a ranking done elsewhere: BeginAutoSpin looks the words
+  // up as AutoSpin does and returns the places a ranking must order
+  // (nullopt when it already told why there is nothing to do);
+  // FinishAutoSpin puts the groups in with one ranking per place (the
+  // indices of the alternatives to offer, best first), as AutoSpin would
+  // have with that ranking. It changes nothing, says so and returns false
+  // when the article, its selection, the thesaurus or the markers changed
+  // since the job began: a ranking is never applied to other text.
+  std::optional<AutoSpinJob> BeginAutoSpin();
+  bool FinishAutoSpin(const AutoSpinJob& job,
+                      const std::vector<std::vector<std::size_t>>& rankings);
+  // The ranking of a job was cancelled: says so (the article is as it was).
+  void AutoSpinCancelled();
+  void PasteIntoVariationPanel();  // the variation panel's "Paste"
   // "Select sentence" / "Select clause" (the context menu): the sentence
   // or the clause (up to the next comma) at the caret becomes the target,
   // as a Ctrl+click or an Alt+click (Ctrl+Shift+click) takes it.
@@ -343,7 +382,13 @@ class Workspace {
   // by sense. Nothing changes, and false is returned, when the view or the
   // article moved on since `shown` was taken: a ranking is never applied to
   // another word or another text.
-  bool ShowSynonymsByFit(const SynonymsInPlace& shown, const std::vector<double>& fits);
+  // proposals: the context model's own words, each with its score on the
+  // scale of fits and its embedding cosine to the word; with a view by
+  // sense, those that pass the guard (thesaurus/proposal_guard.h, over the
+  // word's senses) join the first sense shown, marked, in the order of
+  // their scores among the others.
+  bool ShowSynonymsByFit(const SynonymsInPlace& shown, const std::vector<double>& fits,
+                         const std::vector<ProposedWord>& proposals = {});
 
   // ---- State
   const WorkspaceFlags& Flags() const { return flags_; }
@@ -394,6 +439,14 @@ class Workspace {
   std::string BuildGroup(bool capital) const;
   void ColourByNesting();
   std::vector<std::string> VariationPanelLines() const;
+  // Auto-spin's lookups over the article or its selection, with ranking;
+  // nullopt when told why not (cancelled, no thesaurus, unreadable).
+  std::optional<spin::AutoSpinResult> AutoSpinLookups(const std::string& text, int selStart,
+                                                      int selLength,
+                                                      const thesaurus::AlternativeRanking& ranking);
+  // Puts auto-spin's groups into the article as one undo step.
+  void ApplyAutoSpin(const std::string& text, int selStart, int selLength,
+                     const spin::AutoSpinResult& result);
 
   void SaveProjectOrThrow();
   void SaveProjectTo(const std::optional<std::string>& path);

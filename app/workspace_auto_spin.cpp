@@ -14,129 +14,209 @@
 
 namespace app {
 
-void Workspace::AutoSpin() {
+bool Workspace::AutoSpin() {
+  bool applied = false;
   Handle([&] {
-    OpenPendingThesaurus();
-    if (!thesaurus_.IsOpen()) {
-      ShowMessage(kMsgAutoSpinNoThesaurus);
-      return;
-    }
     const std::string text = article_.Text();
     const int selStart = article_.SelStart();
     const int selLength = article_.SelLength();
-    spin::AutoSpinOptions options;
-    options.markers = spin::CurrentMarkers();
-    options.maxSynonyms = kAutoSpinSynonyms;
-    if (selLength > 0) {
-      options.from = spin::ByteOffsetOfChar(text, static_cast<std::size_t>(selStart));
-      options.to = spin::ByteOffsetOfChar(
-          text, static_cast<std::size_t>(selStart) + static_cast<std::size_t>(selLength));
-    }
-    const BusyScope busy(platform_);
-    spin::AutoSpinResult result;
-    struct Cancelled {};
-    struct EndProgress {
-      Platform& platform;
-      ~EndProgress() { platform.ShowProgress(0, 0); }
-    } end{platform_};
-    try {
-      // Every lookup happens before the article is touched, so a Cancel
-      // during them leaves the article as it was. The progress has no
-      // known end: one step per lookup.
-      result = thesaurus::AutoSpinWithThesaurus(
-          text, thesaurus_, options, {}, auto_spin_ranking_, [this](int done) {
-            if (done % kAutoSpinProgressEvery == 0 && !platform_.ShowProgress(done, -1))
-              throw Cancelled{};
-          });
-    } catch (const Cancelled&) {
-      ShowMessage(kMsgAutoSpinCancelled);
-      return;
-    } catch (const std::exception& e) {
-      ShowMessage(fmt::format(kMsgAutoSpinUnreadable, e.what()));
-      return;
-    }
-    if (result.edits.empty()) {
-      ShowMessage(selLength > 0 ? kMsgAutoSpinNoneInSelection : kMsgAutoSpinNoneInArticle);
-      return;
-    }
-
-    // The editor counts characters: the places of the words in characters.
-    struct Place {
-      int at, length;
-    };
-    std::vector<Place> places;
-    std::size_t counted = 0, chars = 0;
-    for (const spin::AutoSpinEdit& edit : result.edits) {
-      chars += spin::CharCount(std::string_view(text).substr(counted, edit.begin - counted));
-      counted = edit.begin;
-      places.push_back(
-          {static_cast<int>(chars), static_cast<int>(spin::CharCount(std::string_view(text).substr(
-                                        edit.begin, edit.end - edit.begin)))});
-    }
-
-    int wrapped = 0, refused = 0;
-    {
-      flags_.busy = true;
-      article_.SuspendRedraw();
-      struct Resume {
-        RichEditor& editor;
-        bool& busy;
-        ~Resume() {
-          editor.ResumeRedraw();
-          busy = false;
-        }
-      } resume{article_, flags_.busy};
-      // Undo brings the article back as it is now, search highlights included.
-      article_.BeginUndoStep({}, {});
-      RemoveHighlight(article_);
-      int grown = 0;
-      int caretShift = 0;  // of a caret: the growth of the groups before it
-      // From the last word backwards, so the places before it stay valid.
-      for (std::size_t k = result.edits.size(); k-- > 0;) {
-        const std::string& group = result.edits[k].group;
-        const int length = static_cast<int>(spin::CharCount(group));
-        article_.Select(places[k].at, places[k].length);
-        const Color around = article_.SelColor();
-        article_.SetSelText(group);
-        article_.Select(places[k].at, length);
-        // Protected text refuses the edit: the word is still there, and the
-        // group (which starts with a marker, never a letter) is not.
-        if (article_.SelText() != group) {
-          ++refused;
-          continue;
-        }
-        article_.SetSelColor(spin::NestingColour(around));
-        grown += length - places[k].length;
-        if (places[k].at + places[k].length <= selStart) {
-          caretShift += length - places[k].length;
-        } else if (places[k].at < selStart) {
-          caretShift += 1;  // inside the word, now after the opening marker
-        }
-        ++wrapped;
-      }
-      // A selection covers the same text as before, now with its groups (no
-      // group starts before it); a caret stays at the same character.
-      if (selLength > 0) {
-        article_.Select(selStart, selLength + grown);
-      } else {
-        article_.Select(selStart + caretShift, 0);
-      }
-    }
-    std::string message = "Auto-spin wrapped " + std::to_string(wrapped) +
-                          (wrapped == 1 ? " word" : " words") + " with synonyms";
-    if (refused > 0) {
-      message += "; " + std::to_string(refused) +
-                 (refused == 1 ? " word in protected text stayed as it was"
-                               : " words in protected text stayed as they were");
-    }
-    ShowMessage(message + ".");
-    // The variation panel and the target followed the old text: they follow
-    // the caret in the new one, as after a click, so that typing into the
-    // panel cannot replace a stale span.
-    flags_.multiline_mode = false;
-    ArticleSelectionChanged();
-    RunSearch();
+    const std::optional<spin::AutoSpinResult> result =
+        AutoSpinLookups(text, selStart, selLength, auto_spin_ranking_);
+    if (!result) return;
+    ApplyAutoSpin(text, selStart, selLength, *result);
+    applied = true;
   });
+  return applied;
+}
+
+std::optional<AutoSpinJob> Workspace::BeginAutoSpin() {
+  std::optional<AutoSpinJob> job;
+  Handle([&] {
+    AutoSpinJob begun;
+    begun.text = article_.Text();
+    begun.sel_start = article_.SelStart();
+    begun.sel_length = article_.SelLength();
+    begun.thesaurus_index = view_.thesaurus_index;
+    begun.marker_style = view_.marker_style;
+    // Every word's alternatives are recorded in the thesaurus' order.
+    const auto record = [&](std::string_view, std::size_t begin, std::size_t end,
+                            const std::vector<std::string>& alternatives) {
+      begun.places.push_back({begin, end, alternatives});
+      std::vector<std::size_t> all(alternatives.size());
+      for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+      return all;
+    };
+    if (AutoSpinLookups(begun.text, begun.sel_start, begun.sel_length, record)) {
+      job = std::move(begun);
+    }
+  });
+  return job;
+}
+
+bool Workspace::FinishAutoSpin(const AutoSpinJob& job,
+                               const std::vector<std::vector<std::size_t>>& rankings) {
+  if (article_.Text() != job.text || article_.SelStart() != job.sel_start ||
+      article_.SelLength() != job.sel_length || view_.thesaurus_index != job.thesaurus_index ||
+      view_.marker_style != job.marker_style || rankings.size() != job.places.size()) {
+    ShowMessage(kMsgAutoSpinTextChanged);
+    return false;
+  }
+  bool applied = false;
+  Handle([&] {
+    // The same lookups again, in the same order, each answered with its
+    // ranking; a place that differs from the one ranked stops it all.
+    struct Moved {};
+    std::size_t next = 0;
+    const auto replay = [&](std::string_view, std::size_t begin, std::size_t end,
+                            const std::vector<std::string>& alternatives) {
+      if (next >= job.places.size() || job.places[next].begin != begin ||
+          job.places[next].end != end || job.places[next].alternatives != alternatives) {
+        throw Moved{};
+      }
+      std::vector<std::size_t> ranking = rankings[next++];
+      std::erase_if(ranking, [&](std::size_t i) { return i >= alternatives.size(); });
+      return ranking;
+    };
+    std::optional<spin::AutoSpinResult> result;
+    try {
+      result = AutoSpinLookups(job.text, job.sel_start, job.sel_length, replay);
+    } catch (const Moved&) {
+      ShowMessage(kMsgAutoSpinTextChanged);
+      return;
+    }
+    if (!result) return;
+    ApplyAutoSpin(job.text, job.sel_start, job.sel_length, *result);
+    applied = true;
+  });
+  return applied;
+}
+
+void Workspace::AutoSpinCancelled() { ShowMessage(kMsgAutoSpinCancelled); }
+
+std::optional<spin::AutoSpinResult> Workspace::AutoSpinLookups(
+    const std::string& text, int selStart, int selLength,
+    const thesaurus::AlternativeRanking& ranking) {
+  OpenPendingThesaurus();
+  if (!thesaurus_.IsOpen()) {
+    ShowMessage(kMsgAutoSpinNoThesaurus);
+    return std::nullopt;
+  }
+  spin::AutoSpinOptions options;
+  options.markers = spin::CurrentMarkers();
+  options.maxSynonyms = kAutoSpinSynonyms;
+  if (selLength > 0) {
+    options.from = spin::ByteOffsetOfChar(text, static_cast<std::size_t>(selStart));
+    options.to = spin::ByteOffsetOfChar(
+        text, static_cast<std::size_t>(selStart) + static_cast<std::size_t>(selLength));
+  }
+  const BusyScope busy(platform_);
+  spin::AutoSpinResult result;
+  struct Cancelled {};
+  struct EndProgress {
+    Platform& platform;
+    ~EndProgress() { platform.ShowProgress(0, 0); }
+  } end{platform_};
+  try {
+    // Every lookup happens before the article is touched, so a Cancel
+    // during them leaves the article as it was. The progress has no
+    // known end: one step per lookup.
+    result =
+        thesaurus::AutoSpinWithThesaurus(text, thesaurus_, options, {}, ranking, [this](int done) {
+          if (done % kAutoSpinProgressEvery == 0 && !platform_.ShowProgress(done, -1))
+            throw Cancelled{};
+        });
+  } catch (const Cancelled&) {
+    ShowMessage(kMsgAutoSpinCancelled);
+    return std::nullopt;
+  } catch (const std::exception& e) {
+    ShowMessage(fmt::format(kMsgAutoSpinUnreadable, e.what()));
+    return std::nullopt;
+  }
+  if (result.edits.empty()) {
+    ShowMessage(selLength > 0 ? kMsgAutoSpinNoneInSelection : kMsgAutoSpinNoneInArticle);
+    return std::nullopt;
+  }
+  return result;
+}
+
+void Workspace::ApplyAutoSpin(const std::string& text, int selStart, int selLength,
+                              const spin::AutoSpinResult& result) {
+  // The editor counts characters: the places of the words in characters.
+  struct Place {
+    int at, length;
+  };
+  std::vector<Place> places;
+  std::size_t counted = 0, chars = 0;
+  for (const spin::AutoSpinEdit& edit : result.edits) {
+    chars += spin::CharCount(std::string_view(text).substr(counted, edit.begin - counted));
+    counted = edit.begin;
+    places.push_back(
+        {static_cast<int>(chars), static_cast<int>(spin::CharCount(std::string_view(text).substr(
+                                      edit.begin, edit.end - edit.begin)))});
+  }
+
+  int wrapped = 0, refused = 0;
+  {
+    flags_.busy = true;
+    article_.SuspendRedraw();
+    struct Resume {
+      RichEditor& editor;
+      bool& busy;
+      ~Resume() {
+        editor.ResumeRedraw();
+        busy = false;
+      }
+    } resume{article_, flags_.busy};
+    // Undo brings the article back as it is now, search highlights included.
+    article_.BeginUndoStep({}, {});
+    RemoveHighlight(article_);
+    int grown = 0;
+    int caretShift = 0;  // of a caret: the growth of the groups before it
+    // From the last word backwards, so the places before it stay valid.
+    for (std::size_t k = result.edits.size(); k-- > 0;) {
+      const std::string& group = result.edits[k].group;
+      const int length = static_cast<int>(spin::CharCount(group));
+      article_.Select(places[k].at, places[k].length);
+      const Color around = article_.SelColor();
+      article_.SetSelText(group);
+      article_.Select(places[k].at, length);
+      // Protected text refuses the edit: the word is still there, and the
+      // group (which starts with a marker, never a letter) is not.
+      if (article_.SelText() != group) {
+        ++refused;
+        continue;
+      }
+      article_.SetSelColor(spin::NestingColour(around));
+      grown += length - places[k].length;
+      if (places[k].at + places[k].length <= selStart) {
+        caretShift += length - places[k].length;
+      } else if (places[k].at < selStart) {
+        caretShift += 1;  // inside the word, now after the opening marker
+      }
+      ++wrapped;
+    }
+    // A selection covers the same text as before, now with its groups (no
+    // group starts before it); a caret stays at the same character.
+    if (selLength > 0) {
+      article_.Select(selStart, selLength + grown);
+    } else {
+      article_.Select(selStart + caretShift, 0);
+    }
+  }
+  std::string message = "Auto-spin wrapped " + std::to_string(wrapped) +
+                        (wrapped == 1 ? " word" : " words") + " with synonyms";
+  if (refused > 0) {
+    message += "; " + std::to_string(refused) +
+               (refused == 1 ? " word in protected text stayed as it was"
+                             : " words in protected text stayed as they were");
+  }
+  ShowMessage(message + ".");
+  // The variation panel and the target followed the old text: they follow
+  // the caret in the new one, as after a click, so that typing into the
+  // panel cannot replace a stale span.
+  flags_.multiline_mode = false;
+  ArticleSelectionChanged();
+  RunSearch();
 }
 
 }  // namespace app

@@ -12,11 +12,14 @@
 #include "app/workspace.h"
 #include "morphology/shared_dictionaries.h"
 #include "spin/caret_scan.h"
+#include "spin/char_case.h"
 #include "spin/char_set.h"
 #include "spin/utf8.h"
 #include "text/collation.h"
+#include "thesaurus/proposal_guard.h"
 #include "thesaurus/thesaurus_auto_spin.h"
 #include "thesaurus/thesaurus_lookup.h"
+#include "thesaurus/wordnet_antonyms.h"
 
 namespace app {
 
@@ -46,6 +49,18 @@ std::string EntryAt(const std::vector<std::string>& entries, bool asList, const 
     at += length + separator;
   }
   return {};
+}
+
+// Whether a and b are the same word whatever their case.
+bool FoldedEqual(std::string_view a, std::string_view b) {
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (spin::FoldCase(spin::DecodeUtf8(a, i)) != spin::FoldCase(spin::DecodeUtf8(b, j))) {
+      return false;
+    }
+  }
+  return i == a.size() && j == b.size();
 }
 
 }  // namespace
@@ -93,13 +108,52 @@ std::optional<SynonymsInPlace> Workspace::SynonymsToRank() const {
   return shown;
 }
 
-bool Workspace::ShowSynonymsByFit(const SynonymsInPlace& shown, const std::vector<double>& fits) {
+bool Workspace::ShowSynonymsByFit(const SynonymsInPlace& shown, const std::vector<double>& fits,
+                                  const std::vector<ProposedWord>& proposals) {
   const std::optional<SynonymsInPlace> now = SynonymsToRank();
   if (!now || *now != shown || fits.size() != shown.alternatives.size()) return false;
-  std::vector<std::size_t> order(fits.size());
+  std::vector<double> scores = fits;
+  if (!synonym_senses_.candidates.empty() && !proposals.empty()) {
+    // The model's words the guard keeps join the best alternative's sense.
+    const std::string language = thesaurus::CollationLanguage(thesaurus_.CollationName());
+    const auto dictionary = morphology::SharedDictionary(language);
+    const auto similarity = [&](std::string_view, std::string_view b) {
+      for (const ProposedWord& p : proposals) {
+        if (p.word == b) return p.similarity;
+      }
+      return 0.0;
+    };
+    thesaurus::ProposalGuard guard(
+        language, dictionary.get(),
+        language == "en" ? &thesaurus::WordNetAntonyms::English() : nullptr, similarity);
+    std::vector<std::string> words;
+    words.reserve(proposals.size());
+    for (const ProposedWord& p : proposals) words.push_back(p.word);
+    const std::size_t best =
+        static_cast<std::size_t>(std::max_element(scores.begin(), scores.end()) - scores.begin());
+    const thesaurus::Candidate& top = synonym_senses_.candidates[best];
+    for (const std::string& kept :
+         guard.Keep(shown.text, shown.begin, shown.end, synonym_senses_, words)) {
+      thesaurus::Candidate c;
+      c.text = kept;
+      c.term = kept;
+      c.sense = top.sense;
+      c.pos = top.pos;
+      c.proposed = true;
+      synonym_senses_.candidates.push_back(c);
+      for (const ProposedWord& p : proposals) {
+        if (FoldedEqual(p.word, kept)) {
+          scores.push_back(p.fit);
+          break;
+        }
+      }
+      if (scores.size() < synonym_senses_.candidates.size()) scores.push_back(-1e9);
+    }
+  }
+  std::vector<std::size_t> order(scores.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return fits[a] > fits[b]; });
+                   [&](std::size_t a, std::size_t b) { return scores[a] > scores[b]; });
   if (!synonym_senses_.candidates.empty()) {
     std::vector<thesaurus::Candidate> ranked;
     ranked.reserve(order.size());

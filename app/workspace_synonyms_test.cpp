@@ -453,5 +453,89 @@ TEST_F(SynonymSensesTest, NoSensesWithoutTheirTable) {
   EXPECT_TRUE(ws->SynonymSenses().candidates.empty());
 }
 
+// The context model's own words join the view: those the guard keeps
+// (never the sense's antonym, a number, or a word nothing vouches for) go
+// into the first sense, marked, in the order of their scores.
+TEST_F(SynonymSensesTest, TheModelsOwnWordsJoinTheViewThroughTheGuard) {
+  WithSenses senses{talc, {{"run", "v\tssprint\tsdash\tawalk"}}};
+  Start(senses);
+  article.SetText("She runs daily.");
+  Click(article, 6);
+  std::optional<SynonymsInPlace> shown = ws->SynonymsToRank();
+  ASSERT_TRUE(shown.has_value());
+  ASSERT_EQ(shown->alternatives, (std::vector<std::string>{"dashes", "sprints"}));
+  const std::vector<ProposedWord> proposals = {
+      {"walks", 0.0, 0.9},  // the sense's antonym, in the word's form
+      {"races", -1.5, 0.6},
+      {"42", 0.0, 0.9},
+      {"jogs", -0.5, 0.1},  // nothing vouches for it
+  };
+  EXPECT_TRUE(ws->ShowSynonymsByFit(*shown, {-2.0, -1.0}, proposals));
+  EXPECT_EQ(synonyms.Line(2), "sprints , races (model) , dashes") << synonyms.Text();
+  // A click adds the word itself, without its mark.
+  Click(synonyms, static_cast<int>(synonyms.Text().find("races")) + 1);
+  EXPECT_EQ(variations.Text(), "runs\r\nraces");
+  // The view ranked again (the word looked up anew) takes nothing twice.
+  Click(article, 6);
+  shown = ws->SynonymsToRank();
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_TRUE(
+      ws->ShowSynonymsByFit(*shown, {-2.0, -1.0}, {{"races", -1.5, 0.6}, {"races", -1.5, 0.6}}));
+  EXPECT_EQ(synonyms.Line(2), "sprints , races (model) , dashes") << synonyms.Text();
+}
+
+// Auto-spin with a ranking done elsewhere (a worker's): the places come
+// out in the thesaurus' order, the rankings go back in; a job whose article
+// changed meanwhile changes nothing, and one whose article is as it was
+// gives the groups the ranking chose.
+TEST_F(SynonymSensesTest, AutoSpinInTwoStepsPutsInTheRankingOrDropsIt) {
+  WithSenses broader{talc, {{"run", "v\tssprint\tsdash\tbmove"}}};
+  Start(broader);
+  ws->SelectMarkerStyle(0);
+  const std::string text = "She runs daily.";
+  article.SetText(text);
+  std::optional<AutoSpinJob> job = ws->BeginAutoSpin();
+  ASSERT_TRUE(job.has_value());
+  EXPECT_EQ(article.Text(), text);
+  ASSERT_EQ(job->places.size(), 1u);
+  const AutoSpinJob::Place& runs = job->places[0];
+  EXPECT_EQ(text.substr(runs.begin, runs.end - runs.begin), "runs");
+  ASSERT_EQ(runs.alternatives, (std::vector<std::string>{"dashes", "sprints", "moves"}));
+  // The last alternative first, the first left out.
+  const std::vector<std::vector<std::size_t>> rankings{{2, 1}};
+
+  struct Edit {
+    const char* what;
+    std::function<void()> change;
+  } edits[] = {
+      {"typed", [&] { article.SetText("She runs daily!"); }},
+      {"caret moved", [&] { article.Select(3, 0); }},
+      {"other markers", [&] { ws->SelectMarkerStyle(1); }},
+  };
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.what);
+    article.SetText(text);
+    article.Select(0, 0);
+    ws->SelectMarkerStyle(0);
+    job = ws->BeginAutoSpin();
+    ASSERT_TRUE(job.has_value());
+    edit.change();
+    const std::string changed = article.Text();
+    EXPECT_FALSE(ws->FinishAutoSpin(*job, rankings));
+    EXPECT_EQ(article.Text(), changed);
+    EXPECT_EQ(ws->View().message.rfind("The article changed while auto-spin", 0), 0u)
+        << ws->View().message;
+  }
+  ws->SelectMarkerStyle(0);
+  article.SetText(text);
+  article.Select(0, 0);
+  job = ws->BeginAutoSpin();
+  ASSERT_TRUE(job.has_value());
+  EXPECT_FALSE(ws->FinishAutoSpin(*job, {}));  // a ranking short of the places
+  EXPECT_TRUE(ws->FinishAutoSpin(*job, rankings));
+  EXPECT_EQ(article.Text(), "She <runs~moves~sprints> daily.");
+  EXPECT_EQ(ws->View().message, "Auto-spin wrapped 1 word with synonyms.");
+}
+
 }  // namespace
 }  // namespace app::testing

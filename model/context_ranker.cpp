@@ -65,6 +65,17 @@ bool PhraseHoldsWord(const std::string& candidate, const std::string& folded_tar
                      [&](const std::string& w) { return Folded(w) == folded_target; });
 }
 
+// Whether the bytes [begin, end) of sentence stand between blanks (or its
+// ends): a word there reads as it does alone, which is far cheaper to
+// read than the whole sentence again for every candidate.
+bool BetweenBlanks(std::string_view sentence, size_t begin, size_t end) {
+  const auto blank = [&](size_t at) {
+    return at >= sentence.size() || sentence[at] == ' ' || sentence[at] == '\t' ||
+           sentence[at] == '\n' || sentence[at] == '\r';
+  };
+  return (begin == 0 || blank(begin - 1)) && blank(end);
+}
+
 double Combine(double sum, size_t pieces, bool mean) {
   return mean ? sum / static_cast<double>(pieces) : sum;
 }
@@ -151,9 +162,15 @@ std::vector<double> ContextRanker::Fit(std::string_view sentence, size_t begin, 
                                        const FitOptions& options) const {
   const Place place = PlaceOf(sentence, begin, end);
   const std::string target = Folded(sentence.substr(begin, end - begin));
+  const bool alone = BetweenBlanks(sentence, begin, end);
   std::vector<std::vector<int>> pieces;
   for (const std::string& candidate : candidates) {
-    std::vector<int> p = PiecesInPlace(sentence, begin, end, candidate);
+    std::vector<int> p;
+    if (alone) {
+      for (const Token& t : tokenizer_.Encode(candidate)) p.push_back(t.id);
+    } else {
+      p = PiecesInPlace(sentence, begin, end, candidate);
+    }
     if (p.size() > static_cast<size_t>(kMaskRoom) || PhraseHoldsWord(candidate, target)) p.clear();
     pieces.push_back(std::move(p));
   }
@@ -246,6 +263,7 @@ std::vector<Proposal> ContextRanker::Propose(std::string_view sentence, size_t b
   std::partial_sort(order.begin(), order.begin() + pool, order.end(),
                     [&](int a, int b) { return scores[a] > scores[b]; });
   const std::string target = Folded(sentence.substr(begin, end - begin));
+  const bool alone = BetweenBlanks(sentence, begin, end);
   std::vector<Proposal> proposals;
   for (int i = 0; i < pool && static_cast<int>(proposals.size()) < count; ++i) {
     const int id = order[static_cast<size_t>(i)];
@@ -253,7 +271,9 @@ std::vector<Proposal> ContextRanker::Propose(std::string_view sentence, size_t b
     if (!IsWordOfLetters(word) || Folded(word) == target) continue;
     // A piece that starts a longer word is not a word of its own: the
     // word must read as this one token where it stands.
-    if (PiecesInPlace(sentence, begin, end, word) != std::vector<int>{id}) continue;
+    const std::vector<Token> own = tokenizer_.Encode(word);
+    if (own.size() != 1 || own.front().id != id) continue;
+    if (!alone && PiecesInPlace(sentence, begin, end, word) != std::vector<int>{id}) continue;
     proposals.push_back({word, scores[id]});
   }
   return proposals;

@@ -29,7 +29,8 @@ std::optional<FitQuality> ParseFitQuality(const std::string& name) {
   return std::nullopt;
 }
 
-std::vector<std::size_t> KeepByFit(const std::vector<double>& fits, FitQuality quality) {
+std::vector<std::size_t> KeepByFit(const std::vector<double>& fits, FitQuality quality,
+                                   double floorShift) {
   const Limits limits = quality == FitQuality::kStrict     ? kStrict
                         : quality == FitQuality::kBalanced ? kBalanced
                                                            : kAdventurous;
@@ -44,9 +45,37 @@ std::vector<std::size_t> KeepByFit(const std::vector<double>& fits, FitQuality q
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return fits[a] > fits[b]; });
   std::erase_if(order, [&](std::size_t i) {
-    return fits[i] < limits.floor || fits[i] < best - limits.margin;
+    return fits[i] < limits.floor - floorShift || fits[i] < best - limits.margin;
   });
   return order;
+}
+
+ModelTuning TuningOf(int vocab_size) {
+  ModelTuning tuning;
+  constexpr int kEnglishVocabulary = 30522;
+  if (vocab_size > 100000) {
+    // Measured only without proposals and without the cosines.
+    tuning.proposals = false;
+    tuning.cosineWeight = 0;
+  }
+  if (vocab_size > kEnglishVocabulary) {
+    tuning.floorShift = std::log(static_cast<double>(vocab_size) / kEnglishVocabulary);
+  }
+  return tuning;
+}
+
+std::vector<std::size_t> KeepByTunedFit(std::vector<double> fits, std::size_t proposed,
+                                        const std::vector<double>& similarities,
+                                        const ModelTuning& tuning, FitQuality quality) {
+  for (std::size_t i = proposed; i < fits.size(); ++i) fits[i] -= tuning.proposalMargin;
+  std::vector<std::size_t> kept = KeepByFit(fits, quality, tuning.floorShift);
+  std::vector<double> order = fits;
+  for (std::size_t i = 0; i < order.size() && i < similarities.size(); ++i) {
+    order[i] += tuning.cosineWeight * similarities[i];
+  }
+  std::stable_sort(kept.begin(), kept.end(),
+                   [&](std::size_t a, std::size_t b) { return order[a] > order[b]; });
+  return kept;
 }
 
 std::pair<std::size_t, std::size_t> SentenceAround(const std::string& text, std::size_t word_begin,

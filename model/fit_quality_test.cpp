@@ -25,6 +25,40 @@ TEST(FitQuality, KeepsTheBestWithinTheSettingsLimits) {
   EXPECT_TRUE(KeepByFit({}, FitQuality::kAdventurous).empty());
 }
 
+// The model's own proposals are kept by their fits lowered by the margin,
+// and ordered with the embedding cosines; a larger vocabulary lowers the
+// floors.
+TEST(FitQuality, ProposalsAndTheModelsVocabulary) {
+  ModelTuning tuning;
+  tuning.proposalMargin = 4;
+  tuning.cosineWeight = 4;
+  // Two thesaurus words, then three proposals.
+  const std::vector<double> fits = {-5.0, -6.0, -2.0, -1.0, -3.5};
+  const std::vector<double> near = {0.1, 0.6, 0.2, 0.9, 0.0};
+  // Lowered: -6, -5 and -7.5 for the proposals. Balanced keeps within 4
+  // of the best (-5), above -11: all. Ordered by lowered fit + 4 x cosine:
+  // -4.6, -3.6, -5.2, -1.4, -7.5.
+  EXPECT_EQ(KeepByTunedFit(fits, 2, near, tuning, FitQuality::kBalanced),
+            (std::vector<std::size_t>{3, 1, 0, 2, 4}));
+  // Strict keeps within 2 of -5, decided without the cosines.
+  EXPECT_EQ(KeepByTunedFit(fits, 2, near, tuning, FitQuality::kStrict),
+            (std::vector<std::size_t>{3, 1, 0, 2}));
+  // No proposals: the fits as KeepByFit keeps them.
+  tuning.cosineWeight = 0;
+  EXPECT_EQ(KeepByTunedFit(fits, 5, near, tuning, FitQuality::kBalanced),
+            KeepByFit(fits, FitQuality::kBalanced));
+
+  EXPECT_TRUE(TuningOf(30522).proposals);
+  EXPECT_EQ(TuningOf(30522).floorShift, 0);
+  const ModelTuning multilingual = TuningOf(250002);
+  EXPECT_FALSE(multilingual.proposals);
+  EXPECT_EQ(multilingual.cosineWeight, 0);
+  EXPECT_NEAR(multilingual.floorShift, std::log(250002.0 / 30522), 1e-9);
+  // -12 is below balanced's floor of -11, but not below it lowered by 2.
+  EXPECT_TRUE(KeepByFit({-12.0}, FitQuality::kBalanced).empty());
+  EXPECT_EQ(KeepByFit({-12.0}, FitQuality::kBalanced, 2.0), (std::vector<std::size_t>{0}));
+}
+
 TEST(FitQuality, Names) {
   EXPECT_EQ(ParseFitQuality("strict"), FitQuality::kStrict);
   EXPECT_EQ(ParseFitQuality("balanced"), FitQuality::kBalanced);

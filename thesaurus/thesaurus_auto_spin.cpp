@@ -5,7 +5,9 @@
 
 #include "morphology/shared_dictionaries.h"
 #include "spin/stop_words.h"
+#include "thesaurus/proposal_guard.h"
 #include "thesaurus/thesaurus_lookup.h"
+#include "thesaurus/wordnet_antonyms.h"
 
 namespace thesaurus {
 
@@ -18,7 +20,8 @@ spin::AutoSpinResult AutoSpinWithThesaurus(std::string_view article, ThesaurusAc
                                            spin::AutoSpinOptions options,
                                            const CandidateOptions& candidates,
                                            const AlternativeRanking& ranking,
-                                           const std::function<void(int done)>& beforeLookup) {
+                                           const std::function<void(int done)>& beforeLookup,
+                                           const ModelProposals& proposals) {
   int done = 0;
   const std::string language = CollationLanguage(thesaurus.CollationName());
   for (std::string_view word : spin::StopWords(language)) options.stopWords.emplace_back(word);
@@ -32,6 +35,15 @@ spin::AutoSpinResult AutoSpinWithThesaurus(std::string_view article, ThesaurusAc
     // first few are all auto-spin takes.
     spinOptions.limit =
         ranking ? 0 : static_cast<std::size_t>(std::max(options.maxSynonyms, 0)) + 2;
+    // The model's own words go through the guard, which reads every sense
+    // of the word (its antonyms among them).
+    std::unique_ptr<ProposalGuard> guard;
+    if (ranking && proposals.propose && proposals.rank) {
+      spinOptions.keepSenses = true;
+      guard = std::make_unique<ProposalGuard>(
+          language, dictionary.get(), language == "en" ? &WordNetAntonyms::English() : nullptr,
+          proposals.similarity, ProposalGuardOptions{.minSimilarity = proposals.minSimilarity});
+    }
     // German capitalises every noun: the candidate layer tells names apart.
     if (language == "de") options.capitalIsName = false;
     // What the layer reads of the article lies within kContext bytes of the
@@ -64,9 +76,20 @@ spin::AutoSpinResult AutoSpinWithThesaurus(std::string_view article, ThesaurusAc
           for (const Candidate& c : candidates.candidates) {
             if (c.inflected) span.alternatives.push_back(c.text);
           }
+          const std::string_view spanText = text.substr(span.begin, span.end - span.begin);
+          const std::size_t proposed = span.alternatives.size();
+          if (guard && !span.alternatives.empty() &&
+              spanText.find_first_of(" -") == std::string_view::npos) {
+            for (std::string& word : guard->Keep(text, span.begin, span.end, candidates,
+                                                 proposals.propose(text, span.begin, span.end))) {
+              span.alternatives.push_back(std::move(word));
+            }
+          }
           if (ranking && !span.alternatives.empty()) {
             std::vector<std::string> ranked;
-            for (const std::size_t i : ranking(text, span.begin, span.end, span.alternatives)) {
+            for (const std::size_t i :
+                 guard ? proposals.rank(text, span.begin, span.end, span.alternatives, proposed)
+                       : ranking(text, span.begin, span.end, span.alternatives)) {
               ranked.push_back(span.alternatives.at(i));
             }
             span.alternatives = std::move(ranked);
@@ -80,12 +103,17 @@ spin::AutoSpinResult AutoSpinWithThesaurus(std::string_view article, ThesaurusAc
     batch->End();  // an error of the release reaches the caller
     return result;
   }
-  return spin::AutoSpin(article, options, [&](const std::string& word) {
+  // One lock for the whole article rather than one per lookup.
+  const std::unique_ptr<ThesaurusAccess::Batch> batch = thesaurus.BeginBatch();
+  spin::AutoSpinResult result = spin::AutoSpin(article, options, [&](const std::string& word) {
     if (beforeLookup) beforeLookup(done++);
+    batch->Tick();
     SynonymLookup lookup;
     LookupSynonyms(thesaurus, word, false, lookup);
     return lookup.synonyms;
   });
+  batch->End();  // an error of the release reaches the caller
+  return result;
 }
 
 }  // namespace thesaurus

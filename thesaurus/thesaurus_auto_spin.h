@@ -37,6 +37,25 @@ using AlternativeRanking = std::function<std::vector<std::size_t>(
     const std::vector<std::string>& alternatives)>;
 inline constexpr std::size_t kRankingReach = 600;
 
+// A context model's own words for a word (model/context_ranker.h,
+// Propose): propose gives words for the place of text's bytes [begin,
+// end), best first (reading no further than kRankingReach from it), and
+// similarity how near two words are in the model's embeddings. Auto-spin
+// puts a word's proposals through the guard (proposal_guard.h), adds those
+// kept after its thesaurus alternatives, and lets rank choose among them
+// all: the alternatives from index `proposed` on are the model's. A word
+// the thesaurus does not know gets none.
+using ProposalRanking = std::function<std::vector<std::size_t>(
+    std::string_view text, std::size_t begin, std::size_t end,
+    const std::vector<std::string>& alternatives, std::size_t proposed)>;
+struct ModelProposals {
+  std::function<std::vector<std::string>(std::string_view text, std::size_t begin, std::size_t end)>
+      propose;
+  std::function<double(std::string_view a, std::string_view b)> similarity;
+  ProposalRanking rank;
+  double minSimilarity = 0.35;
+};
+
 // `options` as given (markers, K, protected phrases, range), with the stop
 // words of the thesaurus' language added. Throws what the thesaurus throws.
 // candidates: the candidate layer's switches (the writer's filter of
@@ -44,10 +63,13 @@ inline constexpr std::size_t kRankingReach = 600;
 // alternatives of a thesaurus with senses, chosen from all its candidates.
 // `beforeLookup`, when given, is called before each lookup with the number
 // of lookups done; it may throw to stop the pass (nothing is changed then).
+// proposals, with a ranking and a thesaurus with senses, adds the model's
+// own words.
 spin::AutoSpinResult AutoSpinWithThesaurus(std::string_view article, ThesaurusAccess& thesaurus,
                                            spin::AutoSpinOptions options,
                                            const CandidateOptions& candidates = {},
                                            const AlternativeRanking& ranking = {},
-                                           const std::function<void(int done)>& beforeLookup = {});
+                                           const std::function<void(int done)>& beforeLookup = {},
+                                           const ModelProposals& proposals = {});
 
 }  // namespace thesaurus

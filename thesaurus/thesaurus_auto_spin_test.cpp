@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "thesaurus/senses.h"
@@ -93,6 +95,110 @@ TEST(ThesaurusAutoSpin, ARankingThatKeepsNothingLeavesTheWordAlone) {
   EXPECT_EQ(result.text, "The bright boy.");
   // Without a ranking the candidate layer's own order stands.
   EXPECT_NE(AutoSpinWithThesaurus("The bright boy.", thesaurus, options).text, "The bright boy.");
+}
+
+// The model's own words: through the guard (no antonym, number, name or
+// form of the word; vouched for by the embeddings), after the thesaurus'
+// alternatives, for the ranking that knows which are the model's.
+TEST(ThesaurusAutoSpin, TheModelsProposalsPassTheGuardAndFollowTheThesaurus) {
+  SensesThesaurus thesaurus({{"bright",
+                              {{kAdjective,
+                                {{"luminous", Relation::kSynonym},
+                                 {"clever", Relation::kSynonym},
+                                 {"dark", Relation::kAntonym}}}}}});
+  spin::AutoSpinOptions options;
+  options.markers = spin::MarkerStyle(2);
+  options.maxSynonyms = 4;
+  std::string proposedFor;
+  std::vector<std::string> seen;
+  std::size_t firstProposal = 0;
+  ModelProposals proposals;
+  proposals.propose = [&](std::string_view text, std::size_t begin, std::size_t end) {
+    proposedFor = std::string(text.substr(begin, end - begin));
+    return std::vector<std::string>{"dark",   "42",    "brighter", "Paris",
+                                    "purple", "smart", "clever",   "intelligent"};
+  };
+  proposals.similarity = [](std::string_view, std::string_view b) {
+    return b == "intelligent" ? 0.6 : 0.1;
+  };
+  proposals.rank = [&](std::string_view, std::size_t, std::size_t,
+                       const std::vector<std::string>& alternatives, std::size_t proposed) {
+    seen = alternatives;
+    firstProposal = proposed;
+    std::vector<std::size_t> all(alternatives.size());
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = all.size() - 1 - i;
+    return all;
+  };
+  const AlternativeRanking plain = [](std::string_view, std::size_t, std::size_t,
+                                      const std::vector<std::string>& alternatives) {
+    return std::vector<std::size_t>(alternatives.size(), 0);
+  };
+  const spin::AutoSpinResult result =
+      AutoSpinWithThesaurus("The bright boy.", thesaurus, options, {}, plain, {}, proposals);
+  EXPECT_EQ(proposedFor, "bright");
+  ASSERT_EQ(firstProposal, 2U);
+  std::vector<std::string> fromThesaurus(seen.begin(), seen.begin() + 2);
+  std::sort(fromThesaurus.begin(), fromThesaurus.end());
+  EXPECT_EQ(fromThesaurus, (std::vector<std::string>{"clever", "luminous"}));
+  // "smart" is no term of the senses and not near in the embeddings.
+  EXPECT_EQ(std::vector<std::string>(seen.begin() + 2, seen.end()),
+            (std::vector<std::string>{"intelligent"}));
+  EXPECT_EQ(result.text.rfind("The {bright|intelligent|", 0), 0U) << result.text;
+}
+
+// A thesaurus of the senses memos in a file of testdata/ (as
+// bench/lexsub/senses_fixture writes them).
+class FileThesaurus : public ThesaurusAccess {
+ public:
+  explicit FileThesaurus(const std::string& path) {
+    std::ifstream in(path);
+    std::string line, word, memo;
+    while (std::getline(in, line)) {
+      if (line.empty()) {
+        senses_[word] = memo;
+        word.clear();
+      } else if (word.empty()) {
+        word = line;
+        memo.clear();
+      } else {
+        memo += (memo.empty() ? "" : "\r\n") + line;
+      }
+    }
+  }
+  std::size_t Size() const { return senses_.size(); }
+  void Open(const std::string&, const std::string&) override {}
+  void Close() override {}
+  bool IsOpen() const override { return true; }
+  bool FindByValues(const std::string&) override { return false; }
+  std::string Synonyms() override { return {}; }
+  std::string CollationName() const override { return "en_US"; }
+  bool HasSenses() const override { return true; }
+  bool FindSenses(const std::string& word, std::string& memo) override {
+    const auto it = senses_.find(word);
+    if (it == senses_.end()) return false;
+    memo = it->second;
+    return true;
+  }
+
+ private:
+  std::map<std::string, std::string> senses_;
+};
+
+// An article auto-spun over the English thesaurus' senses of its words: the
+// whole output, byte for byte, so that a change meant to make auto-spin
+// faster cannot change what it writes. When a change is meant to, the new
+// output is read as a writer would before it replaces this one.
+TEST(ThesaurusAutoSpin, AnArticleSpinsExactlyAsBefore) {
+  const std::string data = std::string(BRAKVEL_SOURCE_DIR) + "/thesaurus/testdata/";
+  FileThesaurus thesaurus(data + "auto_spin_senses.txt");
+  ASSERT_GT(thesaurus.Size(), 100U);
+  std::ifstream in(data + "auto_spin_article.txt", std::ios::binary);
+  const std::string article(std::istreambuf_iterator<char>(in), {});
+  spin::AutoSpinOptions options;
+  options.markers = spin::MarkerStyle(2);
+  std::ifstream expected(data + "auto_spin_expected.txt", std::ios::binary);
+  EXPECT_EQ(AutoSpinWithThesaurus(article, thesaurus, options).text,
+            std::string(std::istreambuf_iterator<char>(expected), {}));
 }
 
 }  // namespace

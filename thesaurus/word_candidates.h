@@ -54,6 +54,9 @@ struct Candidate {
   Relation relation = Relation::kSynonym;
   bool inflected = true;  // false: no form like the word's exists; text is the term
   double rarity = 0;      // 0 common … 1 rare or archaic (see word_candidates.cpp)
+  // A context model's own word that passed its guard (proposal_guard.h),
+  // not the thesaurus'; never set by the finder.
+  bool proposed = false;
 };
 
 struct WordCandidates {

@@ -31,6 +31,7 @@
 #include "app/qt/spell_language_box.h"
 #include "app/qt/synonym_ranking.h"
 #include "brakvel/version.h"
+#include "thesaurus/thesaurus_auto_spin.h"
 #include "thesaurus/thesaurus_folders.h"
 
 namespace brakvel::qt {
@@ -180,8 +181,14 @@ MainWindow::MainWindow(app::WorkspaceFolders folders,
       std::move(folders));
   platform_->setWorkspace(workspace_.get());
   // The spelling dictionary follows the language of each thesaurus opened.
-  workspace_->SetThesaurusOpened([this] { spellCheck_->thesaurusChanged(); });
-  ranking_ = std::make_unique<SynonymRanking>(*workspace_);
+  workspace_->SetThesaurusOpened([this] {
+    spellCheck_->thesaurusChanged();
+    if (ranking_) ranking_->thesaurusChanged();
+  });
+  ranking_ = std::make_unique<SynonymRanking>(*workspace_, this);
+  ranking_->setLanguage(
+      [this] { return thesaurus::CollationLanguage(thesaurus_->CollationName()); });
+  connectContextModel();
   workspace_->SetSynonymsShown([this] { ranking_->rankShown(); });
   workspace_->SetCopySpelling(
       [this](const std::string& copy) { return spellCheck_->holdsMisspelling(copy); });

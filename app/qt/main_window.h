@@ -98,16 +98,17 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   void copyToClipboard() { workspace_->CopyToClipboard(); }
   void toggleSavePanel() { workspace_->ToggleSavePanel(); }
   void saveRewrittenArticles() { workspace_->SaveLinkClicked(); }
-  // ---- Edit page
-  void autoSpin() { workspace_->AutoSpin(); }
+  // ---- Edit page: auto-spin, ranked by the context model on a worker
+  // thread when one is set (main_window_model.cpp).
+  void autoSpin();
   // ---- Window buttons
   void minimise();
   void toggleMaximised();
   void closeThroughPrompt() { workspace_->CloseZoneClicked(); }
   // ---- Find, zoom
   // ---- Context model (main_window_model.cpp): a folder or a cached hub
-  // name, "" for none; a model that cannot be used is told in the status
-  // line and none is kept.
+  // name, "" for none, loaded on a worker thread; a model that cannot be
+  // used is told in the status line and none is kept.
   void setContextModel(const QString& name);
   // ---- Find, zoom
   void focusSearch();   // Ctrl+F
@@ -155,6 +156,7 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   QWidget* createEditPage();
   QWidget* createOptionPanel();
   QWidget* createModelOptions(QWidget* panel);
+  void connectContextModel();
   QWidget* createRewritePage();
   QWidget* createAboutPage();
   QWidget* aboutPage();

@@ -4,7 +4,6 @@
 // synonym view and auto-spin are as without one.
 #include <QComboBox>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,7 +26,8 @@ QWidget* MainWindow::createModelOptions(QWidget* panel) {
   contextModel_->setPlaceholderText(QStringLiteral("context model: none"));
   contextModel_->setToolTip(
       QStringLiteral("A model that orders synonyms by their fit in the sentence: a folder of "
-                     "its files, or a Hugging Face name already downloaded (ORG/NAME)"));
+                     "its files, a Hugging Face name already downloaded (ORG/NAME), or "
+                     "\"default\" for the model of the thesaurus' language"));
   contextModel_->setClearButtonEnabled(true);
   auto* browse = new QToolButton(box);
   browse->setObjectName(QStringLiteral("contextModelBrowse"));
@@ -66,16 +66,29 @@ QWidget* MainWindow::createModelOptions(QWidget* panel) {
 
 void MainWindow::setContextModel(const QString& name) {
   if (contextModel_->text() != name) contextModel_->setText(name);
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  const QString error = ranking_->setModel(name);
-  QGuiApplication::restoreOverrideCursor();
-  if (!error.isEmpty()) {
-    statusLine_->setText(QStringLiteral("Context model not used: ") + error);
+  ranking_->loadModel(name);
+}
+
+void MainWindow::autoSpin() { ranking_->autoSpin(); }
+
+void MainWindow::connectContextModel() {
+  connect(ranking_.get(), &SynonymRanking::modelLoaded, this, [this](const QString& error) {
+    if (!error.isEmpty()) {
+      statusLine_->setText(QStringLiteral("Context model not used: ") + error);
+      statusLine_->setToolTip(statusLine_->text());
+      return;
+    }
+    // What the synonym view shows now is ranked at once.
+    ranking_->rankShown();
+  });
+  connect(ranking_.get(), &SynonymRanking::modelLoadCancelled, this, [this] {
+    contextModel_->setText(ranking_->modelName());
+    statusLine_->setText(ranking_->hasModel()
+                             ? QStringLiteral("Loading the context model was cancelled; ") +
+                                   ranking_->modelName() + QStringLiteral(" is still used.")
+                             : QStringLiteral("Loading the context model was cancelled."));
     statusLine_->setToolTip(statusLine_->text());
-    return;
-  }
-  // What the synonym view shows now is ranked at once.
-  ranking_->rankShown();
+  });
 }
 
 }  // namespace brakvel::qt

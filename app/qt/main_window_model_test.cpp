@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -26,6 +28,8 @@
 #include "app/qt/qt_rich_editor.h"
 #include "app/qt/synonym_ranking.h"
 #include "app/qt/testing/test_window.h"
+#include "app/qt/work_progress.h"
+#include "model/default_models.h"
 #include "thesaurus/talc_thesaurus.h"
 
 namespace brakvel::qt {
@@ -45,7 +49,9 @@ class ModelWindowTest : public ::testing::Test {
   void TearDown() override {
     if (window_) {
       gate_->release(1000);  // no worker stays held
-      EXPECT_TRUE(QTest::qWaitFor([&] { return !ranking().pending(); }, 5000));
+      EXPECT_TRUE(QTest::qWaitFor(
+          [&] { return !ranking().pending() && !ranking().loading() && !ranking().autoSpinning(); },
+          5000));
     }
     window_.reset();
     MainWindow::resetSettings();
@@ -57,10 +63,37 @@ class ModelWindowTest : public ::testing::Test {
   }
 
   QtRichEditor& article() { return window_->articleEditor(); }
+  // Sets a model and waits until it is loaded (or refused).
+  void useModel(const QString& name) {
+    window_->setContextModel(name);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !ranking().loading(); }, 5000));
+  }
+  // Auto-spin, waited for: whether its groups were put in.
+  bool autoSpinAndWait() {
+    QSignalSpy ended(&ranking(), &SynonymRanking::autoSpinEnded);
+    window_->autoSpin();
+    if (ended.isEmpty() && !ended.wait(5000)) return false;
+    return ended.at(0).at(0).toBool();
+  }
+  QString statusLine() { return window_->findChild<QLabel*>(QStringLiteral("statusLine"))->text(); }
+  // Cancel pressed on the work's progress dialog.
+  void cancelWork() {
+    QProgressDialog* dialog = ranking().progress().dialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* button = dialog->findChild<QPushButton*>();
+    ASSERT_NE(button, nullptr);
+    button->click();
+  }
   SynonymRanking& ranking() { return window_->synonymRanking(); }
   // Workers wait for the test to let them go.
   void holdWorkers() {
     ranking().setWorkerGate([gate = gate_] { gate->acquire(); });
+  }
+  // Lets every worker held now go; those to come are held again.
+  void letGo() {
+    gate_->release(1000);
+    QTest::qWait(100);
+    gate_->tryAcquire(gate_->available());
   }
   // Lets every held worker go; true once all came back, one applied.
   bool finishAll(QSignalSpy& ranked) {
@@ -87,8 +120,10 @@ class ModelWindowTest : public ::testing::Test {
   }
   std::vector<std::string> shownCandidates() {
     std::vector<std::string> texts;
+    // The thesaurus' alternatives: the random test model's own words, kept
+    // by the guard, may join them.
     for (const thesaurus::Candidate& c : window_->workspace().SynonymSenses().candidates) {
-      texts.push_back(c.text);
+      if (!c.proposed) texts.push_back(c.text);
     }
     return texts;
   }
@@ -118,23 +153,24 @@ TEST_F(ModelWindowTest, OptionsAreKeptBetweenRuns) {
   ASSERT_TRUE(box && quality);
   EXPECT_FALSE(ranking().hasModel());
   EXPECT_EQ(ranking().quality(), model::FitQuality::kBalanced);
-  window_->setContextModel(kTinyModel);
+  useModel(kTinyModel);
   EXPECT_TRUE(ranking().hasModel());
   quality->setCurrentIndex(quality->findData(QStringLiteral("adventurous")));
   EXPECT_EQ(ranking().quality(), model::FitQuality::kAdventurous);
   window_->saveSettings();
   window_.reset();
   openWindow();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !ranking().loading(); }, 5000));
   EXPECT_TRUE(ranking().hasModel());
   EXPECT_EQ(ranking().modelName(), kTinyModel);
   EXPECT_EQ(ranking().quality(), model::FitQuality::kAdventurous);
 }
 
 TEST_F(ModelWindowTest, AModelThatCannotBeUsedIsToldAndNoneKept) {
-  window_->setContextModel(kTinyModel);
+  useModel(kTinyModel);
   for (const QString& name : {QStringLiteral("no-such-org/no-such-model"), dir_.path()}) {
     SCOPED_TRACE(name.toStdString());
-    window_->setContextModel(name);
+    useModel(name);
     EXPECT_FALSE(ranking().hasModel());
     bool told = false;
     for (QLabel* label : window_->findChildren<QLabel*>()) {
@@ -145,7 +181,7 @@ TEST_F(ModelWindowTest, AModelThatCannotBeUsedIsToldAndNoneKept) {
 }
 
 TEST_F(ModelWindowTest, SynonymsAreShownBestFitFirst) {
-  window_->setContextModel(kTinyModel);
+  useModel(kTinyModel);
   holdWorkers();
   QSignalSpy ranked(&ranking(), &SynonymRanking::ranked);
   type(QStringLiteral("I am happy today"));
@@ -162,7 +198,7 @@ TEST_F(ModelWindowTest, SynonymsAreShownBestFitFirst) {
 }
 
 TEST_F(ModelWindowTest, ARankingOfTextThatChangedIsDropped) {
-  window_->setContextModel(kTinyModel);
+  useModel(kTinyModel);
   holdWorkers();
   QSignalSpy ranked(&ranking(), &SynonymRanking::ranked);
   // Another word clicked: the first ranking comes back stale.
@@ -212,7 +248,7 @@ TEST_F(ModelWindowTest, WithoutAModelTheViewIsAsAlways) {
   // thesaurus' order again and nothing more is ranked.
   window_->setContextModel(kTinyModel);
   ASSERT_TRUE(ranked.wait(5000));
-  window_->setContextModel(QString());
+  useModel(QString());
   clickOn("today");
   clickOn("happy");
   QTest::qWait(100);
@@ -239,12 +275,12 @@ std::vector<std::string> HappyGroup(const std::string& article) {
 TEST_F(ModelWindowTest, AutoSpinKeepsWhatFitsBestFirst) {
   const QString text = QStringLiteral("I am happy today");
   auto spun = [&](const QString& model, const QString& quality) {
-    window_->setContextModel(model);
+    useModel(model);
     auto* box = window_->findChild<QComboBox*>(QStringLiteral("fitQualityBox"));
     box->setCurrentIndex(box->findData(quality));
     article().SelectAll();
     article().SetSelText(text.toStdString());
-    window_->autoSpin();
+    EXPECT_TRUE(autoSpinAndWait());
     return HappyGroup(article().Text());
   };
   const std::vector<std::string> plain = spun(QString(), QStringLiteral("balanced"));
@@ -263,6 +299,133 @@ TEST_F(ModelWindowTest, AutoSpinKeepsWhatFitsBestFirst) {
   EXPECT_TRUE(std::is_sorted(fits.rbegin(), fits.rend())) << ::testing::PrintToString(fits);
   // The test model's order is not the thesaurus'.
   EXPECT_NE(adventurous, plain);
+}
+
+// Loading a model runs on a worker: the window goes on taking typing, a
+// progress dialog that leaves the window usable comes up once it takes a
+// moment, and Cancel keeps the model used so far.
+TEST_F(ModelWindowTest, AModelLoadsOffTheWindowsThread) {
+  useModel(kTinyModel);
+  holdWorkers();
+  const QString other = kTinyModel + QStringLiteral("/");
+  window_->setContextModel(other);
+  EXPECT_TRUE(ranking().loading());
+  type(QStringLiteral("typed while it loads"));
+  EXPECT_EQ(article().Text(), "typed while it loads");
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return ranking().progress().dialog() && ranking().progress().dialog()->isVisible(); },
+      3000));
+  EXPECT_EQ(ranking().progress().dialog()->windowModality(), Qt::NonModal);
+  EXPECT_TRUE(ranking().loading());  // still held: the events above came meanwhile
+  QSignalSpy cancelled(&ranking(), &SynonymRanking::modelLoadCancelled);
+  cancelWork();
+  EXPECT_EQ(cancelled.count(), 1);
+  EXPECT_FALSE(ranking().loading());
+  gate_->release(1000);
+  QTest::qWait(200);  // the cancelled load comes back and is dropped
+  EXPECT_EQ(ranking().modelName(), kTinyModel);
+  EXPECT_EQ(window_->findChild<QLineEdit*>(QStringLiteral("contextModelBox"))->text(), kTinyModel);
+  EXPECT_TRUE(statusLine().startsWith(QStringLiteral("Loading the context model was cancelled")))
+      << statusLine().toStdString();
+  // Let go, the same load goes through.
+  gate_->tryAcquire(gate_->available());
+  window_->setContextModel(other);
+  gate_->release(1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !ranking().loading(); }, 5000));
+  EXPECT_EQ(ranking().modelName(), other);
+}
+
+// Auto-spin with the model ranks on a worker: the article stays editable
+// meanwhile, and an edit drops the ranking when it comes back; Cancel
+// leaves the article as it was; left alone, the groups go in.
+TEST_F(ModelWindowTest, AutoSpinRanksOffTheWindowsThreadAndDropsAStaleResult) {
+  useModel(kTinyModel);
+  const std::string text = "I am happy today";
+  type(QString::fromStdString(text));
+  article().Select(0, 0);
+  holdWorkers();
+  QSignalSpy ended(&ranking(), &SynonymRanking::autoSpinEnded);
+  window_->autoSpin();
+  EXPECT_TRUE(ranking().autoSpinning());
+  EXPECT_EQ(article().Text(), text);
+  // The window takes an edit while the worker is held.
+  article().view()->setFocus();
+  article().view()->moveCursor(QTextCursor::End);
+  QTest::keyClicks(article().view(), QStringLiteral(" and sad"));
+  article().flush();
+  const std::string edited = text + " and sad";
+  ASSERT_EQ(article().Text(), edited);
+  EXPECT_TRUE(ranking().autoSpinning());
+  letGo();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !ended.isEmpty(); }, 5000));
+  EXPECT_FALSE(ended.at(0).at(0).toBool());
+  EXPECT_EQ(article().Text(), edited);
+  EXPECT_TRUE(statusLine().startsWith(QStringLiteral("The article changed while auto-spin")))
+      << statusLine().toStdString();
+
+  // Cancelled from its progress dialog.
+  article().Select(0, 0);
+  ended.clear();
+  window_->autoSpin();
+  ASSERT_TRUE(ranking().autoSpinning());
+  cancelWork();
+  letGo();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !ended.isEmpty(); }, 5000));
+  EXPECT_FALSE(ended.at(0).at(0).toBool());
+  EXPECT_EQ(article().Text(), edited);
+  EXPECT_EQ(statusLine(), QStringLiteral("Auto-spin was cancelled; the article is unchanged."));
+
+  // Left alone, it puts in what the same ranking gives on the window's thread.
+  ranking().setWorkerGate({});
+  ASSERT_TRUE(autoSpinAndWait());
+  const std::string spun = article().Text();
+  EXPECT_FALSE(HappyGroup(spun).empty()) << spun;
+  article().SelectAll();
+  article().SetSelText(edited);
+  article().Select(0, 0);
+  window_->workspace().AutoSpin();
+  EXPECT_EQ(article().Text(), spun);
+}
+
+// "default" is the model of the thesaurus' language, followed when another
+// thesaurus opens; nothing is downloaded, so an empty hub cache names the
+// model wanted.
+TEST_F(ModelWindowTest, TheDefaultModelFollowsTheThesaurusLanguage) {
+  const QString german = QDir(QCoreApplication::applicationDirPath()).filePath("de_DE.tdb");
+  ASSERT_TRUE(QFile::exists(german)) << "build the thesauri first";
+  ASSERT_TRUE(QFile::link(german, dir_.filePath(QStringLiteral("de_DE.tdb"))));
+  const QByteArray cache = dir_.filePath(QStringLiteral("hub")).toUtf8();
+  const QByteArray before = qgetenv("HF_HUB_CACHE");
+  qputenv("HF_HUB_CACHE", cache);
+  window_.reset();
+  openWindow();  // lists the German thesaurus too
+  app::Workspace& workspace = window_->workspace();
+  const std::vector<std::string>& thesauri = workspace.View().thesauri;
+  const auto index = [&](const char* name) {
+    return static_cast<int>(std::find(thesauri.begin(), thesauri.end(), name) - thesauri.begin());
+  };
+  ASSERT_LT(index("de_DE"), static_cast<int>(thesauri.size()));
+  workspace.SelectThesaurus(index("default"));
+  QSignalSpy loaded(&ranking(), &SynonymRanking::modelLoaded);
+  useModel(QStringLiteral("default"));
+  ASSERT_EQ(loaded.count(), 1);
+  EXPECT_TRUE(loaded.at(0).at(0).toString().contains(QLatin1String(model::kEnglishModel)))
+      << loaded.at(0).at(0).toString().toStdString();
+  EXPECT_FALSE(ranking().hasModel());
+  workspace.SelectThesaurus(index("de_DE"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.count() == 2; }, 5000));
+  EXPECT_TRUE(loaded.at(1).at(0).toString().contains(QLatin1String(model::kMultilingualModel)))
+      << loaded.at(1).at(0).toString().toStdString();
+  // A name of its own is kept whatever the thesaurus.
+  useModel(kTinyModel);
+  workspace.SelectThesaurus(index("default"));
+  QTest::qWait(50);
+  EXPECT_EQ(ranking().resolvedName(), kTinyModel);
+  if (before.isEmpty()) {
+    qunsetenv("HF_HUB_CACHE");
+  } else {
+    qputenv("HF_HUB_CACHE", before);
+  }
 }
 
 }  // namespace

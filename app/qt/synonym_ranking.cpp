@@ -1,14 +1,18 @@
 #include "app/qt/synonym_ranking.h"
 
 #include <QFutureWatcher>
+#include <QPromise>
 #include <QtConcurrent/QtConcurrent>
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/qt/work_progress.h"
 #include "model/context_ranker.h"
+#include "model/default_models.h"
 #include "model/hub_client.h"
 #include "model/masked_language_model.h"
 #include "model/matrix.h"
@@ -16,6 +20,10 @@
 #include "model/tokenizer.h"
 
 namespace brakvel::qt {
+namespace {
+// The model's best words read for its own proposals of a word.
+constexpr int kProposalsRead = 30;
+}  // namespace
 
 struct SynonymRanking::Loaded {
   explicit Loaded(const std::string& folder)
@@ -25,41 +33,127 @@ struct SynonymRanking::Loaded {
   model::ContextRanker ranker;
 };
 
-SynonymRanking::SynonymRanking(app::Workspace& workspace, QObject* parent)
-    : QObject(parent), workspace_(workspace) {}
+struct SynonymRanking::AutoSpinRun {
+  app::AutoSpinJob job;
+  QFutureWatcher<std::vector<std::vector<std::size_t>>> watcher;
+};
+
+SynonymRanking::SynonymRanking(app::Workspace& workspace, QWidget* window)
+    : workspace_(workspace), progress_(std::make_unique<WorkProgress>(window)) {
+  connect(progress_.get(), &WorkProgress::canceled, this, [this] {
+    if (autoSpin_) {
+      autoSpin_->watcher.cancel();
+    } else if (loading_ != 0) {
+      // The load runs on; what it loads is dropped when it comes.
+      loading_ = 0;
+      progress_->finish();
+      emit modelLoadCancelled();
+    }
+  });
+}
 
 // A ranking still running holds the model itself; its result, told to this
-// object's watcher, goes nowhere once this is gone.
-SynonymRanking::~SynonymRanking() = default;
+// object's watcher, goes nowhere once this is gone. Auto-spin's ranking is
+// asked to stop between words.
+SynonymRanking::~SynonymRanking() {
+  if (autoSpin_) autoSpin_->watcher.cancel();
+}
 
-QString SynonymRanking::setModel(const QString& name) {
-  loaded_.reset();
+void SynonymRanking::useModel(std::shared_ptr<const Loaded> loaded, const QString& name,
+                              const QString& resolved) {
+  loaded_ = std::move(loaded);
+  name_ = loaded_ ? name : QString();
+  resolved_ = loaded_ ? resolved : QString();
   next_.reset();
-  name_.clear();
+  giveAutoSpinRanking();
+}
+
+void SynonymRanking::thesaurusChanged() {
+  if (requested_ != QLatin1String(model::kDefaultModelWord)) return;
+  const std::string language = language_ ? language_() : std::string("en");
+  const std::optional<std::string> wanted =
+      model::ModelForLanguage(model::kDefaultModelWord, language);
+  if (wanted.value_or(std::string()) != resolved_.toStdString()) loadModel(requested_);
+}
+
+void SynonymRanking::loadModel(const QString& name) {
   const QString trimmed = name.trimmed();
+  loading_ = 0;
+  requested_ = trimmed;
   if (trimmed.isEmpty()) {
-    giveAutoSpinRanking();
-    return {};
+    progress_->finish();
+    useModel(nullptr, {}, {});
+    emit modelLoaded({});
+    return;
   }
-  try {
-    // One BLAS thread unless the user says otherwise: a sentence's
-    // matrices are small, and the window's thread keeps a core.
-    if (std::getenv("OPENBLAS_NUM_THREADS") == nullptr) model::SetModelThreads(1);
-    const std::string folder =
-        model::FindModelFolder(model::HubSettingsFromEnvironment(), trimmed.toStdString()).string();
-    loaded_ = std::make_shared<const Loaded>(folder);
-    name_ = trimmed;
-    giveAutoSpinRanking();
-    return {};
-  } catch (const std::exception& e) {
-    giveAutoSpinRanking();
-    return QString::fromStdString(e.what());
+  const std::string language = language_ ? language_() : std::string("en");
+  const std::optional<std::string> resolvedName =
+      model::ModelForLanguage(trimmed.toStdString(), language);
+  if (!resolvedName) {
+    progress_->finish();
+    useModel(nullptr, {}, {});
+    emit modelLoaded(
+        QStringLiteral("no default model for the thesaurus' language \"%1\": give a model's name "
+                       "or folder")
+            .arg(QString::fromStdString(language)));
+    return;
   }
+  const QString resolved = QString::fromStdString(*resolvedName);
+  // One BLAS thread unless the user says otherwise: a sentence's
+  // matrices are small, and the window's thread keeps a core.
+  if (std::getenv("OPENBLAS_NUM_THREADS") == nullptr) model::SetModelThreads(1);
+  const std::uint64_t load = ++loads_;
+  loading_ = load;
+  if (!autoSpin_) {
+    progress_->start(QStringLiteral("Context model"),
+                     QStringLiteral("Loading %1\u2026").arg(resolved), 0);
+  }
+  using Outcome = std::pair<std::shared_ptr<const Loaded>, QString>;
+  auto* watcher = new QFutureWatcher<Outcome>(this);
+  connect(watcher, &QFutureWatcher<Outcome>::finished, this,
+          [this, watcher, load, trimmed, resolved] {
+            watcher->deleteLater();
+            if (load != loading_) return;  // cancelled, or another model asked for since
+            loading_ = 0;
+            if (!autoSpin_) progress_->finish();
+            const Outcome outcome = watcher->result();
+            useModel(outcome.first, trimmed, resolved);
+            emit modelLoaded(outcome.second);
+          });
+  watcher->setFuture(QtConcurrent::run([gate = gate_, resolved]() -> Outcome {
+    if (gate) gate();
+    try {
+      const std::string folder =
+          model::FindModelFolder(model::HubSettingsFromEnvironment(), resolved.toStdString())
+              .string();
+      return {std::make_shared<const Loaded>(folder), QString()};
+    } catch (const std::exception& e) {
+      return {nullptr, QString::fromStdString(e.what())};
+    }
+  }));
 }
 
 void SynonymRanking::setQuality(model::FitQuality quality) {
   quality_ = quality;
   giveAutoSpinRanking();
+}
+
+std::vector<std::size_t> SynonymRanking::rankInText(const Loaded& loaded, model::FitQuality quality,
+                                                    std::string_view text, std::size_t begin,
+                                                    std::size_t end,
+                                                    const std::vector<std::string>& alternatives) {
+  // The ranking reads only the reach around the word: no copy of the
+  // whole article per word.
+  const std::size_t from = begin > thesaurus::kRankingReach ? begin - thesaurus::kRankingReach : 0;
+  const std::size_t to = std::min(text.size(), end + thesaurus::kRankingReach);
+  app::SynonymsInPlace place;
+  place.text = std::string(text.substr(from, to - from));
+  place.begin = begin - from;
+  place.end = end - from;
+  place.alternatives = alternatives;
+  const Scored scored = scoreWith(loaded, place, false);
+  return model::KeepByTunedFit(scored.fits, scored.fits.size(), scored.near,
+                               model::TuningOf(loaded.lm.config().vocab_size), quality);
 }
 
 void SynonymRanking::giveAutoSpinRanking() {
@@ -70,30 +164,115 @@ void SynonymRanking::giveAutoSpinRanking() {
   workspace_.SetAutoSpinRanking([loaded = loaded_, quality = quality_](
                                     std::string_view text, std::size_t begin, std::size_t end,
                                     const std::vector<std::string>& alternatives) {
-    // The ranking reads only the reach around the word: no copy of the
-    // whole article per word.
-    const std::size_t from =
-        begin > thesaurus::kRankingReach ? begin - thesaurus::kRankingReach : 0;
-    const std::size_t to = std::min(text.size(), end + thesaurus::kRankingReach);
-    app::SynonymsInPlace place;
-    place.text = std::string(text.substr(from, to - from));
-    place.begin = begin - from;
-    place.end = end - from;
-    place.alternatives = alternatives;
-    return model::KeepByFit(fitsWith(*loaded, place), quality);
+    return rankInText(*loaded, quality, text, begin, end, alternatives);
   });
 }
 
-std::vector<double> SynonymRanking::fitsWith(const Loaded& loaded,
-                                             const app::SynonymsInPlace& shown) {
+void SynonymRanking::autoSpin() {
+  if (autoSpin_) return;  // one at a time; its progress is on the screen
+  if (!loaded_) {
+    emit autoSpinEnded(workspace_.AutoSpin());
+    return;
+  }
+  std::optional<app::AutoSpinJob> job = workspace_.BeginAutoSpin();
+  if (!job) {
+    emit autoSpinEnded(false);
+    return;
+  }
+  using Rankings = std::vector<std::vector<std::size_t>>;
+  if (job->places.empty()) {
+    emit autoSpinEnded(workspace_.FinishAutoSpin(*job, {}));
+    return;
+  }
+  autoSpin_ = std::make_unique<AutoSpinRun>();
+  autoSpin_->job = std::move(*job);
+  const int words = static_cast<int>(autoSpin_->job.places.size());
+  progress_->start(QStringLiteral("Auto-spin"),
+                   QStringLiteral("Ranking the synonyms of %1 words\u2026").arg(words), words);
+  auto& watcher = autoSpin_->watcher;
+  connect(&watcher, &QFutureWatcher<Rankings>::progressValueChanged, progress_.get(),
+          &WorkProgress::setValue);
+  connect(&watcher, &QFutureWatcher<Rankings>::finished, this, [this] {
+    const std::unique_ptr<AutoSpinRun> run = std::move(autoSpin_);
+    progress_->finish();
+    bool applied = false;
+    if (run->watcher.isCanceled() || run->watcher.future().resultCount() == 0) {
+      workspace_.AutoSpinCancelled();
+    } else {
+      applied = workspace_.FinishAutoSpin(run->job, run->watcher.result());
+    }
+    emit autoSpinEnded(applied);
+  });
+  // The job holds the model and its own copy of the article.
+  watcher.setFuture(QtConcurrent::run([loaded = loaded_, quality = quality_, gate = gate_,
+                                       job = autoSpin_->job](QPromise<Rankings>& promise) {
+    promise.setProgressRange(0, static_cast<int>(job.places.size()));
+    if (gate) gate();
+    Rankings rankings;
+    for (const app::AutoSpinJob::Place& place : job.places) {
+      if (promise.isCanceled()) return;
+      try {
+        rankings.push_back(
+            rankInText(*loaded, quality, job.text, place.begin, place.end, place.alternatives));
+      } catch (const std::exception&) {
+        rankings.emplace_back();  // a word the model cannot read stays as it is
+      }
+      promise.setProgressValue(static_cast<int>(rankings.size()));
+    }
+    promise.addResult(std::move(rankings));
+  }));
+}
+
+SynonymRanking::Scored SynonymRanking::scoreWith(const Loaded& loaded,
+                                                 const app::SynonymsInPlace& shown,
+                                                 bool withProposals) {
   const auto [from, to] = model::SentenceAround(shown.text, shown.begin, shown.end);
   const std::string sentence = shown.text.substr(from, to - from);
-  return loaded.ranker.Fit(sentence, shown.begin - from, shown.end - from, shown.alternatives,
-                           {.scheme = model::FitScheme::kVisible});
+  const std::size_t begin = shown.begin - from;
+  const std::size_t end = shown.end - from;
+  const std::string word = shown.text.substr(shown.begin, shown.end - shown.begin);
+  const model::ModelTuning tuning = model::TuningOf(loaded.lm.config().vocab_size);
+  const auto near = [&](const std::vector<std::string>& words) {
+    std::vector<double> cosines;
+    if (tuning.cosineWeight == 0) return cosines;
+    for (const std::string& w : words) cosines.push_back(loaded.ranker.Similarity(word, w));
+    return cosines;
+  };
+  Scored scored;
+  scored.fits = loaded.ranker.Fit(sentence, begin, end, shown.alternatives,
+                                  {.scheme = model::FitScheme::kVisible});
+  scored.near = near(shown.alternatives);
+  if (!withProposals || !tuning.proposals) return scored;
+  std::vector<std::string> words;
+  for (const model::Proposal& p :
+       loaded.ranker.Propose(sentence, begin, end, kProposalsRead, model::FitScheme::kVisible)) {
+    words.push_back(p.word);
+  }
+  if (words.empty()) return scored;
+  const std::vector<double> fits =
+      loaded.ranker.Fit(sentence, begin, end, words, {.scheme = model::FitScheme::kVisible});
+  const std::vector<double> cosines = near(words);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const double cosine =
+        i < cosines.size() ? cosines[i] : loaded.ranker.Similarity(word, words[i]);
+    scored.proposals.push_back(
+        {words[i], fits[i] - tuning.proposalMargin + tuning.cosineWeight * cosine, cosine});
+  }
+  return scored;
+}
+
+std::vector<double> SynonymRanking::Scored::order(double cosineWeight) const {
+  std::vector<double> scores = fits;
+  for (std::size_t i = 0; i < scores.size() && i < near.size(); ++i) {
+    scores[i] += cosineWeight * near[i];
+  }
+  return scores;
 }
 
 std::vector<double> SynonymRanking::fits(const app::SynonymsInPlace& shown) const {
-  return loaded_ ? fitsWith(*loaded_, shown) : std::vector<double>{};
+  if (!loaded_) return {};
+  return scoreWith(*loaded_, shown, false)
+      .order(model::TuningOf(loaded_->lm.config().vocab_size).cosineWeight);
 }
 
 void SynonymRanking::rankShown() {
@@ -111,12 +290,20 @@ void SynonymRanking::rankShown() {
 
 void SynonymRanking::start(app::SynonymsInPlace shown) {
   running_ = true;
-  auto* watcher = new QFutureWatcher<std::vector<double>>(this);
-  connect(watcher, &QFutureWatcher<std::vector<double>>::finished, this, [this, watcher, shown] {
+  // The view's order: each alternative's fit plus the tuning's weight of
+  // its embedding cosine; the model's own words, scored alike but lower,
+  // go through the workspace's guard.
+  struct Ranked {
+    std::vector<double> scores;
+    std::vector<app::ProposedWord> proposals;
+  };
+  auto* watcher = new QFutureWatcher<Ranked>(this);
+  connect(watcher, &QFutureWatcher<Ranked>::finished, this, [this, watcher, shown] {
     watcher->deleteLater();
     running_ = false;
-    const std::vector<double> result = watcher->result();
-    const bool applied = !result.empty() && workspace_.ShowSynonymsByFit(shown, result);
+    const Ranked result = watcher->result();
+    const bool applied = !result.scores.empty() &&
+                         workspace_.ShowSynonymsByFit(shown, result.scores, result.proposals);
     emit ranked(applied);
     if (next_ && loaded_) {
       app::SynonymsInPlace next = std::move(*next_);
@@ -126,11 +313,13 @@ void SynonymRanking::start(app::SynonymsInPlace shown) {
   });
   // The job holds the model, so a new model chosen meanwhile does not pull
   // it away; a model error ranks nothing.
-  watcher->setFuture(QtConcurrent::run(
-      [loaded = loaded_, gate = gate_, shown = std::move(shown)]() -> std::vector<double> {
+  watcher->setFuture(
+      QtConcurrent::run([loaded = loaded_, gate = gate_, shown = std::move(shown)]() -> Ranked {
         if (gate) gate();
         try {
-          return fitsWith(*loaded, shown);
+          Scored scored = scoreWith(*loaded, shown, true);
+          return {scored.order(model::TuningOf(loaded->lm.config().vocab_size).cosineWeight),
+                  std::move(scored.proposals)};
         } catch (const std::exception&) {
           return {};
         }

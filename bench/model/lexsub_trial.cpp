@@ -27,9 +27,13 @@
 #include "model/hub_client.h"
 #include "model/masked_language_model.h"
 #include "model/tokenizer.h"
+#include "morphology/english_forms.h"
 #include "morphology/hunspell_dictionary.h"
+#include "morphology/shared_dictionaries.h"
+#include "thesaurus/proposal_guard.h"
 #include "thesaurus/talc_thesaurus.h"
 #include "thesaurus/word_candidates.h"
+#include "thesaurus/wordnet_antonyms.h"
 
 namespace {
 
@@ -262,7 +266,31 @@ std::vector<std::string> Ordered(const std::vector<std::string>& words,
 
 }  // namespace
 
+// An answer of the model's own in the target's form, as the gold's lemma:
+// "sprints" for "runs" is "sprint".
+std::string AsLemma(const std::string& word, const std::string& target, const std::string& lemma,
+                    morphology::HunspellDictionary* dictionary) {
+  if (dictionary == nullptr || Lower(target) == Lower(lemma)) return word;
+  for (const morphology::EnglishReading& r : morphology::AnalyzeEnglish(Lower(word), *dictionary)) {
+    if (r.form != morphology::EnglishForm::kBase) return r.lemma;
+  }
+  return word;
+}
+
 static int Run(int argc, char** argv) {
+  // --proposals: only the settings with the model's own proposals (and the
+  // thesaurus' alone, to compare).
+  bool only_proposals = false;
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::string(argv[i]) == "--proposals") {
+      only_proposals = true;
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  argc = static_cast<int>(args.size());
+  argv = args.data();
   if (argc < 3) {
     std::fprintf(stderr, "usage: lexsub_trial TRIAL_DIR MODEL [WORDNET_DIR]\n");
     return 2;
@@ -274,8 +302,8 @@ static int Run(int argc, char** argv) {
   std::unique_ptr<morphology::HunspellDictionary> dictionary;
   std::unique_ptr<thesaurus::CandidateFinder> finder;
   const std::string source = argc > 3 ? argv[3] : "";
+  const std::string language = source.ends_with(".tdb") && argc > 4 ? argv[4] : "en";
   if (source.ends_with(".tdb")) {
-    const std::string language = argc > 4 ? argv[4] : "en";
     talc.Open(source, "table");
     dictionary = morphology::HunspellDictionary::OpenLanguage(language);
     finder = std::make_unique<thesaurus::CandidateFinder>(talc, language, dictionary.get());
@@ -286,6 +314,9 @@ static int Run(int argc, char** argv) {
   const auto tokenizer = model::LoadTokenizer(folder.string());
   const model::ContextRanker ranker(lm, *tokenizer);
   std::printf("%zu instances, model %s, 2 threads\n", instances.size(), argv[2]);
+  const auto english = morphology::SharedDictionary(language);
+  // The quality setting's floors for this model's vocabulary.
+  const double floor_shift = model::TuningOf(lm.config().vocab_size).floorShift;
 
   std::map<std::string, Score> scores;
   std::vector<std::string> names;
@@ -328,7 +359,7 @@ static int Run(int argc, char** argv) {
       model::FitOptions options;
       double prior;
     };
-    const Variant variants[] = {
+    const std::vector<Variant> all_variants = {
         {"thesaurus, masked, mean of pieces", {model::FitScheme::kMasked, true}, 0},
         {"thesaurus, masked, sum of pieces", {model::FitScheme::kMasked, false}, 0},
         {"thesaurus, visible, mean of pieces", {model::FitScheme::kVisible, true}, 0},
@@ -337,6 +368,8 @@ static int Run(int argc, char** argv) {
         {"thesaurus, mixed, mean + sense order 1.0", {model::FitScheme::kMixed, true}, 1.0},
         {"thesaurus, visible, mean + sense order 0.5", {model::FitScheme::kVisible, true}, 0.5},
     };
+    const std::vector<Variant> variants =
+        only_proposals ? std::vector<Variant>{all_variants[2]} : all_variants;
     for (const Variant& v : variants) {
       const auto start = Clock::now();
       const std::vector<double> fits =
@@ -346,7 +379,7 @@ static int Run(int argc, char** argv) {
       s.seconds += std::chrono::duration<double>(Clock::now() - start).count();
       Credit(s, in, Ordered(candidates, fits, v.prior));
     }
-    {
+    if (!only_proposals) {
       // The quality setting over the visible scheme: what is kept, how good.
       const auto fits = forms.empty() ? std::vector<double>{}
                                       : ranker.Fit(in.sentence, in.begin, in.end, forms,
@@ -357,12 +390,199 @@ static int Run(int argc, char** argv) {
           {"quality adventurous (visible)", model::FitQuality::kAdventurous}};
       for (const auto& [name, quality] : settings) {
         std::vector<std::string> kept;
-        for (const std::size_t i : model::KeepByFit(fits, quality)) kept.push_back(candidates[i]);
+        for (const std::size_t i : model::KeepByFit(fits, quality, floor_shift)) {
+          kept.push_back(candidates[i]);
+        }
         Score& s = score_of(name);
         s.kept += kept.size();
         Credit(s, in, kept);
       }
     }
+    // The model's own proposals through the guard, with the thesaurus'
+    // candidates: the thesaurus' ranked first and the proposals after
+    // them, or all ranked together by their fit.
+    {
+      thesaurus::WordCandidates known;
+      known.headword = lemma;
+      thesaurus::Sense sense;
+      for (size_t i = 0; i < candidates.size(); ++i) {
+        sense.terms.push_back({candidates[i], thesaurus::Relation::kSynonym});
+        thesaurus::Candidate c;
+        c.text = forms[i];
+        c.term = candidates[i];
+        known.candidates.push_back(c);
+      }
+      known.senses.push_back(sense);
+      // How the proposals join the thesaurus' ranked candidates: after
+      // them; ranked together by fit; together with the thesaurus' best
+      // kept first; together with the proposals' fits lowered by a margin.
+      // margin: lowers the proposals' fits; weight: adds the embedding
+      // cosine to the target, times weight, to every word's fit.
+      enum class Join { kAfter, kTogether, kBestFirst, kOracle };
+      struct Setting {
+        const char* name;
+        model::FitScheme propose;
+        double similarity;
+        Join join;
+        double margin = 0;
+        double weight = 0;
+      };
+      const model::FitScheme kVisible = model::FitScheme::kVisible;
+      const Setting settings[] = {
+          {"+ guarded proposals (visible, sim 0.35), after", kVisible, 0.35, Join::kAfter},
+          {"+ guarded proposals (visible, sim 0.35), together", kVisible, 0.35, Join::kTogether},
+          {"+ guarded proposals (visible, sim 0.35), margin 2", kVisible, 0.35, Join::kTogether, 2},
+          {"+ guarded proposals (visible, sim 0.35), margin 4", kVisible, 0.35, Join::kTogether, 4},
+          {"+ guarded proposals (visible, sim 0.35), margin 6", kVisible, 0.35, Join::kTogether, 6},
+          {"+ guarded proposals (visible, sim 0.35), margin 4, cosine x2", kVisible, 0.35,
+           Join::kTogether, 4, 2},
+          {"+ guarded proposals (visible, sim 0.35), margin 4, cosine x4", kVisible, 0.35,
+           Join::kTogether, 4, 4},
+          {"+ guarded proposals (visible, sim 0.35), margin 5, cosine x4", kVisible, 0.35,
+           Join::kTogether, 5, 4},
+          {"+ guarded proposals (visible, sim 0.35), margin 5, cosine x6", kVisible, 0.35,
+           Join::kTogether, 5, 6},
+          {"+ guarded proposals (visible, sim 0.5), margin 4", kVisible, 0.5, Join::kTogether, 4},
+          {"+ guarded proposals (visible, sim 0.6), margin 4", kVisible, 0.6, Join::kTogether, 4},
+          {"+ guarded proposals (mixed, sim 0.35), margin 4, cosine x4", model::FitScheme::kMixed,
+           0.35, Join::kTogether, 4, 4},
+          {"+ unguarded proposals (visible), margin 4, cosine x4", kVisible, -2, Join::kTogether, 4,
+           4},
+          {"+ guarded proposals (visible, sim 0.35), oracle order (ceiling)", kVisible, 0.35,
+           Join::kOracle},
+      };
+      for (const Setting& setting : settings) {
+        const auto start = Clock::now();
+        const auto fits = forms.empty() ? std::vector<double>{}
+                                        : ranker.Fit(in.sentence, in.begin, in.end, forms,
+                                                     {model::FitScheme::kVisible, true});
+        std::vector<std::string> ranked = Ordered(candidates, fits, 0);
+        std::vector<std::string> proposed;
+        std::vector<double> proposed_fits;
+        for (const auto& p : ranker.Propose(in.sentence, in.begin, in.end, 30, setting.propose)) {
+          proposed.push_back(p.word);
+        }
+        thesaurus::ProposalGuard guard(
+            language, english.get(),
+            language == "en" ? &thesaurus::WordNetAntonyms::English() : nullptr,
+            [&](std::string_view a, std::string_view b) { return ranker.Similarity(a, b); },
+            {.minSimilarity = setting.similarity});
+        // As auto-spin: a word the thesaurus does not know gets none.
+        std::vector<std::string> kept =
+            candidates.empty()        ? std::vector<std::string>{}
+            : setting.similarity < -1 ? proposed
+                                      : guard.Keep(in.sentence, in.begin, in.end, known, proposed);
+        std::vector<std::string> answers;
+        answers.reserve(kept.size());
+        for (const std::string& k : kept)
+          answers.push_back(language == "en" ? AsLemma(k, target, lemma, english.get()) : k);
+        std::vector<std::string> guesses;
+        if (setting.join == Join::kAfter) {
+          guesses = ranked;
+          for (const std::string& a : answers) {
+            if (std::find(guesses.begin(), guesses.end(), a) == guesses.end()) guesses.push_back(a);
+          }
+        } else {
+          std::vector<std::string> words = candidates;
+          std::vector<std::string> in_form = forms;
+          for (size_t i = 0; i < kept.size(); ++i) {
+            if (std::find(words.begin(), words.end(), answers[i]) != words.end()) continue;
+            words.push_back(answers[i]);
+            in_form.push_back(kept[i]);
+          }
+          std::vector<double> all = in_form.empty()
+                                        ? std::vector<double>{}
+                                        : ranker.Fit(in.sentence, in.begin, in.end, in_form,
+                                                     {model::FitScheme::kVisible, true});
+          for (size_t i = 0; i < all.size(); ++i) {
+            if (i >= candidates.size()) all[i] -= setting.margin;
+            if (setting.weight != 0)
+              all[i] += setting.weight * ranker.Similarity(target, in_form[i]);
+          }
+          if (setting.join == Join::kOracle) {
+            guesses = words;
+            std::stable_sort(
+                guesses.begin(), guesses.end(), [&](const std::string& a, const std::string& b) {
+                  const auto ca = in.gold.contains(Lower(a)) ? in.gold.at(Lower(a)) : 0;
+                  const auto cb = in.gold.contains(Lower(b)) ? in.gold.at(Lower(b)) : 0;
+                  return ca > cb;
+                });
+          } else {
+            guesses = Ordered(words, all, 0);
+          }
+          if (setting.join == Join::kBestFirst && !ranked.empty()) {
+            std::erase(guesses, ranked.front());
+            guesses.insert(guesses.begin(), ranked.front());
+          }
+        }
+        Score& s = score_of(std::string("thesaurus ") + setting.name);
+        s.seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        s.kept += kept.size();
+        Credit(s, in, guesses);
+      }
+    }
+    {
+      // The quality settings as auto-spin applies them with this model's
+      // tuning: its proposals (when it makes them) through the guard.
+      const model::ModelTuning tuning = model::TuningOf(lm.config().vocab_size);
+      const auto start = Clock::now();
+      std::vector<std::string> words = candidates;
+      std::vector<std::string> in_form = forms;
+      if (tuning.proposals && !candidates.empty()) {
+        thesaurus::WordCandidates known;
+        known.headword = lemma;
+        thesaurus::Sense sense;
+        for (size_t i = 0; i < candidates.size(); ++i) {
+          sense.terms.push_back({candidates[i], thesaurus::Relation::kSynonym});
+          thesaurus::Candidate c;
+          c.text = forms[i];
+          c.term = candidates[i];
+          known.candidates.push_back(c);
+        }
+        known.senses.push_back(sense);
+        std::vector<std::string> proposed;
+        for (const auto& p :
+             ranker.Propose(in.sentence, in.begin, in.end, 30, model::FitScheme::kVisible)) {
+          proposed.push_back(p.word);
+        }
+        thesaurus::ProposalGuard guard(
+            language, english.get(),
+            language == "en" ? &thesaurus::WordNetAntonyms::English() : nullptr,
+            [&](std::string_view a, std::string_view b) { return ranker.Similarity(a, b); },
+            {.minSimilarity = tuning.minSimilarity});
+        for (const std::string& k : guard.Keep(in.sentence, in.begin, in.end, known, proposed)) {
+          const std::string answer =
+              language == "en" ? AsLemma(k, target, lemma, english.get()) : k;
+          if (std::find(words.begin(), words.end(), answer) != words.end()) continue;
+          words.push_back(answer);
+          in_form.push_back(k);
+        }
+      }
+      const std::vector<double> fits = in_form.empty()
+                                           ? std::vector<double>{}
+                                           : ranker.Fit(in.sentence, in.begin, in.end, in_form,
+                                                        {model::FitScheme::kVisible, true});
+      std::vector<double> near;
+      near.reserve(in_form.size());
+      for (const std::string& w : in_form) near.push_back(ranker.Similarity(target, w));
+      const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+      const std::pair<const char*, model::FitQuality> settings[] = {
+          {"tuned strict", model::FitQuality::kStrict},
+          {"tuned balanced", model::FitQuality::kBalanced},
+          {"tuned adventurous", model::FitQuality::kAdventurous}};
+      for (const auto& [name, quality] : settings) {
+        std::vector<std::string> kept;
+        for (const std::size_t i :
+             model::KeepByTunedFit(fits, candidates.size(), near, tuning, quality)) {
+          kept.push_back(words[i]);
+        }
+        Score& s = score_of(std::string(name) + (tuning.proposals ? ", with proposals" : ""));
+        s.kept += kept.size();
+        s.seconds += seconds;
+        Credit(s, in, kept);
+      }
+    }
+    if (only_proposals) continue;
     for (const auto scheme : {model::FitScheme::kMasked, model::FitScheme::kVisible}) {
       const auto start = Clock::now();
       const auto proposals = ranker.Propose(in.sentence, in.begin, in.end, 10, scheme);

@@ -35,9 +35,10 @@ TEST(KeyRecord, RoundTripsAndIsRefusedWhenDamaged) {
     std::uint8_t value;
     bool validSum;  // damage a writer that keeps the sum right would leave
     TKeyRecordParse expected;
+    bool flip = false;  // the value is XORed in: the salt is random, so a set byte may not change
   } cases[] = {
       {"no signature", 0, 0, false, TKeyRecordParse::kAbsent},
-      {"a changed salt byte", kKeySalt + 3, 0x5A, false, TKeyRecordParse::kDamaged},
+      {"a changed salt byte", kKeySalt + 3, 0x5A, false, TKeyRecordParse::kDamaged, true},
       {"algorithm 2", kKeyAlgorithm, 2, true, TKeyRecordParse::kDamaged},
       {"no passes", kKeyPasses, 0, true, TKeyRecordParse::kDamaged},
       {"9 passes", kKeyPasses, 9, true, TKeyRecordParse::kDamaged},
@@ -48,7 +49,7 @@ TEST(KeyRecord, RoundTripsAndIsRefusedWhenDamaged) {
   for (const auto& c : cases) {
     std::uint8_t changed[kKeyRecordSize];
     std::memcpy(changed, bytes, kKeyRecordSize);
-    changed[c.offset] = c.value;
+    changed[c.offset] = c.flip ? changed[c.offset] ^ c.value : c.value;
     if (c.validSum)
       PutInt32(changed + kKeyCheckSum,
                static_cast<std::int32_t>(dataproc::BufferCRC32(changed, kKeyCheckSum)));

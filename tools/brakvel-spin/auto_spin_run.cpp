@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "model/context_ranker.h"
+#include "model/default_models.h"
 #include "model/fit_quality.h"
 #include "model/hub_client.h"
 #include "thesaurus/talc_thesaurus.h"
@@ -20,6 +21,9 @@
 namespace spin_tool {
 
 namespace {
+
+// The model's best words read for its own proposals of a word.
+constexpr int kProposalsRead = 30;
 
 std::vector<std::string> ProtectedPhrases(const std::vector<std::string>& files) {
   std::vector<std::string> phrases;
@@ -68,25 +72,80 @@ int PrintAutoSpun(const SpinOptions& options, const std::string& article) {
   candidates.filterOffensive = !options.offensive;
   std::unique_ptr<ContextModel> context;
   thesaurus::AlternativeRanking ranking;
+  thesaurus::ModelProposals proposals;
   if (options.model) {
     // Two threads where there are two cores: a 1,037-word article took
     // 1.1 s on two cores against 1.8 s on one.
     model::SetModelThreads(std::min(2, model::UsableCores()));
-    context = std::make_unique<ContextModel>(*options.model);
+    // "default": the model of the thesaurus' language (never downloaded
+    // here: FindModelFolder says how to fetch it when it is missing).
+    const std::string language = thesaurus::CollationLanguage(thesaurus.CollationName());
+    const std::optional<std::string> name = model::ModelForLanguage(*options.model, language);
+    if (!name) throw IoError(fmt::format(kMsgNoDefaultModel, language));
+    context = std::make_unique<ContextModel>(*name);
     const model::FitQuality quality =
         model::ParseFitQuality(options.quality).value_or(model::FitQuality::kBalanced);
-    ranking = [&context, quality](std::string_view text, std::size_t begin, std::size_t end,
-                                  const std::vector<std::string>& alternatives) {
-      const std::string all(text);
-      const auto [from, to] = model::SentenceAround(all, begin, end);
-      const std::string sentence = all.substr(from, to - from);
-      const std::vector<double> fits = context->ranker.Fit(
-          sentence, begin - from, end - from, alternatives, {.scheme = model::FitScheme::kVisible});
-      return model::KeepByFit(fits, quality);
+    // The fits of alternatives in the sentence around [begin, end), read
+    // from the reach around it only (no copy of the article per word).
+    const auto fits = [&context](std::string_view text, std::size_t begin, std::size_t end,
+                                 const std::vector<std::string>& alternatives) {
+      const std::size_t reach =
+          begin > thesaurus::kRankingReach ? begin - thesaurus::kRankingReach : 0;
+      const std::string near(text.substr(reach, end + thesaurus::kRankingReach - reach));
+      const auto [from, to] = model::SentenceAround(near, begin - reach, end - reach);
+      const std::string sentence = near.substr(from, to - from);
+      return context->ranker.Fit(sentence, begin - reach - from, end - reach - from, alternatives,
+                                 {.scheme = model::FitScheme::kVisible});
     };
+    const model::ModelTuning tuning = model::TuningOf(context->lm.config().vocab_size);
+    // Each alternative's embedding cosine to the word, when the tuning
+    // weighs it.
+    const auto near = [&context, tuning](std::string_view text, std::size_t begin, std::size_t end,
+                                         const std::vector<std::string>& alternatives) {
+      std::vector<double> cosines;
+      if (tuning.cosineWeight == 0) return cosines;
+      const std::string word(text.substr(begin, end - begin));
+      cosines.reserve(alternatives.size());
+      for (const std::string& a : alternatives) {
+        cosines.push_back(context->ranker.Similarity(word, a));
+      }
+      return cosines;
+    };
+    ranking = [fits, near, quality, tuning](std::string_view text, std::size_t begin,
+                                            std::size_t end,
+                                            const std::vector<std::string>& alternatives) {
+      return model::KeepByTunedFit(fits(text, begin, end, alternatives), alternatives.size(),
+                                   near(text, begin, end, alternatives), tuning, quality);
+    };
+    // The model's own words, through auto-spin's guard, scored below the
+    // thesaurus' of the same fit.
+    proposals.propose = [&context](std::string_view text, std::size_t begin, std::size_t end) {
+      const std::size_t reach =
+          begin > thesaurus::kRankingReach ? begin - thesaurus::kRankingReach : 0;
+      const std::string near(text.substr(reach, end + thesaurus::kRankingReach - reach));
+      const auto [from, to] = model::SentenceAround(near, begin - reach, end - reach);
+      std::vector<std::string> words;
+      for (const model::Proposal& p : context->ranker.Propose(
+               near.substr(from, to - from), begin - reach - from, end - reach - from,
+               kProposalsRead, model::FitScheme::kVisible)) {
+        words.push_back(p.word);
+      }
+      return words;
+    };
+    proposals.similarity = [&context](std::string_view a, std::string_view b) {
+      return context->ranker.Similarity(a, b);
+    };
+    proposals.minSimilarity = tuning.minSimilarity;
+    proposals.rank = [fits, near, quality, tuning](
+                         std::string_view text, std::size_t begin, std::size_t end,
+                         const std::vector<std::string>& alternatives, std::size_t proposed) {
+      return model::KeepByTunedFit(fits(text, begin, end, alternatives), proposed,
+                                   near(text, begin, end, alternatives), tuning, quality);
+    };
+    if (!tuning.proposals) proposals = {};
   }
-  const spin::AutoSpinResult result =
-      thesaurus::AutoSpinWithThesaurus(article, thesaurus, autoOptions, candidates, ranking);
+  const spin::AutoSpinResult result = thesaurus::AutoSpinWithThesaurus(
+      article, thesaurus, autoOptions, candidates, ranking, {}, proposals);
   if (std::fwrite(result.text.data(), 1, result.text.size(), stdout) != result.text.size() ||
       std::fflush(stdout) != 0) {
     throw IoError(kMsgCannotWriteOutput);

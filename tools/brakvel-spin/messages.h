@@ -22,6 +22,9 @@ inline constexpr char kMsgDifferenceRange[] =
 inline constexpr char kMsgAutoThesaurus[] = "--auto needs a thesaurus file or name";
 inline constexpr char kMsgSynonymCount[] = "--max-synonyms must be a whole number from 1, not '{}'";
 inline constexpr char kMsgModelName[] = "--model needs a model folder or a model's name";
+inline constexpr char kMsgNoDefaultModel[] =
+    "no default context model for the thesaurus' language \"{}\": give --model a model's name "
+    "or folder";
 inline constexpr char kMsgQualityName[] =
     "--quality must be strict, balanced or adventurous, not '{}'";
 inline constexpr char kMsgProtectFile[] =
