@@ -4,14 +4,19 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <new>
+
+#include "model/model_threads.h"
 
 namespace model {
 namespace {
 
 constexpr size_t kLineFloats = 64 / sizeof(float);
 constexpr size_t kHugePage = size_t{2} << 20;
+// Tensors of at least this many floats are copied on the model's threads.
+constexpr size_t kSharedCopy = size_t{1} << 18;
 
 }  // namespace
 
@@ -44,7 +49,20 @@ const float* WeightArena::Copy(std::span<const float> values) {
   const size_t room = RoomFor(values.size());
   assert(used_ + room <= capacity_);
   float* copy = base_ + used_;
-  std::copy(values.begin(), values.end(), copy);
+  // The first touch of fresh pages is most of a copy's cost (the system
+  // clears them), so large tensors are copied on all the model's threads.
+  if (values.size() < kSharedCopy) {
+    std::copy(values.begin(), values.end(), copy);
+    used_ += room;
+    return copy;
+  }
+  RunInParts([&](int part, int parts) {
+    const size_t size = values.size();
+    const size_t begin = size * static_cast<size_t>(part) / static_cast<size_t>(parts);
+    const size_t end = size * static_cast<size_t>(part + 1) / static_cast<size_t>(parts);
+    std::copy(values.begin() + static_cast<ptrdiff_t>(begin),
+              values.begin() + static_cast<ptrdiff_t>(end), copy + begin);
+  });
   used_ += room;
   return copy;
 }
