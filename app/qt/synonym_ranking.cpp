@@ -2,6 +2,7 @@
 
 #include <QFutureWatcher>
 #include <QPromise>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrent>
 #include <algorithm>
 #include <cstdlib>
@@ -23,6 +24,18 @@ namespace brakvel::qt {
 namespace {
 // The model's best words read for its own proposals of a word.
 constexpr int kProposalsRead = 30;
+
+// The model's work runs on threads of its own: Qt's global pool also
+// serves the raster paint engine, which a paint on the window's thread
+// waits for, so model work that filled that pool (two threads on two
+// cores) would stall the window's painting until it ended.
+struct ModelWorkPool : QThreadPool {
+  ModelWorkPool() { setMaxThreadCount(4); }  // a load, a ranking and an auto-spin at once
+};
+QThreadPool& ModelWork() {
+  static ModelWorkPool pool;
+  return pool;
+}
 }  // namespace
 
 struct SynonymRanking::Loaded {
@@ -120,7 +133,7 @@ void SynonymRanking::loadModel(const QString& name) {
             useModel(outcome.first, trimmed, resolved);
             emit modelLoaded(outcome.second);
           });
-  watcher->setFuture(QtConcurrent::run([gate = gate_, resolved]() -> Outcome {
+  watcher->setFuture(QtConcurrent::run(&ModelWork(), [gate = gate_, resolved]() -> Outcome {
     if (gate) gate();
     try {
       const std::string folder =
@@ -204,23 +217,24 @@ void SynonymRanking::autoSpin() {
     emit autoSpinEnded(applied);
   });
   // The job holds the model and its own copy of the article.
-  watcher.setFuture(QtConcurrent::run([loaded = loaded_, quality = quality_, gate = gate_,
+  watcher.setFuture(
+      QtConcurrent::run(&ModelWork(), [loaded = loaded_, quality = quality_, gate = gate_,
                                        job = autoSpin_->job](QPromise<Rankings>& promise) {
-    promise.setProgressRange(0, static_cast<int>(job.places.size()));
-    if (gate) gate();
-    Rankings rankings;
-    for (const app::AutoSpinJob::Place& place : job.places) {
-      if (promise.isCanceled()) return;
-      try {
-        rankings.push_back(
-            rankInText(*loaded, quality, job.text, place.begin, place.end, place.alternatives));
-      } catch (const std::exception&) {
-        rankings.emplace_back();  // a word the model cannot read stays as it is
-      }
-      promise.setProgressValue(static_cast<int>(rankings.size()));
-    }
-    promise.addResult(std::move(rankings));
-  }));
+        promise.setProgressRange(0, static_cast<int>(job.places.size()));
+        if (gate) gate();
+        Rankings rankings;
+        for (const app::AutoSpinJob::Place& place : job.places) {
+          if (promise.isCanceled()) return;
+          try {
+            rankings.push_back(
+                rankInText(*loaded, quality, job.text, place.begin, place.end, place.alternatives));
+          } catch (const std::exception&) {
+            rankings.emplace_back();  // a word the model cannot read stays as it is
+          }
+          promise.setProgressValue(static_cast<int>(rankings.size()));
+        }
+        promise.addResult(std::move(rankings));
+      }));
 }
 
 SynonymRanking::Scored SynonymRanking::scoreWith(const Loaded& loaded,
@@ -313,8 +327,8 @@ void SynonymRanking::start(app::SynonymsInPlace shown) {
   });
   // The job holds the model, so a new model chosen meanwhile does not pull
   // it away; a model error ranks nothing.
-  watcher->setFuture(
-      QtConcurrent::run([loaded = loaded_, gate = gate_, shown = std::move(shown)]() -> Ranked {
+  watcher->setFuture(QtConcurrent::run(
+      &ModelWork(), [loaded = loaded_, gate = gate_, shown = std::move(shown)]() -> Ranked {
         if (gate) gate();
         try {
           Scored scored = scoreWith(*loaded, shown, true);
