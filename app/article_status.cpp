@@ -1,7 +1,6 @@
 #include "app/article_status.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "spin/utf8.h"
 
@@ -35,9 +34,8 @@ std::string CopiesText(const spin::BigUnsigned& copies) {
 
 }  // namespace
 
-void ArticleStatus::Update(std::string article, const spin::TMarkerSet& markers) {
-  text_ = std::move(article);
-  const std::string_view text = text_;
+void ArticleStatus::Update(std::string_view text, const spin::TMarkerSet& markers) {
+  size_ = text.size();
   stats_.Measure(text, markers);
   problems_ = spin::CheckMarkup(text, stats_.Forest(), markers);
   if (!(stats_.Copies() == shownCopies_)) {
@@ -59,6 +57,12 @@ void ArticleStatus::Update(std::string article, const spin::TMarkerSet& markers)
       if (spin::IsLeadByte(text[at]) && lead++ % kStepChars == 0) steps_.push_back(at);
     }
   }
+  stepBytes_.assign(steps_.size(), std::string());
+  for (std::size_t k = 0; k < steps_.size(); ++k) {
+    const std::size_t end = k + 1 < steps_.size() ? steps_[k + 1] : text.size();
+    const std::size_t chars = k + 1 < steps_.size() ? kStepChars : lead - k * kStepChars;
+    if (end - steps_[k] != chars) stepBytes_[k] = text.substr(steps_[k], end - steps_[k]);
+  }
   // The problems stand in text order: one pass turns their bytes into characters.
   problemPositions_.clear();
   problemPositions_.reserve(problems_.size());
@@ -72,11 +76,12 @@ void ArticleStatus::Update(std::string article, const spin::TMarkerSet& markers)
 }
 
 std::size_t ArticleStatus::ByteOffset(std::size_t chars) const {
-  if (steps_.empty()) return text_.size();
+  if (steps_.empty()) return size_;
   const std::size_t step = std::min(chars / kStepChars, steps_.size() - 1);
   const std::size_t from = steps_[step];
-  return from +
-         spin::ByteOffsetOfChar(std::string_view(text_).substr(from), chars - step * kStepChars);
+  const std::size_t within = chars - step * kStepChars;
+  if (stepBytes_[step].empty()) return std::min(from + within, size_);  // ASCII
+  return from + spin::ByteOffsetOfChar(stepBytes_[step], within);
 }
 
 std::string ArticleStatus::ArticleText() const {

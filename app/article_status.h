@@ -25,8 +25,9 @@ namespace app {
 
 class ArticleStatus {
  public:
-  // Keeps `article` until the next update.
-  void Update(std::string article, const spin::TMarkerSet& markers);
+  // Keeps of `text`, until the next update, only what finding a caret
+  // needs: the stretches that are not ASCII.
+  void Update(std::string_view text, const spin::TMarkerSet& markers);
 
   // "no groups", "1 group, 2 copies", "2,000 groups, about 3.2 × 10^954 copies".
   std::string ArticleText() const;
@@ -54,14 +55,17 @@ class ArticleStatus {
   // are fewer).
   std::size_t ByteOffset(std::size_t chars) const;
 
-  std::string text_;  // the article of the last update, for caret positions
+  std::size_t size_ = 0;  // the bytes of the article of the last update
   // The article's copies as the line shows them, kept while the count stays
   // (writing it out takes long for a count of thousands of digits). An
   // article has at least one copy: the first update always writes it.
   spin::BigUnsigned shownCopies_ = 0;
   std::string copiesText_;
-  // The byte offset of every kStepChars-th character, from character 0.
+  // The byte offset of every kStepChars-th character, from character 0, and
+  // the bytes of each step (its characters up to the next) that is not
+  // ASCII; an ASCII step's bytes are its characters, and it keeps none.
   std::vector<std::size_t> steps_;
+  std::vector<std::string> stepBytes_;
 };
 
 }  // namespace app

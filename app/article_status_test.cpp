@@ -111,5 +111,25 @@ TEST(ArticleStatus, FindsTheGroupAtEveryCaretOfALongArticle) {
   }
 }
 
+// The same in an article whose long stretches of ASCII (whose places the
+// status finds without keeping their text) and beyond it take turns.
+TEST(ArticleStatus, FindsTheGroupAtEveryCaretAcrossAsciiAndOtherStretches) {
+  const std::string lines[] = {"\u041F\u0440\u0438 \U0001F600 <\u0434\u0430~\u043D\u0435\u0442> ",
+                               "abc d <ab~cde> "};
+  constexpr std::size_t kLine = 15;     // characters of either line
+  constexpr std::size_t kBlock = 1000;  // lines of one kind together: 15,000 characters
+  constexpr std::size_t kLines = 4 * kBlock + 7;
+  std::string article;
+  for (std::size_t i = 0; i < kLines; ++i) article += lines[(i / kBlock) % 2];
+  ArticleStatus status;
+  status.Update(article, spin::MarkerStyle(0));
+  for (std::size_t caret = 0; caret <= kLine * kLines + 3; ++caret) {
+    const std::size_t before = (caret + kLine - 1) % kLine;
+    const bool inside = caret > 0 && caret <= kLine * kLines && before >= 6 && before < 13;
+    ASSERT_EQ(status.CaretText(caret), inside ? "this group: 2 options, 2 copies" : "")
+        << "caret " << caret;
+  }
+}
+
 }  // namespace
 }  // namespace app

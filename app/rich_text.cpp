@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <span>
+#include <type_traits>
 
 #include "spin/utf8.h"
 
@@ -50,10 +51,12 @@ std::u32string RichText::CharsIn(std::size_t start, std::size_t length) const {
 std::u32string_view RichText::CharsView(std::size_t start, std::size_t length,
                                         std::u32string& scratch) const {
   assert(start <= text_.size() && length <= text_.size() - start);
-  const std::span<const char32_t> front = text_.Front();
-  const std::span<const char32_t> back = text_.Back();
-  if (start + length <= front.size()) return {front.data() + start, length};
-  if (start >= front.size()) return {back.data() + (start - front.size()), length};
+  if (const GapBuffer<char32_t>* wide = text_.Wide()) {
+    const std::span<const char32_t> front = wide->Front();
+    const std::span<const char32_t> back = wide->Back();
+    if (start + length <= front.size()) return {front.data() + start, length};
+    if (start >= front.size()) return {back.data() + (start - front.size()), length};
+  }
   scratch = CharsIn(start, length);
   return scratch;
 }
@@ -68,25 +71,26 @@ bool RichText::Holds(std::size_t start, std::u32string_view text) const {
 
 std::size_t RichText::Find(std::u32string_view text, std::size_t from) const {
   if (text.empty()) return from <= text_.size() ? from : npos;
-  // Each stretch of the buffer is searched as an array; a match that spans
-  // the gap is looked for at the few places where it can start.
-  const std::span<const char32_t> front = text_.Front();
-  const std::u32string_view before(front.data(), front.size());
-  if (from < before.size()) {
-    const std::size_t at = before.find(text, from);
-    if (at != npos) return at;
-    const std::size_t first =
-        std::max(from, before.size() - std::min(before.size(), text.size() - 1));
-    for (std::size_t p = first; p < before.size(); ++p) {
-      if (Holds(p, text)) return p;
+  // Each stretch of the buffer is searched as an array for the first
+  // character, and a match checked in place, so a match that spans the gap
+  // is found too.
+  std::size_t found = npos;
+  std::size_t offset = 0;
+  const char32_t first = text[0];
+  text_.ForEachStretch(0, text_.size(), [&](auto part) {
+    using Char = std::remove_const_t<typename decltype(part)::element_type>;
+    const std::size_t begin = std::max(from, offset) - offset;
+    const bool fits = first <= static_cast<char32_t>(static_cast<Char>(-1));
+    for (std::size_t p = begin; found == npos && fits && p < part.size(); ++p) {
+      const auto at = std::find(part.begin() + static_cast<std::ptrdiff_t>(p), part.end(),
+                                static_cast<Char>(first));
+      if (at == part.end()) break;
+      p = static_cast<std::size_t>(at - part.begin());
+      if (Holds(offset + p, text)) found = offset + p;
     }
-  }
-  const std::span<const char32_t> back = text_.Back();
-  const std::u32string_view after(back.data(), back.size());
-  const std::size_t skip = std::max(from, before.size()) - before.size();
-  if (skip > after.size()) return npos;
-  const std::size_t at = after.find(text, skip);
-  return at == npos ? npos : before.size() + at;
+    offset += part.size();
+  });
+  return found;
 }
 
 std::string RichText::Text() const {
@@ -94,7 +98,7 @@ std::string RichText::Text() const {
   // narrowed at once (a loop the compiler vectorises).
   std::string out;
   out.reserve(text_.size());
-  for (const std::span<const char32_t> part : {text_.Front(), text_.Back()}) {
+  text_.ForEachStretch(0, text_.size(), [&out](auto part) {
     for (std::size_t at = 0; at < part.size();) {
       std::size_t end = at;
       while (end < part.size() && part[end] < 0x80) ++end;
@@ -105,7 +109,7 @@ std::string RichText::Text() const {
       if (end < part.size()) spin::AppendUtf8(out, part[end++]);
       at = end;
     }
-  }
+  });
   return out;
 }
 
@@ -114,8 +118,8 @@ void RichText::Append(const std::string& text, const CharFormat& format) {
 }
 
 const CharFormat& RichText::FormatAt(std::size_t pos) const {
-  assert(pos < ids_.size());
-  return formats_[ids_[pos]];
+  assert(pos < ids_.Size());
+  return formats_[ids_.At(pos)];
 }
 
 namespace {
@@ -150,7 +154,7 @@ void RichText::Replace(std::size_t start, std::size_t length, std::u32string_vie
   const std::uint32_t id = text.empty() ? 0 : Intern(format);
   Forget(start, length);
   if (!text.empty()) uses_[id] += text.size();
-  text_.Replace(start, length, std::span<const char32_t>(text.data(), text.size()));
+  text_.Replace(start, length, text);
   ids_.Replace(start, length, text.size(), id);
   if (text_.empty()) {
     formats_.clear();
@@ -160,10 +164,33 @@ void RichText::Replace(std::size_t start, std::size_t length, std::u32string_vie
 }
 
 void RichText::Forget(std::size_t start, std::size_t length) {
-  for (std::size_t i = start; i < start + length; ++i) --uses_[ids_[i]];
+  for (const FormatRuns::Run& run : ids_.Runs(start, start + length)) uses_[run.id] -= run.length;
 }
 
 RichText RichText::FromPlainText(std::string_view text, const CharFormat& format) {
+  if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
+    // ASCII (the usual article): straight into one byte a character.
+    std::vector<unsigned char> chars;
+    chars.reserve(text.size() + text.size() / 32);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      if (c != '\r' && c != '\n') {
+        chars.push_back(static_cast<unsigned char>(c));
+        continue;
+      }
+      chars.push_back('\r');
+      chars.push_back('\n');
+      // A line break is one CR, one LF, CR LF or LF CR (NormalizeLineBreaks).
+      if (i + 1 < text.size() && text[i + 1] == (c == '\r' ? '\n' : '\r')) ++i;
+    }
+    RichText doc;
+    if (chars.empty()) return doc;
+    const std::uint32_t id = doc.Intern(format);
+    doc.uses_[id] = chars.size();
+    doc.ids_.Replace(0, 0, chars.size(), id);
+    doc.text_.Assign(std::move(chars));
+    return doc;
+  }
   std::vector<char32_t> chars;
   chars.reserve(text.size() + text.size() / 32);
   for (std::size_t i = 0; i < text.size();) {
@@ -182,25 +209,35 @@ RichText RichText::FromPlainText(std::string_view text, const CharFormat& format
 }
 
 RichText RichText::FromRuns(std::vector<char32_t>&& chars, const std::vector<FormatRun>& runs) {
+  return FromRunsOf(std::move(chars), runs);
+}
+
+RichText RichText::FromNarrowRuns(std::vector<unsigned char>&& chars,
+                                  const std::vector<FormatRun>& runs) {
+  return FromRunsOf(std::move(chars), runs);
+}
+
+template <typename Char>
+RichText RichText::FromRunsOf(std::vector<Char>&& chars, const std::vector<FormatRun>& runs) {
   RichText doc;
-  std::vector<std::uint32_t> ids;
-  ids.reserve(chars.size());
+  std::vector<FormatRuns::Piece> pieces;
+  pieces.reserve(runs.size());
   for (const FormatRun& run : runs) {
     if (run.length == 0) continue;
     const std::uint32_t id = doc.Intern(run.format);
     doc.uses_[id] += run.length;
-    ids.insert(ids.end(), run.length, id);
+    pieces.push_back({run.length, id});
   }
-  assert(ids.size() == chars.size());
+  doc.ids_.Replace(0, 0, pieces);
+  assert(doc.ids_.Size() == chars.size());
   if (chars.empty()) return doc;
-  doc.ids_.Assign(std::move(ids));
   doc.text_.Assign(std::move(chars));
   return doc;
 }
 
 void RichText::Clear() {
   text_.clear();
-  ids_.clear();
+  ids_.Clear();
   formats_.clear();
   uses_.clear();
   ids_by_hash_.clear();
@@ -222,35 +259,36 @@ void RichText::ChangeFormat(std::size_t start, std::size_t length,
   // Each distinct old format maps to one new format: remember the mapping so
   // the change runs once per format, not once per byte.
   std::vector<std::int64_t> mapped(formats_.size(), -1);
-  for (std::size_t i = start; i < start + length; ++i) {
-    const std::uint32_t old = ids_[i];
-    if (mapped[old] < 0) {
-      CharFormat f = formats_[old];
+  std::vector<FormatRuns::Piece> pieces;
+  for (const FormatRuns::Run& run : ids_.Runs(start, start + length)) {
+    if (mapped[run.id] < 0) {
+      CharFormat f = formats_[run.id];
       change(f);
-      mapped[old] = Intern(f);
+      mapped[run.id] = Intern(f);
     }
-    ids_[i] = static_cast<std::uint32_t>(mapped[old]);
-    --uses_[old];
-    ++uses_[ids_[i]];
+    const auto id = static_cast<std::uint32_t>(mapped[run.id]);
+    uses_[run.id] -= run.length;
+    uses_[id] += run.length;
+    pieces.push_back({run.length, id});
   }
+  ids_.Replace(start, length, pieces);
 }
 
 void RichText::Replace(std::size_t start, std::size_t length, const RichText& piece) {
   assert(start <= text_.size() && length <= text_.size() - start);
-  // One move of the tail, whatever the number of formats in the piece.
-  std::vector<std::uint32_t> ids(piece.ids_.size());
-  // The piece's characters in this document's format ids.
+  // The piece's runs in this document's format ids.
+  std::vector<FormatRuns::Piece> pieces;
   std::vector<std::int64_t> mapped(piece.formats_.size(), -1);
-  for (std::size_t i = 0; i < ids.size(); ++i) {
-    const std::uint32_t theirs = piece.ids_[i];
-    if (mapped[theirs] < 0) mapped[theirs] = Intern(piece.formats_[theirs]);
-    ids[i] = static_cast<std::uint32_t>(mapped[theirs]);
-    ++uses_[ids[i]];
+  for (const FormatRuns::Run& run : piece.ids_.Runs(0, piece.ids_.Size())) {
+    if (mapped[run.id] < 0) mapped[run.id] = Intern(piece.formats_[run.id]);
+    const auto id = static_cast<std::uint32_t>(mapped[run.id]);
+    uses_[id] += run.length;
+    pieces.push_back({run.length, id});
   }
   Forget(start, length);
   const std::u32string chars = piece.Chars();
-  text_.Replace(start, length, std::span<const char32_t>(chars.data(), chars.size()));
-  ids_.Replace(start, length, std::span<const std::uint32_t>(ids.data(), ids.size()));
+  text_.Replace(start, length, chars);
+  ids_.Replace(start, length, pieces);
   if (text_.empty()) {
     formats_.clear();
     uses_.clear();
@@ -268,22 +306,23 @@ RichText RichText::Slice(std::size_t start, std::size_t length) const {
 }
 
 std::vector<RichText::Run> RichText::Runs(std::size_t start, std::size_t end) const {
-  assert(start <= end && end <= ids_.size());
+  assert(start <= end && end <= ids_.Size());
   std::vector<Run> runs;
-  std::size_t i = start;
-  while (i < end) {
-    std::size_t j = i + 1;
-    while (j < end && ids_[j] == ids_[i]) ++j;
-    runs.push_back({i, j - i, &formats_[ids_[i]]});
-    i = j;
+  for (const FormatRuns::Run& run : ids_.Runs(start, end)) {
+    runs.push_back({run.start, run.length, &formats_[run.id]});
   }
   return runs;
 }
 
 bool RichText::operator==(const RichText& other) const {
   if (text_ != other.text_) return false;
-  for (std::size_t i = 0; i < ids_.size(); ++i) {
-    if (!(FormatAt(i) == other.FormatAt(i))) return false;
+  // Runs are maximal and formats interned, so equal documents have the same
+  // runs in equal formats.
+  const std::vector<Run> mine = Runs();
+  const std::vector<Run> theirs = other.Runs();
+  if (mine.size() != theirs.size()) return false;
+  for (std::size_t i = 0; i < mine.size(); ++i) {
+    if (mine[i].length != theirs[i].length || !(*mine[i].format == *theirs[i].format)) return false;
   }
   return true;
 }

@@ -1,15 +1,17 @@
 // RichText: a document of characters (Unicode code points) with one
 // CharFormat per character.
 //
-// The model under MemoryEditor and the RTF codec. The text is held as UTF-32,
-// so a position is an index, the unit of the editor contract. Formats are
-// interned: the document keeps a table of the distinct formats it has seen and
-// one index per character, so a long article with a few colours costs eight
-// bytes a character (and the gap). Characters and format indexes are kept in
-// gap buffers that move together, so an edit costs its own length plus the
-// distance from the last edit, not the length of the document: read single
-// characters with At and ranges with CharsIn; Chars copies the whole text,
-// for passes over all of it. Line breaks are CR LF; the model stores what it is given,
+// The model under MemoryEditor and the RTF codec. The text is held as code
+// points at the narrowest width that holds them all (CodePoints: one byte a
+// character for Western text), so a position is an index, the unit of the
+// editor contract. Formats are interned: the document keeps a table of the
+// distinct formats it has seen and the runs of characters in each
+// (FormatRuns), so a long English article with a few colours costs a byte a
+// character and a few bytes a run. Characters are kept in a gap buffer and
+// the runs around a gap of their own, so an edit costs its own length plus
+// the distance from the last edit, not the length of the document: read
+// single characters with At and ranges with CharsIn or ForEachStretch; Chars
+// copies the whole text. Line breaks are CR LF; the model stores what it is given,
 // and callers that take outside text pass it through NormalizeLineBreaks
 // first. Positions are 0-based character offsets. A RichText is a value: copy
 // it freely.
@@ -23,7 +25,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/gap_buffer.h"
+#include "app/code_points.h"
+#include "app/format_runs.h"
 #include "app/rich_editor.h"
 
 namespace app {
@@ -45,11 +48,18 @@ class RichText {
   std::u32string Chars() const;
   // The characters start .. start + length.
   std::u32string CharsIn(std::size_t start, std::size_t length) const;
-  // The same characters without a copy when they lie on one side of the gap
-  // (as a whole document just loaded does), else copied into `scratch`; the
-  // view holds until the document or `scratch` changes.
+  // The same characters without a copy when the text is held four bytes a
+  // character and they lie on one side of the gap, else copied into
+  // `scratch`; the view holds until the document or `scratch` changes.
   std::u32string_view CharsView(std::size_t start, std::size_t length,
                                 std::u32string& scratch) const;
+  // Calls `f` with the characters start .. start + length as at most two
+  // stretches in text order, each a std::span of the storage's own element
+  // type (see CodePoints::ForEachStretch): for passes over many characters.
+  template <typename F>
+  void ForEachStretch(std::size_t start, std::size_t length, F&& f) const {
+    text_.ForEachStretch(start, length, f);
+  }
   char32_t At(std::size_t pos) const { return text_[pos]; }
   // Whether the characters from `start` are `text` (false past the end).
   bool Holds(std::size_t start, std::u32string_view text) const;
@@ -82,6 +92,9 @@ class RichText {
     CharFormat format;
   };
   static RichText FromRuns(std::vector<char32_t>&& chars, const std::vector<FormatRun>& runs);
+  // The same for characters all below U+0100, one a byte.
+  static RichText FromNarrowRuns(std::vector<unsigned char>&& chars,
+                                 const std::vector<FormatRun>& runs);
   // Replaces `length` characters from `start` by `piece`, formats and all.
   void Replace(std::size_t start, std::size_t length, const RichText& piece);
   // The characters start .. start + length with their formats.
@@ -104,12 +117,14 @@ class RichText {
   bool operator==(const RichText& other) const;
 
  private:
+  template <typename Char>
+  static RichText FromRunsOf(std::vector<Char>&& chars, const std::vector<FormatRun>& runs);
   std::uint32_t Intern(const CharFormat& format);
   // Counts the characters start .. start + length out of their formats' uses.
   void Forget(std::size_t start, std::size_t length);
 
-  GapBuffer<char32_t> text_;
-  GapBuffer<std::uint32_t> ids_;     // one per character of text_
+  CodePoints text_;
+  FormatRuns ids_;                   // the format id of every character of text_
   std::vector<CharFormat> formats_;  // interned formats, by id
   std::vector<std::size_t> uses_;    // characters in each format, by id
   std::unordered_multimap<std::size_t, std::uint32_t> ids_by_hash_;

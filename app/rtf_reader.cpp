@@ -133,7 +133,7 @@ class Reader {
     state_.format = Plain();
     // Every character of the document comes from at least one byte of the
     // file: one allocation holds them all (pages never written stay unused).
-    chars_.reserve(in_.size());
+    narrow_.reserve(in_.size());
   }
 
   RichText Read() {
@@ -157,16 +157,25 @@ class Reader {
         const std::size_t start = pos_ - 1;
         while (pos_ < in_.size() && IsPlainAscii(in_[pos_])) ++pos_;
         StartText();
-        chars_.insert(chars_.end(), in_.begin() + static_cast<std::ptrdiff_t>(start),
-                      in_.begin() + static_cast<std::ptrdiff_t>(pos_));
+        const auto from = in_.begin() + static_cast<std::ptrdiff_t>(start);
+        const auto to = in_.begin() + static_cast<std::ptrdiff_t>(pos_);
+        if (wide_mode_) {
+          wide_.insert(wide_.end(), from, to);
+        } else {
+          narrow_.insert(narrow_.end(), from, to);
+        }
       } else {
         Character(code_page_.Decode(static_cast<unsigned char>(c)));
       }
     }
     Flush();
-    if (last_par_end_ && *last_par_end_ == chars_.size() && chars_.size() >= 2) {
+    if (last_par_end_ && *last_par_end_ == Count() && Count() >= 2) {
       // The last paragraph's break goes: its two characters, from the runs' end.
-      chars_.resize(chars_.size() - 2);
+      if (wide_mode_) {
+        wide_.resize(Count() - 2);
+      } else {
+        narrow_.resize(Count() - 2);
+      }
       for (std::size_t left = 2; left > 0;) {
         const std::size_t cut = std::min(left, runs_.back().length);
         runs_.back().length -= cut;
@@ -174,7 +183,8 @@ class Reader {
         if (runs_.back().length == 0) runs_.pop_back();
       }
     }
-    return WholeLineBreaks(RichText::FromRuns(std::move(chars_), runs_));
+    return WholeLineBreaks(wide_mode_ ? RichText::FromRuns(std::move(wide_), runs_)
+                                      : RichText::FromNarrowRuns(std::move(narrow_), runs_));
   }
 
  private:
@@ -370,7 +380,7 @@ class Reader {
       f.highlight = n == 0 ? kNoHighlight : TableColor(n).value_or(kNoHighlight);
     } else if (w == "par" || w == "line" || w == "page" || w == "row") {
       Text(U"\r\n");
-      if (w == "par") last_par_end_ = chars_.size();
+      if (w == "par") last_par_end_ = Count();
     } else if (w == "tab" || w == "cell") {
       Text(U"\t");
     } else if (w == "emdash") {
@@ -444,13 +454,28 @@ class Reader {
   // Adds document text in the current format.
   void Text(std::u32string_view chars) {
     StartText();
-    chars_.insert(chars_.end(), chars.begin(), chars.end());
+    if (!wide_mode_ &&
+        std::any_of(chars.begin(), chars.end(), [](char32_t c) { return c > 0xFF; })) {
+      // A character beyond one byte: the text gathered so far widens once.
+      wide_.reserve(in_.size());
+      wide_.assign(narrow_.begin(), narrow_.end());
+      narrow_ = {};
+      wide_mode_ = true;
+    }
+    if (wide_mode_) {
+      wide_.insert(wide_.end(), chars.begin(), chars.end());
+    } else {
+      for (const char32_t c : chars) narrow_.push_back(static_cast<unsigned char>(c));
+    }
   }
 
+  // The characters gathered so far.
+  std::size_t Count() const { return wide_mode_ ? wide_.size() : narrow_.size(); }
+
   // Makes the pending characters (those after pending_start_) the batch of
-  // the current format, for text to be appended to chars_.
+  // the current format, for text to be appended to the characters.
   void StartText() {
-    const bool pending = pending_start_ < chars_.size();
+    const bool pending = pending_start_ < Count();
     if (pending && state_.format == pending_raw_) return;
     CharFormat f = state_.format;
     if (f.fontName.empty()) f.fontName = DefaultFontName();
@@ -468,34 +493,33 @@ class Reader {
 
   // Gives the pending characters their run.
   void Flush() {
-    const std::size_t length = chars_.size() - pending_start_;
+    const std::size_t length = Count() - pending_start_;
     if (length == 0) return;
     if (!runs_.empty() && runs_.back().format == pending_format_) {
       runs_.back().length += length;
     } else {
       runs_.push_back({length, pending_format_});
     }
-    pending_start_ = chars_.size();
+    pending_start_ = Count();
   }
 
   // Lone CR or LF bytes (from \'0d or \'0a) become CR LF in their format.
   // A text without them (the usual case) is returned as it is, uncopied.
   static RichText WholeLineBreaks(RichText text) {
+    // Every CR is followed by an LF and every LF follows a CR.
+    bool whole = true;
+    bool afterCr = false;
+    text.ForEachStretch(0, text.Size(), [&](auto part) {
+      for (std::size_t i = 0; i < part.size() && whole; ++i) {
+        const char32_t c = part[i];
+        whole = afterCr == (c == '\n');
+        afterCr = c == '\r';
+      }
+    });
+    whole = whole && !afterCr;
+    if (whole) return text;
     std::u32string scratch;
     const std::u32string_view s = text.CharsView(0, text.Size(), scratch);
-    bool whole = true;
-    for (std::size_t i = 0; i < s.size() && whole; ++i) {
-      if (s[i] == '\r') {
-        if (i + 1 < s.size() && s[i + 1] == '\n') {
-          ++i;
-        } else {
-          whole = false;
-        }
-      } else if (s[i] == '\n') {
-        whole = false;
-      }
-    }
-    if (whole) return text;
     RichText out;
     for (std::size_t i = 0; i < s.size(); ++i) {
       if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {
@@ -529,9 +553,12 @@ class Reader {
   std::vector<std::optional<Color>> colors_;
   std::optional<int> red_, green_, blue_;
 
-  // The document so far: its characters, and their formats as runs up to
+  // The document so far: its characters (one a byte while all lie below
+  // U+0100, then four bytes each), and their formats as runs up to
   // pending_start_; the characters after it are in pending_format_.
-  std::vector<char32_t> chars_;
+  std::vector<unsigned char> narrow_;
+  std::vector<char32_t> wide_;
+  bool wide_mode_ = false;
   std::vector<RichText::FormatRun> runs_;
   std::size_t pending_start_ = 0;
   CharFormat pending_format_;

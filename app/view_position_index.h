@@ -12,8 +12,11 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 #include <vector>
+
+#include "app/rich_text.h"
 
 namespace app {
 
@@ -21,8 +24,11 @@ class ViewPositionIndex {
  public:
   // Indexes `text` afresh.
   void Reset(std::u32string_view text);
+  void Reset(const RichText& text);
   // After `removed` characters from `start` were replaced by `inserted`.
   void Replace(std::size_t start, std::size_t removed, std::u32string_view inserted);
+  // The same, the inserted characters being those of `text` from `start`.
+  void Replace(std::size_t start, std::size_t removed, const RichText& text, std::size_t inserted);
 
   // The view position of model position `position` (clamped to the text).
   int ViewPosition(int position) const;
@@ -34,6 +40,15 @@ class ViewPositionIndex {
   int ViewSize() const { return ViewPosition(size_); }
 
  private:
+  // Appends the exceptions of `text`, which starts at model position
+  // `offset`, to `at` and `shifts`, the shift running on from `shift`.
+  template <typename Char>
+  static void Scan(std::span<const Char> text, std::size_t offset, int& shift, std::vector<int>& at,
+                   std::vector<int>& shifts);
+  // Replace, the inserted characters' exceptions given.
+  void Splice(std::size_t start, std::size_t removed, std::size_t inserted,
+              const std::vector<int>& added, const std::vector<int>& addedShifts, int addedShift);
+
   std::vector<int> at_;     // model positions of the exceptions
   std::vector<int> shift_;  // view minus model position after exception i
   int size_ = 0;

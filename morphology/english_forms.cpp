@@ -10,7 +10,7 @@ namespace morphology {
 namespace {
 
 // Irregular verbs: base, past, past participle.
-constexpr const char* kIrregularVerbs[][3] = {
+constexpr std::string_view kIrregularVerbs[][3] = {
     {"be", "was", "been"},
     {"arise", "arose", "arisen"},
     {"awake", "awoke", "awoken"},
@@ -162,7 +162,7 @@ constexpr const char* kIrregularVerbs[][3] = {
     {"write", "wrote", "written"},
 };
 
-constexpr const char* kIrregularNouns[][2] = {
+constexpr std::string_view kIrregularNouns[][2] = {
     {"man", "men"},
     {"woman", "women"},
     {"child", "children"},
@@ -196,7 +196,7 @@ constexpr const char* kIrregularNouns[][2] = {
     {"nucleus", "nuclei"},
 };
 
-constexpr const char* kIrregularAdjectives[][3] = {
+constexpr std::string_view kIrregularAdjectives[][3] = {
     {"good", "better", "best"}, {"well", "better", "best"},     {"bad", "worse", "worst"},
     {"ill", "worse", "worst"},  {"far", "farther", "farthest"}, {"little", "less", "least"},
     {"many", "more", "most"},   {"much", "more", "most"},
@@ -327,15 +327,15 @@ std::vector<EnglishReading> AnalyzeEnglish(std::string_view word, HunspellDictio
     }
   };
   for (const auto& v : kIrregularVerbs) {
-    if (word == v[1]) add(v[0], EnglishForm::kPast);
-    if (word == v[2] && word != v[0]) add(v[0], EnglishForm::kParticiple);
+    if (word == v[1]) add(std::string(v[0]), EnglishForm::kPast);
+    if (word == v[2] && word != v[0]) add(std::string(v[0]), EnglishForm::kParticiple);
   }
   for (const auto& n : kIrregularNouns) {
-    if (word == n[1]) add(n[0], EnglishForm::kPlural);
+    if (word == n[1]) add(std::string(n[0]), EnglishForm::kPlural);
   }
   for (const auto& a : kIrregularAdjectives) {
-    if (word == a[1] && word != "more") add(a[0], EnglishForm::kComparative);
-    if (word == a[2] && word != "most") add(a[0], EnglishForm::kSuperlative);
+    if (word == a[1] && word != "more") add(std::string(a[0]), EnglishForm::kComparative);
+    if (word == a[2] && word != "most") add(std::string(a[0]), EnglishForm::kSuperlative);
   }
   // Regular forms: every lemma the suffix may have come from whose own form
   // is the word again ("running" ← "run", "companies" ← "company").

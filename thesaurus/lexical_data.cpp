@@ -84,6 +84,7 @@ LexicalData::LexicalData(const std::string& folder) {
         words.push_back(Readable(word));
       }
       const std::string key = SenseKey(words);
+      markedWords_.insert(words.begin(), words.end());
       if (offensive) offensive_.insert(key);
       if (tradeName) tradeNames_.insert(key);
       if (archaic) {

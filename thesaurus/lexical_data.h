@@ -35,6 +35,9 @@ class LexicalData {
   bool Offensive(const std::string& senseKey) const { return offensive_.count(senseKey) > 0; }
   bool Archaic(const std::string& senseKey) const { return archaic_.count(senseKey) > 0; }
   bool TradeName(const std::string& senseKey) const { return tradeNames_.count(senseKey) > 0; }
+  // False when no offensive, archaic or trade-name sense has the word (lower
+  // case): then no sense key with it is any of those.
+  bool InMarkedSense(const std::string& word) const { return markedWords_.count(word) > 0; }
   // How often the word (lower case, blanks between words) was tagged.
   int Count(const std::string& word) const;
   // How often the word was tagged as part of speech pos (senses.h letters:
@@ -57,7 +60,7 @@ class LexicalData {
   };
   const WordCounts* CountsOf(const std::string& word) const;
 
-  std::unordered_set<std::string> offensive_, archaic_, tradeNames_, archaicWords_;
+  std::unordered_set<std::string> offensive_, archaic_, tradeNames_, archaicWords_, markedWords_;
   std::unordered_map<std::string, WordCounts> counts_;
 };
 

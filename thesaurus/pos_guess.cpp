@@ -391,8 +391,10 @@ PartOfSpeech GuessPos(const PosQuery& query) {
 
 void FillNeighbours(std::string_view text, std::size_t begin, std::size_t end, PosQuery& query) {
   // Tokens: words (letters, digits, apostrophes and hyphens inside), and
-  // sentence ends as ".". At most three on either side.
-  const auto tokenize = [&text](std::size_t from, std::size_t to) {
+  // sentence ends as ".". At most three on either side, from at most 80
+  // bytes, a token cut by that limit left out. Tokenising stops once it has
+  // `most` tokens.
+  const auto tokenize = [&text](std::size_t from, std::size_t to, std::size_t most) {
     std::vector<std::string> tokens;
     std::string current;
     std::int32_t i = static_cast<std::int32_t>(from);
@@ -419,16 +421,26 @@ void FillNeighbours(std::string_view text, std::size_t begin, std::size_t end, P
       } else if (c == ',') {
         tokens.emplace_back(",");
       }
+      if (tokens.size() >= most) return tokens;
     }
     if (!current.empty()) tokens.push_back(std::move(current));
     return tokens;
   };
+  constexpr std::size_t kAll = std::string::npos;
   const std::size_t windowBefore = begin > 80 ? begin - 80 : 0;
-  std::vector<std::string> before = tokenize(windowBefore, begin);
-  if (windowBefore > 0 && !before.empty()) before.erase(before.begin());  // maybe cut
+  // A blank ends a token whatever came before it: tokens from a blank are
+  // the window's own. Four or more of them hold the last three (the one the
+  // limit may cut is not among them); only fewer take the whole window.
+  std::vector<std::string> before;
+  const std::size_t blank = begin > 24 ? text.rfind(' ', begin - 24) : std::string::npos;
+  if (blank != std::string::npos && blank >= windowBefore) before = tokenize(blank, begin, kAll);
+  if (before.size() < 4) {
+    before = tokenize(windowBefore, begin, kAll);
+    if (windowBefore > 0 && !before.empty()) before.erase(before.begin());  // maybe cut
+  }
   if (before.size() > 3) before.erase(before.begin(), before.end() - 3);
-  std::vector<std::string> after = tokenize(end, std::min(text.size(), end + 80));
-  if (end + 80 < text.size() && !after.empty()) after.pop_back();
+  std::vector<std::string> after = tokenize(end, std::min(text.size(), end + 80), 4);
+  if (after.size() < 4 && end + 80 < text.size() && !after.empty()) after.pop_back();
   if (after.size() > 3) after.resize(3);
   // "n't" and "'s" split from their words, as the guess knows them.
   query.sentenceStart = before.empty() || before.back() == ".";

@@ -20,12 +20,21 @@ Relation ReadRelation(char letter) {
   }
 }
 
+// Where the line at the start of text ends: its first CR or LF, npos when
+// none (a loop, where find_first_of asks its set about every byte).
+std::size_t LineEnd(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') return i;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 std::vector<Sense> ParseSenses(std::string_view memo) {
   std::vector<Sense> senses;
   while (!memo.empty()) {
-    std::size_t end = memo.find_first_of("\r\n");
+    std::size_t end = LineEnd(memo);
     std::string_view line = memo.substr(0, end);
     memo.remove_prefix(end == std::string_view::npos ? memo.size() : end);
     if (memo.substr(0, 2) == "\r\n") {

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 #include "talcdb/dataset/platform.h"
 #include "talcdb/dataset/talc_database.h"
+#include "talcdb/format/value_codec.h"
 #include "talcdb/storage/table_lock_scope.h"
 #include "text/text_encoding.h"
 
@@ -18,6 +20,17 @@ constexpr const char* kWordsField = "words";
 constexpr const char* kSynonymsField = "synonyms";
 constexpr const char* kSensesTable = "senses";
 constexpr const char* kSensesField = "senses";
+
+// A hash of the sort key of a text of the collation's encoding, in the
+// order an exact search compares by: texts a search finds equal have one
+// sort key, so one hash.
+std::uint64_t SortKeyHash(const text::TCollation& collation, std::string_view stored) {
+  std::u16string utf16;
+  collation.ToUtf16(stored, utf16);
+  std::string key;
+  collation.SortKey(utf16, false, key);
+  return std::hash<std::string>()(key);
+}
 
 // How long a batch holds the lock before it lets waiting writers in; well
 // within the time their lock waits last.
@@ -108,6 +121,31 @@ bool TalcThesaurus::FindSenses(const std::string& word, std::string& memo) {
   memo = text::StoredToUtf8(senses_.FieldByName(kSensesField).AsString(),
                             senses_.TextCollation().Encoding());
   return true;
+}
+
+bool TalcThesaurus::MayFindSenses(const std::string& word) {
+  talcdb::TTalcTableIO* storage = senses_.Active() ? senses_.TableStorage() : nullptr;
+  if (storage == nullptr) return false;
+  std::string stored;
+  if (!text::Utf8ToStored(word, storage->TextCollation().Encoding(), stored)) return false;
+  // Under the lock and up to date with other openers, as a search is.
+  const talcdb::TTableLockScope lock(*storage);
+  if (!headwordHashesRead_ || headwordHashesReloads_ != storage->Reloads()) {
+    const int field = senses_.FieldByName(kWordsField).FieldNo() - 1;
+    std::vector<std::uint64_t> hashes;
+    dataproc::TMemoryStream value;
+    for (const talcdb::TListEntry& entry : storage->OrderList(0)) {
+      storage->ReadFieldValue(value, entry.slot, field);
+      hashes.push_back(SortKeyHash(storage->TextCollation(),
+                                   talcdb::TextOfValue({value.Memory(), value.Bytes().size()})));
+    }
+    std::sort(hashes.begin(), hashes.end());
+    headwordHashes_ = std::move(hashes);
+    headwordHashesReloads_ = storage->Reloads();
+    headwordHashesRead_ = true;
+  }
+  return std::binary_search(headwordHashes_.begin(), headwordHashes_.end(),
+                            SortKeyHash(storage->TextCollation(), stored));
 }
 
 bool TalcThesaurus::FindByValues(const std::string& word) {

@@ -15,7 +15,9 @@
 // One thread: the one that uses the engine.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "talcdb/dataset/talc_table.h"
 #include "thesaurus/thesaurus_access.h"
@@ -31,6 +33,8 @@ class TalcThesaurus : public ThesaurusAccess {
   void Open(const std::string& path, const std::string& table) override;
   std::string OpenWarning() const override { return openWarning_; }
   void Close() override {
+    headwordHashesRead_ = false;
+    headwordHashes_.clear();
     senses_.Close();
     table_.Close();
   }
@@ -43,6 +47,10 @@ class TalcThesaurus : public ThesaurusAccess {
 
   bool HasSenses() const override { return senses_.Active(); }
   bool FindSenses(const std::string& word, std::string& memo) override;
+  // By a hash of each headword's sort key, read at the first call after
+  // Open and again after another opener changed the table (one pass over
+  // the headwords, no memo read).
+  bool MayFindSenses(const std::string& word) override;
   std::unique_ptr<Batch> BeginBatch() override;
 
   talcdb::TTalcTable& Table() { return table_; }
@@ -51,6 +59,11 @@ class TalcThesaurus : public ThesaurusAccess {
   talcdb::TTalcTable table_;
   talcdb::TTalcTable senses_;
   std::string openWarning_;
+  // Hashes of the sort keys of the senses table's headwords, sorted, and
+  // the table's reloads when they were read; read is false until then.
+  std::vector<std::uint64_t> headwordHashes_;
+  std::uint64_t headwordHashesReloads_ = 0;
+  bool headwordHashesRead_ = false;
 };
 
 }  // namespace thesaurus

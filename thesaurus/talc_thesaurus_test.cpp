@@ -84,6 +84,50 @@ TEST_F(TalcThesaurusTest, SensesBesideTheOldTable) {
   EXPECT_TRUE(again.HasSenses());
 }
 
+// The test that spares auto-spin most searches may say yes to a word that
+// is no headword, never no to one a search finds, and follows what another
+// opener writes.
+TEST_F(TalcThesaurusTest, MayFindSensesNeverDeniesWhatASearchFinds) {
+  const std::vector<TWordRow> senses = {{"run", "v\tssprint"},
+                                        {"look for", "v\tsseek"},
+                                        {"Häuser", "n\tsGebäude"},
+                                        {"caf\u00e9", "n\tsbistro"},
+                                        {"New York", "n\tsBig Apple"}};
+  WriteFile(path_, {{"run", "sprint"}}, senses);
+  TalcThesaurus thesaurus;
+  thesaurus.Open(path_, "table");
+  std::string memo;
+  for (const char* word : {"run", "look for", "Häuser", "caf\u00e9", "cafe\u0301", "New York",
+                           "Run", "Look for", "häuser", "new york", "zebra", "look after", ""}) {
+    SCOPED_TRACE(word);
+    if (thesaurus.FindSenses(word, memo)) {
+      EXPECT_TRUE(thesaurus.MayFindSenses(word));
+    }
+  }
+  for (const TWordRow& row : senses) EXPECT_TRUE(thesaurus.MayFindSenses(row.word));
+  EXPECT_TRUE(thesaurus.FindSenses("cafe\u0301", memo));  // the same word in the collation
+  EXPECT_FALSE(thesaurus.MayFindSenses("zebra"));
+  EXPECT_FALSE(thesaurus.MayFindSenses("look after"));
+  EXPECT_FALSE(thesaurus.MayFindSenses("Run"));  // a search in another case is another word
+
+  // Another opener adds a headword while the thesaurus is open.
+  {
+    talcdb::TTalcDBFileIO file;
+    file.Open(path_, talcdb::mtDisk, false, false);
+    talcdb::TTalcTableIO table(file, "senses");
+    table.Open();
+    talcdb::testing::TTestRecord record(
+        {{"words", talcdb::ftString, 128, false}, {"senses", talcdb::ftMemo, 0, false}});
+    record.SetText(0, "look after").SetBlob(1, "v\tstend");
+    table.AppendRecord(record.Buffers(), true);
+    table.Close();
+    file.Close();
+  }
+  EXPECT_TRUE(thesaurus.MayFindSenses("look after"));
+  EXPECT_TRUE(thesaurus.FindSenses("look after", memo));
+  EXPECT_EQ(memo, "v\tstend");
+}
+
 TEST_F(TalcThesaurusTest, OldThesaurusWithoutSenses) {
   WriteFile(path_, {{"run", "sprint\r\nrace"}}, {});
   TalcThesaurus thesaurus;

@@ -57,6 +57,10 @@ class ThesaurusAccess {
   // is none or the file has no senses table. Does not move the position
   // FindByValues set.
   virtual bool FindSenses(const std::string& /*word*/, std::string& /*memo*/) { return false; }
+  // False only when FindSenses(word) is sure to find nothing, at less cost
+  // than its search: most words and phrases an article holds are no
+  // headword. True when it may find them, or when that is not known.
+  virtual bool MayFindSenses(const std::string& /*word*/) { return true; }
 };
 
 // The thesaurus of a workspace that has no database engine at hand: it

@@ -104,12 +104,17 @@ spin::AutoSpinResult AutoSpinWithThesaurus(std::string_view article, ThesaurusAc
     batch->End();  // an error of the release reaches the caller
     return result;
   }
-  return spin::AutoSpin(article, options, [&](const std::string& word) {
+  // One lock for the whole article rather than one per lookup.
+  const std::unique_ptr<ThesaurusAccess::Batch> batch = thesaurus.BeginBatch();
+  spin::AutoSpinResult result = spin::AutoSpin(article, options, [&](const std::string& word) {
     if (beforeLookup) beforeLookup(done++);
+    batch->Tick();
     SynonymLookup lookup;
     LookupSynonyms(thesaurus, word, false, lookup);
     return lookup.synonyms;
   });
+  batch->End();  // an error of the release reaches the caller
+  return result;
 }
 
 }  // namespace thesaurus

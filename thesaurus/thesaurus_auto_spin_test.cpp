@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "thesaurus/senses.h"
@@ -143,6 +145,61 @@ TEST(ThesaurusAutoSpin, TheModelsProposalsPassTheGuardAndFollowTheThesaurus) {
   EXPECT_EQ(std::vector<std::string>(seen.begin() + 2, seen.end()),
             (std::vector<std::string>{"intelligent"}));
   EXPECT_EQ(result.text.rfind("The {bright|intelligent|", 0), 0U) << result.text;
+}
+
+// A thesaurus of the senses memos in a file of testdata/ (as
+// bench/lexsub/senses_fixture writes them).
+class FileThesaurus : public ThesaurusAccess {
+ public:
+  explicit FileThesaurus(const std::string& path) {
+    std::ifstream in(path);
+    std::string line, word, memo;
+    while (std::getline(in, line)) {
+      if (line.empty()) {
+        senses_[word] = memo;
+        word.clear();
+      } else if (word.empty()) {
+        word = line;
+        memo.clear();
+      } else {
+        memo += (memo.empty() ? "" : "\r\n") + line;
+      }
+    }
+  }
+  std::size_t Size() const { return senses_.size(); }
+  void Open(const std::string&, const std::string&) override {}
+  void Close() override {}
+  bool IsOpen() const override { return true; }
+  bool FindByValues(const std::string&) override { return false; }
+  std::string Synonyms() override { return {}; }
+  std::string CollationName() const override { return "en_US"; }
+  bool HasSenses() const override { return true; }
+  bool FindSenses(const std::string& word, std::string& memo) override {
+    const auto it = senses_.find(word);
+    if (it == senses_.end()) return false;
+    memo = it->second;
+    return true;
+  }
+
+ private:
+  std::map<std::string, std::string> senses_;
+};
+
+// An article auto-spun over the English thesaurus' senses of its words: the
+// whole output, byte for byte, so that a change meant to make auto-spin
+// faster cannot change what it writes. When a change is meant to, the new
+// output is read as a writer would before it replaces this one.
+TEST(ThesaurusAutoSpin, AnArticleSpinsExactlyAsBefore) {
+  const std::string data = std::string(BRAKVEL_SOURCE_DIR) + "/thesaurus/testdata/";
+  FileThesaurus thesaurus(data + "auto_spin_senses.txt");
+  ASSERT_GT(thesaurus.Size(), 100U);
+  std::ifstream in(data + "auto_spin_article.txt", std::ios::binary);
+  const std::string article(std::istreambuf_iterator<char>(in), {});
+  spin::AutoSpinOptions options;
+  options.markers = spin::MarkerStyle(2);
+  std::ifstream expected(data + "auto_spin_expected.txt", std::ios::binary);
+  EXPECT_EQ(AutoSpinWithThesaurus(article, thesaurus, options).text,
+            std::string(std::istreambuf_iterator<char>(expected), {}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "spin/string_manager.h"
 #include "spin/utf8.h"
 #include "spin/variation.h"
+#include "text/ascii_case.h"
 
 namespace thesaurus {
 
@@ -19,6 +20,13 @@ void UpperFirst(std::string& text) {
 
 std::string Lower(std::string_view text) {
   std::string out;
+  // Most words are ASCII: cased byte by byte, without decoding them.
+  if (std::all_of(text.begin(), text.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    out.assign(text);
+    for (char& c : out) c = text::AsciiLower(c);
+    return out;
+  }
   for (char32_t c : spin::ToUtf32(text)) spin::AppendUtf8(out, spin::LowerCase(c));
   return out;
 }
@@ -72,9 +80,11 @@ bool LookupSynonyms(ThesaurusAccess& thesaurus, std::string word, bool nearest,
 std::vector<Sense> LookupSenses(ThesaurusAccess& thesaurus, const std::string& word) {
   if (!thesaurus.HasSenses()) return {};
   std::string memo;
-  if (thesaurus.FindSenses(word, memo)) return ParseSenses(memo);
+  if (thesaurus.MayFindSenses(word) && thesaurus.FindSenses(word, memo)) return ParseSenses(memo);
   const std::string lower = Lower(word);
-  if (lower != word && thesaurus.FindSenses(lower, memo)) return ParseSenses(memo);
+  if (lower != word && thesaurus.MayFindSenses(lower) && thesaurus.FindSenses(lower, memo)) {
+    return ParseSenses(memo);
+  }
   return {};
 }
 

@@ -4,10 +4,9 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <map>
 #include <optional>
-#include <set>
 #include <unordered_map>
 
 #include "morphology/affix_forms.h"
@@ -121,6 +120,7 @@ std::size_t WordStart(std::string_view text, std::size_t at) {
 
 // Usage marks that make a term unfit for a copy unless the writer wants it.
 bool OffensiveNote(std::string_view note) {
+  if (note.empty()) return false;
   for (const char* mark : {"vulg", "derb", "wulg", "obraźl", "бранн", "груб", "obsc", "pej",
                            "abwertend", "abw.", "offensive", "ofens", "insult"}) {
     if (note.find(mark) != std::string_view::npos) return true;
@@ -144,6 +144,9 @@ bool VulgarEnglishWord(std::string_view term) {
 // A word without a vowel is an abbreviation ("hrs", "mph", "km").
 bool VowelLess(std::string_view text) {
   if (text.find(' ') != std::string_view::npos) return false;
+  if (IsAscii(text)) {
+    return text.find_first_of("aeiouyAEIOUY") == std::string_view::npos;
+  }
   for (char32_t c : spin::ToUtf32(text)) {
     if (c >= 0x80 ||
         std::string_view("aeiouyAEIOUY").find(static_cast<char>(c)) != std::string_view::npos) {
@@ -155,6 +158,7 @@ bool VowelLess(std::string_view text) {
 
 // Marks of words a writer reaches for rarely.
 bool RareNote(std::string_view note) {
+  if (note.empty()) return false;
   for (const char* mark :
        {"veraltet", "geh.", "fachspr.", "przestarz", "książk", "specjalist", "poet", "archa",
         "устар", "книжн", "selten", "regional", "schweiz", "österr", "p. us", "desus"}) {
@@ -172,6 +176,13 @@ struct CleanTerm {
 // (ugs., fig.)" is "Bühne" with the note "ugs., fig.".
 CleanTerm SplitNotes(std::string_view term) {
   CleanTerm out;
+  // Most terms have no notes and single blanks: they are their own text.
+  if (term.find_first_of("()\t") == std::string_view::npos &&
+      term.find("  ") == std::string_view::npos && (term.empty() || term.front() != ' ') &&
+      (term.empty() || term.back() != ' ')) {
+    out.text.assign(term);
+    return out;
+  }
   std::string kept, note;
   int depth = 0;
   for (char c : term) {
@@ -211,6 +222,19 @@ bool SymbolLike(std::string_view text) {
     return true;
   }
   int letters = 0, capitalsInWord = 0, maxCapitals = 0;
+  if (IsAscii(text)) {
+    for (char c : text) {
+      if (c >= '0' && c <= '9') return true;
+      const bool upper = c >= 'A' && c <= 'Z';
+      if (upper || (c >= 'a' && c <= 'z')) ++letters;
+      if (c == ' ' || c == '-') {
+        capitalsInWord = 0;
+      } else if (upper) {
+        maxCapitals = std::max(maxCapitals, ++capitalsInWord);
+      }
+    }
+    return letters < 2 || maxCapitals >= 2;
+  }
   for (char32_t c : spin::ToUtf32(text)) {
     if (u_isdigit(static_cast<UChar32>(c))) return true;
     if (u_isalpha(static_cast<UChar32>(c))) ++letters;
@@ -236,6 +260,13 @@ bool HasCapital(std::string_view text) {
 int CapitalWords(std::string_view text) {
   int count = 0;
   bool wordStart = true;
+  if (IsAscii(text)) {
+    for (char c : text) {
+      if (wordStart && c >= 'A' && c <= 'Z') ++count;
+      wordStart = c == ' ';
+    }
+    return count;
+  }
   for (char32_t c : spin::ToUtf32(text)) {
     if (wordStart && u_isupper(static_cast<UChar32>(c))) ++count;
     wordStart = c == ' ';
@@ -359,8 +390,8 @@ bool NextToAuxiliary(const PosQuery& query) {
   return false;
 }
 
-// What the candidate loop asks of a term, whatever the word it stands for:
-// worked out once per term of a headword's senses.
+// What the candidate loop asks of a term, whatever the word it stands for
+// and whichever sense it comes in: worked out once per term text.
 struct TermFacts {
   CleanTerm clean;
   std::string lower;       // clean.text in lower case
@@ -370,17 +401,10 @@ struct TermFacts {
   bool startsWithCapital = false;
   int capitalWords = 0;
   bool rareNote = false;
-  double englishRarity = -1;  // from WordNet's counts, worked out at first use
 
-  // Only synonyms, similar and broader terms are ever offered: the others
-  // are unfit, and nothing more is worked out for them.
-  TermFacts(const SenseTerm& term, bool english) {
-    if (term.relation != Relation::kSynonym && term.relation != Relation::kSimilar &&
-        term.relation != Relation::kBroader) {
-      unfit = true;
-      return;
-    }
-    clean = SplitNotes(term.text);
+  TermFacts() = default;
+  TermFacts(std::string_view text, bool english) {
+    clean = SplitNotes(text);
     lower = Lower(clean.text);
     unfit = clean.text.empty() || SymbolLike(clean.text) ||
             clean.text.find(',') != std::string::npos || (english && VowelLess(clean.text));
@@ -392,14 +416,23 @@ struct TermFacts {
   }
 };
 
+// Only synonyms, similar and broader terms are ever offered: the others
+// are unfit, and nothing is worked out for them.
+bool MayBeOffered(Relation relation) {
+  return relation == Relation::kSynonym || relation == Relation::kSimilar ||
+         relation == Relation::kBroader;
+}
+
 // What the candidate loop asks of a sense: WordNet's marks of it (English)
-// and the facts of its terms, in the sense's order.
+// and the facts of its terms, in the sense's order, with each term's rarity
+// in this sense (English; worked out at first use, −1 until then).
 struct SenseFacts {
   bool known = false;
   bool offensive = false;
   bool archaic = false;
   bool tradeName = false;
-  std::vector<TermFacts> terms;
+  std::vector<const TermFacts*> terms;
+  std::vector<double> englishRarity;
 };
 
 struct Reading {
@@ -422,6 +455,14 @@ struct CandidateFinder::Impl {
   // The facts of every sense of a headword and of its terms (keyed by the
   // senses held in `senses`, whose place never moves).
   std::unordered_map<const std::vector<Sense>*, std::vector<SenseFacts>> facts;
+  // The facts of each term text met (whose places never move), and those
+  // of a term never offered.
+  std::unordered_map<std::string, TermFacts> termFacts;
+  const TermFacts unfitTerm = [] {
+    TermFacts unfit;
+    unfit.unfit = true;
+    return unfit;
+  }();
 
   SenseFacts& FactsOf(const std::vector<Sense>& of, const std::string& headword, std::size_t sense,
                       bool englishTerms) {
@@ -430,7 +471,8 @@ struct CandidateFinder::Impl {
     SenseFacts& these = all[sense];
     if (these.known) return these;
     these.known = true;
-    if (english != nullptr) {
+    // A sense key holds the headword: most headwords are in no marked sense.
+    if (english != nullptr && english->InMarkedSense(Lower(headword))) {
       std::vector<std::string> words{Lower(headword)};
       for (const SenseTerm& t : of[sense].terms) {
         if (t.relation == Relation::kSynonym) words.push_back(Lower(t.text));
@@ -441,21 +483,34 @@ struct CandidateFinder::Impl {
       these.tradeName = english->TradeName(key);
     }
     these.terms.reserve(of[sense].terms.size());
-    for (const SenseTerm& term : of[sense].terms) these.terms.emplace_back(term, englishTerms);
+    for (const SenseTerm& term : of[sense].terms) {
+      if (!MayBeOffered(term.relation)) {
+        these.terms.push_back(&unfitTerm);
+        continue;
+      }
+      auto known = termFacts.find(term.text);
+      if (known == termFacts.end()) {
+        known = termFacts.try_emplace(term.text, term.text, englishTerms).first;
+      }
+      these.terms.push_back(&known->second);
+    }
+    these.englishRarity.assign(these.terms.size(), -1);
     return these;
   }
 
   // How rare WordNet's counts make a term of a sense (English).
-  double EnglishRarity(TermFacts& fact, const Sense& sense, const SenseFacts& of) const {
-    if (fact.englishRarity < 0) {
+  double EnglishRarity(std::size_t term, const Sense& sense, SenseFacts& of) const {
+    double& rarity = of.englishRarity[term];
+    if (rarity < 0) {
+      const TermFacts& fact = *of.terms[term];
       const std::string& lowerTerm = fact.lower;
       const int count = sense.pos != 0 ? english->Count(lowerTerm, PosLetter(sense.pos))
                                        : english->Count(lowerTerm);
-      fact.englishRarity = count == 0 ? (lowerTerm.find(' ') != std::string::npos ? 0.8 : 1.0)
-                                      : 1.0 / (1.0 + std::log1p(count));
-      if (of.archaic || english->ArchaicWord(lowerTerm)) fact.englishRarity = 1.0;
+      rarity = count == 0 ? (lowerTerm.find(' ') != std::string::npos ? 0.8 : 1.0)
+                          : 1.0 / (1.0 + std::log1p(count));
+      if (of.archaic || english->ArchaicWord(lowerTerm)) rarity = 1.0;
     }
-    return fact.englishRarity;
+    return rarity;
   }
 
   const std::vector<Sense>& SensesOf(ThesaurusAccess& thesaurus, const std::string& key) {
@@ -714,9 +769,6 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
   const bool wordIsName = (wordCapital && !query.sentenceStart && language_ != "de") ||
                           (wordCapital && dictionary_ != nullptr &&
                            !dictionary_->Spell(Lower(written)) && language_ != "de");
-  std::set<std::string> wordForms{Lower(written), Lower(result.headword), Lower(reading.lemma)};
-  for (const Reading& r : readings) wordForms.insert(Lower(r.lemma));
-
   // The terms depend on the word only through what follows; a word met
   // again in the same role reuses them.
   std::string cacheKey = written + '\x1f' + result.headword + '\x1f' + reading.lemma;
@@ -735,26 +787,36 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
       double order;
     };
     std::vector<Ranked> ranked;
-    std::set<std::string> seen;
+    ranked.reserve(64);
+    // The word's own forms, never offered for it.
+    std::vector<std::string> wordForms{Lower(written), Lower(result.headword),
+                                       Lower(reading.lemma)};
+    for (const Reading& r : readings) wordForms.push_back(Lower(r.lemma));
+    const auto isWordForm = [&wordForms](const std::string& form) {
+      return std::find(wordForms.begin(), wordForms.end(), form) != wordForms.end();
+    };
     int senseRank = 0;
     // How likely each sense is: WordNet's tag counts of the headword's
     // senses (English); elsewhere the thesaurus' order alone.
     std::vector<double> senseCost(senses.size(), 0);
     if (impl_->english != nullptr) {
-      std::map<char, int> numberOf;
+      std::array<int, 256> numberOf{};  // senses so far per part-of-speech letter
       std::vector<int> counts(senses.size(), 0);
       double total = 0;
       const std::string lowerHead = Lower(result.headword);
       for (std::size_t i = 0; i < senses.size(); ++i) {
         const char letter = PosLetter(senses[i].pos);
-        counts[i] = impl_->english->SenseCount(lowerHead, letter, ++numberOf[letter]);
+        counts[i] = impl_->english->SenseCount(lowerHead, letter,
+                                               ++numberOf[static_cast<unsigned char>(letter)]);
         if (senseFits[i]) total += counts[i] + 0.5;
       }
       for (std::size_t i = 0; i < senses.size(); ++i) {
         if (senseFits[i]) senseCost[i] = -std::log((counts[i] + 0.5) / total);
       }
     }
-    std::map<std::string, std::size_t> rankedAt;
+    // Where in `ranked` each term (lower case) is; the terms' facts, which
+    // hold the text, outlive the loop.
+    std::unordered_map<std::string_view, std::size_t> rankedAt;
     int sensesRead = 0;
     for (std::size_t i = 0; i < senses.size(); ++i) {
       if (!senseFits[i]) continue;
@@ -768,7 +830,7 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
       bool offered = false;
       for (std::size_t t = 0; t < sense.terms.size(); ++t) {
         const SenseTerm& term = sense.terms[t];
-        TermFacts& fact = senseFacts.terms[t];
+        const TermFacts& fact = *senseFacts.terms[t];
         double relationOrder = 0;
         switch (term.relation) {
           case Relation::kSynonym:
@@ -795,7 +857,7 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
           continue;
         }
         const std::string& lowerTerm = fact.lower;
-        if (wordForms.count(lowerTerm) > 0) continue;
+        if (isWordForm(lowerTerm)) continue;
         // The word itself in another form ("ran" for "runs") shares its first
         // letters with one of the word's forms; only those are analysed.
         const bool sharesStart =
@@ -810,10 +872,15 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
                     .emplace(lowerTerm, morphology::AnalyzeEnglish(lowerTerm, *dictionary_))
                     .first;
           }
-          const bool sameWord = std::any_of(r->second.begin(), r->second.end(), [&](const auto& x) {
-            return wordForms.count(x.lemma) > 0;
-          });
+          const bool sameWord = std::any_of(r->second.begin(), r->second.end(),
+                                            [&](const auto& x) { return isWordForm(x.lemma); });
           if (sameWord) continue;
+        }
+        const auto [at, first] = rankedAt.try_emplace(lowerTerm, ranked.size());
+        if (!first) {
+          // Offered by several senses: more likely whatever the sense.
+          ranked[at->second].order -= kRepeatBonus;
+          continue;
         }
         Candidate c;
         c.term = clean.text;
@@ -821,17 +888,11 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
         c.sense = static_cast<int>(i);
         c.pos = sense.pos;
         c.relation = term.relation;
-        if (!seen.insert(lowerTerm).second) {
-          // Offered by several senses: more likely whatever the sense.
-          ranked[rankedAt[lowerTerm]].order -= kRepeatBonus;
-          continue;
-        }
         // Rarity: how often WordNet's corpus saw the word (English), the
         // thesaurus' own marks (every language).
-        if (impl_->english != nullptr) c.rarity = impl_->EnglishRarity(fact, sense, senseFacts);
+        if (impl_->english != nullptr) c.rarity = impl_->EnglishRarity(t, sense, senseFacts);
         if (fact.rareNote) c.rarity = 1.0;
         const double rarityOrder = options.orderByRarity ? c.rarity * kRarityWeight : 0;
-        rankedAt[lowerTerm] = ranked.size();
         ranked.push_back(
             {std::move(c),
              (options.orderBySense ? senseRank * kSenseWeight + senseCost[i] * kCountWeight : 0) +
@@ -840,8 +901,13 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
       }
       if (offered) ++senseRank;
     }
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const Ranked& a, const Ranked& b) { return a.order < b.order; });
+    // Lowest cost first, the first offered first among equals; the
+    // candidates themselves stay where they are.
+    std::vector<std::size_t> byOrder(ranked.size());
+    for (std::size_t i = 0; i < byOrder.size(); ++i) byOrder[i] = i;
+    std::sort(byOrder.begin(), byOrder.end(), [&ranked](std::size_t a, std::size_t b) {
+      return ranked[a].order < ranked[b].order || (ranked[a].order == ranked[b].order && a < b);
+    });
     const bool germanParticiple = language_ == "de" && reading.inflected &&
                                   GermanParticipleShape(Lower(written)) && NextToAuxiliary(query);
     const std::string lowerLemma = Lower(reading.lemma);
@@ -852,11 +918,12 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
                               SeparablePrefixLength(Lower(written)) == 0;
     // 5. The form of the word, best first, as far as the caller wants them.
     std::vector<Candidate> ordered;
-    std::set<std::string> forms;
+    ordered.reserve(options.limit > 0 ? options.limit + 4 : ranked.size());
+    std::vector<std::string> forms;  // lower case, of the candidates kept
     std::size_t inflectedCount = 0;
-    for (Ranked& r : ranked) {
+    for (const std::size_t at : byOrder) {
       if (options.limit > 0 && inflectedCount >= options.limit) break;
-      Candidate& c = r.candidate;
+      Candidate& c = ranked[at].candidate;
       const std::string& term = c.term;
       std::optional<std::string> form;
       if (!options.inflect || !reading.inflected) {
@@ -894,7 +961,9 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
       // A finite form of a separable verb splits ("zeigt" → "legt ... an"),
       // which one word in place of another cannot do.
       if (germanFinite && c.inflected && SeparablePrefixLength(Lower(c.term)) > 0) continue;
-      if (!forms.insert(Lower(c.text)).second) continue;
+      std::string lowerForm = Lower(c.text);
+      if (std::find(forms.begin(), forms.end(), lowerForm) != forms.end()) continue;
+      forms.push_back(std::move(lowerForm));
       if (c.inflected) ++inflectedCount;
       ordered.push_back(std::move(c));
     }

@@ -1,5 +1,6 @@
 #include "app/qt/qt_rich_editor.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -8,6 +9,7 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <algorithm>
+#include <unordered_map>
 
 #include "app/qt/key_codes.h"
 
@@ -72,6 +74,9 @@ QtRichEditor::QtRichEditor(QWidget* parent) : view_(new EditorView(*this, parent
     textDirty_ = true;
     scheduleFlush();
   });
+  // Deferred formats are given from the event loop, a few milliseconds at a time.
+  formatTimer_.setInterval(0);
+  QObject::connect(&formatTimer_, &QTimer::timeout, view_, [this] { giveDeferred(4); });
   view_->setAcceptDrops(false);
   SetHideSelection(model_.HideSelection());
   flush();
@@ -90,11 +95,11 @@ QtRichEditor::~QtRichEditor() {
 // Every change of the model: the position index follows it, the view learns
 // the range to patch, and the undo history keeps what it replaced.
 void QtRichEditor::documentChanged(int start, const app::RichText& before, int inserted) {
+  // The deferred formats stand at the model's places before the change.
+  giveDeferred(-1);
   const int removed = static_cast<int>(before.Size());
-  std::u32string scratch;
   index_.Replace(static_cast<std::size_t>(start), static_cast<std::size_t>(removed),
-                 model_.Document().CharsView(static_cast<std::size_t>(start),
-                                             static_cast<std::size_t>(inserted), scratch));
+                 model_.Document(), static_cast<std::size_t>(inserted));
   const int oldSize = model_.TextLength() - inserted + removed;
   const int tail = oldSize - (start + removed);
   patchStart_ = patchPending_ ? std::min(patchStart_, start) : start;
@@ -209,18 +214,21 @@ void QtRichEditor::render() {
 
 namespace {
 
-// The model's characters start .. end, with their formats, typed at `c`; the
-// CR of each line break is left out (its LF is the paragraph separator). Each
-// run goes from the model's buffer into UTF-16 in one pass.
-void insertRuns(QTextCursor& c, const app::RichText& doc, std::size_t start, std::size_t end) {
-  std::u32string scratch;
+// The model's characters start .. length as UTF-16 with the CR of each line
+// break left out (its LF is the paragraph separator), straight from the
+// model's buffer in one pass, handed to `put` one stretch of the buffer at a
+// time: Qt's document then takes a whole article in one insertion, as it
+// does a plain text, and holds its characters without room to grow.
+template <typename Put>
+void forEachPiece(const app::RichText& doc, std::size_t start, std::size_t length, Put put) {
   QString piece;
-  for (const app::RichText::Run& run : doc.Runs(start, end)) {
-    const std::u32string_view chars = doc.CharsView(run.start, run.length, scratch);
-    piece.resize(2 * static_cast<qsizetype>(chars.size()));
+  doc.ForEachStretch(start, length, [&](auto part) {
+    // Two units a character only where characters beyond the BMP can be.
+    const qsizetype units = sizeof(part[0]) == 4 ? 2 : 1;
+    piece.resize(units * static_cast<qsizetype>(part.size()));
     QChar* out = piece.data();
     const QChar* const first = out;
-    for (const char32_t ch : chars) {
+    for (const char32_t ch : part) {
       if (ch == U'\r') continue;
       if (ch < 0x10000) {
         *out++ = QChar(static_cast<char16_t>(ch));
@@ -230,11 +238,109 @@ void insertRuns(QTextCursor& c, const app::RichText& doc, std::size_t start, std
       }
     }
     piece.truncate(static_cast<qsizetype>(out - first));
-    c.insertText(piece, toQt(*run.format));
-  }
+    put(piece);
+  });
 }
 
 }  // namespace
+
+// The model's characters start .. end, with their formats, typed at `c`. A
+// few runs go in one by one; many go in as one text in the format most of
+// them have, the others to take theirs by ranges (returned), which costs Qt
+// less than as many insertions.
+std::vector<QtRichEditor::PendingFormat> QtRichEditor::insertRuns(QTextCursor& c, std::size_t start,
+                                                                  std::size_t end) {
+  const app::RichText& doc = model_.Document();
+  constexpr std::size_t kFewRuns = 64;
+  const std::vector<app::RichText::Run> runs = doc.Runs(start, end);
+  std::unordered_map<const app::CharFormat*, QTextCharFormat> formats;
+  auto qtFormat = [&formats](const app::CharFormat* f) -> const QTextCharFormat& {
+    const auto [it, fresh] = formats.try_emplace(f);
+    if (fresh) it->second = toQt(*f);
+    return it->second;
+  };
+  if (runs.size() <= kFewRuns) {
+    for (const app::RichText::Run& run : runs) {
+      const QTextCharFormat& format = qtFormat(run.format);
+      forEachPiece(doc, run.start, run.length,
+                   [&](const QString& piece) { c.insertText(piece, format); });
+    }
+    return {};
+  }
+  std::unordered_map<const app::CharFormat*, std::size_t> lengths;
+  const app::CharFormat* base = runs.front().format;
+  for (const app::RichText::Run& run : runs) {
+    const std::size_t length = lengths[run.format] += run.length;
+    if (length > lengths[base]) base = run.format;
+  }
+  const QTextCharFormat& format = qtFormat(base);
+  forEachPiece(doc, start, end - start, [&](const QString& piece) { c.insertText(piece, format); });
+  std::vector<PendingFormat> others;
+  for (const app::RichText::Run& run : runs) {
+    if (run.format == base) continue;
+    others.push_back({static_cast<int>(run.start), static_cast<int>(run.start + run.length),
+                      qtFormat(run.format)});
+  }
+  return others;
+}
+
+void QtRichEditor::giveFormats(std::vector<PendingFormat> formats, bool mayDefer, int top) {
+  // Deferred: the formats of a drawing of many beyond the characters the
+  // view shows first, from the block of line `top` (where it is scrolled to) on.
+  constexpr std::size_t kDeferBeyond = 4096;  // formats
+  constexpr int kEagerChars = 32768;          // characters from the first block shown
+  if (!mayDefer || formats.size() <= kDeferBeyond) {
+    pendingFormats_ = std::move(formats);
+    pendingNext_ = 0;
+    giveDeferred(-1);
+    return;
+  }
+  const QTextBlock shown = view_->document()->findBlockByLineNumber(top);
+  const int from = shown.isValid() ? index_.ModelPosition(shown.position()) : 0;
+  QTextCursor range(view_->document());
+  std::vector<PendingFormat> later;
+  for (PendingFormat& f : formats) {
+    if (f.end <= from || f.start >= from + kEagerChars) {
+      later.push_back(std::move(f));
+      continue;
+    }
+    range.setPosition(index_.ViewPosition(f.start));
+    range.setPosition(index_.ViewPosition(f.end), QTextCursor::KeepAnchor);
+    range.setCharFormat(f.format);
+  }
+  pendingFormats_ = std::move(later);
+  pendingNext_ = 0;
+  if (formatsPending()) formatTimer_.start();
+}
+
+void QtRichEditor::giveDeferred(int budgetMs) {
+  if (!formatsPending() || !view_) {
+    pendingFormats_ = {};
+    pendingNext_ = 0;
+    formatTimer_.stop();
+    return;
+  }
+  const bool wasSyncing = syncing_;
+  syncing_ = true;
+  QElapsedTimer clock;
+  clock.start();
+  QTextCursor range(view_->document());
+  range.beginEditBlock();
+  while (formatsPending()) {
+    const PendingFormat& f = pendingFormats_[pendingNext_++];
+    range.setPosition(index_.ViewPosition(f.start));
+    range.setPosition(index_.ViewPosition(f.end), QTextCursor::KeepAnchor);
+    range.setCharFormat(f.format);
+    if (budgetMs >= 0 && (pendingNext_ & 63) == 0 && clock.elapsed() >= budgetMs) break;
+  }
+  range.endEditBlock();
+  syncing_ = wasSyncing;
+  if (!formatsPending()) {
+    pendingFormats_ = {};
+    pendingNext_ = 0;
+    formatTimer_.stop();
+  }
+}
 
 // The view's characters outside the changed range are the model's already:
 // one cursor edit replaces the rest, so Qt lays out only those paragraphs.
@@ -251,8 +357,9 @@ void QtRichEditor::renderPatch() {
   c.setPosition(viewStart);
   c.setPosition(viewEnd, QTextCursor::KeepAnchor);
   c.removeSelectedText();
-  insertRuns(c, model_.Document(), static_cast<std::size_t>(patchStart_),
-             static_cast<std::size_t>(end));
+  std::vector<PendingFormat> formats =
+      insertRuns(c, static_cast<std::size_t>(patchStart_), static_cast<std::size_t>(end));
+  giveFormats(std::move(formats), patchStart_ == 0 && end == model_.TextLength(), scroll);
   c.endEditBlock();
   view_->verticalScrollBar()->setValue(scroll);
   syncing_ = false;
@@ -260,8 +367,7 @@ void QtRichEditor::renderPatch() {
 
 void QtRichEditor::renderAll() {
   syncing_ = true;
-  std::u32string scratch;
-  index_.Reset(model_.Document().CharsView(0, model_.Document().Size(), scratch));
+  index_.Reset(model_.Document());
   const app::RichText& doc = model_.Document();
   QTextDocument* d = view_->document();
   const int scroll = view_->verticalScrollBar()->value();
@@ -272,7 +378,7 @@ void QtRichEditor::renderAll() {
   QTextCursor c(d);
   c.beginEditBlock();
   c.setCharFormat(toQt(model_.DefaultFormat()));
-  insertRuns(c, doc, 0, doc.Size());
+  giveFormats(insertRuns(c, 0, doc.Size()), true, scroll);
   c.endEditBlock();
   view_->verticalScrollBar()->setValue(scroll);
   syncing_ = false;

@@ -10,6 +10,12 @@
 // paste, cut, undo) are turned into contract edits, so protection, typing
 // formats and events behave exactly as for program edits.
 //
+// A large document of many formats is drawn as one text in its commonest
+// format, its other formats given to ranges: those of its start (the part
+// a freshly loaded article shows) at once, the others in slices of a few
+// milliseconds from the event loop, so the window paints and answers
+// meanwhile; any change of the document gives the rest first.
+//
 // The model reports the range each change touched; the view is patched in
 // that range only (the union of the ranges since the last drawing, in one
 // cursor edit), and the undo history keeps the replaced characters of each
@@ -30,6 +36,7 @@
 #include <QList>
 #include <QPointer>
 #include <QTextEdit>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,8 +63,11 @@ class QtRichEditor : public app::RichEditor {
   void redo() { userRedo(); }
   bool canUndo() const;
   bool canRedo() const { return undoEnabled_ && !redo_.empty(); }
-  // Draws pending changes into the view now.
+  // Draws pending changes into the view now (formats deferred by a large
+  // drawing still follow in slices).
   void flush();
+  // Whether formats of a large drawing are still being given to the view.
+  bool formatsPending() const { return pendingNext_ < pendingFormats_.size(); }
   // Marks drawn over the text beside the selection (the status line's
   // underlines); their cursors follow the view's edits.
   void setMarks(const QList<QTextEdit::ExtraSelection>& marks);
@@ -150,6 +160,22 @@ class QtRichEditor : public app::RichEditor {
   void renderAll();
   void renderPatch();
   void documentChanged(int start, const app::RichText& before, int inserted);
+
+  // A format the view still has to give the model's characters start .. end.
+  struct PendingFormat {
+    int start;
+    int end;
+    QTextCharFormat format;
+  };
+  // Types the model's characters start .. end at `c`; returns the formats
+  // still to give to ranges of them.
+  std::vector<PendingFormat> insertRuns(QTextCursor& c, std::size_t start, std::size_t end);
+  // Gives the view `formats`; of a drawing of many runs, only those of the
+  // characters the view shows first (from line `top`, where it is scrolled
+  // to, on), the others in slices (deferred).
+  void giveFormats(std::vector<PendingFormat> formats, bool mayDefer, int top);
+  // Gives the deferred formats, for `budgetMs` milliseconds (all with -1).
+  void giveDeferred(int budgetMs);
   void pushUndo(bool typing);
   void dropEmptySteps();
 
@@ -183,6 +209,9 @@ class QtRichEditor : public app::RichEditor {
   bool patchPending_ = false;
   int patchStart_ = 0;
   int patchTail_ = 0;
+  std::vector<PendingFormat> pendingFormats_;  // deferred, given up to pendingNext_
+  std::size_t pendingNext_ = 0;
+  QTimer formatTimer_;
   QList<QTextEdit::ExtraSelection> marks_;
   QList<QTextEdit::ExtraSelection> behind_;  // the selection drawn behind the text
   bool extrasShown_ = false;                 // the view shows marks or a selection behind the text

@@ -11,6 +11,8 @@
 #include <QTextBlock>
 
 #include "app/rich_editor_conformance.h"
+#include "app/rich_text.h"
+#include "app/rtf_writer.h"
 
 namespace brakvel::qt {
 
@@ -287,6 +289,96 @@ TEST_F(QtEditorInput, PatchedViewShowsWhatAFreshDrawingShows) {
     ASSERT_EQ(shown(view()), shown(fresh->view())) << "round " << round;
     const int end = editor_->TextLength();
     EXPECT_EQ(editor_->viewPosition(end), view()->document()->characterCount() - 1);
+  }
+}
+
+// A document of many runs (drawn as one text, the runs then formatted by
+// ranges) shows every character in its own format, across line breaks and
+// characters beyond the Basic Multilingual Plane, as one of few runs does.
+TEST_F(QtEditorInput, ManyRunsShowTheirFormatsAsFewRunsDo) {
+  const char* words[] = {"plain ", "\U0001F600 ", "line\r\n", "\u0416\u0436 "};
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += words[i % 4];
+  auto many = shownEditor();
+  many->SetText(text);
+  // Colours and weights that change every few characters: hundreds of runs.
+  for (int at = 0, i = 0; at < many->TextLength(); at += 3 + i % 5, ++i) {
+    many->Select(at, 2 + i % 3);
+    if (i % 3 == 0) many->SetSelColor(app::Rgb(200, 0, (i * 7) % 256));
+    if (i % 2 == 0) many->SetSelBold(true);
+  }
+  many->flush();
+  auto loaded = shownEditor();
+  loaded->LoadFromString(many->SaveToString());
+  loaded->flush();
+  const std::vector<std::string> view = shown(loaded->view());
+  // Drawn a run at a time: the same text, each character then given its
+  // format by an edit of its own.
+  auto pieces = shownEditor();
+  pieces->SetText(text);
+  pieces->flush();
+  const int size = many->TextLength();
+  ASSERT_EQ(pieces->Text(), loaded->Text());
+  for (int at = 0; at < size; ++at) {
+    many->Select(at, 1);
+    pieces->Select(at, 1);
+    pieces->SetSelFormat(many->SelFormat());
+    pieces->flush();
+  }
+  EXPECT_EQ(view, shown(pieces->view()));
+  EXPECT_EQ(loaded->viewPosition(size), loaded->view()->document()->characterCount() - 1);
+}
+
+// The foreground colour of every character the view shows (line breaks,
+// which read as their blocks' formats, aside) against the model's: "" when
+// they agree, else the first view position that differs.
+std::string colourMismatch(QtRichEditor& editor, const app::RichText& doc) {
+  QTextCursor c(editor.view()->document());
+  for (std::size_t at = 0; at < doc.Size(); ++at) {
+    if (doc.At(at) == U'\r' || doc.At(at) == U'\n') continue;
+    const int view = editor.viewPosition(static_cast<int>(at));
+    c.setPosition(view + 1);
+    const app::Color want = doc.FormatAt(at).color;
+    if (c.charFormat().foreground().color() !=
+        QColor(app::RedOf(want), app::GreenOf(want), app::BlueOf(want)))
+      return "view position " + std::to_string(view);
+  }
+  return "";
+}
+
+// A large document of many formats paints with the formats of its start;
+// the others follow from the event loop in slices, and a change of the text
+// before they are all given finds them all in place first.
+TEST_F(QtEditorInput, ManyFormatsOfALargeDocumentFollowInSlices) {
+  app::RichText doc;
+  app::CharFormat red;
+  red.color = app::Rgb(200, 0, 0);
+  for (int i = 0; i < 12000; ++i)
+    doc.Append(i % 9 == 8 ? "word\r\n" : "word ", i % 2 ? red : app::CharFormat());
+  const std::string rtf = app::WriteRtf(doc);
+  for (const bool editFirst : {false, true}) {
+    SCOPED_TRACE(editFirst ? "an edit before the formats are all given" : "left to the slices");
+    auto loaded = shownEditor();
+    loaded->LoadFromString(rtf);
+    bool deferred = false;
+    for (int i = 0; i < 100 && !deferred; ++i) {
+      QCoreApplication::processEvents();
+      deferred = loaded->formatsPending();
+    }
+    ASSERT_TRUE(deferred);
+    app::RichText expected = doc;
+    if (editFirst) {
+      // At the start: every deferred format's place moves.
+      loaded->Select(0, 0);
+      loaded->SetSelText("new ");
+      expected.Replace(0, 0, U"new ", doc.FormatAt(0));
+      EXPECT_FALSE(loaded->formatsPending());
+      loaded->flush();
+    } else {
+      for (int i = 0; i < 10000 && loaded->formatsPending(); ++i) QCoreApplication::processEvents();
+      EXPECT_FALSE(loaded->formatsPending());
+    }
+    EXPECT_EQ(colourMismatch(*loaded, expected), "");
   }
 }
 

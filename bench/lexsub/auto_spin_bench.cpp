@@ -6,7 +6,9 @@
 //
 // With --print=0 or --print=1 it prints that article auto-spun through the
 // candidate layer instead, to compare the output of two builds byte for
-// byte (a faster layer must spin exactly as the slower one did).
+// byte (a faster layer must spin exactly as the slower one did); add
+// --spins=N to spin it N times first, for a profiler (valgrind
+// --tool=callgrind counts the instructions the same on a busy machine).
 //
 // Two articles of 10,000 words (argument 0: one paragraph of everyday prose
 // repeated, as a long article repeats its phrases; 1: WordNet's noun
@@ -120,6 +122,19 @@ void BM_SynonymViewLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_SynonymViewLookup)->Unit(benchmark::kMicrosecond);
 
+// What the first headword test after opening the thesaurus costs: one pass
+// over the headwords of the senses table.
+void BM_HeadwordHashesRead(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    thesaurus::TalcThesaurus opened;
+    opened.Open(g_thesaurus, "table");
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(opened.MayFindSenses("look"));
+  }
+}
+BENCHMARK(BM_HeadwordHashesRead)->Unit(benchmark::kMillisecond);
+
 void BM_SynonymViewLookupBefore(benchmark::State& state) {
   for (auto _ : state) {
     thesaurus::SynonymLookup lookup;
@@ -131,15 +146,19 @@ BENCHMARK(BM_SynonymViewLookupBefore)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  int print = -1;
+  int print = -1, spins = 1;
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--thesaurus=", 12) == 0) g_thesaurus = argv[i] + 12;
     if (std::strncmp(argv[i], "--print=", 8) == 0) print = std::atoi(argv[i] + 8);
+    if (std::strncmp(argv[i], "--spins=", 8) == 0) spins = std::atoi(argv[i] + 8);
   }
   if (print >= 0) {
     spin::AutoSpinOptions options;
     options.markers = spin::MarkerStyle(0);
     const std::string article = print == 0 ? Article() : VariedArticle();
+    // --spins=N spins it N times and prints the last (for a profiler: the
+    // later spins find the engine's and the dictionary's caches warm).
+    for (int i = 1; i < spins; ++i) thesaurus::AutoSpinWithThesaurus(article, Thesaurus(), options);
     std::cout << thesaurus::AutoSpinWithThesaurus(article, Thesaurus(), options).text;
     return 0;
   }
