@@ -119,7 +119,8 @@ int PrintAutoSpun(const SpinOptions& options, const std::string& article) {
     };
     // The model's own words, through auto-spin's guard, scored below the
     // thesaurus' of the same fit.
-    proposals.propose = [&context](std::string_view text, std::size_t begin, std::size_t end) {
+    proposals.propose = [&context](std::string_view text, std::size_t begin, std::size_t end,
+                                   const thesaurus::WordCandidates&) {
       const std::size_t reach =
           begin > thesaurus::kRankingReach ? begin - thesaurus::kRankingReach : 0;
       const std::string near(text.substr(reach, end + thesaurus::kRankingReach - reach));
