@@ -9,6 +9,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <exception>
 
+#include "app/qt/work_threads.h"
+
 namespace brakvel::qt {
 
 class BackgroundTask::Progress final : public app::LongWorkProgress {
@@ -82,7 +84,7 @@ void BackgroundTask::run(const app::LongWorkText& text,
     loop.quit();
   });
   Progress progress(*this);
-  watcher.setFuture(QtConcurrent::run([&] {
+  watcher.setFuture(QtConcurrent::run(&WorkThreads(), [&] {
     try {
       work(progress);
     } catch (...) {
