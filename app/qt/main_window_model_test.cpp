@@ -146,6 +146,10 @@ class ModelWindowTest : public ::testing::Test {
     return ranked;
   }
 
+  // For a table of words in their sentences, at two qualities: the synonym
+  // view's first alternative against auto-spin's first.
+  void expectTheViewsFirstIsAutoSpinsFirst();
+
   QTemporaryDir dir_;
   std::shared_ptr<QSemaphore> gate_ = std::make_shared<QSemaphore>();
   std::unique_ptr<MainWindow> window_;
@@ -326,9 +330,9 @@ std::vector<std::string> GroupOf(const std::string& article, const std::string& 
 // auto-spin offers first for it there, at each quality: the same fits, the
 // same first-place rule (which leans on the thesaurus' order more than the
 // rest of the view's order does), in the same span ("a bright" when the
-// forms take their own article).
-TEST_F(ModelWindowTest, TheViewsFirstSynonymIsAutoSpinsFirst) {
-  useModel(kTinyModel);
+// forms take their own article). With the English model its own words
+// may come first.
+void ModelWindowTest::expectTheViewsFirstIsAutoSpinsFirst() {
   struct Case {
     const char* text;
     const char* word;
@@ -372,6 +376,22 @@ TEST_F(ModelWindowTest, TheViewsFirstSynonymIsAutoSpinsFirst) {
     }
   }
   EXPECT_GE(compared, 6);
+}
+
+TEST_F(ModelWindowTest, TheViewsFirstSynonymIsAutoSpinsFirst) {
+  useModel(kTinyModel);
+  expectTheViewsFirstIsAutoSpinsFirst();
+}
+
+TEST_F(ModelWindowTest, TheViewsFirstSynonymIsAutoSpinsFirstWithTheEnglishModel) {
+  const std::string name = "distilbert/distilbert-base-uncased";
+  if (!model::FindCachedSnapshot(model::HubSettingsFromEnvironment(), name, "main",
+                                 {"config.json", "model.safetensors", "vocab.txt"})) {
+    GTEST_SKIP() << name << " is not in the Hugging Face cache";
+  }
+  useModel(QString::fromStdString(name));
+  ASSERT_TRUE(ranking().hasModel());
+  expectTheViewsFirstIsAutoSpinsFirst();
 }
 
 // The program's auto-spin with a model makes what brakvel-spin --auto
