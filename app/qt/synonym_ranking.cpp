@@ -168,25 +168,30 @@ app::RankedPlace SynonymRanking::rankPlace(const Loaded& loaded, model::FitQuali
                                            thesaurus::ProposalGuard* guard) {
   app::RankedPlace ranked;
   std::vector<std::string> alternatives = place.alternatives;
-  if (guard != nullptr && place.proposable) {
-    // The sentence around the word, read from the reach around it, as
-    // brakvel-spin proposes.
+  const std::optional<thesaurus::ProposalPlace> word =
+      guard != nullptr && place.proposable
+          ? thesaurus::ProposalPlaceOf(job.language, job.text, place.begin, place.end)
+          : std::nullopt;
+  if (word) {
+    // The sentence around the word (without an article the span takes
+    // along), read from the reach around it, as brakvel-spin proposes.
     const std::string_view text = job.text;
     const std::size_t reach =
-        place.begin > thesaurus::kRankingReach ? place.begin - thesaurus::kRankingReach : 0;
-    const std::string near(text.substr(reach, place.end + thesaurus::kRankingReach - reach));
-    const auto [from, to] = model::SentenceAround(near, place.begin - reach, place.end - reach);
+        word->begin > thesaurus::kRankingReach ? word->begin - thesaurus::kRankingReach : 0;
+    const std::string near(text.substr(reach, word->end + thesaurus::kRankingReach - reach));
+    const auto [from, to] = model::SentenceAround(near, word->begin - reach, word->end - reach);
     for (const model::Proposal& p : loaded.ranker.Propose(
-             near.substr(from, to - from), place.begin - reach - from, place.end - reach - from,
+             near.substr(from, to - from), word->begin - reach - from, word->end - reach - from,
              kProposalsRead, model::FitScheme::kVisible)) {
       ranked.proposed.push_back(p.word);
     }
-    const std::string word(text.substr(place.begin, place.end - place.begin));
+    const std::string written(text.substr(word->begin, word->end - word->begin));
     for (const std::string& p : ranked.proposed) {
-      ranked.similarities.push_back(loaded.ranker.Similarity(word, p));
+      ranked.similarities.push_back(loaded.ranker.Similarity(written, p));
     }
-    for (std::string& kept :
-         guard->Keep(text, place.begin, place.end, place.candidates, ranked.proposed)) {
+    for (std::string& kept : thesaurus::ForSpan(
+             *word, guard->Keep(text, word->begin, word->end, place.candidates, ranked.proposed),
+             place.candidates)) {
       alternatives.push_back(std::move(kept));
     }
   }
