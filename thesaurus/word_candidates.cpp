@@ -1017,12 +1017,15 @@ std::optional<ProposalPlace> ProposalPlaceOf(const std::string& language, std::s
   return place;
 }
 
+std::string InSpan(const ProposalPlace& place, const std::string& word) {
+  return place.article.empty() ? word : AgreeingArticle(place.article, word) + " " + word;
+}
+
 std::vector<std::string> ForSpan(const ProposalPlace& place, const std::vector<std::string>& words,
                                  const WordCandidates& candidates) {
   std::vector<std::string> spanned;
   for (const std::string& word : words) {
-    std::string text =
-        place.article.empty() ? word : AgreeingArticle(place.article, word) + " " + word;
+    std::string text = InSpan(place, word);
     const std::string lower = Lower(text);
     const auto same = [&lower](const Candidate& c) { return Lower(c.text) == lower; };
     if (std::any_of(candidates.candidates.begin(), candidates.candidates.end(), same)) continue;

@@ -127,8 +127,11 @@ struct ProposalPlace {
 std::optional<ProposalPlace> ProposalPlaceOf(const std::string& language, std::string_view text,
                                              std::size_t begin, std::size_t end);
 
-// Words proposed for place's word as they replace the whole span: each
-// after the article that agrees with it; none that is already a candidate.
+// A word proposed for place's word as it replaces the whole span: after
+// the article that agrees with it, when the span has one.
+std::string InSpan(const ProposalPlace& place, const std::string& word);
+
+// InSpan of each word, none that is already a candidate.
 std::vector<std::string> ForSpan(const ProposalPlace& place, const std::vector<std::string>& words,
                                  const WordCandidates& candidates);
 

@@ -157,7 +157,7 @@ std::vector<std::size_t> SynonymRanking::rankInText(const Loaded& loaded, model:
   place.begin = begin - from;
   place.end = end - from;
   place.alternatives = alternatives;
-  const Scored scored = scoreWith(loaded, place, false);
+  const Scored scored = scoreWith(loaded, place, {});
   return model::KeepByTunedFit(scored.fits, proposed, scored.near,
                                model::TuningOf(loaded.lm.config().vocab_size), quality);
 }
@@ -286,7 +286,7 @@ void SynonymRanking::autoSpin() {
 
 SynonymRanking::Scored SynonymRanking::scoreWith(const Loaded& loaded,
                                                  const app::SynonymsInPlace& shown,
-                                                 bool withProposals) {
+                                                 const std::string& proposalsIn) {
   const auto [from, to] = model::SentenceAround(shown.text, shown.begin, shown.end);
   const std::string sentence = shown.text.substr(from, to - from);
   const std::size_t begin = shown.begin - from;
@@ -303,19 +303,29 @@ SynonymRanking::Scored SynonymRanking::scoreWith(const Loaded& loaded,
   scored.fits = loaded.ranker.Fit(sentence, begin, end, shown.alternatives,
                                   {.scheme = model::FitScheme::kVisible});
   scored.near = near(shown.alternatives);
-  if (!withProposals || !tuning.proposals) return scored;
+  if (proposalsIn.empty() || !tuning.proposals) return scored;
+  // The model proposes for the word itself (after an article the span
+  // takes along); its words are read in the span, each with its article.
+  const std::optional<thesaurus::ProposalPlace> place =
+      thesaurus::ProposalPlaceOf(proposalsIn, shown.text, shown.begin, shown.end);
+  if (!place) return scored;
+  const std::string written = shown.text.substr(place->begin, place->end - place->begin);
   std::vector<std::string> words;
   for (const model::Proposal& p :
-       loaded.ranker.Propose(sentence, begin, end, kProposalsRead, model::FitScheme::kVisible)) {
+       loaded.ranker.Propose(sentence, place->begin - from, place->end - from, kProposalsRead,
+                             model::FitScheme::kVisible)) {
     words.push_back(p.word);
   }
   if (words.empty()) return scored;
+  std::vector<std::string> spanned;
+  spanned.reserve(words.size());
+  for (const std::string& w : words) spanned.push_back(thesaurus::InSpan(*place, w));
   const std::vector<double> fits =
-      loaded.ranker.Fit(sentence, begin, end, words, {.scheme = model::FitScheme::kVisible});
-  const std::vector<double> cosines = near(words);
+      loaded.ranker.Fit(sentence, begin, end, spanned, {.scheme = model::FitScheme::kVisible});
+  const std::vector<double> cosines = near(spanned);
   for (std::size_t i = 0; i < words.size(); ++i) {
     const double cosine =
-        i < cosines.size() ? cosines[i] : loaded.ranker.Similarity(word, words[i]);
+        i < cosines.size() ? cosines[i] : loaded.ranker.Similarity(written, words[i]);
     scored.proposals.push_back(
         {words[i], fits[i] - tuning.proposalMargin + tuning.cosineWeight * cosine, cosine});
   }
@@ -333,7 +343,7 @@ std::vector<double> SynonymRanking::Scored::order(double cosineWeight) const {
 
 std::vector<double> SynonymRanking::fits(const app::SynonymsInPlace& shown) const {
   if (!loaded_) return {};
-  return scoreWith(*loaded_, shown, false)
+  return scoreWith(*loaded_, shown, {})
       .order(model::TuningOf(loaded_->lm.config().vocab_size).cosineWeight);
 }
 
@@ -396,10 +406,12 @@ void SynonymRanking::start(app::SynonymsInPlace shown) {
   // The job holds the model, so a new model chosen meanwhile does not pull
   // it away; a model error ranks nothing.
   watcher->setFuture(QtConcurrent::run(
-      &WorkThreads(), [loaded = loaded_, gate = gate_, shown = std::move(shown)]() -> Ranked {
+      &WorkThreads(),
+      [loaded = loaded_, gate = gate_, shown = std::move(shown),
+       language = language_ ? language_() : std::string("en")]() -> Ranked {
         if (gate) gate();
         try {
-          Scored scored = scoreWith(*loaded, shown, true);
+          Scored scored = scoreWith(*loaded, shown, language);
           const model::ModelTuning tuning = model::TuningOf(loaded->lm.config().vocab_size);
           std::vector<double> scores = scored.order(tuning.cosineWeight);
           return {std::move(scores), std::move(scored), tuning};

@@ -475,9 +475,7 @@ static int Run(int argc, char** argv) {
         thesaurus::ProposalPlaceOf(language, in.sentence, begin, end);
     const bool proposable = place.has_value();
     const auto spanForm = [&place](const std::string& word) {
-      return place && !place->article.empty()
-                 ? thesaurus::AgreeingArticle(place->article, word) + " " + word
-                 : word;
+      return place ? thesaurus::InSpan(*place, word) : word;
     };
     if (dump.is_open()) {
       DumpInstance(dump, in, ranker, finder ? &found : nullptr, candidates, forms, language,
