@@ -177,6 +177,7 @@ void ArticleChunks::Total() {
   } else {
     for (const std::size_t leaf : changed_) {
       std::size_t k = n + leaf;
+      if (tree_[k] == chunks_[leaf].copies) continue;  // typing outside groups, mostly
       tree_[k] = chunks_[leaf].copies;
       for (k /= 2; k >= 1; k /= 2) tree_[k] = tree_[2 * k] * tree_[2 * k + 1];
     }

@@ -249,6 +249,22 @@ void BM_StatusAfterTyping(benchmark::State& state) {
 }
 BENCHMARK(BM_StatusAfterTyping)->Apply(Sizes)->Arg(10 << 20);
 
+// The same after a group of two options typed (outside the timing): the
+// count of copies doubles, so the line writes it out again.
+void BM_StatusAfterGroupTyped(benchmark::State& state) {
+  Window w(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    QTest::keyClicks(w.article().view(), QStringLiteral("<a~b>"));
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+    w.window().articleStatus().refresh();
+    w.settle();
+    w.keyTyped(state);
+  }
+}
+BENCHMARK(BM_StatusAfterGroupTyped)->Apply(Sizes)->Arg(10 << 20);
+
 // Waits until the spell check has nothing under way.
 bool SpellCheckDone(brakvel::qt::SpellCheck& check) {
   return QTest::qWaitFor([&] { return !check.working(); }, 60000);
