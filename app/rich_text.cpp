@@ -212,11 +212,6 @@ RichText RichText::FromRuns(std::vector<char32_t>&& chars, const std::vector<For
   return FromRunsOf(std::move(chars), runs);
 }
 
-RichText RichText::FromNarrowRuns(std::vector<unsigned char>&& chars,
-                                  const std::vector<FormatRun>& runs) {
-  return FromRunsOf(std::move(chars), runs);
-}
-
 template <typename Char>
 RichText RichText::FromRunsOf(std::vector<Char>&& chars, const std::vector<FormatRun>& runs) {
   RichText doc;
@@ -227,6 +222,38 @@ RichText RichText::FromRunsOf(std::vector<Char>&& chars, const std::vector<Forma
     const std::uint32_t id = doc.Intern(run.format);
     doc.uses_[id] += run.length;
     pieces.push_back({run.length, id});
+  }
+  doc.ids_.Replace(0, 0, pieces);
+  assert(doc.ids_.Size() == chars.size());
+  if (chars.empty()) return doc;
+  doc.text_.Assign(std::move(chars));
+  return doc;
+}
+
+RichText RichText::FromPieces(std::vector<char32_t>&& chars, const std::vector<CharFormat>& formats,
+                              std::vector<FormatRuns::Piece> pieces) {
+  return FromPiecesOf(std::move(chars), formats, std::move(pieces));
+}
+
+RichText RichText::FromNarrowPieces(std::vector<unsigned char>&& chars,
+                                    const std::vector<CharFormat>& formats,
+                                    std::vector<FormatRuns::Piece> pieces) {
+  return FromPiecesOf(std::move(chars), formats, std::move(pieces));
+}
+
+template <typename Char>
+RichText RichText::FromPiecesOf(std::vector<Char>&& chars, const std::vector<CharFormat>& formats,
+                                std::vector<FormatRuns::Piece> pieces) {
+  RichText doc;
+  // Each number of `formats` becomes the document's own on first use.
+  constexpr std::uint32_t kUnseen = UINT32_MAX;
+  std::vector<std::uint32_t> ids(formats.size(), kUnseen);
+  for (FormatRuns::Piece& piece : pieces) {
+    if (piece.length == 0) continue;
+    std::uint32_t& id = ids.at(piece.id);
+    if (id == kUnseen) id = doc.Intern(formats[piece.id]);
+    doc.uses_[id] += piece.length;
+    piece.id = id;
   }
   doc.ids_.Replace(0, 0, pieces);
   assert(doc.ids_.Size() == chars.size());

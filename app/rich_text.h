@@ -92,9 +92,15 @@ class RichText {
     CharFormat format;
   };
   static RichText FromRuns(std::vector<char32_t>&& chars, const std::vector<FormatRun>& runs);
+  // The same with the formats given by number: each piece's id is an index
+  // into `formats` (which may repeat a format or hold unused ones), so a
+  // reader resolves each distinct format once, not once a run.
+  static RichText FromPieces(std::vector<char32_t>&& chars, const std::vector<CharFormat>& formats,
+                             std::vector<FormatRuns::Piece> pieces);
   // The same for characters all below U+0100, one a byte.
-  static RichText FromNarrowRuns(std::vector<unsigned char>&& chars,
-                                 const std::vector<FormatRun>& runs);
+  static RichText FromNarrowPieces(std::vector<unsigned char>&& chars,
+                                   const std::vector<CharFormat>& formats,
+                                   std::vector<FormatRuns::Piece> pieces);
   // Replaces `length` characters from `start` by `piece`, formats and all.
   void Replace(std::size_t start, std::size_t length, const RichText& piece);
   // The characters start .. start + length with their formats.
@@ -119,6 +125,9 @@ class RichText {
  private:
   template <typename Char>
   static RichText FromRunsOf(std::vector<Char>&& chars, const std::vector<FormatRun>& runs);
+  template <typename Char>
+  static RichText FromPiecesOf(std::vector<Char>&& chars, const std::vector<CharFormat>& formats,
+                               std::vector<FormatRuns::Piece> pieces);
   std::uint32_t Intern(const CharFormat& format);
   // Counts the characters start .. start + length out of their formats' uses.
   void Forget(std::size_t start, std::size_t length);

@@ -202,29 +202,40 @@ TEST(RichText, FromPlainTextIsTheNormalisedTextAppended) {
   }
 }
 
+// FromRuns, and FromPieces over a table of formats that repeats one (a
+// piece names either copy, and the two merge) and holds one no piece uses.
 TEST(RichText, FromRunsIsTheRunsAppended) {
   const std::u32string text = U"ab\r\n\u00E9\U0001F600cd";
+  const std::vector<CharFormat> table = {Coloured(0), Coloured(1), Coloured(2), Coloured(0),
+                                         Coloured(7)};
   struct Case {
     std::vector<std::size_t> lengths;  // run i in Coloured(i % 3)
   } cases[] = {{{8}}, {{0, 8}}, {{2, 0, 3, 3}}, {{1, 1, 1, 1, 1, 1, 1, 1}}, {{4, 4, 0}}};
   for (const Case& c : cases) {
     RichText appended;
     std::vector<RichText::FormatRun> runs;
+    std::vector<FormatRuns::Piece> pieces;
     std::size_t at = 0;
     for (std::size_t i = 0; i < c.lengths.size(); ++i) {
       const CharFormat f = Coloured(static_cast<int>(i % 3));
       appended.Append(std::u32string_view(text).substr(at, c.lengths[i]), f);
       runs.push_back({c.lengths[i], f});
+      pieces.push_back({c.lengths[i], static_cast<std::uint32_t>(i % 3 == 0 && i % 2 ? 3 : i % 3)});
       at += c.lengths[i];
     }
-    RichText built = RichText::FromRuns(std::vector<char32_t>(text.begin(), text.end()), runs);
-    ASSERT_TRUE(built == appended);
-    EXPECT_EQ(built.Runs().size(), appended.Runs().size());
-    // Its bookkeeping of formats holds through edits that drop a format.
-    built.Replace(0, 3, U"", CharFormat());
-    appended.Replace(0, 3, U"", CharFormat());
-    EXPECT_TRUE(built == appended);
-    EXPECT_FALSE(built.ChangesAny([](CharFormat& f) { f.size = f.size; }));
+    RichText fromRuns = RichText::FromRuns(std::vector<char32_t>(text.begin(), text.end()), runs);
+    RichText fromPieces =
+        RichText::FromPieces(std::vector<char32_t>(text.begin(), text.end()), table, pieces);
+    for (RichText* built : {&fromRuns, &fromPieces}) {
+      RichText expected = appended;
+      ASSERT_TRUE(*built == expected);
+      EXPECT_EQ(built->Runs().size(), expected.Runs().size());
+      // Its bookkeeping of formats holds through edits that drop a format.
+      built->Replace(0, 3, U"", CharFormat());
+      expected.Replace(0, 3, U"", CharFormat());
+      EXPECT_TRUE(*built == expected);
+      EXPECT_FALSE(built->ChangesAny([](CharFormat& f) { f.size = f.size; }));
+    }
   }
   EXPECT_TRUE(RichText::FromRuns({}, {}).Empty());
 }

@@ -116,6 +116,45 @@ TEST(RtfCodec, RandomDocumentsSurviveARoundTrip) {
   }
 }
 
+// An article formatted as an auto-spin leaves it, and denser: a coloured
+// group every 20 words, a bold word every 50, highlights, sizes, another font
+// and protected words at other strides, with characters beyond one byte only
+// in its second half (so the text widens part way through).
+TEST(RtfCodec, DenselyFormattedArticleSurvivesARoundTrip) {
+  static const char* const kWords[] = {"the",  "writer", "walks", "along",    "a",
+                                       "road", "\\",     "{x}",   "caf\u00E9"};
+  CharFormat plain;
+  CharFormat group = Fmt(Rgb(0, 0, 255));
+  CharFormat bold = Fmt(kBlack, 10, true);
+  CharFormat marked = Fmt(kBlack, 10, false, Rgb(255, 255, 0));
+  CharFormat big = Fmt(Rgb(200, 0, 0), 16);
+  CharFormat times = plain;
+  times.fontName = "Times New Roman";
+  times.italic = true;
+  CharFormat locked = group;
+  locked.protect = true;
+  locked.underline = true;
+  RichText doc;
+  constexpr int kWordCount = 6000;
+  for (int word = 0; word < kWordCount; ++word) {
+    std::string piece = word % 20 == 19 ? "<quick~fast~rapid>" : kWords[word % 9];
+    if (word > kWordCount / 2 && word % 400 == 7) piece += "\u041F\u20AC\U0001F600";
+    const CharFormat& f = word % 20 == 19   ? (word % 220 == 19 ? locked : group)
+                          : word % 50 == 0  ? bold
+                          : word % 70 == 3  ? marked
+                          : word % 90 == 5  ? big
+                          : word % 130 == 9 ? times
+                                            : plain;
+    doc.Append(piece, f);
+    doc.Append(word % 100 == 99 ? ".\r\n" : " ", plain);
+  }
+  const std::string rtf = WriteRtf(doc);
+  const RichText back = ReadRtf(rtf);
+  ASSERT_EQ(back.Text(), doc.Text());
+  EXPECT_TRUE(back == doc);
+  EXPECT_EQ(back.Runs().size(), doc.Runs().size());
+}
+
 std::string StripHighlightWords(std::string rtf) {
   for (int n = 1; n <= 9; ++n) {
     for (const std::string& word :
@@ -222,6 +261,26 @@ TEST(RtfReader, ReadsWordProcessorDocuments) {
   EXPECT_EQ(bare.Text(), "bare");
   EXPECT_EQ(bare.FormatAt(0).size, 12);
   EXPECT_EQ(bare.FormatAt(0).fontName, "Verdana");
+}
+
+// Different control words that come to the same format make one run: the
+// default font named and unnamed, and \plain back to the text's first format.
+TEST(RtfReader, FormatsThatResolveAlikeShareARun) {
+  const RichText doc = ReadRtf(
+      "{\\rtf1\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Times;}}\\cf0 a\\f0 b\\f1 c\\b d\\plain "
+      "e{\\fs24 f}\\cf0\\f0\\b0 g}");
+  ASSERT_EQ(doc.Text(), "abcdefg");
+  const std::vector<RichText::Run> runs = doc.Runs();
+  ASSERT_EQ(runs.size(), 4u);
+  EXPECT_EQ(runs[0].length, 2u);  // a b
+  EXPECT_EQ(runs[1].length, 1u);  // c
+  EXPECT_EQ(runs[2].length, 1u);  // d
+  EXPECT_EQ(runs[3].length, 3u);  // e f g
+  EXPECT_EQ(runs[0].format->fontName, "Arial");
+  EXPECT_EQ(runs[0].format->size, 12);
+  EXPECT_EQ(runs[1].format->fontName, "Times");
+  EXPECT_TRUE(runs[2].format->bold);
+  EXPECT_EQ(*runs[3].format, *runs[0].format);
 }
 
 TEST(RtfReader, DamagedDocumentsNeverCrash) {

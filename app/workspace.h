@@ -84,13 +84,32 @@ struct AutoSpinJob {
     std::size_t begin = 0;  // the span its alternatives replace, in text
     std::size_t end = 0;
     std::vector<std::string> alternatives;
+    // With proposals: the model's own words may join this place's (put
+    // through thesaurus::ProposalGuard with these candidates, every sense
+    // of the word among them), as brakvel-spin --auto --model does.
+    bool proposable = false;
+    thesaurus::WordCandidates candidates;
   };
   std::string text;  // the article as the lookups read it
   int sel_start = 0;
   int sel_length = 0;
   int thesaurus_index = -1;
   int marker_style = 0;
-  std::vector<Place> places;  // to rank, in the order of the lookups
+  bool proposals = false;       // the lookups as auto-spin with a model's own words makes them
+  std::string language;         // the thesaurus' ("en", "de", ...), for the guard
+  double minSimilarity = 0.35;  // the guard's: the cosine that vouches for a proposal
+  std::vector<Place> places;    // to rank, in the order of the lookups
+};
+
+// One place of an AutoSpinJob ranked: the model's own words proposed for
+// it (all it proposed, before the guard, with each one's embedding cosine
+// to the word, which the guard reads), and the indices to offer, best
+// first, into the place's alternatives followed by the proposals the guard
+// keeps.
+struct RankedPlace {
+  std::vector<std::size_t> order;
+  std::vector<std::string> proposed;
+  std::vector<double> similarities;
 };
 
 // A context model's own word for the word under the caret (see
@@ -349,9 +368,14 @@ class Workspace {
   // have with that ranking. It changes nothing, says so and returns false
   // when the article, its selection, the thesaurus or the markers changed
   // since the job began: a ranking is never applied to other text.
-  std::optional<AutoSpinJob> BeginAutoSpin();
+  // With proposals, the job's places carry what the guard over the
+  // model's own words needs, and FinishAutoSpin takes RankedPlace results:
+  // the guard runs again over the same proposals and cosines, so the
+  // groups are those brakvel-spin --auto --model makes.
+  std::optional<AutoSpinJob> BeginAutoSpin(bool proposals = false);
   bool FinishAutoSpin(const AutoSpinJob& job,
                       const std::vector<std::vector<std::size_t>>& rankings);
+  bool FinishAutoSpin(const AutoSpinJob& job, const std::vector<RankedPlace>& ranked);
   // The ranking of a job was cancelled: says so (the article is as it was).
   void AutoSpinCancelled();
   void PasteIntoVariationPanel();  // the variation panel's "Paste"
@@ -441,9 +465,10 @@ class Workspace {
   std::vector<std::string> VariationPanelLines() const;
   // Auto-spin's lookups over the article or its selection, with ranking;
   // nullopt when told why not (cancelled, no thesaurus, unreadable).
-  std::optional<spin::AutoSpinResult> AutoSpinLookups(const std::string& text, int selStart,
-                                                      int selLength,
-                                                      const thesaurus::AlternativeRanking& ranking);
+  std::optional<spin::AutoSpinResult> AutoSpinLookups(
+      const std::string& text, int selStart, int selLength,
+      const thesaurus::AlternativeRanking& ranking,
+      const thesaurus::ModelProposals& proposals = {});
   // Puts auto-spin's groups into the article as one undo step.
   void ApplyAutoSpin(const std::string& text, int selStart, int selLength,
                      const spin::AutoSpinResult& result);

@@ -1,6 +1,7 @@
 // "Auto-spin": groups built from the open thesaurus for the words of the
 // selection, or of the whole article, put into the article editor word by
 // word (so the rest of the text keeps its formatting) as one undo step.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ bool Workspace::AutoSpin() {
   return applied;
 }
 
-std::optional<AutoSpinJob> Workspace::BeginAutoSpin() {
+std::optional<AutoSpinJob> Workspace::BeginAutoSpin(bool proposals) {
   std::optional<AutoSpinJob> job;
   Handle([&] {
     AutoSpinJob begun;
@@ -38,15 +39,41 @@ std::optional<AutoSpinJob> Workspace::BeginAutoSpin() {
     begun.sel_length = article_.SelLength();
     begun.thesaurus_index = view_.thesaurus_index;
     begun.marker_style = view_.marker_style;
-    // Every word's alternatives are recorded in the thesaurus' order.
+    begun.proposals = proposals;
+    begun.language = thesaurus_.IsOpen() ? thesaurus::CollationLanguage(thesaurus_.CollationName())
+                                         : std::string("en");
+    // Every word's alternatives are recorded in the thesaurus' order; with
+    // proposals, a word's candidates when the model may propose for it
+    // (which auto-spin asks just before it ranks the word).
+    std::optional<thesaurus::WordCandidates> proposable;
     const auto record = [&](std::string_view, std::size_t begin, std::size_t end,
                             const std::vector<std::string>& alternatives) {
-      begun.places.push_back({begin, end, alternatives});
+      AutoSpinJob::Place place;
+      place.begin = begin;
+      place.end = end;
+      place.alternatives = alternatives;
+      if (proposable) {
+        place.proposable = true;
+        place.candidates = std::move(*proposable);
+        proposable.reset();
+      }
+      begun.places.push_back(std::move(place));
       std::vector<std::size_t> all(alternatives.size());
       for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
       return all;
     };
-    if (AutoSpinLookups(begun.text, begun.sel_start, begun.sel_length, record)) {
+    thesaurus::ModelProposals recorded;
+    if (proposals) {
+      recorded.propose = [&](std::string_view, std::size_t, std::size_t,
+                             const thesaurus::WordCandidates& candidates) {
+        proposable = candidates;
+        return std::vector<std::string>{};
+      };
+      recorded.rank = [&](std::string_view text, std::size_t begin, std::size_t end,
+                          const std::vector<std::string>& alternatives,
+                          std::size_t) { return record(text, begin, end, alternatives); };
+    }
+    if (AutoSpinLookups(begun.text, begun.sel_start, begun.sel_length, record, recorded)) {
       job = std::move(begun);
     }
   });
@@ -55,6 +82,13 @@ std::optional<AutoSpinJob> Workspace::BeginAutoSpin() {
 
 bool Workspace::FinishAutoSpin(const AutoSpinJob& job,
                                const std::vector<std::vector<std::size_t>>& rankings) {
+  std::vector<RankedPlace> ranked;
+  ranked.reserve(rankings.size());
+  for (const std::vector<std::size_t>& order : rankings) ranked.push_back({order, {}, {}});
+  return FinishAutoSpin(job, ranked);
+}
+
+bool Workspace::FinishAutoSpin(const AutoSpinJob& job, const std::vector<RankedPlace>& rankings) {
   if (article_.Text() != job.text || article_.SelStart() != job.sel_start ||
       article_.SelLength() != job.sel_length || view_.thesaurus_index != job.thesaurus_index ||
       view_.marker_style != job.marker_style || rankings.size() != job.places.size()) {
@@ -67,19 +101,47 @@ bool Workspace::FinishAutoSpin(const AutoSpinJob& job,
     // ranking; a place that differs from the one ranked stops it all.
     struct Moved {};
     std::size_t next = 0;
-    const auto replay = [&](std::string_view, std::size_t begin, std::size_t end,
-                            const std::vector<std::string>& alternatives) {
+    // With proposals, the alternatives end with those the guard kept.
+    const auto replayed = [&](std::size_t begin, std::size_t end,
+                              const std::vector<std::string>& alternatives, std::size_t proposed) {
       if (next >= job.places.size() || job.places[next].begin != begin ||
-          job.places[next].end != end || job.places[next].alternatives != alternatives) {
+          job.places[next].end != end || proposed > alternatives.size() ||
+          !std::equal(alternatives.begin(), alternatives.begin() + static_cast<long>(proposed),
+                      job.places[next].alternatives.begin(), job.places[next].alternatives.end())) {
         throw Moved{};
       }
-      std::vector<std::size_t> ranking = rankings[next++];
+      std::vector<std::size_t> ranking = rankings[next++].order;
       std::erase_if(ranking, [&](std::size_t i) { return i >= alternatives.size(); });
       return ranking;
     };
+    const auto replay = [&](std::string_view, std::size_t begin, std::size_t end,
+                            const std::vector<std::string>& alternatives) {
+      return replayed(begin, end, alternatives, alternatives.size());
+    };
+    // The guard sees the proposals and cosines the worker saw.
+    thesaurus::ModelProposals proposals;
+    if (job.proposals) {
+      proposals.propose = [&](std::string_view, std::size_t, std::size_t,
+                              const thesaurus::WordCandidates&) {
+        return next < rankings.size() ? rankings[next].proposed : std::vector<std::string>{};
+      };
+      proposals.similarity = [&](std::string_view, std::string_view proposal) {
+        if (next >= rankings.size()) return 0.0;
+        const RankedPlace& place = rankings[next];
+        for (std::size_t i = 0; i < place.proposed.size() && i < place.similarities.size(); ++i) {
+          if (place.proposed[i] == proposal) return place.similarities[i];
+        }
+        return 0.0;
+      };
+      proposals.minSimilarity = job.minSimilarity;
+      proposals.rank = [&](std::string_view, std::size_t begin, std::size_t end,
+                           const std::vector<std::string>& alternatives, std::size_t proposed) {
+        return replayed(begin, end, alternatives, proposed);
+      };
+    }
     std::optional<spin::AutoSpinResult> result;
     try {
-      result = AutoSpinLookups(job.text, job.sel_start, job.sel_length, replay);
+      result = AutoSpinLookups(job.text, job.sel_start, job.sel_length, replay, proposals);
     } catch (const Moved&) {
       ShowMessage(kMsgAutoSpinTextChanged);
       return;
@@ -95,7 +157,7 @@ void Workspace::AutoSpinCancelled() { ShowMessage(kMsgAutoSpinCancelled); }
 
 std::optional<spin::AutoSpinResult> Workspace::AutoSpinLookups(
     const std::string& text, int selStart, int selLength,
-    const thesaurus::AlternativeRanking& ranking) {
+    const thesaurus::AlternativeRanking& ranking, const thesaurus::ModelProposals& proposals) {
   OpenPendingThesaurus();
   if (!thesaurus_.IsOpen()) {
     ShowMessage(kMsgAutoSpinNoThesaurus);
@@ -120,11 +182,13 @@ std::optional<spin::AutoSpinResult> Workspace::AutoSpinLookups(
     // Every lookup happens before the article is touched, so a Cancel
     // during them leaves the article as it was. The progress has no
     // known end: one step per lookup.
-    result =
-        thesaurus::AutoSpinWithThesaurus(text, thesaurus_, options, {}, ranking, [this](int done) {
+    result = thesaurus::AutoSpinWithThesaurus(
+        text, thesaurus_, options, {}, ranking,
+        [this](int done) {
           if (done % kAutoSpinProgressEvery == 0 && !platform_.ShowProgress(done, -1))
             throw Cancelled{};
-        });
+        },
+        proposals);
   } catch (const Cancelled&) {
     ShowMessage(kMsgAutoSpinCancelled);
     return std::nullopt;

@@ -531,10 +531,59 @@ TEST_F(SynonymSensesTest, AutoSpinInTwoStepsPutsInTheRankingOrDropsIt) {
   article.Select(0, 0);
   job = ws->BeginAutoSpin();
   ASSERT_TRUE(job.has_value());
-  EXPECT_FALSE(ws->FinishAutoSpin(*job, {}));  // a ranking short of the places
+  EXPECT_FALSE(
+      ws->FinishAutoSpin(*job, std::vector<RankedPlace>{}));  // a ranking short of the places
   EXPECT_TRUE(ws->FinishAutoSpin(*job, rankings));
   EXPECT_EQ(article.Text(), "She <runs~moves~sprints> daily.");
   EXPECT_EQ(ws->View().message, "Auto-spin wrapped 1 word with synonyms.");
+}
+
+// With the model's own words, the job carries each word's candidates to
+// the worker, and the guard runs again on the proposals and cosines that
+// come back: a name, a number, the word's own form and an unvouched word
+// never join, whatever the ranking asks for.
+TEST_F(SynonymSensesTest, AutoSpinInTwoStepsGuardsTheModelsOwnWords) {
+  WithSenses senses{talc, {{"run", "v\tssprint\tsdash\tbmove"}}};
+  Start(senses);
+  ws->SelectMarkerStyle(0);
+  const std::string text = "She runs daily.";
+  article.SetText(text);
+  std::optional<AutoSpinJob> job = ws->BeginAutoSpin(true);
+  ASSERT_TRUE(job.has_value());
+  EXPECT_TRUE(job->proposals);
+  EXPECT_EQ(job->language, "en");
+  ASSERT_EQ(job->places.size(), 1u);
+  const AutoSpinJob::Place& runs = job->places[0];
+  EXPECT_TRUE(runs.proposable);
+  ASSERT_EQ(runs.alternatives, (std::vector<std::string>{"dashes", "sprints", "moves"}));
+  EXPECT_EQ(runs.candidates.headword, "run");
+  EXPECT_FALSE(runs.candidates.senses.empty());
+
+  const std::vector<std::string> proposed{"Paris", "42", "running", "strolls", "jogs"};
+  struct Case {
+    const char* what;
+    std::vector<double> similarities;
+    std::vector<std::size_t> order;
+    const char* spun;
+  };
+  const Case cases[] = {
+      // Kept: "jogs" only, after the thesaurus' three (index 3).
+      {"jogs vouched", {0.9, 0.9, 0.9, 0.1, 0.9}, {3, 0}, "She <runs~jogs~dashes> daily."},
+      // Unvouched, it is not there to be offered.
+      {"jogs unvouched", {0.9, 0.9, 0.9, 0.1, 0.1}, {3, 0}, "She <runs~dashes> daily."},
+      // "strolls" vouched too: kept in the proposals' order.
+      {"both vouched", {0.9, 0.9, 0.9, 0.5, 0.9}, {4, 3}, "She <runs~jogs~strolls> daily."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    article.SetText(text);
+    article.Select(0, 0);
+    job = ws->BeginAutoSpin(true);
+    ASSERT_TRUE(job.has_value());
+    EXPECT_TRUE(
+        ws->FinishAutoSpin(*job, std::vector<RankedPlace>{{c.order, proposed, c.similarities}}));
+    EXPECT_EQ(article.Text(), c.spun);
+  }
 }
 
 }  // namespace

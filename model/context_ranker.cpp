@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "model/model_error.h"
+#include "model/vector_math.h"
 
 namespace model {
 namespace {
@@ -41,10 +42,7 @@ std::string Folded(std::string_view word) {
 }
 
 void LogSoftmax(float* row, int size) {
-  const float top = *std::max_element(row, row + size);
-  double sum = 0;
-  for (int i = 0; i < size; ++i) sum += std::exp(static_cast<double>(row[i] - top));
-  const auto log_sum = static_cast<float>(std::log(sum)) + top;
+  const float log_sum = LogSumExp(row, size);
   for (int i = 0; i < size; ++i) row[i] -= log_sum;
 }
 

@@ -1,18 +1,21 @@
 #include "model/feed_forward.h"
 
-#include <cmath>
-#include <numbers>
+#include "model/matrix_product.h"
+#include "model/vector_math.h"
 
 namespace model {
 
-void ApplyGelu(Matrix& x) {
-  const float inv_sqrt2 = static_cast<float>(1.0 / std::numbers::sqrt2);
-  for (float& v : x.values) v = 0.5F * v * (1.0F + std::erf(v * inv_sqrt2));
-}
+void ApplyGelu(Matrix& x) { Gelu(x.values.data(), static_cast<int>(x.values.size())); }
 
 Matrix FeedForward(const FeedForwardWeights& weights, const Matrix& x) {
-  Matrix inner = ApplyLinear(weights.up, x);
-  ApplyGelu(inner);
+  Matrix inner(x.rows, weights.up.out);
+  const Product up{{x.values.data(), x.rows, x.cols, x.cols},
+                   {weights.up.weight, weights.up.out, weights.up.in, weights.up.in},
+                   weights.up.bias,
+                   1.0F,
+                   {inner.values.data(), inner.rows, inner.cols, inner.cols},
+                   /*gelu=*/true};
+  MultiplyTransposedAll({&up, 1});
   return ApplyLinear(weights.down, inner);
 }
 

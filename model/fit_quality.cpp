@@ -57,6 +57,8 @@ ModelTuning TuningOf(int vocab_size) {
     // Measured only without proposals and without the cosines.
     tuning.proposals = false;
     tuning.cosineWeight = 0;
+    tuning.firstOrderWeight = 0;
+    tuning.firstCosineWeight = 0;
   }
   if (vocab_size > kEnglishVocabulary) {
     tuning.floorShift = std::log(static_cast<double>(vocab_size) / kEnglishVocabulary);
@@ -67,6 +69,13 @@ ModelTuning TuningOf(int vocab_size) {
 std::vector<std::size_t> KeepByTunedFit(std::vector<double> fits, std::size_t proposed,
                                         const std::vector<double>& similarities,
                                         const ModelTuning& tuning, FitQuality quality) {
+  // The first place's scores, from the fits as they come.
+  std::vector<double> first = fits;
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    first[i] += i < similarities.size() ? tuning.firstCosineWeight * similarities[i] : 0;
+    first[i] -= i < proposed ? tuning.firstOrderWeight * std::log1p(static_cast<double>(i))
+                             : tuning.firstProposalMargin;
+  }
   for (std::size_t i = proposed; i < fits.size(); ++i) fits[i] -= tuning.proposalMargin;
   std::vector<std::size_t> kept = KeepByFit(fits, quality, tuning.floorShift);
   std::vector<double> order = fits;
@@ -75,6 +84,11 @@ std::vector<std::size_t> KeepByTunedFit(std::vector<double> fits, std::size_t pr
   }
   std::stable_sort(kept.begin(), kept.end(),
                    [&](std::size_t a, std::size_t b) { return order[a] > order[b]; });
+  // The first place to the best by its own scores (the earliest of equals).
+  const auto best = std::max_element(kept.begin(), kept.end(), [&](std::size_t a, std::size_t b) {
+    return first[a] < first[b] || (first[a] == first[b] && a > b);
+  });
+  if (best != kept.end()) std::rotate(kept.begin(), best, best + 1);
   return kept;
 }
 

@@ -38,21 +38,32 @@ struct ModelTuning {
   // far better.
   double proposalMargin = 4.0;
   double cosineWeight = 2.0;
+  // The first place (what auto-spin offers first) leans further on the
+  // thesaurus' own order, which knows the likeliest sense and the common
+  // words: it goes to the best of fit + firstCosineWeight x cosine, less
+  // firstOrderWeight x ln(1 + place in the thesaurus' order) for a
+  // thesaurus word and firstProposalMargin for a proposal. Measured on the
+  // English trial set: P@1 39.7 % -> 44.7 % (44.7 % on the half not tuned on).
+  double firstOrderWeight = 1.5;
+  double firstProposalMargin = 6.0;
+  double firstCosineWeight = 1.0;
   // The quality setting's floors are lowered by this: a larger vocabulary
   // spreads the probabilities thinner (the log of its size over English
   // BERT's 30,522 pieces).
   double floorShift = 0;
 };
 // By the model's vocabulary: more than 100,000 pieces is a multilingual
-// model's, which makes no proposals and weighs no cosines (measured
-// without them).
+// model's, which makes no proposals, weighs no cosines and gives the first
+// place by fit alone (measured so).
 ModelTuning TuningOf(int vocab_size);
 
 // KeepByFit over alternatives of which those from index `proposed` on are
 // the model's own: which are kept is decided on their fits with the
 // proposals' lowered by the margin (so the setting means what it means
 // without proposals), their order by those fits plus the cosine weight
-// times similarities (each alternative's embedding cosine to the word).
+// times similarities (each alternative's embedding cosine to the word),
+// except the first place, chosen among those kept by the tuning's first-*
+// weights.
 std::vector<std::size_t> KeepByTunedFit(std::vector<double> fits, std::size_t proposed,
                                         const std::vector<double>& similarities,
                                         const ModelTuning& tuning, FitQuality quality);

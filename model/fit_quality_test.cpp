@@ -32,6 +32,10 @@ TEST(FitQuality, ProposalsAndTheModelsVocabulary) {
   ModelTuning tuning;
   tuning.proposalMargin = 4;
   tuning.cosineWeight = 4;
+  // The first place as the rest (tested below).
+  tuning.firstOrderWeight = 0;
+  tuning.firstProposalMargin = 4;
+  tuning.firstCosineWeight = 4;
   // Two thesaurus words, then three proposals.
   const std::vector<double> fits = {-5.0, -6.0, -2.0, -1.0, -3.5};
   const std::vector<double> near = {0.1, 0.6, 0.2, 0.9, 0.0};
@@ -57,6 +61,47 @@ TEST(FitQuality, ProposalsAndTheModelsVocabulary) {
   // -12 is below balanced's floor of -11, but not below it lowered by 2.
   EXPECT_TRUE(KeepByFit({-12.0}, FitQuality::kBalanced).empty());
   EXPECT_EQ(KeepByFit({-12.0}, FitQuality::kBalanced, 2.0), (std::vector<std::size_t>{0}));
+}
+
+// The first place leans on the thesaurus' order and keeps proposals back
+// further; the rest of the order is untouched.
+TEST(FitQuality, TheFirstPlace) {
+  ModelTuning tuning;
+  tuning.proposalMargin = 4;
+  tuning.cosineWeight = 0;
+  tuning.firstOrderWeight = 2;
+  tuning.firstProposalMargin = 6;
+  tuning.firstCosineWeight = 0;
+  const std::vector<double> near = {0, 0, 0, 0};
+  struct Case {
+    std::vector<double> fits;
+    std::size_t proposed;
+    std::vector<std::size_t> order;
+  };
+  const Case cases[] = {
+      // The thesaurus' second word fits by 1 better than its first, less
+      // than 2 ln 2: the first keeps the first place, the rest by fit.
+      {{-4.0, -3.0, -6.0}, 3, {0, 1, 2}},
+      // By 2, more than 2 ln 2: the fit wins.
+      {{-5.0, -3.0, -6.0}, 3, {1, 0, 2}},
+      // A proposal 5 better than the thesaurus' first is second in the
+      // order (margin 4) but no more than second.
+      {{-6.0, -7.0, -1.0}, 2, {0, 2, 1}},
+      // One 7 better takes the first place.
+      {{-8.0, -8.5, -1.0}, 2, {2, 0, 1}},
+      // Only what the quality keeps is placed: -9 is more than 4 behind.
+      {{-9.0, -3.0}, 2, {1}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(KeepByTunedFit(c.fits, c.proposed, near, tuning, FitQuality::kBalanced), c.order);
+  }
+  // The cosine weighs on the first place by its own weight.
+  tuning.firstCosineWeight = 10;
+  EXPECT_EQ(KeepByTunedFit({-4.0, -3.0}, 2, {0.0, 0.5}, tuning, FitQuality::kBalanced),
+            (std::vector<std::size_t>{1, 0}));
+  const ModelTuning multilingual = TuningOf(250002);
+  EXPECT_EQ(multilingual.firstOrderWeight, 0);
+  EXPECT_EQ(multilingual.firstCosineWeight, 0);
 }
 
 TEST(FitQuality, Names) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "model/model_error.h"
+#include "model/safetensors_file.h"
 
 namespace model {
 namespace {
@@ -113,10 +114,13 @@ std::string LayerName(const char* pattern, int layer) {
 
 class WeightReader {
  public:
-  WeightReader(SafetensorsFile& file, const ModelConfig& config) : file_(file), config_(config) {}
+  WeightReader(SafetensorsFile& file, WeightArena& arena, const ModelConfig& config)
+      : file_(file), arena_(arena), config_(config) {}
 
   const float* Tensor(const std::string& name, const std::vector<int64_t>& shape) {
-    return file_.Floats(name, shape).data();
+    const float* copy = arena_.Copy(file_.Floats(name, shape));
+    file_.Release(name);
+    return copy;
   }
 
   Linear ReadLinear(const std::string& name, int in, int out) {
@@ -132,6 +136,7 @@ class WeightReader {
 
  private:
   SafetensorsFile& file_;
+  WeightArena& arena_;
   const ModelConfig& config_;
 };
 
@@ -145,13 +150,22 @@ MaskedLanguageModel::MaskedLanguageModel(const std::string& folder) : folder_(fo
     throw ModelError(fmt::format(
         "{}: no model.safetensors (only models with safetensors weights can be loaded)", folder));
   }
-  weights_ = std::make_unique<SafetensorsFile>(weights.string());
+  SafetensorsFile file(weights.string());
   const WeightNames& names = NamesOf(config_.architecture);
-  if (!weights_->Has(names.head_transform + std::string(".weight"))) {
+  if (!file.Has(names.head_transform + std::string(".weight"))) {
     throw ModelError(fmt::format("{}: the model has no masked-language-model head ({} is missing)",
                                  weights.string(), names.head_transform + std::string(".weight")));
   }
-  WeightReader read(*weights_, config_);
+  // Room for every tensor of the file: the ones never read take only
+  // address space.
+  size_t room = 0;
+  for (const std::string& name : file.Names()) {
+    size_t count = 1;
+    for (const int64_t extent : file.Info(name).shape) count *= static_cast<size_t>(extent);
+    room += WeightArena::RoomFor(count);
+  }
+  weights_ = std::make_unique<WeightArena>(room);
+  WeightReader read(file, *weights_, config_);
   const int hidden = config_.hidden_size;
   const int vocab = config_.vocab_size;
 
@@ -184,10 +198,10 @@ MaskedLanguageModel::MaskedLanguageModel(const std::string& folder) : folder_(fo
   head_.norm = read.ReadNorm(names.head_norm);
   head_.decoder.in = hidden;
   head_.decoder.out = vocab;
-  head_.decoder.weight = weights_->Has(names.decoder) ? read.Tensor(names.decoder, {vocab, hidden})
-                                                      : embeddings_.words;
+  head_.decoder.weight =
+      file.Has(names.decoder) ? read.Tensor(names.decoder, {vocab, hidden}) : embeddings_.words;
   head_.decoder.bias = read.Tensor(
-      weights_->Has(names.decoder_bias) ? names.decoder_bias : names.decoder_bias_alt, {vocab});
+      file.Has(names.decoder_bias) ? names.decoder_bias : names.decoder_bias_alt, {vocab});
 }
 
 std::span<const float> MaskedLanguageModel::WordEmbedding(int id) const {

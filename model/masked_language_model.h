@@ -1,7 +1,7 @@
 // A BERT-family encoder with its masked-language-model head, loaded from a
-// model folder: config.json and model.safetensors (memory-mapped; the
-// weights are read in place). Every architecture runs the same post-norm
-// layers:
+// model folder: config.json and model.safetensors (memory-mapped while the
+// model loads; the weights it uses are copied into a WeightArena). Every architecture runs the same
+// post-norm layers:
 //   1. x = LayerNorm(word + position [+ type 0] embeddings)
 //   2. per layer: x = LayerNorm(x + SelfAttention(x));
 //                 x = LayerNorm(x + FeedForward(x))
@@ -10,7 +10,7 @@
 // positions start (XLM-RoBERTa counts from pad_token_id + 1).
 //
 // Const after loading, so one model may serve several threads at once; the
-// matrix products share OpenBLAS's pool (SetModelThreads).
+// matrix products share the model's threads (SetModelThreads).
 #pragma once
 
 #include <memory>
@@ -23,7 +23,8 @@
 #include "model/feed_forward.h"
 #include "model/masked_lm_head.h"
 #include "model/model_config.h"
-#include "model/safetensors_file.h"
+#include "model/model_threads.h"
+#include "model/weight_arena.h"
 
 namespace model {
 
@@ -57,7 +58,7 @@ class MaskedLanguageModel {
 
   std::string folder_;
   ModelConfig config_;
-  std::unique_ptr<SafetensorsFile> weights_;
+  std::unique_ptr<WeightArena> weights_;  // every tensor below points into it
   EmbeddingWeights embeddings_;
   std::vector<Layer> layers_;
   MaskedLmHeadWeights head_;

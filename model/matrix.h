@@ -39,8 +39,4 @@ struct Linear {
 // x [n, in] → [n, out].
 Matrix ApplyLinear(const Linear& layer, const Matrix& x);
 
-// Every matrix product of the model runs on this many threads (OpenBLAS's
-// pool, shared by the process); 0 leaves OpenBLAS's own choice.
-void SetModelThreads(int threads);
-
 }  // namespace model

@@ -186,4 +186,13 @@ std::span<const float> SafetensorsFile::Floats(const std::string& name,
   return {widened.get(), count};
 }
 
+void SafetensorsFile::Release(const std::string& name) {
+  const TensorInfo& info = Info(name);
+  widened_.erase(name);
+  const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  const size_t first = (info.begin + page - 1) / page * page;
+  const size_t last = (info.begin + info.size) / page * page;
+  if (first < last) ::madvise(const_cast<std::byte*>(map_) + first, last - first, MADV_DONTNEED);
+}
+
 }  // namespace model

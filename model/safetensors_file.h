@@ -47,6 +47,10 @@ class SafetensorsFile {
   // The tensor's values as F32, row-major, checked against the shape the
   // caller expects (a ModelError naming the tensor otherwise).
   std::span<const float> Floats(const std::string& name, const std::vector<int64_t>& shape);
+  // Gives back the memory of a tensor that has been copied elsewhere: its
+  // widened copy, or the mapped pages that only it occupies (they stay in
+  // the page cache). A later Floats reads it again.
+  void Release(const std::string& name);
 
  private:
   std::string path_;

@@ -80,8 +80,9 @@ spin::AutoSpinResult AutoSpinWithThesaurus(std::string_view article, ThesaurusAc
           const std::size_t proposed = span.alternatives.size();
           if (guard && !span.alternatives.empty() &&
               spanText.find_first_of(" -") == std::string_view::npos) {
-            for (std::string& word : guard->Keep(text, span.begin, span.end, candidates,
-                                                 proposals.propose(text, span.begin, span.end))) {
+            for (std::string& word :
+                 guard->Keep(text, span.begin, span.end, candidates,
+                             proposals.propose(text, span.begin, span.end, candidates))) {
               span.alternatives.push_back(std::move(word));
             }
           }

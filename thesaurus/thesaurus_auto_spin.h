@@ -39,7 +39,9 @@ inline constexpr std::size_t kRankingReach = 600;
 
 // A context model's own words for a word (model/context_ranker.h,
 // Propose): propose gives words for the place of text's bytes [begin,
-// end), best first (reading no further than kRankingReach from it), and
+// end), best first (reading no further than kRankingReach from it; it is
+// given the word's candidates too, every sense's terms among them, which
+// the guard reads: a front end that proposes elsewhere keeps them), and
 // similarity how near two words are in the model's embeddings. Auto-spin
 // puts a word's proposals through the guard (proposal_guard.h), adds those
 // kept after its thesaurus alternatives, and lets rank choose among them
@@ -49,7 +51,8 @@ using ProposalRanking = std::function<std::vector<std::size_t>(
     std::string_view text, std::size_t begin, std::size_t end,
     const std::vector<std::string>& alternatives, std::size_t proposed)>;
 struct ModelProposals {
-  std::function<std::vector<std::string>(std::string_view text, std::size_t begin, std::size_t end)>
+  std::function<std::vector<std::string>(std::string_view text, std::size_t begin, std::size_t end,
+                                         const WordCandidates& candidates)>
       propose;
   std::function<double(std::string_view a, std::string_view b)> similarity;
   ProposalRanking rank;

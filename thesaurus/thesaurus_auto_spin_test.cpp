@@ -113,7 +113,8 @@ TEST(ThesaurusAutoSpin, TheModelsProposalsPassTheGuardAndFollowTheThesaurus) {
   std::vector<std::string> seen;
   std::size_t firstProposal = 0;
   ModelProposals proposals;
-  proposals.propose = [&](std::string_view text, std::size_t begin, std::size_t end) {
+  proposals.propose = [&](std::string_view text, std::size_t begin, std::size_t end,
+                          const WordCandidates&) {
     proposedFor = std::string(text.substr(begin, end - begin));
     return std::vector<std::string>{"dark",   "42",    "brighter", "Paris",
                                     "purple", "smart", "clever",   "intelligent"};

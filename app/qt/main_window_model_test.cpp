@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSemaphore>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -30,6 +32,8 @@
 #include "app/qt/testing/test_window.h"
 #include "app/qt/work_progress.h"
 #include "model/default_models.h"
+#include "model/hub_cache.h"
+#include "model/hub_client.h"
 #include "thesaurus/talc_thesaurus.h"
 
 namespace brakvel::qt {
@@ -72,7 +76,7 @@ class ModelWindowTest : public ::testing::Test {
   bool autoSpinAndWait() {
     QSignalSpy ended(&ranking(), &SynonymRanking::autoSpinEnded);
     window_->autoSpin();
-    if (ended.isEmpty() && !ended.wait(5000)) return false;
+    if (ended.isEmpty() && !ended.wait(30000)) return false;
     return ended.at(0).at(0).toBool();
   }
   QString statusLine() { return window_->findChild<QLabel*>(QStringLiteral("statusLine"))->text(); }
@@ -299,6 +303,61 @@ TEST_F(ModelWindowTest, AutoSpinKeepsWhatFitsBestFirst) {
   EXPECT_TRUE(std::is_sorted(fits.rbegin(), fits.rend())) << ::testing::PrintToString(fits);
   // The test model's order is not the thesaurus'.
   EXPECT_NE(adventurous, plain);
+}
+
+// The program's auto-spin with a model makes what brakvel-spin --auto
+// --model makes of the same article, with the same thesaurus, model and
+// quality: the same ranking, the model's own words through the same guard.
+// The tiny model's words never fit well enough to be offered; the real
+// English model's are, when it is in the hub cache.
+void ExpectAutoSpinAsTheCommandLine(const QString& model, MainWindow& window, QtRichEditor& article,
+                                    const QTemporaryDir& dir,
+                                    const std::function<bool()>& autoSpinAndWait) {
+  const std::string text =
+      "The bright boy was happy to see the large house near the river bank. She reads a full "
+      "page every day, and she will choose to appear in the light.";
+  QFile file(dir.filePath(QStringLiteral("article.txt")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(text.data(), static_cast<qint64>(text.size()));
+  file.close();
+  for (const QString& quality : {QStringLiteral("balanced"), QStringLiteral("adventurous")}) {
+    SCOPED_TRACE(quality.toStdString());
+    auto* box = window.findChild<QComboBox*>(QStringLiteral("fitQualityBox"));
+    box->setCurrentIndex(box->findData(quality));
+    article.SelectAll();
+    article.SetSelText(text);
+    article.Select(0, 0);
+    ASSERT_TRUE(autoSpinAndWait());
+
+    QProcess tool;
+    tool.start(
+        QStringLiteral(BRAKVEL_SPIN_EXE),
+        {QStringLiteral("--auto"), dir.filePath(QStringLiteral("default.tdb")),
+         QStringLiteral("--model"), model, QStringLiteral("--quality"), quality, file.fileName()});
+    ASSERT_TRUE(tool.waitForFinished(120000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    const std::string spun = tool.readAllStandardOutput().toStdString();
+    EXPECT_NE(spun, text);
+    EXPECT_EQ(article.Text(), spun);
+  }
+}
+
+TEST_F(ModelWindowTest, AutoSpinMakesWhatTheCommandLineMakes) {
+  useModel(kTinyModel);
+  ExpectAutoSpinAsTheCommandLine(kTinyModel, *window_, article(), dir_,
+                                 [this] { return autoSpinAndWait(); });
+}
+
+TEST_F(ModelWindowTest, AutoSpinWithTheEnglishModelMakesWhatTheCommandLineMakes) {
+  const std::string name = "distilbert/distilbert-base-uncased";
+  if (!model::FindCachedSnapshot(model::HubSettingsFromEnvironment(), name, "main",
+                                 {"config.json", "model.safetensors", "vocab.txt"})) {
+    GTEST_SKIP() << name << " is not in the Hugging Face cache";
+  }
+  useModel(QString::fromStdString(name));
+  ASSERT_TRUE(ranking().hasModel());
+  ExpectAutoSpinAsTheCommandLine(QString::fromStdString(name), *window_, article(), dir_,
+                                 [this] { return autoSpinAndWait(); });
 }
 
 // Loading a model runs on a worker: the window goes on taking typing, a

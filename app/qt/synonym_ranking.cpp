@@ -2,6 +2,7 @@
 
 #include <QFutureWatcher>
 #include <QPromise>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrent>
 #include <algorithm>
 #include <cstdlib>
@@ -18,11 +19,26 @@
 #include "model/matrix.h"
 #include "model/model_error.h"
 #include "model/tokenizer.h"
+#include "morphology/shared_dictionaries.h"
+#include "thesaurus/proposal_guard.h"
+#include "thesaurus/wordnet_antonyms.h"
 
 namespace brakvel::qt {
 namespace {
 // The model's best words read for its own proposals of a word.
 constexpr int kProposalsRead = 30;
+
+// The model's work runs on threads of its own: Qt's global pool also
+// serves the raster paint engine, which a paint on the window's thread
+// waits for, so model work that filled that pool (two threads on two
+// cores) would stall the window's painting until it ended.
+struct ModelWorkPool : QThreadPool {
+  ModelWorkPool() { setMaxThreadCount(4); }  // a load, a ranking and an auto-spin at once
+};
+QThreadPool& ModelWork() {
+  static ModelWorkPool pool;
+  return pool;
+}
 }  // namespace
 
 struct SynonymRanking::Loaded {
@@ -35,7 +51,7 @@ struct SynonymRanking::Loaded {
 
 struct SynonymRanking::AutoSpinRun {
   app::AutoSpinJob job;
-  QFutureWatcher<std::vector<std::vector<std::size_t>>> watcher;
+  QFutureWatcher<std::vector<app::RankedPlace>> watcher;
 };
 
 SynonymRanking::SynonymRanking(app::Workspace& workspace, QWidget* window)
@@ -120,7 +136,7 @@ void SynonymRanking::loadModel(const QString& name) {
             useModel(outcome.first, trimmed, resolved);
             emit modelLoaded(outcome.second);
           });
-  watcher->setFuture(QtConcurrent::run([gate = gate_, resolved]() -> Outcome {
+  watcher->setFuture(QtConcurrent::run(&ModelWork(), [gate = gate_, resolved]() -> Outcome {
     if (gate) gate();
     try {
       const std::string folder =
@@ -141,7 +157,8 @@ void SynonymRanking::setQuality(model::FitQuality quality) {
 std::vector<std::size_t> SynonymRanking::rankInText(const Loaded& loaded, model::FitQuality quality,
                                                     std::string_view text, std::size_t begin,
                                                     std::size_t end,
-                                                    const std::vector<std::string>& alternatives) {
+                                                    const std::vector<std::string>& alternatives,
+                                                    std::size_t proposed) {
   // The ranking reads only the reach around the word: no copy of the
   // whole article per word.
   const std::size_t from = begin > thesaurus::kRankingReach ? begin - thesaurus::kRankingReach : 0;
@@ -152,8 +169,41 @@ std::vector<std::size_t> SynonymRanking::rankInText(const Loaded& loaded, model:
   place.end = end - from;
   place.alternatives = alternatives;
   const Scored scored = scoreWith(loaded, place, false);
-  return model::KeepByTunedFit(scored.fits, scored.fits.size(), scored.near,
+  return model::KeepByTunedFit(scored.fits, proposed, scored.near,
                                model::TuningOf(loaded.lm.config().vocab_size), quality);
+}
+
+app::RankedPlace SynonymRanking::rankPlace(const Loaded& loaded, model::FitQuality quality,
+                                           const app::AutoSpinJob& job,
+                                           const app::AutoSpinJob::Place& place,
+                                           thesaurus::ProposalGuard* guard) {
+  app::RankedPlace ranked;
+  std::vector<std::string> alternatives = place.alternatives;
+  if (guard != nullptr && place.proposable) {
+    // The sentence around the word, read from the reach around it, as
+    // brakvel-spin proposes.
+    const std::string_view text = job.text;
+    const std::size_t reach =
+        place.begin > thesaurus::kRankingReach ? place.begin - thesaurus::kRankingReach : 0;
+    const std::string near(text.substr(reach, place.end + thesaurus::kRankingReach - reach));
+    const auto [from, to] = model::SentenceAround(near, place.begin - reach, place.end - reach);
+    for (const model::Proposal& p : loaded.ranker.Propose(
+             near.substr(from, to - from), place.begin - reach - from, place.end - reach - from,
+             kProposalsRead, model::FitScheme::kVisible)) {
+      ranked.proposed.push_back(p.word);
+    }
+    const std::string word(text.substr(place.begin, place.end - place.begin));
+    for (const std::string& p : ranked.proposed) {
+      ranked.similarities.push_back(loaded.ranker.Similarity(word, p));
+    }
+    for (std::string& kept :
+         guard->Keep(text, place.begin, place.end, place.candidates, ranked.proposed)) {
+      alternatives.push_back(std::move(kept));
+    }
+  }
+  ranked.order = rankInText(loaded, quality, job.text, place.begin, place.end, alternatives,
+                            place.alternatives.size());
+  return ranked;
 }
 
 void SynonymRanking::giveAutoSpinRanking() {
@@ -164,7 +214,7 @@ void SynonymRanking::giveAutoSpinRanking() {
   workspace_.SetAutoSpinRanking([loaded = loaded_, quality = quality_](
                                     std::string_view text, std::size_t begin, std::size_t end,
                                     const std::vector<std::string>& alternatives) {
-    return rankInText(*loaded, quality, text, begin, end, alternatives);
+    return rankInText(*loaded, quality, text, begin, end, alternatives, alternatives.size());
   });
 }
 
@@ -174,14 +224,17 @@ void SynonymRanking::autoSpin() {
     emit autoSpinEnded(workspace_.AutoSpin());
     return;
   }
-  std::optional<app::AutoSpinJob> job = workspace_.BeginAutoSpin();
+  // The model's own words join as brakvel-spin --auto --model adds them.
+  const model::ModelTuning tuning = model::TuningOf(loaded_->lm.config().vocab_size);
+  std::optional<app::AutoSpinJob> job = workspace_.BeginAutoSpin(tuning.proposals);
   if (!job) {
     emit autoSpinEnded(false);
     return;
   }
-  using Rankings = std::vector<std::vector<std::size_t>>;
+  job->minSimilarity = tuning.minSimilarity;
+  using Rankings = std::vector<app::RankedPlace>;
   if (job->places.empty()) {
-    emit autoSpinEnded(workspace_.FinishAutoSpin(*job, {}));
+    emit autoSpinEnded(workspace_.FinishAutoSpin(*job, Rankings{}));
     return;
   }
   autoSpin_ = std::make_unique<AutoSpinRun>();
@@ -204,23 +257,37 @@ void SynonymRanking::autoSpin() {
     emit autoSpinEnded(applied);
   });
   // The job holds the model and its own copy of the article.
-  watcher.setFuture(QtConcurrent::run([loaded = loaded_, quality = quality_, gate = gate_,
+  watcher.setFuture(
+      QtConcurrent::run(&ModelWork(), [loaded = loaded_, quality = quality_, gate = gate_,
                                        job = autoSpin_->job](QPromise<Rankings>& promise) {
-    promise.setProgressRange(0, static_cast<int>(job.places.size()));
-    if (gate) gate();
-    Rankings rankings;
-    for (const app::AutoSpinJob::Place& place : job.places) {
-      if (promise.isCanceled()) return;
-      try {
-        rankings.push_back(
-            rankInText(*loaded, quality, job.text, place.begin, place.end, place.alternatives));
-      } catch (const std::exception&) {
-        rankings.emplace_back();  // a word the model cannot read stays as it is
-      }
-      promise.setProgressValue(static_cast<int>(rankings.size()));
-    }
-    promise.addResult(std::move(rankings));
-  }));
+        promise.setProgressRange(0, static_cast<int>(job.places.size()));
+        if (gate) gate();
+        // The guard of this worker, over the dictionary all share (which
+        // serialises its calls).
+        const std::shared_ptr<morphology::HunspellDictionary> dictionary =
+            job.proposals ? morphology::SharedDictionary(job.language) : nullptr;
+        std::unique_ptr<thesaurus::ProposalGuard> guard;
+        if (job.proposals) {
+          guard = std::make_unique<thesaurus::ProposalGuard>(
+              job.language, dictionary.get(),
+              job.language == "en" ? &thesaurus::WordNetAntonyms::English() : nullptr,
+              [&loaded](std::string_view a, std::string_view b) {
+                return loaded->ranker.Similarity(a, b);
+              },
+              thesaurus::ProposalGuardOptions{.minSimilarity = job.minSimilarity});
+        }
+        Rankings rankings;
+        for (const app::AutoSpinJob::Place& place : job.places) {
+          if (promise.isCanceled()) return;
+          try {
+            rankings.push_back(rankPlace(*loaded, quality, job, place, guard.get()));
+          } catch (const std::exception&) {
+            rankings.emplace_back();  // a word the model cannot read stays as it is
+          }
+          promise.setProgressValue(static_cast<int>(rankings.size()));
+        }
+        promise.addResult(std::move(rankings));
+      }));
 }
 
 SynonymRanking::Scored SynonymRanking::scoreWith(const Loaded& loaded,
@@ -313,8 +380,8 @@ void SynonymRanking::start(app::SynonymsInPlace shown) {
   });
   // The job holds the model, so a new model chosen meanwhile does not pull
   // it away; a model error ranks nothing.
-  watcher->setFuture(
-      QtConcurrent::run([loaded = loaded_, gate = gate_, shown = std::move(shown)]() -> Ranked {
+  watcher->setFuture(QtConcurrent::run(
+      &ModelWork(), [loaded = loaded_, gate = gate_, shown = std::move(shown)]() -> Ranked {
         if (gate) gate();
         try {
           Scored scored = scoreWith(*loaded, shown, true);

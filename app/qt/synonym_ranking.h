@@ -24,6 +24,10 @@
 #include "app/workspace.h"
 #include "model/fit_quality.h"
 
+namespace thesaurus {
+class ProposalGuard;
+}
+
 namespace brakvel::qt {
 
 class WorkProgress;
@@ -112,7 +116,15 @@ class SynonymRanking : public QObject {
   static std::vector<std::size_t> rankInText(const Loaded& loaded, model::FitQuality quality,
                                              std::string_view text, std::size_t begin,
                                              std::size_t end,
-                                             const std::vector<std::string>& alternatives);
+                                             const std::vector<std::string>& alternatives,
+                                             std::size_t proposed);
+  // A place of an auto-spin job ranked as brakvel-spin --auto --model
+  // ranks it: the model's own words for it through a guard (one per job:
+  // guards are not thread-safe), then all its alternatives by fit.
+  static app::RankedPlace rankPlace(const Loaded& loaded, model::FitQuality quality,
+                                    const app::AutoSpinJob& job,
+                                    const app::AutoSpinJob::Place& place,
+                                    thesaurus::ProposalGuard* guard);
   app::Workspace& workspace_;
   std::unique_ptr<WorkProgress> progress_;
   std::shared_ptr<const Loaded> loaded_;

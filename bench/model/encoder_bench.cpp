@@ -1,18 +1,22 @@
 // The encoder's time per sentence, for bench/model/encoder-speed, which
 // runs it beside ONNX Runtime and PyTorch on the same sentences and model.
 //   encoder_bench MODEL_FOLDER SENTENCES_FILE [benchmark flags]
+// With BRAKVEL_PRODUCT_KERNEL=blas in the environment the products run on
+// OpenBLAS, as on a CPU without AVX-512.
 // Each benchmark runs every sentence once per iteration; the counters give
-// the time per sentence and the process's resident memory with the model
-// loaded.
+// the wall-clock time per sentence (as the other engines are timed) and the
+// process's resident memory with the model loaded.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "model/masked_language_model.h"
+#include "model/matrix_product.h"
 #include "model/tokenizer.h"
 
 namespace {
@@ -55,6 +59,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: encoder_bench MODEL_FOLDER SENTENCES_FILE [benchmark flags]\n");
     return 2;
   }
+  const char* kernel = std::getenv("BRAKVEL_PRODUCT_KERNEL");
+  if (kernel != nullptr && std::string(kernel) == "blas") {
+    model::UseProductKernel(model::ProductKernel::kBlas);
+  }
   g_model = std::make_unique<model::MaskedLanguageModel>(argv[1]);
   const auto tokenizer = model::LoadTokenizer(argv[1]);
   std::ifstream in(argv[2]);
@@ -65,9 +73,11 @@ int main(int argc, char** argv) {
   for (const int threads : {1, 2}) {
     benchmark::RegisterBenchmark("encode", Encode)
         ->Args({threads, 0})
+        ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("encode_and_head", Encode)
         ->Args({threads, 1})
+        ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
   }
   int rest = argc - 2;

@@ -80,44 +80,49 @@ def timed(run):
     return (time.perf_counter() - start) * 1000 / (PASSES * len(encoded))
 
 
-results = {}
+# Each engine in turn, ROUNDS times, so that the machine's load falls on
+# all of them alike; the figures are medians over the rounds.
+ROUNDS = 5
+bench = os.path.join(root, build, "bench", "model", "encoder_bench")
+sessions = {}
 for threads in (1, 2):
-    torch.set_num_threads(threads)
-    with torch.inference_mode():
-        results[("PyTorch", threads)] = timed(lambda e: model(input_ids=e["input_ids"],
-                                                              attention_mask=e["attention_mask"]))
     options = ort.SessionOptions()
     options.intra_op_num_threads = threads
     options.inter_op_num_threads = 1
     options.graph_optimization_level = ort.GraphOptimizationLevel.ORT_ENABLE_ALL
-    session = ort.InferenceSession(onnx_path, options, providers=["CPUExecutionProvider"])
-    feeds = [{"input_ids": e["input_ids"].numpy().astype(np.int64),
-              "attention_mask": e["attention_mask"].numpy().astype(np.int64)} for e in encoded]
-    index = {id(e): f for e, f in zip(encoded, feeds)}
-    results[("ONNX Runtime", threads)] = timed(lambda e: session.run(None, index[id(e)]))
-
-bench = os.path.join(root, build, "bench", "model", "encoder_bench")
+    sessions[threads] = ort.InferenceSession(onnx_path, options, providers=["CPUExecutionProvider"])
+feeds = {id(e): {"input_ids": e["input_ids"].numpy().astype(np.int64),
+                 "attention_mask": e["attention_mask"].numpy().astype(np.int64)} for e in encoded}
+samples = {}
 rss = {}
-# OpenBLAS 0.3.21 runs its Haswell kernels on CPUs it does not know (AMD's
-# with AVX-512 among them); OPENBLAS_CORETYPE picks the AVX-512 ones.
-for label, env in (("ours", {}), ("ours, SkylakeX", {"OPENBLAS_CORETYPE": "SkylakeX"})):
-    out = subprocess.run([bench, folder, sentences_file, "--benchmark_format=json",
-                          "--benchmark_min_time=2s"], check=True, capture_output=True, text=True,
-                         env={**os.environ, **env}).stdout
-    for b in json.loads(out)["benchmarks"]:
-        threads = int(b["name"].split("/")[1])
-        kind = label if b["name"].startswith("encode/") else label + " + head"
-        results[(kind, threads)] = b["ms_per_sentence"]
-        rss[threads] = b["rss_mb"]
+loads = []
+for _ in range(ROUNDS):
+    loads.append(os.getloadavg()[0])
+    for threads in (1, 2):
+        torch.set_num_threads(threads)
+        with torch.inference_mode():
+            samples.setdefault(("PyTorch", threads), []).append(
+                timed(lambda e: model(input_ids=e["input_ids"], attention_mask=e["attention_mask"])))
+        session = sessions[threads]
+        samples.setdefault(("ONNX Runtime", threads), []).append(
+            timed(lambda e: session.run(None, feeds[id(e)])))
+        out = subprocess.run([bench, folder, sentences_file, "--benchmark_format=json",
+                              "--benchmark_min_time=1", f"--benchmark_filter=/{threads}/"],
+                             check=True, capture_output=True, text=True).stdout
+        for b in json.loads(out)["benchmarks"]:
+            kind = "ours" if b["name"].startswith("encode/") else "ours + head"
+            samples.setdefault((kind, threads), []).append(b["ms_per_sentence"])
+            rss[threads] = b["rss_mb"]
+results = {key: float(np.median(values)) for key, values in samples.items()}
 
 size = os.path.getsize(os.path.join(folder, "model.safetensors")) / 1e6
-print(f"{'engine':<24}{'1 thread':>12}{'2 threads':>12}   (ms per sentence)")
-for kind in ("ours", "ours + head", "ours, SkylakeX", "ours, SkylakeX + head", "ONNX Runtime",
-             "PyTorch"):
+print(f"{'engine':<24}{'1 thread':>12}{'2 threads':>12}   (ms per sentence, median of {ROUNDS})")
+for kind in ("ours", "ours + head", "ONNX Runtime", "PyTorch"):
     print(f"{kind:<24}{results[(kind, 1)]:>12.2f}{results[(kind, 2)]:>12.2f}")
 for threads in (1, 2):
     ours = results[("ours", threads)]
     print(f"{threads} thread(s): ours / ONNX Runtime = {ours / results[('ONNX Runtime', threads)]:.2f}, "
           f"ours / PyTorch = {ours / results[('PyTorch', threads)]:.2f}")
+print(f"load average (1 min) at each round: {', '.join(f'{l:.1f}' for l in loads)}")
 print(f"resident memory with the model loaded: {max(rss.values()):.0f} MB "
       f"(model file {size:.0f} MB)")

@@ -277,14 +277,121 @@ std::string AsLemma(const std::string& word, const std::string& target, const st
   return word;
 }
 
+namespace {
+
+std::string Json(const std::string& s) {
+  std::string out = "\"";
+  for (const char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string Number(double d) {
+  if (!std::isfinite(d)) return "-1e9";
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.4f", d);
+  return buffer;
+}
+
+// One instance for tuning offline: gold, the thesaurus' candidates (term,
+// form, sense, relation, rarity) and the guarded proposals, each with its
+// visible and masked fits and its embedding cosine to the target.
+void DumpInstance(std::ofstream& out, const Instance& in, const model::ContextRanker& ranker,
+                  const thesaurus::WordCandidates* found,
+                  const std::vector<std::string>& candidates, const std::vector<std::string>& forms,
+                  const std::string& language, morphology::HunspellDictionary* dictionary,
+                  const std::string& target, const std::string& lemma) {
+  std::vector<std::string> words = candidates;
+  std::vector<std::string> in_form = forms;
+  std::vector<int> sense(candidates.size(), 0), relation(candidates.size(), 0);
+  std::vector<double> rarity(candidates.size(), 0);
+  if (found != nullptr) {
+    std::vector<std::string> seen;
+    size_t k = 0;
+    for (const thesaurus::Candidate& c : found->candidates) {
+      if (std::find(seen.begin(), seen.end(), c.term) != seen.end()) continue;
+      seen.push_back(c.term);
+      sense[k] = c.sense;
+      relation[k] = static_cast<int>(c.relation);
+      rarity[k] = c.rarity;
+      ++k;
+    }
+  }
+  if (!candidates.empty()) {
+    thesaurus::WordCandidates known;
+    known.headword = lemma;
+    thesaurus::Sense one;
+    for (size_t i = 0; i < candidates.size(); ++i) {
+      one.terms.push_back({candidates[i], thesaurus::Relation::kSynonym});
+      thesaurus::Candidate c;
+      c.text = forms[i];
+      c.term = candidates[i];
+      known.candidates.push_back(c);
+    }
+    known.senses.push_back(one);
+    std::vector<std::string> proposed;
+    for (const auto& p :
+         ranker.Propose(in.sentence, in.begin, in.end, 30, model::FitScheme::kVisible)) {
+      proposed.push_back(p.word);
+    }
+    thesaurus::ProposalGuard guard(
+        language, dictionary, language == "en" ? &thesaurus::WordNetAntonyms::English() : nullptr,
+        [&](std::string_view a, std::string_view b) { return ranker.Similarity(a, b); },
+        {.minSimilarity = 0.35});
+    for (const std::string& k : guard.Keep(in.sentence, in.begin, in.end, known, proposed)) {
+      const std::string answer = language == "en" ? AsLemma(k, target, lemma, dictionary) : k;
+      if (std::find(words.begin(), words.end(), answer) != words.end()) continue;
+      words.push_back(answer);
+      in_form.push_back(k);
+    }
+  }
+  std::vector<double> visible, masked;
+  if (!in_form.empty()) {
+    visible = ranker.Fit(in.sentence, in.begin, in.end, in_form, {model::FitScheme::kVisible});
+    masked = ranker.Fit(in.sentence, in.begin, in.end, in_form, {model::FitScheme::kMasked});
+  }
+  out << "{\"key\":" << Json(in.item + " " + in.id) << ",\"total\":" << in.total << ",\"gold\":{";
+  bool first = true;
+  for (const auto& [g, n] : in.gold) {
+    out << (first ? "" : ",") << Json(g) << ":" << n;
+    first = false;
+  }
+  out << "},\"thesaurus\":" << candidates.size() << ",\"words\":[";
+  for (size_t i = 0; i < words.size(); ++i) {
+    out << (i ? "," : "") << "{\"w\":" << Json(words[i]) << ",\"form\":" << Json(in_form[i])
+        << ",\"vis\":" << Number(visible[i]) << ",\"mask\":" << Number(masked[i])
+        << ",\"cos\":" << Number(ranker.Similarity(target, in_form[i]))
+        << ",\"sense\":" << (i < sense.size() ? sense[i] : -1)
+        << ",\"rel\":" << (i < relation.size() ? relation[i] : -1)
+        << ",\"rarity\":" << Number(i < rarity.size() ? rarity[i] : 0) << "}";
+  }
+  out << "]}\n";
+}
+
+}  // namespace
+
 static int Run(int argc, char** argv) {
   // --proposals: only the settings with the model's own proposals (and the
   // thesaurus' alone, to compare).
   bool only_proposals = false;
+  // --dump FILE: each instance's candidates and guarded proposals with
+  // their fits (both schemes), cosines and sense places, one JSON line
+  // each, for tuning the order offline (bench/model/tune_first_place.py).
+  std::string dump_path;
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
     if (std::string(argv[i]) == "--proposals") {
       only_proposals = true;
+    } else if (std::string(argv[i]) == "--dump" && i + 1 < argc) {
+      dump_path = argv[++i];
     } else {
       args.push_back(argv[i]);
     }
@@ -325,6 +432,8 @@ static int Run(int argc, char** argv) {
     return scores[name];
   };
   using Clock = std::chrono::steady_clock;
+  std::ofstream dump;
+  if (!dump_path.empty()) dump.open(dump_path);
   for (const Instance& in : instances) {
     const std::string lemma = in.item.substr(0, in.item.rfind('.'));
     const char pos = in.item.back();
@@ -345,6 +454,13 @@ static int Run(int argc, char** argv) {
       for (const std::string& c : candidates) forms.push_back(InForm(c, lemma, target, pos));
     }
     Credit(score_of("thesaurus, sense order (no model)"), in, candidates);
+    if (dump.is_open()) {
+      thesaurus::WordCandidates found;
+      if (finder) found = finder->Find(in.sentence, in.begin, in.end);
+      DumpInstance(dump, in, ranker, finder ? &found : nullptr, candidates, forms, language,
+                   english.get(), target, lemma);
+      continue;
+    }
     // The best any order of these candidates could do.
     std::vector<std::string> oracle = candidates;
     std::stable_sort(oracle.begin(), oracle.end(), [&](const std::string& a, const std::string& b) {
@@ -426,6 +542,7 @@ static int Run(int argc, char** argv) {
         Join join;
         double margin = 0;
         double weight = 0;
+        bool first = false;  // the first place by the tuning's first-place weights
       };
       const model::FitScheme kVisible = model::FitScheme::kVisible;
       const Setting settings[] = {
@@ -436,6 +553,8 @@ static int Run(int argc, char** argv) {
           {"+ guarded proposals (visible, sim 0.35), margin 6", kVisible, 0.35, Join::kTogether, 6},
           {"+ guarded proposals (visible, sim 0.35), margin 4, cosine x2", kVisible, 0.35,
            Join::kTogether, 4, 2},
+          {"+ guarded proposals (visible, sim 0.35), margin 4, cosine x2, first place", kVisible,
+           0.35, Join::kTogether, 4, 2, true},
           {"+ guarded proposals (visible, sim 0.35), margin 4, cosine x4", kVisible, 0.35,
            Join::kTogether, 4, 4},
           {"+ guarded proposals (visible, sim 0.35), margin 5, cosine x4", kVisible, 0.35,
@@ -509,6 +628,29 @@ static int Run(int argc, char** argv) {
                 });
           } else {
             guesses = Ordered(words, all, 0);
+          }
+          if (setting.first && !guesses.empty()) {
+            // As KeepByTunedFit places the first: fit + cosine, less the
+            // thesaurus order's or the proposals' weight.
+            const model::ModelTuning tuning = model::TuningOf(lm.config().vocab_size);
+            double best = -INFINITY;
+            size_t chosen = 0;
+            for (size_t i = 0; i < all.size(); ++i) {
+              double score = all[i] + (i >= candidates.size() ? setting.margin : 0) -
+                             setting.weight * ranker.Similarity(target, in_form[i]);
+              score += tuning.firstCosineWeight * ranker.Similarity(target, in_form[i]);
+              score -= i < candidates.size()
+                           ? tuning.firstOrderWeight * std::log1p(static_cast<double>(i))
+                           : tuning.firstProposalMargin;
+              if (std::isfinite(score) && score > best) {
+                best = score;
+                chosen = i;
+              }
+            }
+            if (std::isfinite(best)) {
+              std::erase(guesses, words[chosen]);
+              guesses.insert(guesses.begin(), words[chosen]);
+            }
           }
           if (setting.join == Join::kBestFirst && !ranked.empty()) {
             std::erase(guesses, ranked.front());

@@ -14,25 +14,33 @@
 // text to TEXT and, as the program saves it, to RTF with its groups in colour
 // and every fiftieth word bold (as an auto-spun article is coloured) and to
 // LIGHT with only each paragraph's first word bold; the text is the same.
+// "read FILE RUNS" reads the file with the RTF reader alone RUNS times and
+// prints the median milliseconds of a read (for profiling the reader).
 //
 //   large_article plain|editor FILE
 //   large_article make BYTES TEXT RTF LIGHT
+//   large_article read FILE RUNS
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/qt/article_status_bar.h"
 #include "app/qt/editor_view.h"
 #include "app/qt/first_paint.h"
 #include "app/qt/qt_rich_editor.h"
 #include "app/rich_text.h"
+#include "app/rtf_reader.h"
 #include "app/rtf_writer.h"
 
 namespace {
@@ -71,6 +79,26 @@ int makeArticle(std::size_t bytes, const char* textPath, const char* rtfPath,
   return 0;
 }
 
+// The median milliseconds of `runs` reads of the file at `path`.
+int readArticle(const char* path, int runs) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  const std::string content = bytes.str();
+  std::vector<double> ms;
+  std::size_t size = 0;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    const app::RichText text = app::ReadRtf(content);
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count());
+    size = text.Size();
+  }
+  std::sort(ms.begin(), ms.end());
+  std::printf("read %.1f ms (median of %d), %zu characters\n", ms[ms.size() / 2], runs, size);
+  return 0;
+}
+
 // The process's resident memory now, in kB (0 when unknown).
 long residentKb() {
   std::ifstream status("/proc/self/status");
@@ -87,8 +115,13 @@ int main(int argc, char** argv) {
   if (argc == 6 && std::string(argv[1]) == "make") {
     return makeArticle(std::stoul(argv[2]), argv[3], argv[4], argv[5]);
   }
+  if (argc == 4 && std::string(argv[1]) == "read") {
+    return readArticle(argv[2], std::max(1, std::stoi(argv[3])));
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: large_article plain|editor FILE | make BYTES TEXT RTF LIGHT\n");
+    std::fprintf(stderr,
+                 "usage: large_article plain|editor FILE | make BYTES TEXT RTF LIGHT"
+                 " | read FILE RUNS\n");
     return 2;
   }
   QElapsedTimer clock;

@@ -65,7 +65,7 @@ struct Place {
 int Rank(const std::string& model_name, const Place& place, const std::vector<std::string>& words,
          int propose, const std::string& scheme, int threads) {
   const auto folder = model::FindModelFolder(model::HubSettingsFromEnvironment(), model_name);
-  model::SetModelThreads(threads);
+  model::SetModelThreads(threads > 0 ? threads : model::UsableCores());
   const model::MaskedLanguageModel lm(folder.string());
   const auto tokenizer = model::LoadTokenizer(folder.string());
   const model::ContextRanker ranker(lm, *tokenizer);
@@ -124,7 +124,7 @@ int Main(int argc, char** argv) {
       ->check(CLI::Range(0, 100));
   fit->add_option("--scheme", scheme, "masked, visible or mixed")
       ->check(CLI::IsMember({"masked", "visible", "mixed"}));
-  fit->add_option("--threads", threads, "Threads for the model (0: all cores)")
+  fit->add_option("--threads", threads, "Threads for the model (0: every core it may use)")
       ->check(CLI::Range(0, 256));
   fit->add_option("WORDS", words, "The alternatives to rank");
 

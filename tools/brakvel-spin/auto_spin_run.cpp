@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include "model/context_ranker.h"
@@ -74,10 +74,9 @@ int PrintAutoSpun(const SpinOptions& options, const std::string& article) {
   thesaurus::AlternativeRanking ranking;
   thesaurus::ModelProposals proposals;
   if (options.model) {
-    // One BLAS thread unless the user says otherwise: a sentence's matrices
-    // are small, and on two cores one thread ranked a 1,000-word article in
-    // 3.6 s where two took 5.8 s.
-    if (std::getenv("OPENBLAS_NUM_THREADS") == nullptr) model::SetModelThreads(1);
+    // Two threads where there are two cores: a 1,037-word article took
+    // 1.1 s on two cores against 1.8 s on one.
+    model::SetModelThreads(std::min(2, model::UsableCores()));
     // "default": the model of the thesaurus' language (never downloaded
     // here: FindModelFolder says how to fetch it when it is missing).
     const std::string language = thesaurus::CollationLanguage(thesaurus.CollationName());
@@ -120,7 +119,8 @@ int PrintAutoSpun(const SpinOptions& options, const std::string& article) {
     };
     // The model's own words, through auto-spin's guard, scored below the
     // thesaurus' of the same fit.
-    proposals.propose = [&context](std::string_view text, std::size_t begin, std::size_t end) {
+    proposals.propose = [&context](std::string_view text, std::size_t begin, std::size_t end,
+                                   const thesaurus::WordCandidates&) {
       const std::size_t reach =
           begin > thesaurus::kRankingReach ? begin - thesaurus::kRankingReach : 0;
       const std::string near(text.substr(reach, end + thesaurus::kRankingReach - reach));
