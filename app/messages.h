@@ -14,6 +14,9 @@ inline constexpr char kMsgAutoSpinNoThesaurus[] =
 inline constexpr char kMsgAutoSpinUnreadable[] = "Auto-spin could not read the thesaurus: {}";
 inline constexpr char kMsgAutoSpinCancelled[] =
     "Auto-spin was cancelled; the article is unchanged.";
+inline constexpr char kMsgAutoSpinArticleChanged[] =
+    "The article changed while Auto-spin looked its words up; nothing was put in. Run "
+    "Auto-spin again.";
 inline constexpr char kMsgAutoSpinTextChanged[] =
     "The article changed while auto-spin ranked its words: nothing was changed. Run it again.";
 inline constexpr char kMsgAutoSpinNoneInSelection[] =
@@ -44,6 +47,10 @@ inline constexpr char kMsgReplacedOne[] = "Replaced 1 match.";
 inline constexpr char kMsgReplacedMany[] = "Replaced {} matches.";
 inline constexpr char kMsgNothingReplaced[] = "Nothing replaced: \"{}\" is not in the article.";
 inline constexpr char kMsgNotOpened[] = "Could not open \"{}\": {}";
+inline constexpr char kMsgRestoreCancelled[] =
+    "Restoring the article was cancelled; it stays in its recovery file for the next start.";
+inline constexpr char kMsgOpenCancelled[] =
+    "Opening \"{}\" was cancelled; the article is as it was.";
 // The offer of a recovery file: its time, then its project's name.
 inline constexpr char kMsgRestoreToday[] = "Restore the article you were writing at {}?";
 inline constexpr char kMsgRestoreOnDay[] = "Restore the article you were writing on {} at {}?";

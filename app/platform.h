@@ -12,11 +12,14 @@
 // system spells them (bytes as the operating system takes them).
 //
 // A platform object outlives the workspace that uses it. Everything runs on
-// the one user-interface thread; a platform calls back into the workspace
-// only from its event loop (timers), never from inside one of these calls,
-// except for the view notifications, which must not call back at all.
+// the one user-interface thread (but the work handed to RunLongWork); a
+// platform calls back into the workspace only from its event loop (timers),
+// never from inside one of these calls, except for the view notifications,
+// which must not call back at all.
 #pragma once
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -70,6 +73,23 @@ struct FileDialogOptions {
   bool prompt_overwrite = false;  // ask before an existing file is replaced
 };
 
+// What long work (Platform::RunLongWork) tells of itself, from the thread
+// that runs it.
+class LongWorkProgress {
+ public:
+  virtual ~LongWorkProgress() = default;
+  // `done` of `total` steps (a negative total while the end is not known);
+  // false once the writer cancelled: the work stops at its next whole step.
+  virtual bool Report(int done, int total) = 0;
+};
+
+// The words of long work's progress: the dialog's title and its line, in
+// which "%1" and "%2" stand for the steps done and the total.
+struct LongWorkText {
+  std::string title;
+  std::string step;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -121,6 +141,36 @@ class Platform {
     (void)done;
     (void)total;
     return true;
+  }
+
+  // Runs `work` to its end and throws here what it threw. The work must
+  // touch nothing the user-interface thread uses (it reads its own copies):
+  // the desktop runs it on a worker thread while the window keeps
+  // repainting and the writer's input to the window is held back, and shows
+  // the progress with Cancel once it takes a moment. This default runs it
+  // on the calling thread, its progress told through ShowProgress.
+  virtual void RunLongWork(const LongWorkText& text,
+                           const std::function<void(LongWorkProgress&)>& work) {
+    (void)text;
+    RunHere(*this, work);
+  }
+  // Runs `work` on this thread, its progress told through ShowProgress (and
+  // ended with done == total when it ends).
+  static void RunHere(Platform& platform, const std::function<void(LongWorkProgress&)>& work) {
+    struct Here final : LongWorkProgress {
+      explicit Here(Platform& p) : platform(p) {}
+      bool Report(int done, int total) override {
+        last = std::max(total, 0);
+        return platform.ShowProgress(done, total);
+      }
+      Platform& platform;
+      int last = 0;
+    } here(platform);
+    struct End {
+      Here& here;
+      ~End() { here.platform.ShowProgress(here.last, here.last); }
+    } end{here};
+    work(here);
   }
 
   // Hands a web address to the desktop's default browser.

@@ -139,6 +139,12 @@ class EFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A load the writer cancelled (RichEditor::LoadFromString).
+class LoadCancelled : public std::runtime_error {
+ public:
+  LoadCancelled() : std::runtime_error("the load was cancelled") {}
+};
+
 class RichEditor {
  public:
   RichEditor() = default;
@@ -242,7 +248,9 @@ class RichEditor {
   void LoadFromFile(const std::string& path);
   std::string SaveToString() const;
   // The same as loading a stream of `content`; an editor that can read the
-  // string in place (without a stream's copy) does so.
+  // string in place (without a stream's copy) does so. An editor that lets
+  // the writer cancel a long load throws LoadCancelled, its content,
+  // formats and selection as they were before.
   virtual void LoadFromString(const std::string& content);
 
   // ---- Undo history. An editor that keeps the user's undo history (the

@@ -279,16 +279,22 @@ void Workspace::OfferRecoveries() {
       platform_.OpenRestoredWindow(orphan.path.string());
       continue;
     }
-    restored = true;
-    RestoreRecovery(orphan.path);
+    restored = RestoreRecovery(orphan.path);
   }
 }
 
-void Workspace::RestoreRecovery(const fs::path& recovery_file) {
-  article_.LoadFromString(ReadWholeFile(recovery_file));
+bool Workspace::RestoreRecovery(const fs::path& recovery_file) {
+  try {
+    article_.LoadFromString(ReadWholeFile(recovery_file));
+  } catch (const LoadCancelled&) {
+    // The file stays as it was, offered again at the next start.
+    ShowMessage(kMsgRestoreCancelled);
+    return false;
+  }
   saved_text_.clear();  // nothing of it is saved: it counts as changed
   AutoSave();
   if (recovery_.Written()) RecoverySlot::Discard({recovery_file, {}, {}});
+  return true;
 }
 
 void Workspace::OnTimer(TimerId id) {

@@ -292,9 +292,12 @@ class Workspace {
   // when a file cannot be written (the files written so far stay).
   SavedCopies SaveCopies(const std::string& folder, const std::string& name, int count,
                          double minDifference = 0.0);
-  // How a saved copy is checked for misspelt words (the front end's spell
-  // check); without it the save report says nothing of spelling.
-  void SetCopySpelling(CopySpelling spelling) { copy_spelling_ = std::move(spelling); }
+  // How saved copies are checked for misspelt words (the front end's spell
+  // check), asked once per save on this thread for a check that the save's
+  // worker then calls; without it the save report says nothing of spelling.
+  void SetCopySpelling(std::function<CopySpelling()> spelling) {
+    copy_spelling_ = std::move(spelling);
+  }
   // Runs after every thesaurus file opened (the default one, a switch), so
   // that what follows the thesaurus' language can follow it.
   void SetThesaurusOpened(std::function<void()> opened) { thesaurus_opened_ = std::move(opened); }
@@ -486,11 +489,14 @@ class Workspace {
   std::vector<std::filesystem::path> ThesaurusFolders() const;
   void AutoSave();
   void OfferRecoveries();
-  void RestoreRecovery(const std::filesystem::path& recovery_file);
+  // False when the writer cancelled the load: the file stays.
+  bool RestoreRecovery(const std::filesystem::path& recovery_file);
   void SetPage(Page page);
   void RefreshScrollBars(RichEditor& editor);
   void ClearVariationPanel();
   void ClearProjectEditors();
+  // The editors but the article, the status line; the focus to the article.
+  void ClearOtherEditors();
   void Notify(ViewPart part);
 
   // The platform's clipboard as the editors see it.
@@ -537,7 +543,7 @@ class Workspace {
   // Selection under the caret and variation editing.
   Color caret_colour_ = kBlack;
   std::vector<std::string> multiline_options_;
-  CopySpelling copy_spelling_;
+  std::function<CopySpelling()> copy_spelling_;
   std::function<void()> thesaurus_opened_;
   std::function<void()> synonyms_shown_;
   thesaurus::AlternativeRanking auto_spin_ranking_;

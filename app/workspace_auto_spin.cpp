@@ -24,6 +24,13 @@ bool Workspace::AutoSpin() {
     const std::optional<spin::AutoSpinResult> result =
         AutoSpinLookups(text, selStart, selLength, auto_spin_ranking_);
     if (!result) return;
+    // Nothing the writer does reaches the article while the lookups run on
+    // the worker; should anything else have changed it, the groups found in
+    // the old text are dropped.
+    if (article_.Text() != text) {
+      ShowMessage(kMsgAutoSpinArticleChanged);
+      return;
+    }
     ApplyAutoSpin(text, selStart, selLength, *result);
     applied = true;
   });
@@ -174,21 +181,27 @@ std::optional<spin::AutoSpinResult> Workspace::AutoSpinLookups(
   const BusyScope busy(platform_);
   spin::AutoSpinResult result;
   struct Cancelled {};
-  struct EndProgress {
-    Platform& platform;
-    ~EndProgress() { platform.ShowProgress(0, 0); }
-  } end{platform_};
   try {
     // Every lookup happens before the article is touched, so a Cancel
     // during them leaves the article as it was. The progress has no
-    // known end: one step per lookup.
-    result = thesaurus::AutoSpinWithThesaurus(
-        text, thesaurus_, options, {}, ranking,
-        [this](int done) {
-          if (done % kAutoSpinProgressEvery == 0 && !platform_.ShowProgress(done, -1))
-            throw Cancelled{};
-        },
-        proposals);
+    // known end: one step per lookup. Without a ranking or the model's
+    // proposals the lookups run on the platform's worker (the windows hold
+    // the writer's input back meanwhile, and nothing else uses the
+    // thesaurus); a ranking (a context model's, or the record and replay of
+    // BeginAutoSpin and FinishAutoSpin) keeps them on this thread.
+    const auto lookUp = [&](LongWorkProgress& progress) {
+      result = thesaurus::AutoSpinWithThesaurus(
+          text, thesaurus_, options, {}, ranking,
+          [&](int done) {
+            if (done % kAutoSpinProgressEvery == 0 && !progress.Report(done, -1)) throw Cancelled{};
+          },
+          proposals);
+    };
+    if (ranking || proposals.propose || proposals.similarity) {
+      Platform::RunHere(platform_, lookUp);
+    } else {
+      platform_.RunLongWork({"Auto-spin", "Looking up the article's words\u2026"}, lookUp);
+    }
   } catch (const Cancelled&) {
     ShowMessage(kMsgAutoSpinCancelled);
     return std::nullopt;

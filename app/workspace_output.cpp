@@ -155,18 +155,21 @@ SavedCopies Workspace::SaveCopies(const std::string& folder, const std::string& 
   // away for being too close does not change the ones after it.
   const std::uint64_t runSeed =
       (std::uint64_t{spin::RandomIndex(0xFFFFFFFFu)} << 32) | spin::RandomIndex(0xFFFFFFFFu);
-  struct EndProgress {
-    Platform& platform;
-    int total;
-    ~EndProgress() { platform.ShowProgress(total, total); }
-  } end{platform_, count};
-  return WriteCopies(
-      folder, name, count, minDifference, runSeed,
-      [&](std::uint64_t seed) {
-        spin::SeedRandom(seed);
-        return RewriteOnce(text);
-      },
-      copy_spelling_, [this](int done, int total) { return platform_.ShowProgress(done, total); });
+  // The copies are made and written away from the window's thread, from
+  // the copy of the article above and a spelling check of their own.
+  const CopySpelling spelling = copy_spelling_ ? copy_spelling_() : CopySpelling();
+  SavedCopies saved;
+  platform_.RunLongWork(
+      {"Saving the copies", "Saving copy %1 of %2\u2026"}, [&](LongWorkProgress& progress) {
+        saved = WriteCopies(
+            folder, name, count, minDifference, runSeed,
+            [&](std::uint64_t seed) {
+              spin::SeedRandom(seed);
+              return RewriteOnce(text);
+            },
+            spelling, [&](int done, int total) { return progress.Report(done, total); });
+      });
+  return saved;
 }
 
 }  // namespace app

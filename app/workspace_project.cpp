@@ -104,6 +104,10 @@ void Workspace::ClearProjectEditors() {
   // Undo brings the article of the project before back.
   article_.BeginUndoStep({}, {});
   article_.Clear();
+  ClearOtherEditors();
+}
+
+void Workspace::ClearOtherEditors() {
   synonyms_.Clear();
   ClearVariationPanel();
   // The copy of the project before goes with it (and "Copy to clipboard"
@@ -142,14 +146,37 @@ void Workspace::LoadProject(const std::string& path) {
     throw;
   }
   std::string previous = article_.SaveToString();
-  ClearProjectEditors();
+  // The article is loaded before anything else is cleared: a load the
+  // writer cancels (a long one, where the front end offers it) leaves the
+  // project as it was. Undo brings the article of the project before back.
+  article_.BeginUndoStep({}, {});
+  // The load's caret events look nothing up (a cancelled load leaves no
+  // trace); the caret of the article opened is followed below.
+  struct Quiet {
+    bool& busy;
+    bool was;
+    ~Quiet() { busy = was; }
+  } quiet{flags_.busy, flags_.busy};
+  flags_.busy = true;
   try {
     article_.LoadFromString(content);
+  } catch (const LoadCancelled&) {
+    // The editor told of the load and of its undoing: the mark follows
+    // the text as it is again.
+    unsaved_mark_ = ArticleChanged();
+    ShowTitle();
+    ShowMessage(fmt::format(kMsgOpenCancelled, path));
+    throw;
   } catch (const std::exception& e) {
     article_.LoadFromString(previous);
     ShowMessage(fmt::format(kMsgNotOpened, path, PlainReason(e)));
     throw;
   }
+  flags_.busy = quiet.was;
+  ClearOtherEditors();
+  // The variation panel follows the caret of the article now open, as
+  // after a click.
+  ArticleSelectionChanged();
   saved_text_ = article_.Text();
   SetProjectPath(path);
   RunSearch();  // the match count follows the article now open

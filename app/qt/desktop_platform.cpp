@@ -30,7 +30,7 @@ QString qtFilter(const std::string& filter) {
 }
 
 DesktopPlatform::DesktopPlatform(QWidget& mainWindow, Window& window)
-    : mainWindow_(mainWindow), window_(window) {
+    : mainWindow_(mainWindow), window_(window), task_(mainWindow) {
   fileDialog = [this](const app::FileDialogOptions& options, bool save) -> std::optional<QString> {
     QFileDialog dialog(&mainWindow_);
     dialog.setNameFilter(qtFilter(options.filter));
@@ -214,6 +214,49 @@ bool DesktopPlatform::ShowProgress(int done, int total) {
   return !progress_->wasCanceled();
 }
 
+bool DesktopPlatform::showOpenProgress(int done, int total) {
+  if (!openProgress_) {
+    openProgress_ = new QProgressDialog(&mainWindow_);
+    openProgress_->setObjectName(QStringLiteral("openProgressDialog"));
+    openProgress_->setWindowModality(Qt::WindowModal);
+    openProgress_->setMinimumDuration(1 << 30);  // shown below
+    openProgress_->setAutoReset(false);
+    openProgress_->setAutoClose(false);
+    openProgress_->setWindowTitle(QStringLiteral("Opening the article"));
+    // Escape rejects the dialog, which only hides it: it cancels as well.
+    connect(openProgress_, &QDialog::rejected, openProgress_, &QProgressDialog::cancel);
+  }
+  if (done == 0) {
+    openProgress_->reset();
+    openProgress_->setRange(0, total);
+    openClock_.start();
+    opening_ = true;
+  }
+  if (done >= total) {
+    openProgress_->reset();
+    openProgress_->hide();
+    opening_ = false;
+    return true;
+  }
+  openProgress_->setLabelText(
+      QStringLiteral("Opening the article: %1 %\u2026").arg(done * 100LL / std::max(total, 1)));
+  openProgress_->setValue(done);
+  if (!openProgress_->isVisible() && openClock_.elapsed() >= 400) openProgress_->show();
+  // Once the modal dialog shows, it keeps the writer's input from the
+  // window; before, none is taken at all.
+  QCoreApplication::processEvents(openProgress_->isVisible() ? QEventLoop::AllEvents
+                                                             : QEventLoop::ExcludeUserInputEvents);
+  if (!openProgress_->wasCanceled()) return true;
+  openProgress_->hide();
+  opening_ = false;
+  return false;
+}
+
+void DesktopPlatform::RunLongWork(const app::LongWorkText& text,
+                                  const std::function<void(app::LongWorkProgress&)>& work) {
+  task_.run(text, work);
+}
+
 void DesktopPlatform::OpenUrl(const std::string& url) { urlOpener(QString::fromStdString(url)); }
 
 void DesktopPlatform::SetWindowTitle(const std::string& title) {
@@ -248,6 +291,9 @@ bool DesktopPlatform::eventFilter(QObject* watched, QEvent* event) {
     }
   } else if (event->type() == QEvent::ApplicationDeactivate) {
     keysHeld_.clear();
+  } else if (event->type() == QEvent::Close && opening_ && watched == &mainWindow_) {
+    event->ignore();  // the window stays while an article is drawn; Cancel ends it
+    return true;
   }
   return QObject::eventFilter(watched, event);
 }

@@ -20,6 +20,7 @@
 #include <set>
 
 #include "app/platform.h"
+#include "app/qt/background_task.h"
 #include "app/rich_editor.h"
 
 class QProgressDialog;
@@ -89,10 +90,22 @@ class DesktopPlatform : public QObject, public app::Platform, public app::Clipbo
   void StopTimer(app::TimerId id) override;
   void ProcessPendingRepaints() override;
   void SetBusy(bool on) override;
-  // A progress dialog with Cancel, shown once the work takes 400 ms; the
+  // Progress of work on this thread (Auto-spin with a context model): a
+  // progress dialog with Cancel, shown once the work takes 400 ms; the
   // window repaints while it runs.
   bool ShowProgress(int done, int total) override;
-  QProgressDialog* progressDialog() const { return progress_; }
+  // On a worker thread (BackgroundTask), with a progress dialog and Cancel
+  // once the work takes 400 ms.
+  void RunLongWork(const app::LongWorkText& text,
+                   const std::function<void(app::LongWorkProgress&)>& work) override;
+  QProgressDialog* progressDialog() const { return task_.dialog(); }
+  // Progress of opening a long article on the window's thread
+  // (QtRichEditor::setLoadProgress): a dialog with Cancel once it takes
+  // 400 ms; events go on meanwhile, but none of the writer's input to the
+  // window. False once cancelled.
+  bool showOpenProgress(int done, int total);
+  QProgressDialog* openProgressDialog() const { return openProgress_; }
+  bool longWorkRunning() const { return task_.running(); }
   void OpenUrl(const std::string& url) override;
   void SetWindowTitle(const std::string& title) override;
   void ProjectFileUsed(const std::string& path) override;
@@ -115,6 +128,10 @@ class DesktopPlatform : public QObject, public app::Platform, public app::Clipbo
   QString fileDialogFolder_;
   QProgressDialog* progress_ = nullptr;
   QElapsedTimer progressClock_;
+  BackgroundTask task_;
+  QProgressDialog* openProgress_ = nullptr;
+  QElapsedTimer openClock_;
+  bool opening_ = false;  // an article is being drawn with progress
 };
 
 // A file dialog filter of the desktop's form ("text|*.a;*.b") as Qt's

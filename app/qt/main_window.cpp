@@ -24,6 +24,7 @@
 #include "app/qt/chrome.h"
 #include "app/qt/chrome_widgets.h"
 #include "app/qt/labels.h"
+#include "app/qt/message_line.h"
 #include "app/qt/qt_rich_editor.h"
 #include "app/qt/save_prompt.h"
 #include "app/qt/sel_button.h"
@@ -190,8 +191,10 @@ MainWindow::MainWindow(app::WorkspaceFolders folders,
       [this] { return thesaurus::CollationLanguage(thesaurus_->CollationName()); });
   connectContextModel();
   workspace_->SetSynonymsShown([this] { ranking_->rankShown(); });
-  workspace_->SetCopySpelling(
-      [this](const std::string& copy) { return spellCheck_->holdsMisspelling(copy); });
+  workspace_->SetCopySpelling([this] { return spellCheck_->copyChecker(); });
+  article_->setLoadProgress(kLongArticleChars, [this](int done, int total) {
+    return platform_->showOpenProgress(done, total);
+  });
   createActions();
   createMenu();
   connectActions();
@@ -378,14 +381,12 @@ QWidget* MainWindow::createPageBar() {
     l->setFixedWidth(120);
     row->addWidget(l);
   }
-  statusLine_ = new QLabel(bar);
+  statusLine_ = new MessageLine(bar);
   statusLine_->setObjectName(QStringLiteral("statusLine"));
   statusLine_->setFont(arial(12, true));
   QPalette sp = statusLine_->palette();
   sp.setColor(QPalette::WindowText, QColor(255, 200, 80));  // readable on the dark bar
   statusLine_->setPalette(sp);
-  statusLine_->setMinimumWidth(0);
-  statusLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   row->addSpacing(12);
   row->addWidget(statusLine_, 1);
   smallerLabel_ = new ClickLabel(QStringLiteral("_"), bar);

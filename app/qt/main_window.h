@@ -53,6 +53,11 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
 
   static app::WorkspaceFolders defaultFolders();
 
+  // An article this long (a project, a text file or a recovery file) opens
+  // with a progress bar and Cancel: bench/qt/large_article opens 8 MB in
+  // 0.28 s and 16 MB in 0.57 s on a 15-core machine, so about half a second
+  // from here on a laptop of half its speed.
+  static constexpr int kLongArticleChars = 8'000'000;
   static constexpr QSize kMinimumSize{900, 600};
   static constexpr QSize kDefaultSize{947, 671};
 
@@ -113,7 +118,13 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   // ---- Find, zoom
   void focusSearch();   // Ctrl+F
   void focusReplace();  // Ctrl+H: shows the replace row
+  // The view zoom (Ctrl+plus, Ctrl+minus, Ctrl+0, Ctrl+wheel) of the
+  // article and the copies, in percent, kept in the settings; the page bar's
+  // "_" and "+" change the article's own sizes instead.
   void zoomBy(int steps);
+  void setZoom(int percent);
+  int zoom() const;
+  static constexpr int kZoomStep = 10;
 
   // ---- Commands: every one a QAction, by name ("newProject", "undo",
   // "findNext", ...), shared by the menu, the controls and the context menus.
@@ -128,9 +139,10 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   // and when a project file is used.
   void saveSettings();
   static void resetSettings();
-  // The desktop session is ending: asks to save when it may ask (false:
-  // the writer cancelled, the session should not end), else keeps the
-  // article in the recovery file.
+  // The desktop session is ending: keeps the article in the recovery file,
+  // then, when it may ask, asks as a close does (false: the writer
+  // cancelled, the session should not end) and closes the window after Yes
+  // or No.
   bool commitSession(bool mayAsk);
 
  protected:
@@ -257,8 +269,6 @@ class MainWindow : public QWidget, public DesktopPlatform::Window {
   QToolButton* menuButton_ = nullptr;
   QStringList recentFiles_;
   QString savedThesaurus_;  // the settings' thesaurus, opened after the first paint
-  int zoom_ = 0;            // steps of Ctrl+plus and Ctrl+minus since the start
-  static constexpr int kMaxZoomSteps = 20;
 
   // Search box
   QLineEdit* searchBox_ = nullptr;

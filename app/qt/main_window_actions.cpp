@@ -300,13 +300,17 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::commitSession(bool mayAsk) {
-  if (!mayAsk) {
-    // The session ends without a word from the writer: the recovery file
-    // brings the article back at the next start.
-    workspace_->AutoSaveNow();
-    return true;
-  }
-  return workspace_->QueryClose();
+  // The recovery file first: should the session end without a word from
+  // the writer (or before the question is answered), it brings the article
+  // back at the next start.
+  workspace_->AutoSaveNow();
+  if (!mayAsk) return true;
+  if (!workspace_->QueryClose()) return false;
+  // Answered as a close is answered: the window goes now, saved or
+  // discarded as the writer chose, so that an answer given for this
+  // session never stands for a later close.
+  close();
+  return true;
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* event) {

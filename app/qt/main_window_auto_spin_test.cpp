@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "app/qt/labels.h"
@@ -101,6 +102,37 @@ TEST_F(AutoSpinWindowTest, TheLinkSpinsTheSelectionAndSaysWhenNothingIsFound) {
   EXPECT_EQ(article().Text(), "happy walk, <happy~glad~merry> <garden~yard>");
   EXPECT_EQ(statusLine(),
             QStringLiteral("Auto-spin found no word with synonyms in the selection."));
+}
+
+// Auto-spin of a long article looks its words up on a worker: the window's
+// events go on (a timer fires), the writer's typing is held back, and should
+// other code change the article meanwhile the groups found are dropped.
+TEST_F(AutoSpinWindowTest, ALongAutoSpinRunsOnAWorkerOverASnapshot) {
+  std::string text;
+  for (int i = 0; i < 4000; ++i) text += "The happy walk in the garden. ";
+  article().SetText(text);
+  article().flush();
+  int ticks = 0;
+  bool running = false;
+  QTimer::singleShot(0, window_.get(), [&] {
+    running = window_->platform().longWorkRunning();
+    ++ticks;
+    QTest::keyClicks(article().view(), QStringLiteral("typed"));
+  });
+  key(Qt::CTRL | Qt::SHIFT | Qt::Key_A);
+  EXPECT_EQ(ticks, 1);
+  EXPECT_TRUE(running);
+  EXPECT_EQ(article().Text().find("typed"), std::string::npos);
+  EXPECT_EQ(article().Text().rfind("<garden~yard>. "), article().Text().size() - 15);
+  article().undo();
+  article().flush();
+  ASSERT_EQ(article().Text(), text);
+
+  QTimer::singleShot(0, window_.get(), [&] { article().SetText("Changed by other code."); });
+  key(Qt::CTRL | Qt::SHIFT | Qt::Key_A);
+  EXPECT_EQ(article().Text(), "Changed by other code.");
+  EXPECT_EQ(statusLine(), QStringLiteral("The article changed while Auto-spin looked its words up; "
+                                         "nothing was put in. Run Auto-spin again."));
 }
 
 }  // namespace

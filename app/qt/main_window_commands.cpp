@@ -153,7 +153,13 @@ void MainWindow::createActions() {
   make("zoomOut", QStringLiteral("Zoom o&ut"), {K(Qt::CTRL | Qt::Key_Minus)},
        [this] { zoomBy(-1); });
   make("zoomReset", QStringLiteral("&Normal size"), {K(Qt::CTRL | Qt::Key_0)},
-       [this] { zoomBy(-zoom_); });
+       [this] { setZoom(100); });
+  // ---- Format: the article's own sizes, kept in the project (the page
+  // bar's "_" and "+").
+  make("smallerText", QStringLiteral("&Smaller text"), {K(Qt::CTRL | Qt::Key_BracketLeft)},
+       [this] { workspace_->ChangeFontSize(-1); });
+  make("largerText", QStringLiteral("&Larger text"), {K(Qt::CTRL | Qt::Key_BracketRight)},
+       [this] { workspace_->ChangeFontSize(+1); });
 }
 
 // The controls run their command's action and name its keys.
@@ -182,8 +188,8 @@ void MainWindow::connectCommandControls() {
       {rewriteLabel_, "rewritePage", "Rewrite the article and take copies out"},
       {optionsLabel_, "options", "Show or hide the options"},
       {aboutLabel_, "about", "About the program"},
-      {smallerLabel_, "zoomOut", "Smaller text"},
-      {largerLabel_, "zoomIn", "Larger text"},
+      {smallerLabel_, "smallerText", "Make the text one point smaller"},
+      {largerLabel_, "largerText", "Make the text one point larger"},
       {searchIcon_, "findNext", "Find again"},
   };
   for (const auto& c : controls) {
@@ -235,6 +241,8 @@ void MainWindow::createMenu() {
   add(find, {"find", "findNext", "findPrevious", "replace"});
   QMenu* view = menu_->addMenu(QStringLiteral("&View"));
   add(view, {"editPage", "rewritePage", "options", "about", "", "zoomIn", "zoomOut", "zoomReset"});
+  QMenu* format = menu_->addMenu(QStringLiteral("F&ormat"));
+  add(format, {"largerText", "smallerText"});
   connect(edit, &QMenu::aboutToShow, this, [this] {
     action(QStringLiteral("undo"))->setEnabled(article_->canUndo());
     action(QStringLiteral("redo"))->setEnabled(article_->canRedo());
@@ -303,12 +311,14 @@ void MainWindow::focusReplace() {
   }
 }
 
-void MainWindow::zoomBy(int steps) {
-  if (steps == 0) return;
-  const int target = std::clamp(zoom_ + steps, -kMaxZoomSteps, kMaxZoomSteps);
-  const int delta = target - zoom_;
-  zoom_ = target;
-  for (int i = 0; i < std::abs(delta); ++i) workspace_->ChangeFontSize(delta > 0 ? +1 : -1);
+void MainWindow::zoomBy(int steps) { setZoom(zoom() + steps * kZoomStep); }
+
+int MainWindow::zoom() const { return article_->zoom(); }
+
+// The views of the article and its copies zoom together; the article's own
+// sizes stay as they are.
+void MainWindow::setZoom(int percent) {
+  for (QtRichEditor* e : {article_.get(), variations_.get(), result_.get()}) e->setZoom(percent);
 }
 
 }  // namespace brakvel::qt

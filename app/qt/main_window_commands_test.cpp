@@ -20,12 +20,16 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <cmath>
 #include <memory>
 
+#include "app/qt/labels.h"
 #include "app/qt/main_window.h"
+#include "app/qt/message_line.h"
 #include "app/qt/qt_rich_editor.h"
 #include "app/qt/save_prompt.h"
 #include "app/qt/testing/test_window.h"
@@ -139,7 +143,9 @@ TEST_F(CommandsTest, TheMenuListsEveryCommandWithItsKeys) {
                            "about",
                            "zoomIn",
                            "zoomOut",
-                           "zoomReset"}) {
+                           "zoomReset",
+                           "largerText",
+                           "smallerText"}) {
     EXPECT_TRUE(names.contains(QString::fromLatin1(name))) << name;
   }
   const struct {
@@ -216,6 +222,63 @@ TEST_F(CommandsTest, SettingsSurviveARestart) {
   EXPECT_EQ(fresh.workspace().View().marker_style, 0);
   EXPECT_FALSE(child<QCheckBox>(QStringLiteral("show nearest word"))->isChecked());
   EXPECT_TRUE(fresh.recentFiles().isEmpty());
+}
+
+// The point size the article's view shows at a character.
+double shownSize(QtRichEditor& editor, int viewPosition) {
+  editor.flush();
+  QTextCursor c(editor.view()->document());
+  c.setPosition(viewPosition);
+  return c.charFormat().fontPointSize();
+}
+
+// Ctrl+plus, Ctrl+wheel and Ctrl+minus zoom the views only: the project saved
+// zoomed is byte for byte the one saved before, the zoom comes back in the
+// next window (over the article opened there too), and --reset-settings
+// forgets it.
+TEST_F(CommandsTest, ZoomIsAViewScaleKeptBetweenRuns) {
+  const QString plain = dir_.filePath(QStringLiteral("out/plain.rew"));
+  const QString zoomed = dir_.filePath(QStringLiteral("out/zoomed.rew"));
+  {
+    MainWindow& w = open();
+    article().SetText("Some words");
+    const double normal = shownSize(article(), 1);
+    fileAnswer_ = plain;
+    w.saveProjectAs();
+    article().view()->setFocus();
+    key(Qt::CTRL | Qt::Key_Plus);
+    key(Qt::CTRL | Qt::Key_Equal);
+    QWheelEvent wheel(QPointF(5, 5), article().view()->viewport()->mapToGlobal(QPointF(5, 5)),
+                      QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(article().view()->viewport(), &wheel);
+    key(Qt::CTRL | Qt::Key_Minus);
+    EXPECT_EQ(w.zoom(), 120);
+    EXPECT_DOUBLE_EQ(shownSize(article(), 1), normal * 1.2);
+    article().Select(1, 1);
+    EXPECT_EQ(article().SelSize(), static_cast<int>(normal));  // the document's own size
+    fileAnswer_ = zoomed;
+    w.saveProjectAs();
+    QFile a(plain), b(zoomed);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+    w.close();
+    ASSERT_FALSE(w.isVisible());
+  }
+  {
+    MainWindow& w = open();
+    EXPECT_EQ(w.zoom(), 120);
+    w.openFile(plain);
+    article().Select(1, 1);
+    const int size = article().SelSize();
+    EXPECT_DOUBLE_EQ(shownSize(article(), 1), size * 1.2);
+    key(Qt::CTRL | Qt::Key_0);
+    EXPECT_DOUBLE_EQ(shownSize(article(), 1), size);
+    key(Qt::CTRL | Qt::Key_Plus);
+    w.close();
+  }
+  MainWindow::resetSettings();
+  EXPECT_EQ(open().zoom(), 100);
 }
 
 // Ctrl+F, Enter, F3, Shift+F3 and Ctrl+H with Replace all, which one Ctrl+Z
@@ -357,8 +420,9 @@ TEST_F(CommandsTest, ADarkSystemPaletteLeavesEveryCaptionReadable) {
   QApplication::setPalette(before);
 }
 
-// Saving many copies shows its progress, the window keeps repainting, and
-// Cancel stops after a whole copy: files 1..k, each complete, nothing more.
+// Saving many copies runs on a worker and shows its progress, the window
+// keeps repainting, and Cancel stops after a whole copy: files 1..k, each
+// complete, nothing more.
 TEST_F(CommandsTest, ALongSaveShowsProgressRepaintsAndCancelsBetweenCopies) {
   MainWindow& w = open();
   article().SetText("<a~b~c> <d~e~f> <g~h~i> <j~k~l> words and more words");
@@ -374,11 +438,13 @@ TEST_F(CommandsTest, ALongSaveShowsProgressRepaintsAndCancelsBetweenCopies) {
   QObject::connect(&repaint, &QTimer::timeout, &w, [&w] { w.update(); });
   repaint.start(5);
   int paintsAtCancel = -1;
+  bool onWorker = false;  // the copies are written away from the window's thread
   QTimer cancel;
   QObject::connect(&cancel, &QTimer::timeout, &w, [&] {
     QProgressDialog* p = w.platform().progressDialog();
     if (p && p->value() >= 50 && paintsAtCancel < 0) {
       paintsAtCancel = counter.paints;
+      onWorker = w.platform().longWorkRunning();
       p->cancel();
     }
   });
@@ -400,10 +466,51 @@ TEST_F(CommandsTest, ALongSaveShowsProgressRepaintsAndCancelsBetweenCopies) {
     EXPECT_TRUE(f.readAll().endsWith("words and more words\r\n")) << i;
   }
   EXPECT_GT(paintsAtCancel, 0);  // the window painted while the copies were written
+  EXPECT_TRUE(onWorker);
   EXPECT_TRUE(
       child<QLabel>(QStringLiteral("statusLine"))
           ->text()
           .startsWith(QStringLiteral("Saving stopped: %1 of 1000 copies").arg(files.size())));
+}
+
+// A failed save says why in plain words; at the window's narrowest the line
+// is cut, and Details shows it whole; New clears it.
+TEST_F(CommandsTest, APageBarMessageIsPlainReachableWholeAndClearedOnNew) {
+  MainWindow& w = open();
+  w.resize(MainWindow::kMinimumSize);
+  article().SetText("<a~b> words");
+  w.showRewritePage();
+  w.toggleSavePanel();
+  const QString folder = QStringLiteral("/proc/a folder of the spring campaign's drafts");
+  folderAnswer_ = folder;
+  w.saveRewrittenArticles();
+  auto* line = child<MessageLine>(QStringLiteral("statusLine"));
+  const QString message = line->text();
+  EXPECT_TRUE(message.startsWith(QStringLiteral("The rewritten articles were not saved into \"") +
+                                 folder + QStringLiteral("\": ")))
+      << message.toStdString();
+  EXPECT_FALSE(message.contains(QStringLiteral("filesystem error"))) << message.toStdString();
+  EXPECT_FALSE(message.contains(QLatin1Char('['))) << message.toStdString();
+  line->repaint();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(line->isCut()) << line->width();
+  ASSERT_TRUE(line->detailsLink()->isVisible());
+  line->detailsLink()->setFocus();
+  key(QKeyCombination(Qt::Key_Space));
+  ASSERT_NE(line->detailsPanel(), nullptr);
+  EXPECT_EQ(line->detailsPanel()->findChild<QLabel*>()->text(), message);
+  line->detailsPanel()->hide();
+
+  QTimer::singleShot(0, &w, [&w] {
+    SavePrompt& p = w.savePrompt();
+    if (p.isVisible()) QTest::mouseClick(p.button(SavePrompt::No), Qt::LeftButton);
+  });
+  w.action(QStringLiteral("newProject"))->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(line->text(), QString());
+  line->repaint();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(line->detailsLink()->isVisible());
 }
 
 // A click in a scrolled synonym list takes the word under the pointer, not

@@ -60,6 +60,7 @@ void MainWindow::saveSettings() {
   s.setValue(QStringLiteral("model/context"), contextModel_->text().trimmed());
   s.setValue(QStringLiteral("model/quality"), fitQuality_->currentData());
   s.setValue(QStringLiteral("spelling/dictionary"), QString::fromStdString(spellCheck_->choice()));
+  s.setValue(QStringLiteral("view/zoom"), zoom());
   s.setValue(QStringLiteral("recentFiles"), recentFiles_);
   s.setValue(QStringLiteral("dialogFolder"), platform_->fileDialogFolder());
   if (isVisible()) s.setValue(geometryKey(), saveGeometry());
@@ -88,6 +89,7 @@ void MainWindow::restoreSettings() {
     spellCheck_->setChoice(spelling.toStdString());
     spellingBox_->showDictionary();
   }
+  setZoom(s.value(QStringLiteral("view/zoom"), 100).toInt());
   recentFiles_ = s.value(QStringLiteral("recentFiles")).toStringList();
   const QString folder = s.value(QStringLiteral("dialogFolder")).toString();
   if (!folder.isEmpty() && QDir(folder).exists()) platform_->setFileDialogFolder(folder);

@@ -28,10 +28,13 @@ bool isRedoKey(const QKeyEvent* event) {
 
 QColor toQColor(app::Color c) { return QColor(app::RedOf(c), app::GreenOf(c), app::BlueOf(c)); }
 
-QTextCharFormat toQt(const app::CharFormat& f) {
+constexpr std::size_t kLoadSlice = 256 * 1024;  // characters drawn between load progress reports
+
+// The view shows sizes scaled by the zoom (in percent); the model keeps its own.
+QTextCharFormat toQt(const app::CharFormat& f, int zoom) {
   QTextCharFormat q;
   q.setFontFamilies({QString::fromStdString(f.fontName)});
-  q.setFontPointSize(f.size > 0 ? f.size : 10);
+  q.setFontPointSize((f.size > 0 ? f.size : 10) * zoom / 100.0);
   q.setForeground(toQColor(f.color));
   q.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
   q.setFontItalic(f.italic);
@@ -137,7 +140,7 @@ void QtRichEditor::scheduleFlush() {
 }
 
 void QtRichEditor::flush() {
-  if (!view_) return;
+  if (!view_ || loading_) return;  // a long load draws itself
   if (textDirty_) render();
   if (textDirty_ || selectionDirty_) showSelection();
   textDirty_ = false;
@@ -255,9 +258,9 @@ std::vector<QtRichEditor::PendingFormat> QtRichEditor::insertRuns(QTextCursor& c
   constexpr std::size_t kFewRuns = 64;
   const std::vector<app::RichText::Run> runs = doc.Runs(start, end);
   std::unordered_map<const app::CharFormat*, QTextCharFormat> formats;
-  auto qtFormat = [&formats](const app::CharFormat* f) -> const QTextCharFormat& {
+  auto qtFormat = [&formats, zoom = zoom_](const app::CharFormat* f) -> const QTextCharFormat& {
     const auto [it, fresh] = formats.try_emplace(f);
-    if (fresh) it->second = toQt(*f);
+    if (fresh) it->second = toQt(*f, zoom);
     return it->second;
   };
   if (runs.size() <= kFewRuns) {
@@ -366,23 +369,55 @@ void QtRichEditor::renderPatch() {
   syncing_ = false;
 }
 
-void QtRichEditor::renderAll() {
+void QtRichEditor::renderAll(const LoadProgress& progress) {
   syncing_ = true;
   index_.Reset(model_.Document());
   const app::RichText& doc = model_.Document();
   QTextDocument* d = view_->document();
   const int scroll = view_->verticalScrollBar()->value();
   QFont base(QString::fromStdString(model_.DefaultFormat().fontName));
-  base.setPointSize(std::max(1, model_.DefaultFormat().size));
+  base.setPointSizeF(std::max(1, model_.DefaultFormat().size) * zoom_ / 100.0);
   d->setDefaultFont(base);
   d->clear();
   QTextCursor c(d);
-  c.beginEditBlock();
-  c.setCharFormat(toQt(model_.DefaultFormat()));
-  giveFormats(insertRuns(c, 0, doc.Size()), true, scroll);
-  c.endEditBlock();
+  c.setCharFormat(toQt(model_.DefaultFormat(), zoom_));
+  if (!progress) {
+    c.beginEditBlock();
+    giveFormats(insertRuns(c, 0, doc.Size()), true, scroll);
+    c.endEditBlock();
+  } else {
+    // A long load goes in in slices, each laid out before the progress is
+    // told; the formats follow once the text is in.
+    const int total = static_cast<int>(doc.Size());
+    std::vector<PendingFormat> formats;
+    for (std::size_t from = 0; from < doc.Size(); from += kLoadSlice) {
+      if (!progress(static_cast<int>(from), total)) {
+        syncing_ = false;
+        throw app::LoadCancelled();
+      }
+      c.beginEditBlock();
+      std::vector<PendingFormat> more =
+          insertRuns(c, from, std::min(doc.Size(), from + kLoadSlice));
+      c.endEditBlock();
+      formats.insert(formats.end(), std::make_move_iterator(more.begin()),
+                     std::make_move_iterator(more.end()));
+    }
+    c.beginEditBlock();
+    giveFormats(std::move(formats), true, scroll);
+    c.endEditBlock();
+    progress(total, total);
+  }
   view_->verticalScrollBar()->setValue(scroll);
   syncing_ = false;
+}
+
+void QtRichEditor::setZoom(int percent) {
+  percent = std::clamp(percent, kMinZoom, kMaxZoom);
+  if (percent == zoom_) return;
+  zoom_ = percent;
+  renderAll_ = true;
+  textDirty_ = true;
+  scheduleFlush();
 }
 
 int QtRichEditor::viewPosition(int modelPosition) const {
@@ -483,8 +518,40 @@ void QtRichEditor::LoadFromStream(std::istream& in) {
   changed();
 }
 void QtRichEditor::LoadFromString(const std::string& content) {
+  if (!loadProgress_ || !view_ || suspended_ > 0) {
+    model_.LoadContent(content);
+    changed();
+    return;
+  }
+  // A long load is drawn here, where it can be cancelled, not at the next
+  // flush. The previous document is kept as the model's own text until the
+  // drawing went through.
+  const std::string previous = model_.SaveToString();
+  const int start = model_.SelStart(), length = model_.SelLength();
   model_.LoadContent(content);
+  if (model_.TextLength() < loadProgressChars_) {
+    changed();
+    return;
+  }
+  renderAll_ = true;
+  bool drawn = false;
+  loading_ = true;  // no flush draws it meanwhile
+  try {
+    renderAll(loadProgress_);
+    drawn = true;
+  } catch (const app::LoadCancelled&) {
+  }
+  loading_ = false;
+  if (!drawn) {
+    model_.LoadContent(previous);
+    model_.Select(start, length);
+    renderAll_ = true;
+  }
+  textDirty_ = true;
+  selectionDirty_ = true;
   changed();
+  flush();
+  if (!drawn) throw app::LoadCancelled();
 }
 
 // ---- Display

@@ -66,6 +66,22 @@ class QtRichEditor : public app::RichEditor {
   void redo() { userRedo(); }
   bool canUndo() const;
   bool canRedo() const { return undoEnabled_ && !redo_.empty(); }
+  // The view's zoom in percent of the document's sizes: every size is shown
+  // scaled, none is changed in the document (or in what it saves).
+  void setZoom(int percent);
+  int zoom() const { return zoom_; }
+  static constexpr int kMinZoom = 50;
+  static constexpr int kMaxZoom = 300;
+  // Loading a document of at least `minChars` characters draws it at once,
+  // in slices, telling `progress` (characters drawn, all of them) before
+  // each; when it answers false the previous document comes back (drawn
+  // whole, without progress) and LoadFromString throws app::LoadCancelled.
+  // `progress` may run the event loop, but no user input for this editor.
+  using LoadProgress = std::function<bool(int done, int total)>;
+  void setLoadProgress(int minChars, LoadProgress progress) {
+    loadProgressChars_ = minChars;
+    loadProgress_ = std::move(progress);
+  }
   // Draws pending changes into the view now (formats deferred by a large
   // drawing still follow in slices).
   void flush();
@@ -160,7 +176,7 @@ class QtRichEditor : public app::RichEditor {
   void changed();
   void scheduleFlush();
   void render();
-  void renderAll();
+  void renderAll(const LoadProgress& progress = {});
   void renderPatch();
   void documentChanged(int start, const app::RichText& before, int inserted);
 
@@ -223,6 +239,10 @@ class QtRichEditor : public app::RichEditor {
   bool muteSelection_ = false;
   int suspended_ = 0;
   bool undoEnabled_ = false;
+  int zoom_ = 100;
+  int loadProgressChars_ = 0;
+  bool loading_ = false;  // a long load is being drawn
+  LoadProgress loadProgress_;
   bool typingRun_ = false;  // the last undo step was typing; extend it
   // Changes go onto the newest step of both histories (a new step empties
   // the redo history), so each step always leads back from the current

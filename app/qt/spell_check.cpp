@@ -307,4 +307,12 @@ bool SpellCheck::holdsMisspelling(const std::string& text) {
   return checker_ && !checker_->Misspellings(text, spin::TMarkerSet{}).empty();
 }
 
+std::function<bool(const std::string&)> SpellCheck::copyChecker() {
+  holdsMisspelling(std::string());  // opens the dictionary wanted now
+  // The checker itself may be called from any thread at once.
+  return [checker = checker_](const std::string& text) {
+    return checker && !checker->Misspellings(text, spin::TMarkerSet{}).empty();
+  };
+}
+
 }  // namespace brakvel::qt

@@ -92,6 +92,9 @@ class SpellCheck : public QObject {
   // True when `text` (a copy, not the article) holds a misspelt word; false
   // without a dictionary. Runs on the caller's thread.
   bool holdsMisspelling(const std::string& text);
+  // The same check over the dictionary open now (opened here when needed),
+  // callable from any thread while this object changes dictionaries.
+  std::function<bool(const std::string&)> copyChecker();
 
   // Starts a check now instead of after the pause.
   void checkNow();

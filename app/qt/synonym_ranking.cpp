@@ -2,7 +2,6 @@
 
 #include <QFutureWatcher>
 #include <QPromise>
-#include <QThreadPool>
 #include <QtConcurrent/QtConcurrent>
 #include <algorithm>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "app/qt/work_progress.h"
+#include "app/qt/work_threads.h"
 #include "model/context_ranker.h"
 #include "model/default_models.h"
 #include "model/hub_client.h"
@@ -28,17 +28,6 @@ namespace {
 // The model's best words read for its own proposals of a word.
 constexpr int kProposalsRead = 30;
 
-// The model's work runs on threads of its own: Qt's global pool also
-// serves the raster paint engine, which a paint on the window's thread
-// waits for, so model work that filled that pool (two threads on two
-// cores) would stall the window's painting until it ended.
-struct ModelWorkPool : QThreadPool {
-  ModelWorkPool() { setMaxThreadCount(4); }  // a load, a ranking and an auto-spin at once
-};
-QThreadPool& ModelWork() {
-  static ModelWorkPool pool;
-  return pool;
-}
 }  // namespace
 
 struct SynonymRanking::Loaded {
@@ -136,7 +125,7 @@ void SynonymRanking::loadModel(const QString& name) {
             useModel(outcome.first, trimmed, resolved);
             emit modelLoaded(outcome.second);
           });
-  watcher->setFuture(QtConcurrent::run(&ModelWork(), [gate = gate_, resolved]() -> Outcome {
+  watcher->setFuture(QtConcurrent::run(&WorkThreads(), [gate = gate_, resolved]() -> Outcome {
     if (gate) gate();
     try {
       const std::string folder =
@@ -258,8 +247,8 @@ void SynonymRanking::autoSpin() {
   });
   // The job holds the model and its own copy of the article.
   watcher.setFuture(
-      QtConcurrent::run(&ModelWork(), [loaded = loaded_, quality = quality_, gate = gate_,
-                                       job = autoSpin_->job](QPromise<Rankings>& promise) {
+      QtConcurrent::run(&WorkThreads(), [loaded = loaded_, quality = quality_, gate = gate_,
+                                         job = autoSpin_->job](QPromise<Rankings>& promise) {
         promise.setProgressRange(0, static_cast<int>(job.places.size()));
         if (gate) gate();
         // The guard of this worker, over the dictionary all share (which
@@ -381,7 +370,7 @@ void SynonymRanking::start(app::SynonymsInPlace shown) {
   // The job holds the model, so a new model chosen meanwhile does not pull
   // it away; a model error ranks nothing.
   watcher->setFuture(QtConcurrent::run(
-      &ModelWork(), [loaded = loaded_, gate = gate_, shown = std::move(shown)]() -> Ranked {
+      &WorkThreads(), [loaded = loaded_, gate = gate_, shown = std::move(shown)]() -> Ranked {
         if (gate) gate();
         try {
           Scored scored = scoreWith(*loaded, shown, true);
