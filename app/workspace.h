@@ -120,6 +120,15 @@ struct ProposedWord {
   double similarity = 0;  // its embedding cosine to the word, in [-1, 1]
 };
 
+// Which of a word's alternatives the view shows first: what auto-spin would
+// offer first for the word there. alternatives: indices into the shown
+// alternatives that auto-spin may offer (those in the word's form), in the
+// thesaurus' order; proposals: indices into the proposals the guard kept,
+// in their order. Returns the place, in the two lists one after the other,
+// of the first alternative; nullopt when auto-spin would offer none.
+using FirstPlace = std::function<std::optional<std::size_t>(
+    const std::vector<std::size_t>& alternatives, const std::vector<std::size_t>& proposals)>;
+
 // The folders a workspace works with, known to the program at launch.
 struct WorkspaceFolders {
   std::filesystem::path program;  // folder of the executable
@@ -401,7 +410,8 @@ class Workspace {
   // marked). Empty for a thesaurus without senses.
   const thesaurus::WordCandidates& SynonymSenses() const { return synonym_senses_; }
   // What the synonym view shows for the article's word under the caret, in
-  // its text, for a ranking by fit; nullopt when the view shows nothing or
+  // its text, for a ranking by fit (in the span the alternatives replace,
+  // which may take a preceding "a"/"an"); nullopt when the view shows nothing or
   // the word looked up is not the article's word under the caret.
   std::optional<SynonymsInPlace> SynonymsToRank() const;
   // Shows the alternatives of `shown` best fit first (fits: one per
@@ -413,9 +423,11 @@ class Workspace {
   // scale of fits and its embedding cosine to the word; with a view by
   // sense, those that pass the guard (thesaurus/proposal_guard.h, over the
   // word's senses) join the first sense shown, marked, in the order of
-  // their scores among the others.
+  // their scores among the others (none for a span of several words, as
+  // auto-spin). first, when given, puts what it chooses first.
   bool ShowSynonymsByFit(const SynonymsInPlace& shown, const std::vector<double>& fits,
-                         const std::vector<ProposedWord>& proposals = {});
+                         const std::vector<ProposedWord>& proposals = {},
+                         const FirstPlace& first = {});
 
   // ---- State
   const WorkspaceFlags& Flags() const { return flags_; }

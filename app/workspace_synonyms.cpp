@@ -105,15 +105,29 @@ std::optional<SynonymsInPlace> Workspace::SynonymsToRank() const {
   shown.text = before + word + article_.TextRange(target_.end, to - target_.end);
   shown.begin = before.size();
   shown.end = before.size() + word.size();
+  // The alternatives replace the candidate layer's span (the senses were
+  // found in this same text), as auto-spin ranks them.
+  const thesaurus::WordCandidates& senses = synonym_senses_;
+  if (!senses.candidates.empty() && senses.begin <= shown.begin && senses.end >= shown.end &&
+      senses.end <= shown.text.size()) {
+    shown.begin = senses.begin;
+    shown.end = senses.end;
+  }
   return shown;
 }
 
 bool Workspace::ShowSynonymsByFit(const SynonymsInPlace& shown, const std::vector<double>& fits,
-                                  const std::vector<ProposedWord>& proposals) {
+                                  const std::vector<ProposedWord>& proposals,
+                                  const FirstPlace& first) {
   const std::optional<SynonymsInPlace> now = SynonymsToRank();
   if (!now || *now != shown || fits.size() != shown.alternatives.size()) return false;
   std::vector<double> scores = fits;
-  if (!synonym_senses_.candidates.empty() && !proposals.empty()) {
+  // Which proposal each candidate added from here on is.
+  std::vector<std::size_t> kept_proposals;
+  const std::string_view span =
+      std::string_view(shown.text).substr(shown.begin, shown.end - shown.begin);
+  if (!synonym_senses_.candidates.empty() && !proposals.empty() &&
+      span.find_first_of(" -") == std::string_view::npos) {
     // The model's words the guard keeps join the best alternative's sense.
     const std::string language = thesaurus::CollationLanguage(thesaurus_.CollationName());
     const auto dictionary = morphology::SharedDictionary(language);
@@ -141,19 +155,47 @@ bool Workspace::ShowSynonymsByFit(const SynonymsInPlace& shown, const std::vecto
       c.pos = top.pos;
       c.proposed = true;
       synonym_senses_.candidates.push_back(c);
-      for (const ProposedWord& p : proposals) {
-        if (FoldedEqual(p.word, kept)) {
-          scores.push_back(p.fit);
+      for (std::size_t i = 0; i < proposals.size(); ++i) {
+        if (FoldedEqual(proposals[i].word, kept)) {
+          scores.push_back(proposals[i].fit);
+          kept_proposals.push_back(i);
           break;
         }
       }
-      if (scores.size() < synonym_senses_.candidates.size()) scores.push_back(-1e9);
+      if (scores.size() < synonym_senses_.candidates.size()) {
+        scores.push_back(-1e9);
+        kept_proposals.push_back(proposals.size());
+      }
     }
   }
   std::vector<std::size_t> order(scores.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return scores[a] > scores[b]; });
+  if (first && !synonym_senses_.candidates.empty()) {
+    // First what auto-spin would offer first: of the alternatives in the
+    // word's form and the proposals kept.
+    std::vector<std::size_t> offered;  // candidates, by place in the lists given
+    std::vector<std::size_t> alternatives;
+    for (std::size_t i = 0; i < shown.alternatives.size(); ++i) {
+      if (synonym_senses_.candidates[i].inflected) {
+        alternatives.push_back(i);
+        offered.push_back(i);
+      }
+    }
+    std::vector<std::size_t> kept;
+    for (std::size_t k = 0; k < kept_proposals.size(); ++k) {
+      if (kept_proposals[k] < proposals.size()) {
+        kept.push_back(kept_proposals[k]);
+        offered.push_back(shown.alternatives.size() + k);
+      }
+    }
+    const std::optional<std::size_t> chosen = first(alternatives, kept);
+    if (chosen && *chosen < offered.size()) {
+      const auto at = std::find(order.begin(), order.end(), offered[*chosen]);
+      std::rotate(order.begin(), at, at + 1);
+    }
+  }
   if (!synonym_senses_.candidates.empty()) {
     std::vector<thesaurus::Candidate> ranked;
     ranked.reserve(order.size());

@@ -484,6 +484,46 @@ TEST_F(SynonymSensesTest, TheModelsOwnWordsJoinTheViewThroughTheGuard) {
   EXPECT_EQ(synonyms.Line(2), "sprints , races (model) , dashes") << synonyms.Text();
 }
 
+// What goes first is what the front end's rule chooses (auto-spin's first
+// place), among the alternatives in the word's form and the proposals the
+// guard kept, told by their places; the rest stay in the order of fit.
+TEST_F(SynonymSensesTest, TheFirstPlaceIsChosenAmongWhatAutoSpinMayOffer) {
+  WithSenses senses{talc, {{"run", "v\tssprint\tsdash\tawalk"}}};
+  Start(senses);
+  article.SetText("She runs daily.");
+  Click(article, 6);
+  const std::optional<SynonymsInPlace> shown = ws->SynonymsToRank();
+  ASSERT_TRUE(shown.has_value());
+  ASSERT_EQ(shown->alternatives, (std::vector<std::string>{"dashes", "sprints"}));
+  const std::vector<ProposedWord> proposals = {{"walks", 0.0, 0.9}, {"races", -1.5, 0.6}};
+  struct Case {
+    std::optional<std::size_t> chosen;
+    const char* line;
+  };
+  const Case cases[] = {
+      {std::nullopt, "sprints , races (model) , dashes"},  // none offered: by fit
+      {0, "dashes , sprints , races (model)"},
+      {2, "races (model) , sprints , dashes"},
+      {7, "sprints , races (model) , dashes"},  // out of the lists: by fit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Click(article, 6);
+    std::vector<std::size_t> alternatives;
+    std::vector<std::size_t> kept;
+    const FirstPlace first = [&](const std::vector<std::size_t>& a,
+                                 const std::vector<std::size_t>& p) {
+      alternatives = a;
+      kept = p;
+      return c.chosen;
+    };
+    EXPECT_TRUE(ws->ShowSynonymsByFit(*ws->SynonymsToRank(), {-2.0, -1.0}, proposals, first));
+    EXPECT_EQ(alternatives, (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(kept, (std::vector<std::size_t>{1}));  // "races": the antonym is not kept
+    EXPECT_EQ(synonyms.Line(2), c.line) << synonyms.Text();
+  }
+}
+
 // Auto-spin with a ranking done elsewhere (a worker's): the places come
 // out in the thesaurus' order, the rankings go back in; a job whose article
 // changed meanwhile changes nothing, and one whose article is as it was

@@ -146,6 +146,10 @@ class ModelWindowTest : public ::testing::Test {
     return ranked;
   }
 
+  // For a table of words in their sentences, at two qualities: the synonym
+  // view's first alternative against auto-spin's first.
+  void expectTheViewsFirstIsAutoSpinsFirst();
+
   QTemporaryDir dir_;
   std::shared_ptr<QSemaphore> gate_ = std::make_shared<QSemaphore>();
   std::unique_ptr<MainWindow> window_;
@@ -303,6 +307,91 @@ TEST_F(ModelWindowTest, AutoSpinKeepsWhatFitsBestFirst) {
   EXPECT_TRUE(std::is_sorted(fits.rbegin(), fits.rend())) << ::testing::PrintToString(fits);
   // The test model's order is not the thesaurus'.
   EXPECT_NE(adventurous, plain);
+}
+
+// Auto-spin's group of the text `original` in a spun article: its
+// alternatives, first offered first; empty when it was left alone.
+std::vector<std::string> GroupOf(const std::string& article, const std::string& original) {
+  const std::string head = "<" + original + "~";
+  const std::size_t open = article.find(head);
+  if (open == std::string::npos) return {};
+  const std::size_t close = article.find('>', open);
+  std::vector<std::string> alternatives;
+  std::size_t at = open + head.size();
+  while (at < close) {
+    const std::size_t tilde = std::min(article.find('~', at), close);
+    alternatives.push_back(article.substr(at, tilde - at));
+    at = tilde + 1;
+  }
+  return alternatives;
+}
+
+// The synonym view's first alternative for a word in its sentence is what
+// auto-spin offers first for it there, at each quality: the same fits, the
+// same first-place rule (which leans on the thesaurus' order more than the
+// rest of the view's order does), in the same span ("a bright" when the
+// forms take their own article). With the English model its own words
+// may come first.
+void ModelWindowTest::expectTheViewsFirstIsAutoSpinsFirst() {
+  struct Case {
+    const char* text;
+    const char* word;
+  };
+  const Case cases[] = {
+      {"I am happy today", "happy"},
+      {"He is a bright boy", "bright"},
+      {"The large house stands near the river bank.", "large"},
+      {"She reads a full page every day.", "full"},
+      {"She will choose to appear in the light.", "appear"},
+  };
+  int compared = 0;
+  for (const QString& quality : {QStringLiteral("balanced"), QStringLiteral("adventurous")}) {
+    auto* box = window_->findChild<QComboBox*>(QStringLiteral("fitQualityBox"));
+    box->setCurrentIndex(box->findData(quality));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(quality.toStdString() + ": " + c.text);
+      QSignalSpy ranked(&ranking(), &SynonymRanking::ranked);
+      article().SelectAll();
+      article().SetSelText(c.text);
+      article().Select(0, 0);
+      clickOn(c.word);
+      ASSERT_TRUE(
+          QTest::qWaitFor([&] { return !ranking().pending() && !ranked.isEmpty(); }, 10000));
+      const std::optional<app::SynonymsInPlace> shown = window_->workspace().SynonymsToRank();
+      ASSERT_TRUE(shown.has_value());
+      ASSERT_EQ(shown->text, c.text);
+      const thesaurus::WordCandidates& senses = window_->workspace().SynonymSenses();
+      ASSERT_FALSE(senses.candidates.empty());
+      const std::string viewFirst = senses.candidates.front().text;
+      // What the alternatives replace (a short text: its bytes are the
+      // article's).
+      const std::string original =
+          std::string(c.text).substr(senses.begin, senses.end - senses.begin);
+      article().Select(0, 0);
+      ASSERT_TRUE(autoSpinAndWait());
+      const std::vector<std::string> group = GroupOf(article().Text(), original);
+      if (group.empty()) continue;  // left alone at this quality
+      EXPECT_EQ(viewFirst, group.front()) << window_->synonymView().Text();
+      ++compared;
+    }
+  }
+  EXPECT_GE(compared, 6);
+}
+
+TEST_F(ModelWindowTest, TheViewsFirstSynonymIsAutoSpinsFirst) {
+  useModel(kTinyModel);
+  expectTheViewsFirstIsAutoSpinsFirst();
+}
+
+TEST_F(ModelWindowTest, TheViewsFirstSynonymIsAutoSpinsFirstWithTheEnglishModel) {
+  const std::string name = "distilbert/distilbert-base-uncased";
+  if (!model::FindCachedSnapshot(model::HubSettingsFromEnvironment(), name, "main",
+                                 {"config.json", "model.safetensors", "vocab.txt"})) {
+    GTEST_SKIP() << name << " is not in the Hugging Face cache";
+  }
+  useModel(QString::fromStdString(name));
+  ASSERT_TRUE(ranking().hasModel());
+  expectTheViewsFirstIsAutoSpinsFirst();
 }
 
 // The program's auto-spin with a model makes what brakvel-spin --auto

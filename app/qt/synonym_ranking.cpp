@@ -314,6 +314,7 @@ SynonymRanking::Scored SynonymRanking::scoreWith(const Loaded& loaded,
     scored.proposals.push_back(
         {words[i], fits[i] - tuning.proposalMargin + tuning.cosineWeight * cosine, cosine});
   }
+  scored.proposalFits = fits;
   return scored;
 }
 
@@ -348,18 +349,38 @@ void SynonymRanking::start(app::SynonymsInPlace shown) {
   running_ = true;
   // The view's order: each alternative's fit plus the tuning's weight of
   // its embedding cosine; the model's own words, scored alike but lower,
-  // go through the workspace's guard.
+  // go through the workspace's guard. First what auto-spin would offer
+  // first there, by the same rule over the same fits.
   struct Ranked {
     std::vector<double> scores;
-    std::vector<app::ProposedWord> proposals;
+    Scored scored;
+    model::ModelTuning tuning;
   };
   auto* watcher = new QFutureWatcher<Ranked>(this);
   connect(watcher, &QFutureWatcher<Ranked>::finished, this, [this, watcher, shown] {
     watcher->deleteLater();
     running_ = false;
     const Ranked result = watcher->result();
-    const bool applied = !result.scores.empty() &&
-                         workspace_.ShowSynonymsByFit(shown, result.scores, result.proposals);
+    const Scored& scored = result.scored;
+    const app::FirstPlace first = [&](const std::vector<std::size_t>& alternatives,
+                                      const std::vector<std::size_t>& proposals) {
+      std::vector<double> fits;
+      std::vector<double> near;
+      for (const std::size_t i : alternatives) {
+        fits.push_back(scored.fits.at(i));
+        if (!scored.near.empty()) near.push_back(scored.near.at(i));
+      }
+      for (const std::size_t i : proposals) {
+        fits.push_back(scored.proposalFits.at(i));
+        if (!scored.near.empty()) near.push_back(scored.proposals.at(i).similarity);
+      }
+      const std::vector<std::size_t> kept =
+          model::KeepByTunedFit(fits, alternatives.size(), near, result.tuning, quality_);
+      return kept.empty() ? std::nullopt : std::optional<std::size_t>(kept.front());
+    };
+    const bool applied =
+        !result.scores.empty() &&
+        workspace_.ShowSynonymsByFit(shown, result.scores, scored.proposals, first);
     emit ranked(applied);
     if (next_ && loaded_) {
       app::SynonymsInPlace next = std::move(*next_);
@@ -374,8 +395,9 @@ void SynonymRanking::start(app::SynonymsInPlace shown) {
         if (gate) gate();
         try {
           Scored scored = scoreWith(*loaded, shown, true);
-          return {scored.order(model::TuningOf(loaded->lm.config().vocab_size).cosineWeight),
-                  std::move(scored.proposals)};
+          const model::ModelTuning tuning = model::TuningOf(loaded->lm.config().vocab_size);
+          std::vector<double> scores = scored.order(tuning.cosineWeight);
+          return {std::move(scores), std::move(scored), tuning};
         } catch (const std::exception&) {
           return {};
         }

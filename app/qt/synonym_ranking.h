@@ -109,6 +109,7 @@ class SynonymRanking : public QObject {
     std::vector<double> fits;
     std::vector<double> near;
     std::vector<app::ProposedWord> proposals;
+    std::vector<double> proposalFits;  // the proposals' own fits, as fits
     std::vector<double> order(double cosineWeight) const;
   };
   static Scored scoreWith(const Loaded& loaded, const app::SynonymsInPlace& shown,

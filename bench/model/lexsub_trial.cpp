@@ -308,7 +308,11 @@ void DumpInstance(std::ofstream& out, const Instance& in, const model::ContextRa
                   const thesaurus::WordCandidates* found,
                   const std::vector<std::string>& candidates, const std::vector<std::string>& forms,
                   const std::string& language, morphology::HunspellDictionary* dictionary,
-                  const std::string& target, const std::string& lemma) {
+                  const std::string& target, const std::string& lemma, std::size_t begin,
+                  std::size_t end) {
+  // The model reads each candidate in the span it replaces, a preceding
+  // "a"/"an" of the candidate layer's included, as the program does.
+  const std::string spanned = in.sentence.substr(begin, end - begin);
   std::vector<std::string> words = candidates;
   std::vector<std::string> in_form = forms;
   std::vector<int> sense(candidates.size(), 0), relation(candidates.size(), 0);
@@ -338,15 +342,14 @@ void DumpInstance(std::ofstream& out, const Instance& in, const model::ContextRa
     }
     known.senses.push_back(one);
     std::vector<std::string> proposed;
-    for (const auto& p :
-         ranker.Propose(in.sentence, in.begin, in.end, 30, model::FitScheme::kVisible)) {
+    for (const auto& p : ranker.Propose(in.sentence, begin, end, 30, model::FitScheme::kVisible)) {
       proposed.push_back(p.word);
     }
     thesaurus::ProposalGuard guard(
         language, dictionary, language == "en" ? &thesaurus::WordNetAntonyms::English() : nullptr,
         [&](std::string_view a, std::string_view b) { return ranker.Similarity(a, b); },
         {.minSimilarity = 0.35});
-    for (const std::string& k : guard.Keep(in.sentence, in.begin, in.end, known, proposed)) {
+    for (const std::string& k : guard.Keep(in.sentence, begin, end, known, proposed)) {
       const std::string answer = language == "en" ? AsLemma(k, target, lemma, dictionary) : k;
       if (std::find(words.begin(), words.end(), answer) != words.end()) continue;
       words.push_back(answer);
@@ -355,8 +358,8 @@ void DumpInstance(std::ofstream& out, const Instance& in, const model::ContextRa
   }
   std::vector<double> visible, masked;
   if (!in_form.empty()) {
-    visible = ranker.Fit(in.sentence, in.begin, in.end, in_form, {model::FitScheme::kVisible});
-    masked = ranker.Fit(in.sentence, in.begin, in.end, in_form, {model::FitScheme::kMasked});
+    visible = ranker.Fit(in.sentence, begin, end, in_form, {model::FitScheme::kVisible});
+    masked = ranker.Fit(in.sentence, begin, end, in_form, {model::FitScheme::kMasked});
   }
   out << "{\"key\":" << Json(in.item + " " + in.id) << ",\"total\":" << in.total << ",\"gold\":{";
   bool first = true;
@@ -368,7 +371,7 @@ void DumpInstance(std::ofstream& out, const Instance& in, const model::ContextRa
   for (size_t i = 0; i < words.size(); ++i) {
     out << (i ? "," : "") << "{\"w\":" << Json(words[i]) << ",\"form\":" << Json(in_form[i])
         << ",\"vis\":" << Number(visible[i]) << ",\"mask\":" << Number(masked[i])
-        << ",\"cos\":" << Number(ranker.Similarity(target, in_form[i]))
+        << ",\"cos\":" << Number(ranker.Similarity(spanned, in_form[i]))
         << ",\"sense\":" << (i < sense.size() ? sense[i] : -1)
         << ",\"rel\":" << (i < relation.size() ? relation[i] : -1)
         << ",\"rarity\":" << Number(i < rarity.size() ? rarity[i] : 0) << "}";
@@ -440,10 +443,19 @@ static int Run(int argc, char** argv) {
     const std::string target = in.sentence.substr(in.begin, in.end - in.begin);
     std::vector<std::string> candidates;
     std::vector<std::string> forms;
+    // The span the model reads the candidates in: the candidate layer's,
+    // which may take a preceding "a"/"an" (its forms agree with it) or a
+    // multi-word entry, as the program and brakvel-spin score them.
+    std::size_t begin = in.begin;
+    std::size_t end = in.end;
+    thesaurus::WordCandidates found;
     if (finder) {
-      // Answers are the thesaurus' terms; the model reads them in the
-      // word's form.
-      for (const thesaurus::Candidate& c : finder->Find(in.sentence, in.begin, in.end).candidates) {
+      found = finder->Find(in.sentence, in.begin, in.end);
+      begin = found.begin;
+      end = found.end;
+      // Answers are the thesaurus' terms (the word alone, as the gold is);
+      // the model reads them in the word's form.
+      for (const thesaurus::Candidate& c : found.candidates) {
         if (std::find(candidates.begin(), candidates.end(), c.term) != candidates.end()) continue;
         candidates.push_back(c.term);
         forms.push_back(c.text);
@@ -454,11 +466,13 @@ static int Run(int argc, char** argv) {
       for (const std::string& c : candidates) forms.push_back(InForm(c, lemma, target, pos));
     }
     Credit(score_of("thesaurus, sense order (no model)"), in, candidates);
+    // What the candidates replace; the embedding cosines are taken to it.
+    const std::string spanned = in.sentence.substr(begin, end - begin);
+    // As auto-spin: no proposals for a span of more than one word.
+    const bool proposable = spanned.find_first_of(" -") == std::string::npos;
     if (dump.is_open()) {
-      thesaurus::WordCandidates found;
-      if (finder) found = finder->Find(in.sentence, in.begin, in.end);
       DumpInstance(dump, in, ranker, finder ? &found : nullptr, candidates, forms, language,
-                   english.get(), target, lemma);
+                   english.get(), target, lemma, begin, end);
       continue;
     }
     // The best any order of these candidates could do.
@@ -488,9 +502,9 @@ static int Run(int argc, char** argv) {
         only_proposals ? std::vector<Variant>{all_variants[2]} : all_variants;
     for (const Variant& v : variants) {
       const auto start = Clock::now();
-      const std::vector<double> fits =
-          forms.empty() ? std::vector<double>{}
-                        : ranker.Fit(in.sentence, in.begin, in.end, forms, v.options);
+      const std::vector<double> fits = forms.empty()
+                                           ? std::vector<double>{}
+                                           : ranker.Fit(in.sentence, begin, end, forms, v.options);
       Score& s = score_of(v.name);
       s.seconds += std::chrono::duration<double>(Clock::now() - start).count();
       Credit(s, in, Ordered(candidates, fits, v.prior));
@@ -498,7 +512,7 @@ static int Run(int argc, char** argv) {
     if (!only_proposals) {
       // The quality setting over the visible scheme: what is kept, how good.
       const auto fits = forms.empty() ? std::vector<double>{}
-                                      : ranker.Fit(in.sentence, in.begin, in.end, forms,
+                                      : ranker.Fit(in.sentence, begin, end, forms,
                                                    {model::FitScheme::kVisible, true});
       const std::pair<const char*, model::FitQuality> settings[] = {
           {"quality strict (visible)", model::FitQuality::kStrict},
@@ -573,12 +587,12 @@ static int Run(int argc, char** argv) {
       for (const Setting& setting : settings) {
         const auto start = Clock::now();
         const auto fits = forms.empty() ? std::vector<double>{}
-                                        : ranker.Fit(in.sentence, in.begin, in.end, forms,
+                                        : ranker.Fit(in.sentence, begin, end, forms,
                                                      {model::FitScheme::kVisible, true});
         std::vector<std::string> ranked = Ordered(candidates, fits, 0);
         std::vector<std::string> proposed;
         std::vector<double> proposed_fits;
-        for (const auto& p : ranker.Propose(in.sentence, in.begin, in.end, 30, setting.propose)) {
+        for (const auto& p : ranker.Propose(in.sentence, begin, end, 30, setting.propose)) {
           proposed.push_back(p.word);
         }
         thesaurus::ProposalGuard guard(
@@ -588,9 +602,9 @@ static int Run(int argc, char** argv) {
             {.minSimilarity = setting.similarity});
         // As auto-spin: a word the thesaurus does not know gets none.
         std::vector<std::string> kept =
-            candidates.empty()        ? std::vector<std::string>{}
-            : setting.similarity < -1 ? proposed
-                                      : guard.Keep(in.sentence, in.begin, in.end, known, proposed);
+            candidates.empty() || !proposable ? std::vector<std::string>{}
+            : setting.similarity < -1         ? proposed
+                                      : guard.Keep(in.sentence, begin, end, known, proposed);
         std::vector<std::string> answers;
         answers.reserve(kept.size());
         for (const std::string& k : kept)
@@ -611,12 +625,12 @@ static int Run(int argc, char** argv) {
           }
           std::vector<double> all = in_form.empty()
                                         ? std::vector<double>{}
-                                        : ranker.Fit(in.sentence, in.begin, in.end, in_form,
+                                        : ranker.Fit(in.sentence, begin, end, in_form,
                                                      {model::FitScheme::kVisible, true});
           for (size_t i = 0; i < all.size(); ++i) {
             if (i >= candidates.size()) all[i] -= setting.margin;
             if (setting.weight != 0)
-              all[i] += setting.weight * ranker.Similarity(target, in_form[i]);
+              all[i] += setting.weight * ranker.Similarity(spanned, in_form[i]);
           }
           if (setting.join == Join::kOracle) {
             guesses = words;
@@ -637,8 +651,8 @@ static int Run(int argc, char** argv) {
             size_t chosen = 0;
             for (size_t i = 0; i < all.size(); ++i) {
               double score = all[i] + (i >= candidates.size() ? setting.margin : 0) -
-                             setting.weight * ranker.Similarity(target, in_form[i]);
-              score += tuning.firstCosineWeight * ranker.Similarity(target, in_form[i]);
+                             setting.weight * ranker.Similarity(spanned, in_form[i]);
+              score += tuning.firstCosineWeight * ranker.Similarity(spanned, in_form[i]);
               score -= i < candidates.size()
                            ? tuning.firstOrderWeight * std::log1p(static_cast<double>(i))
                            : tuning.firstProposalMargin;
@@ -670,7 +684,7 @@ static int Run(int argc, char** argv) {
       const auto start = Clock::now();
       std::vector<std::string> words = candidates;
       std::vector<std::string> in_form = forms;
-      if (tuning.proposals && !candidates.empty()) {
+      if (tuning.proposals && !candidates.empty() && proposable) {
         thesaurus::WordCandidates known;
         known.headword = lemma;
         thesaurus::Sense sense;
@@ -684,7 +698,7 @@ static int Run(int argc, char** argv) {
         known.senses.push_back(sense);
         std::vector<std::string> proposed;
         for (const auto& p :
-             ranker.Propose(in.sentence, in.begin, in.end, 30, model::FitScheme::kVisible)) {
+             ranker.Propose(in.sentence, begin, end, 30, model::FitScheme::kVisible)) {
           proposed.push_back(p.word);
         }
         thesaurus::ProposalGuard guard(
@@ -692,7 +706,7 @@ static int Run(int argc, char** argv) {
             language == "en" ? &thesaurus::WordNetAntonyms::English() : nullptr,
             [&](std::string_view a, std::string_view b) { return ranker.Similarity(a, b); },
             {.minSimilarity = tuning.minSimilarity});
-        for (const std::string& k : guard.Keep(in.sentence, in.begin, in.end, known, proposed)) {
+        for (const std::string& k : guard.Keep(in.sentence, begin, end, known, proposed)) {
           const std::string answer =
               language == "en" ? AsLemma(k, target, lemma, english.get()) : k;
           if (std::find(words.begin(), words.end(), answer) != words.end()) continue;
@@ -700,13 +714,13 @@ static int Run(int argc, char** argv) {
           in_form.push_back(k);
         }
       }
-      const std::vector<double> fits = in_form.empty()
-                                           ? std::vector<double>{}
-                                           : ranker.Fit(in.sentence, in.begin, in.end, in_form,
-                                                        {model::FitScheme::kVisible, true});
+      const std::vector<double> fits =
+          in_form.empty()
+              ? std::vector<double>{}
+              : ranker.Fit(in.sentence, begin, end, in_form, {model::FitScheme::kVisible, true});
       std::vector<double> near;
       near.reserve(in_form.size());
-      for (const std::string& w : in_form) near.push_back(ranker.Similarity(target, w));
+      for (const std::string& w : in_form) near.push_back(ranker.Similarity(spanned, w));
       const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
       const std::pair<const char*, model::FitQuality> settings[] = {
           {"tuned strict", model::FitQuality::kStrict},
@@ -727,7 +741,7 @@ static int Run(int argc, char** argv) {
     if (only_proposals) continue;
     for (const auto scheme : {model::FitScheme::kMasked, model::FitScheme::kVisible}) {
       const auto start = Clock::now();
-      const auto proposals = ranker.Propose(in.sentence, in.begin, in.end, 10, scheme);
+      const auto proposals = ranker.Propose(in.sentence, begin, end, 10, scheme);
       Score& s = score_of(scheme == model::FitScheme::kMasked
                               ? "model's own proposals, masked (no thesaurus)"
                               : "model's own proposals, visible (no thesaurus)");
@@ -744,15 +758,15 @@ static int Run(int argc, char** argv) {
       std::vector<std::string> words = candidates;
       std::vector<std::string> in_form = forms;
       for (const auto& p :
-           ranker.Propose(in.sentence, in.begin, in.end, 10, model::FitScheme::kVisible)) {
+           ranker.Propose(in.sentence, begin, end, 10, model::FitScheme::kVisible)) {
         if (std::find(words.begin(), words.end(), p.word) == words.end() &&
-            ranker.Similarity(target, p.word) >= 0.35) {
+            ranker.Similarity(spanned, p.word) >= 0.35) {
           words.push_back(p.word);
           in_form.push_back(p.word);
         }
       }
       const auto fits = in_form.empty() ? std::vector<double>{}
-                                        : ranker.Fit(in.sentence, in.begin, in.end, in_form,
+                                        : ranker.Fit(in.sentence, begin, end, in_form,
                                                      {model::FitScheme::kVisible, true});
       Score& s = score_of("thesaurus + vouched proposals, visible");
       s.seconds += std::chrono::duration<double>(Clock::now() - start).count();
