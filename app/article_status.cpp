@@ -1,6 +1,7 @@
 #include "app/article_status.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "spin/utf8.h"
 
@@ -35,11 +36,32 @@ std::string CopiesText(const spin::BigUnsigned& copies) {
 }  // namespace
 
 void ArticleStatus::Update(std::string_view text, const spin::TMarkerSet& markers) {
+  markers_ = markers;
+  chunks_.Reset(text, markers);
+  UpdatePlaces(text);
+}
+
+bool ArticleStatus::Refresh(ArticleChunks::Reader read) {
+  read_ = std::move(read);
+  chunks_.Refresh(read_);
+  if (!(chunks_.Copies() == shownCopies_)) {
+    shownCopies_ = chunks_.Copies();
+    copiesText_ = CopiesText(shownCopies_);
+  }
+  if (chunks_.Problems() > 0) return false;
+  whole_ = false;
+  problems_.clear();
+  problemPositions_.clear();
+  return true;
+}
+
+void ArticleStatus::UpdatePlaces(std::string_view text) {
+  whole_ = true;
   size_ = text.size();
-  stats_.Measure(text, markers);
-  problems_ = spin::CheckMarkup(text, stats_.Forest(), markers);
-  if (!(stats_.Copies() == shownCopies_)) {
-    shownCopies_ = stats_.Copies();
+  stats_.Measure(text, markers_);
+  problems_ = spin::CheckMarkup(text, stats_.Forest(), markers_);
+  if (!(chunks_.Copies() == shownCopies_)) {
+    shownCopies_ = chunks_.Copies();
     copiesText_ = CopiesText(shownCopies_);
   }
   // The steps: blocks without the next noted character are only counted.
@@ -85,12 +107,17 @@ std::size_t ArticleStatus::ByteOffset(std::size_t chars) const {
 }
 
 std::string ArticleStatus::ArticleText() const {
-  if (stats_.Groups() == 0) return "no groups";
-  return Counted(stats_.Groups(), "group") + ", " + copiesText_;
+  if (chunks_.Groups() == 0) return "no groups";
+  return Counted(chunks_.Groups(), "group") + ", " + copiesText_;
 }
 
-std::string ArticleStatus::CaretText(std::size_t caretChars) const {
+std::string ArticleStatus::CaretText(std::size_t caretChars) {
   if (caretChars == 0) return {};
+  if (!whole_) {
+    const spin::ArticleStats::Group* group = chunks_.GroupAround(caretChars, read_);
+    if (group == nullptr) return {};
+    return "this group: " + Counted(group->options, "option") + ", " + CopiesText(group->copies);
+  }
   const std::size_t caret = ByteOffset(caretChars);
   // The innermost group holding the character before the caret, unless that
   // character is the group's Close: then the caret stands after the group.

@@ -4,7 +4,12 @@
 // to underline and their messages.
 //
 // Update re-reads the article (one pass, like one rewrite); the texts and
-// places it answers with stay those of the last update. Places and carets
+// places it answers with stay those of the last update. After that, the
+// article's edits are noted as they happen (Edited) and Refresh measures only
+// the text near them (ArticleChunks); as long as the article has no markup
+// problem nothing more is read, and the caret's group is found in its chunk.
+// When it has problems, their places and messages need the whole article:
+// Refresh says so and the caller gives it to UpdatePlaces. Places and carets
 // are 0-based character positions (code points) in the text given to Update,
 // as the editor contract counts them; a caret is found from the nearest of
 // the places Update noted every few thousand characters, so a caret move
@@ -17,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/article_chunks.h"
 #include "spin/article_stats.h"
 #include "spin/marker_set.h"
 #include "spin/markup_check.h"
@@ -28,12 +34,25 @@ class ArticleStatus {
   // Keeps of `text`, until the next update, only what finding a caret
   // needs: the stretches that are not ASCII.
   void Update(std::string_view text, const spin::TMarkerSet& markers);
+  // The article's characters [start, start + removed) were replaced by
+  // `inserted` characters since the last update.
+  void Edited(std::size_t start, std::size_t removed, std::size_t inserted) {
+    chunks_.Replace(start, removed, inserted);
+  }
+  // Measures the edits noted since the last update, reading the article
+  // through `read`, which must give the article as it stands until the next
+  // update. False when the article has markup problems: then the answers
+  // other than ArticleText wait for UpdatePlaces.
+  bool Refresh(ArticleChunks::Reader read);
+  // Reads the whole article, which Refresh has measured, for the problems'
+  // places and the caret.
+  void UpdatePlaces(std::string_view text);
 
   // "no groups", "1 group, 2 copies", "2,000 groups, about 3.2 × 10^954 copies".
   std::string ArticleText() const;
   // The group around a caret standing before character `caret` (after its Open, at
   // or before its Close): "this group: 3 options, 5 copies"; empty outside groups.
-  std::string CaretText(std::size_t caret) const;
+  std::string CaretText(std::size_t caret);
   // "1 markup problem", "3 markup problems"; empty when there is none.
   std::string ProblemsText() const;
 
@@ -48,6 +67,10 @@ class ArticleStatus {
   int NextProblem(std::size_t caret) const;
 
  private:
+  ArticleChunks chunks_;
+  ArticleChunks::Reader read_;  // the article as of the last Refresh
+  bool whole_ = true;           // the places come from the whole article (Update, UpdatePlaces)
+  spin::TMarkerSet markers_;
   spin::ArticleStats stats_;
   std::vector<spin::MarkupProblem> problems_;
   std::vector<std::size_t> problemPositions_;

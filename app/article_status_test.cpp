@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
+
+#include "spin/markup.h"
+#include "spin/utf8.h"
 
 namespace app {
 namespace {
@@ -129,6 +133,65 @@ TEST(ArticleStatus, FindsTheGroupAtEveryCaretAcrossAsciiAndOtherStretches) {
     ASSERT_EQ(status.CaretText(caret), inside ? "this group: 2 options, 2 copies" : "")
         << "caret " << caret;
   }
+}
+
+// Edits noted one by one and measured at a pause give what a fresh reading
+// of the edited article gives: the line, the caret's group at every caret,
+// and, once the article has problems, their count and places. The first
+// rounds only add balanced text, so that the article stays without problems;
+// the later ones break and mend groups.
+TEST(ArticleStatus, AfterEditsSaysWhatAFreshReadingSays) {
+  static const char32_t* const kPieces[] = {
+      U"plain words ", U"<a~b> ", U"<x~<y~z>~w> ", U"\u00E9t\u00E9 ", U"<\U0001F600~\u0434\u0430> ",
+      U"\r\n"};
+  static const char32_t* const kInserts[] = {U"<c~d>", U"\u00FC", U"text ", U"<i<j~k>~l>", U"~",
+                                             U"<",     U">",      U"<e~<f", U"g>~h>"};
+  std::u32string article;
+  for (std::size_t w = 0; w < 2400; ++w) article += kPieces[(w * 5 + w / 7) % 6];
+  ArticleStatus status;
+  status.Update(spin::ToUtf8(article), spin::MarkerStyle(0));
+  std::mt19937 random(36);
+  const auto read = [&](std::size_t start, std::size_t length) {
+    return spin::ToUtf8(std::u32string_view(article).substr(start, length));
+  };
+  int incremental = 0;  // rounds that read only the chunks
+  for (int round = 0; round < 60; ++round) {
+    const bool balanced = round < 30;
+    for (int edit = 0; edit < 3; ++edit) {
+      const std::size_t start = random() % (article.size() + 1);
+      const std::size_t removed =
+          balanced ? 0 : std::min<std::size_t>(random() % 3, article.size() - start);
+      const std::u32string inserted = kInserts[random() % (balanced ? 4 : 9)];
+      article.replace(start, removed, inserted);
+      status.Edited(start, removed, inserted.size());
+    }
+    const std::string text = spin::ToUtf8(article);
+    if (status.Refresh(read)) {
+      ++incremental;
+    } else {
+      status.UpdatePlaces(text);
+    }
+    ArticleStatus fresh;
+    fresh.Update(text, spin::MarkerStyle(0));
+    const std::string step = "round " + std::to_string(round);
+    ASSERT_EQ(status.ArticleText(), fresh.ArticleText()) << step;
+    ASSERT_EQ(status.ProblemsText(), fresh.ProblemsText()) << step;
+    ASSERT_EQ(status.Problems().size(), fresh.Problems().size()) << step;
+    for (std::size_t i = 0; i < fresh.Problems().size(); ++i) {
+      ASSERT_EQ(status.ProblemPosition(i), fresh.ProblemPosition(i)) << step;
+      ASSERT_EQ(status.Problems()[i].Message(), fresh.Problems()[i].Message()) << step;
+    }
+    // Down the article, then up: the next round starts where this one ends.
+    for (std::size_t caret = round % 5; caret <= article.size() + 1; caret += 5) {
+      ASSERT_EQ(status.CaretText(caret), fresh.CaretText(caret)) << step << ", caret " << caret;
+    }
+    for (std::size_t caret = article.size() + 1; caret-- > 0;
+         caret -= std::min<std::size_t>(caret, 6)) {
+      ASSERT_EQ(status.CaretText(caret), fresh.CaretText(caret)) << step << ", caret " << caret;
+    }
+  }
+  EXPECT_GE(incremental, 30);
+  EXPECT_LT(incremental, 60);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "spin/big_unsigned.h"
 
+#include <cmath>
 #include <utility>
 
 namespace spin {
@@ -153,13 +154,38 @@ std::string BigUnsigned::ToString() const {
   return digits;
 }
 
+// A number of two limbs or more is at least 2^64, so its short form needs
+// only its first three digits and its number of digits. Both come from its
+// logarithm, worked out from its two top limbs with an error below 10^-10;
+// when the logarithm lies too near a place where either would change, all
+// the digits are written out instead.
 std::string BigUnsigned::ToShortString() const {
-  std::string digits = ToString();
-  if (digits.size() <= 6) return digits;
+  int lead = 0;              // the first three digits
+  std::size_t exponent = 0;  // the number of digits less one
+  bool found = false;
+  if (limbs_.size() >= 2) {
+    const double top = static_cast<double>(limbs_.back()) +
+                       static_cast<double>(limbs_[limbs_.size() - 2]) * 0x1p-64;
+    const double log = std::log10(top) + static_cast<double>(64 * (limbs_.size() - 1)) *
+                                             0.30102999566398119521373889472449302676818988;
+    const double whole = std::floor(log);
+    const double first = std::pow(10.0, log - whole + 2);  // in [100, 1000)
+    const double near = std::round(first);
+    if (std::fabs(first - near) > 1e-6 && first > 100 + 1e-6 && first < 1000 - 1e-6) {
+      lead = static_cast<int>(first);
+      exponent = static_cast<std::size_t>(whole);
+      found = true;
+    }
+  }
+  if (!found) {
+    std::string digits = ToString();
+    if (digits.size() <= 6) return digits;
+    lead = (digits[0] - '0') * 100 + (digits[1] - '0') * 10 + (digits[2] - '0');
+    exponent = digits.size() - 1;
+  }
   // Two significant digits, the third rounding half up.
-  int mantissa = (digits[0] - '0') * 10 + (digits[1] - '0');
-  std::size_t exponent = digits.size() - 1;
-  if (digits[2] >= '5') ++mantissa;
+  int mantissa = lead / 10;
+  if (lead % 10 >= 5) ++mantissa;
   if (mantissa == 100) {
     mantissa = 10;
     ++exponent;

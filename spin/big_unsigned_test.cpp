@@ -142,5 +142,43 @@ TEST(BigUnsigned, ShortFormRoundsToTwoSignificantDigits) {
   for (const Case& c : cases) EXPECT_EQ(c.value.ToShortString(), c.text) << c.value.ToString();
 }
 
+// The short form of a large number is read from its top limbs; it equals the
+// one read from all its digits, for powers, for numbers a unit off a power of
+// ten (where the first digits change) and for products of many groups.
+TEST(BigUnsigned, ShortFormOfLargeNumbersEqualsTheOneFromAllDigits) {
+  const auto fromDigits = [](const BigUnsigned& value) {
+    const std::string digits = value.ToString();
+    int mantissa = (digits[0] - '0') * 10 + (digits[1] - '0') + (digits[2] >= '5' ? 1 : 0);
+    std::size_t exponent = digits.size() - 1;
+    if (mantissa == 100) {
+      mantissa = 10;
+      ++exponent;
+    }
+    return "about " + std::to_string(mantissa / 10) + "." + std::to_string(mantissa % 10) +
+           " \xC3\x97 10^" + std::to_string(exponent);
+  };
+  std::vector<BigUnsigned> values;
+  for (std::uint64_t base : {2u, 3u, 7u, 10u, 12u}) {
+    for (unsigned power = 20; power < 1200; power += 37) values.push_back(Power(base, power));
+  }
+  for (unsigned power = 20; power < 400; power += 9) {
+    const BigUnsigned ten = Power(10, power);
+    values.push_back(ten + 1);
+    values.push_back(Power(10, power - 3) * 995);      // rounds up to the next power
+    values.push_back(Power(10, power - 3) * 995 + 7);  // just above a rounding place
+    BigUnsigned below = Power(10, power - 3) * 994;
+    for (unsigned k = 0; k + 3 < power; ++k) below += Power(10, k) * 9;  // 994999...9
+    values.push_back(below);
+  }
+  BigUnsigned product = 1;
+  for (int group = 0; group < 3000; ++group) {
+    product *= static_cast<std::uint64_t>(2 + group % 5);
+    if (group % 97 == 96) values.push_back(product);
+  }
+  for (const BigUnsigned& value : values) {
+    ASSERT_EQ(value.ToShortString(), fromDigits(value)) << value.ToString();
+  }
+}
+
 }  // namespace
 }  // namespace spin

@@ -46,11 +46,12 @@ DifferenceRow ReadRowPlain(std::size_t candidateSize, const std::uint32_t* sizes
 #if defined(__x86_64__)
 // The same, eight pairs at a time: 1 - s / (a + b - s) in the same double
 // operations as SetDifference, 0 where a + b - s is 0 (then a = b = 0).
-__attribute__((target("avx512f"))) DifferenceRow ReadRowWide(std::size_t candidateSize,
-                                                             const std::uint32_t* sizes,
-                                                             const std::uint32_t* shared,
-                                                             std::size_t count,
-                                                             double minDifference) {
+// Not instrumented by AddressSanitizer: its stack of returned frames holds
+// locals 32-byte aligned, and GCC 12 spills the 64-byte vectors with
+// aligned stores, which then fault.
+__attribute__((target("avx512f"), no_sanitize_address)) DifferenceRow ReadRowWide(
+    std::size_t candidateSize, const std::uint32_t* sizes, const std::uint32_t* shared,
+    std::size_t count, double minDifference) {
   const __m256i a = _mm256_set1_epi32(static_cast<int>(candidateSize));
   const __m512d one = _mm512_set1_pd(1.0);
   const __m512d zero = _mm512_setzero_pd();

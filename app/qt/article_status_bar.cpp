@@ -51,6 +51,10 @@ ArticleStatusBar::ArticleStatusBar(QtRichEditor& article, QWidget* parent)
   timer_.setSingleShot(true);
   timer_.setInterval(kPauseMs);
   connect(&timer_, &QTimer::timeout, this, &ArticleStatusBar::refresh);
+  article_.OnEdit = [this](int start, int removed, int inserted) {
+    status_.Edited(static_cast<std::size_t>(start), static_cast<std::size_t>(removed),
+                   static_cast<std::size_t>(inserted));
+  };
   EditorView* view = article_.view();
   connect(view, &QPlainTextEdit::textChanged, this, &ArticleStatusBar::articleChanged);
   connect(view, &QPlainTextEdit::cursorPositionChanged, this, &ArticleStatusBar::caretMoved);
@@ -58,6 +62,8 @@ ArticleStatusBar::ArticleStatusBar(QtRichEditor& article, QWidget* parent)
   view->viewport()->installEventFilter(this);
   refresh();
 }
+
+ArticleStatusBar::~ArticleStatusBar() { article_.OnEdit = nullptr; }
 
 void ArticleStatusBar::articleChanged() {
   stale_ = true;
@@ -67,7 +73,16 @@ void ArticleStatusBar::articleChanged() {
 void ArticleStatusBar::refresh() {
   timer_.stop();
   stale_ = false;
-  status_.Update(article_.Text(), spin::CurrentMarkers());
+  const auto read = [this](std::size_t start, std::size_t length) {
+    return article_.TextRange(static_cast<int>(start), static_cast<int>(length));
+  };
+  if (!measured_ || !(spin::CurrentMarkers() == markers_)) {
+    markers_ = spin::CurrentMarkers();
+    measured_ = true;
+    status_.Update(article_.Text(), markers_);
+  } else if (!status_.Refresh(read)) {
+    status_.UpdatePlaces(article_.Text());
+  }
   groups_->setText(fromUtf8(status_.ArticleText()));
   problems_->setText(fromUtf8(status_.ProblemsText()));
   problems_->setVisible(!status_.Problems().empty());

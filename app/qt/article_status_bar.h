@@ -5,9 +5,10 @@
 // message as its tooltip; a click on the count of problems selects the next
 // problem's marker.
 //
-// A thin client of app::ArticleStatus. Typing only restarts a short timer; the
-// article is read again once the writer pauses, so the line never slows the
-// editor down. The bar watches the article editor, which must outlive it.
+// A thin client of app::ArticleStatus. Each edit is noted as it happens and
+// restarts a short timer; once the writer pauses, the line measures the text
+// around the edits (the whole article only while it has markup problems), so
+// the line never slows the editor down. The bar watches the article editor, which must outlive it.
 #pragma once
 
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "app/article_status.h"
+#include "spin/marker_set.h"
 
 class QLabel;
 
@@ -27,6 +29,7 @@ class ArticleStatusBar : public QWidget {
   Q_OBJECT
  public:
   explicit ArticleStatusBar(QtRichEditor& article, QWidget* parent = nullptr);
+  ~ArticleStatusBar() override;
 
   // Reads the article again now (the timer does this after typing).
   void refresh();
@@ -50,7 +53,9 @@ class ArticleStatusBar : public QWidget {
   QtRichEditor& article_;
   app::ArticleStatus status_;
   QTimer timer_;
-  bool stale_ = false;      // the article changed since the last refresh
+  bool stale_ = false;     // the article changed since the last refresh
+  bool measured_ = false;  // the status has read the article once, with markers_
+  spin::TMarkerSet markers_;
   std::vector<int> marks_;  // the view positions of the problems' markers
   QLabel* groups_ = nullptr;
   QLabel* caret_ = nullptr;

@@ -8,7 +8,9 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <string>
 
+#include "app/article_status.h"
 #include "app/qt/editor_view.h"
 #include "app/qt/labels.h"
 #include "app/qt/qt_rich_editor.h"
@@ -67,6 +69,51 @@ TEST_F(ArticleStatusBarTest, FollowsTypingOnceTheWriterPauses) {
   editor_.SetSelStart(16);  // in "cats"
   QCoreApplication::processEvents();
   EXPECT_EQ(bar_->caretText(), QStringLiteral("this group: 3 options, 3 copies"));
+}
+
+// Every way the editor changes the article reaches the line: a loaded
+// article of several thousand characters, typing, a selection replaced, a
+// format set, undo and redo. After each, the line and the caret's group
+// equal those of the article read afresh.
+TEST_F(ArticleStatusBarTest, FollowsEveryKindOfEditOfALongArticle) {
+  std::string article;
+  for (int i = 0; i < 800; ++i)
+    article += i % 3 == 0 ? "<quick~fast> road " : "caf\u00E9 <a~<b~c>> ";
+  editor_.setUndoEnabled(true);
+  editor_.SetText(article);
+  editor_.view()->setFocus();
+  const auto expectFresh = [&](const char* step) {
+    editor_.flush();  // the view is drawn first, as before a pause
+    QCoreApplication::processEvents();
+    bar_->refresh();
+    app::ArticleStatus fresh;
+    fresh.Update(editor_.Text(), spin::MarkerStyle(0));
+    EXPECT_EQ(bar_->articleText().toStdString(), fresh.ArticleText()) << step;
+    EXPECT_EQ(bar_->problemsText().toStdString(), fresh.ProblemsText()) << step;
+    for (int caret : {1, 7, 4000, 9001, 12345, editor_.TextLength()}) {
+      editor_.SetSelStart(caret);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(bar_->caretText().toStdString(), fresh.CaretText(static_cast<std::size_t>(caret)))
+          << step << ", caret " << caret;
+    }
+  };
+  expectFresh("loaded");
+  editor_.SetSelStart(9000);
+  QTest::keyClicks(editor_.view(), QStringLiteral("<x~y~z>"));
+  expectFresh("typed");
+  editor_.SetSelStart(3990);
+  editor_.SetSelLength(30);
+  editor_.SetSelText("<p~q");
+  expectFresh("a selection replaced, a group left open");
+  editor_.SetSelStart(100);
+  editor_.SetSelLength(50);
+  editor_.SetSelBold(true);
+  expectFresh("bold");
+  editor_.undo();
+  editor_.undo();
+  expectFresh("undone");
+  editor_.redo();
+  expectFresh("redone");
 }
 
 TEST_F(ArticleStatusBarTest, UnderlinesProblemsAndGoesFromOneToTheNext) {

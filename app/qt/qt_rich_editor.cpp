@@ -101,6 +101,7 @@ void QtRichEditor::documentChanged(int start, const app::RichText& before, int i
   // The deferred formats stand at the model's places before the change.
   giveDeferred(-1);
   const int removed = static_cast<int>(before.Size());
+  if (OnEdit) OnEdit(start, removed, inserted);
   index_.Replace(static_cast<std::size_t>(start), static_cast<std::size_t>(removed),
                  model_.Document(), static_cast<std::size_t>(inserted));
   const int oldSize = model_.TextLength() - inserted + removed;

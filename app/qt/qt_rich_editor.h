@@ -56,6 +56,9 @@ class QtRichEditor : public app::RichEditor {
   ~QtRichEditor() override;
 
   EditorView* view() const { return view_; }
+  // Raised in every change of the text or its formats, before OnChange:
+  // `removed` characters from `start` were replaced by `inserted` ones.
+  std::function<void(int start, int removed, int inserted)> OnEdit;
   // Ctrl+Z undoes the user's edits and Ctrl+Y or Ctrl+Shift+Z redoes them
   // (the article editor only).
   void setUndoEnabled(bool on) { undoEnabled_ = on; }

@@ -3,7 +3,8 @@
 // line's pause at 10 MB too) in paragraphs of ordinary length (about
 // 600 characters, a variation group every twenty words): a typed character,
 // a caret move with its thesaurus lookup, "Apply to all" and "Rewrite
-// article"; and the status line's work once the writer pauses; a typed
+// article"; and the status line's work once the writer pauses (with and
+// without a key typed before the pause); a typed
 // character while the spell check reads the article in the background, and
 // one whole check. Each
 // benchmark reports the wall time and the CPU time of the user-interface
@@ -230,6 +231,39 @@ void BM_StatusAfterPause(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StatusAfterPause)->Apply(Sizes)->Arg(10 << 20);
+
+// The same after one key typed into the middle of the article (outside the
+// timing): what a pause costs the writer who typed before it. The paragraph
+// is taken back every Window::kRun keys.
+void BM_StatusAfterTyping(benchmark::State& state) {
+  Window w(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    QTest::keyClick(w.article().view(), Qt::Key_X);
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+    w.window().articleStatus().refresh();
+    w.settle();
+    w.keyTyped(state);
+  }
+}
+BENCHMARK(BM_StatusAfterTyping)->Apply(Sizes)->Arg(10 << 20);
+
+// The same after a group of two options typed (outside the timing): the
+// count of copies doubles, so the line writes it out again.
+void BM_StatusAfterGroupTyped(benchmark::State& state) {
+  Window w(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    QTest::keyClicks(w.article().view(), QStringLiteral("<a~b>"));
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+    w.window().articleStatus().refresh();
+    w.settle();
+    w.keyTyped(state);
+  }
+}
+BENCHMARK(BM_StatusAfterGroupTyped)->Apply(Sizes)->Arg(10 << 20);
 
 // Waits until the spell check has nothing under way.
 bool SpellCheckDone(brakvel::qt::SpellCheck& check) {
