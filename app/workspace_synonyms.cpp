@@ -124,12 +124,13 @@ bool Workspace::ShowSynonymsByFit(const SynonymsInPlace& shown, const std::vecto
   std::vector<double> scores = fits;
   // Which proposal each candidate added from here on is.
   std::vector<std::size_t> kept_proposals;
-  const std::string_view span =
-      std::string_view(shown.text).substr(shown.begin, shown.end - shown.begin);
-  if (!synonym_senses_.candidates.empty() && !proposals.empty() &&
-      span.find_first_of(" -") == std::string_view::npos) {
+  // The model proposes for the word itself, after an article the span
+  // takes along (its words then each with their own article).
+  const std::string language = thesaurus::CollationLanguage(thesaurus_.CollationName());
+  const std::optional<thesaurus::ProposalPlace> place =
+      thesaurus::ProposalPlaceOf(language, shown.text, shown.begin, shown.end);
+  if (!synonym_senses_.candidates.empty() && !proposals.empty() && place) {
     // The model's words the guard keeps join the best alternative's sense.
-    const std::string language = thesaurus::CollationLanguage(thesaurus_.CollationName());
     const auto dictionary = morphology::SharedDictionary(language);
     const auto similarity = [&](std::string_view, std::string_view b) {
       for (const ProposedWord& p : proposals) {
@@ -147,9 +148,11 @@ bool Workspace::ShowSynonymsByFit(const SynonymsInPlace& shown, const std::vecto
         static_cast<std::size_t>(std::max_element(scores.begin(), scores.end()) - scores.begin());
     const thesaurus::Candidate& top = synonym_senses_.candidates[best];
     for (const std::string& kept :
-         guard.Keep(shown.text, shown.begin, shown.end, synonym_senses_, words)) {
+         guard.Keep(shown.text, place->begin, place->end, synonym_senses_, words)) {
+      const std::vector<std::string> spanned = thesaurus::ForSpan(*place, {kept}, synonym_senses_);
+      if (spanned.empty()) continue;  // already offered
       thesaurus::Candidate c;
-      c.text = kept;
+      c.text = spanned.front();
       c.term = kept;
       c.sense = top.sense;
       c.pos = top.pos;

@@ -484,6 +484,33 @@ TEST_F(SynonymSensesTest, TheModelsOwnWordsJoinTheViewThroughTheGuard) {
   EXPECT_EQ(synonyms.Line(2), "sprints , races (model) , dashes") << synonyms.Text();
 }
 
+// After "a"/"an" the model's words were proposed for the word itself and
+// join the view each with the article that agrees with it, the capital of
+// the one written kept.
+TEST_F(SynonymSensesTest, TheModelsOwnWordsAfterAnArticleTakeTheirOwnArticle) {
+  WithSenses senses{talc, {{"bright", "a\tsluminous\tssmart"}}};
+  Start(senses);
+  for (const char* text : {"He is a bright boy.", "A bright boy."}) {
+    SCOPED_TRACE(text);
+    const bool capital = text[0] == 'A';
+    article.SetText(text);
+    Click(article, static_cast<int>(std::string_view(text).find("bright")) + 1);
+    const std::optional<SynonymsInPlace> shown = ws->SynonymsToRank();
+    ASSERT_TRUE(shown.has_value());
+    ASSERT_EQ(shown->alternatives.size(), 2U);
+    EXPECT_EQ(shown->text.substr(shown->begin, shown->end - shown->begin),
+              capital ? "A bright" : "a bright");
+    const std::vector<ProposedWord> proposals = {{"intelligent", -0.5, 0.6}, {"clever", -1.5, 0.6}};
+    EXPECT_TRUE(ws->ShowSynonymsByFit(*shown, {-2.0, -1.0}, proposals));
+    const std::string listed = synonyms.Text();
+    EXPECT_NE(listed.find(capital ? "An intelligent (model)" : "an intelligent (model)"),
+              std::string::npos)
+        << listed;
+    EXPECT_NE(listed.find(capital ? "A clever (model)" : "a clever (model)"), std::string::npos)
+        << listed;
+  }
+}
+
 // What goes first is what the front end's rule chooses (auto-spin's first
 // place), among the alternatives in the word's form and the proposals the
 // guard kept, told by their places; the rest stay in the order of fit.

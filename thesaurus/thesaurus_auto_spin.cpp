@@ -1,6 +1,7 @@
 #include "thesaurus/thesaurus_auto_spin.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "morphology/shared_dictionaries.h"
@@ -76,13 +77,18 @@ spin::AutoSpinResult AutoSpinWithThesaurus(std::string_view article, ThesaurusAc
           for (const Candidate& c : candidates.candidates) {
             if (c.inflected) span.alternatives.push_back(c.text);
           }
-          const std::string_view spanText = text.substr(span.begin, span.end - span.begin);
           const std::size_t proposed = span.alternatives.size();
-          if (guard && !span.alternatives.empty() &&
-              spanText.find_first_of(" -") == std::string_view::npos) {
-            for (std::string& word :
-                 guard->Keep(text, span.begin, span.end, candidates,
-                             proposals.propose(text, span.begin, span.end, candidates))) {
+          // The model proposes for the word itself (after an article the
+          // layer took along, which then agrees with each proposal).
+          const std::optional<ProposalPlace> place =
+              guard && !span.alternatives.empty()
+                  ? ProposalPlaceOf(language, text, span.begin, span.end)
+                  : std::nullopt;
+          if (place) {
+            const std::vector<std::string> kept =
+                guard->Keep(text, place->begin, place->end, candidates,
+                            proposals.propose(text, place->begin, place->end, candidates));
+            for (std::string& word : ForSpan(*place, kept, candidates)) {
               span.alternatives.push_back(std::move(word));
             }
           }

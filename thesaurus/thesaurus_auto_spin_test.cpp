@@ -147,6 +147,61 @@ TEST(ThesaurusAutoSpin, TheModelsProposalsPassTheGuardAndFollowTheThesaurus) {
   EXPECT_EQ(result.text.rfind("The {bright|intelligent|", 0), 0U) << result.text;
 }
 
+// The model proposes for the word itself, also after the "a"/"an" the span
+// takes along (each proposal then with its own article, the capital of the
+// one written kept); never for a hyphenated word or a multi-word term.
+TEST(ThesaurusAutoSpin, ProposalsForAWordAfterAnArticleTakeTheirOwnArticle) {
+  SensesThesaurus thesaurus(
+      {{"bright",
+        {{kAdjective, {{"luminous", Relation::kSynonym}, {"smart", Relation::kSynonym}}}}},
+       {"bright-eyed", {{kAdjective, {{"alert", Relation::kSynonym}}}}},
+       {"throw away", {{kVerb, {{"discard", Relation::kSynonym}}}}}});
+  struct Case {
+    const char* article;
+    const char* span;                  // the span ranked
+    const char* proposed;              // the text the model was asked about, "" when never asked
+    std::vector<std::string> offered;  // the proposals among the span's alternatives
+  };
+  const Case cases[] = {
+      {"The bright boy.", "bright", "bright", {"intelligent", "clever"}},
+      {"Such a bright boy.", "a bright", "bright", {"an intelligent", "a clever"}},
+      {"A bright boy.", "A bright", "bright", {"An intelligent", "A clever"}},
+      {"An bright boy.", "An bright", "bright", {"An intelligent", "A clever"}},
+      {"A bright-eyed boy.", "A bright-eyed", "", {}},
+      {"They throw away bread.", "throw away", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.article);
+    std::string proposedFor;
+    std::map<std::string, std::vector<std::string>> offered;  // by span
+    ModelProposals proposals;
+    proposals.propose = [&](std::string_view text, std::size_t begin, std::size_t end,
+                            const WordCandidates&) {
+      proposedFor = std::string(text.substr(begin, end - begin));
+      return std::vector<std::string>{"dark", "intelligent", "smart", "clever"};
+    };
+    proposals.similarity = [](std::string_view, std::string_view) { return 0.6; };
+    proposals.rank = [&](std::string_view text, std::size_t begin, std::size_t end,
+                         const std::vector<std::string>& alternatives, std::size_t proposed) {
+      offered[std::string(text.substr(begin, end - begin))] = std::vector<std::string>(
+          alternatives.begin() + static_cast<long>(proposed), alternatives.end());
+      std::vector<std::size_t> all(alternatives.size());
+      for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+      return all;
+    };
+    const AlternativeRanking plain = [](std::string_view, std::size_t, std::size_t,
+                                        const std::vector<std::string>& alternatives) {
+      return std::vector<std::size_t>(alternatives.size(), 0);
+    };
+    spin::AutoSpinOptions options;
+    options.markers = spin::MarkerStyle(2);
+    AutoSpinWithThesaurus(c.article, thesaurus, options, {}, plain, {}, proposals);
+    EXPECT_EQ(proposedFor, c.proposed);
+    ASSERT_EQ(offered.count(c.span), 1U);
+    EXPECT_EQ(offered[c.span], c.offered);
+  }
+}
+
 // A thesaurus of the senses memos in a file of testdata/ (as
 // bench/lexsub/senses_fixture writes them).
 class FileThesaurus : public ThesaurusAccess {

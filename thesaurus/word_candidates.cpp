@@ -986,13 +986,52 @@ WordCandidates CandidateFinder::Find(std::string_view text, std::size_t begin, s
     result.senseFits = std::move(senseFits);
   }
   for (Candidate& c : result.candidates) {
-    if (!article.empty()) {
-      std::string fitting = TakesAn(c.text) ? "an" : "a";
-      if (spin::StartsWithCapital(article)) UpperFirst(fitting);
-      c.text = fitting + " " + c.text;
-    }
+    if (!article.empty()) c.text = AgreeingArticle(article, c.text) + " " + c.text;
   }
   return result;
+}
+
+std::string AgreeingArticle(std::string_view article, std::string_view next) {
+  std::string fitting = TakesAn(next) ? "an" : "a";
+  if (spin::StartsWithCapital(article)) UpperFirst(fitting);
+  return fitting;
+}
+
+std::optional<ProposalPlace> ProposalPlaceOf(const std::string& language, std::string_view text,
+                                             std::size_t begin, std::size_t end) {
+  if (begin >= end || end > text.size()) return std::nullopt;
+  const std::string_view span = text.substr(begin, end - begin);
+  ProposalPlace place{begin, end, {}};
+  const std::size_t blank = span.find(' ');
+  if (blank != std::string_view::npos && language == "en") {
+    const std::string article(span.substr(0, blank));
+    if (Lower(article) == "a" || Lower(article) == "an") {
+      place.begin = begin + blank + 1;
+      place.article = article;
+    }
+  }
+  if (place.begin >= end ||
+      text.substr(place.begin, end - place.begin).find_first_of(" -") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return place;
+}
+
+std::string InSpan(const ProposalPlace& place, const std::string& word) {
+  return place.article.empty() ? word : AgreeingArticle(place.article, word) + " " + word;
+}
+
+std::vector<std::string> ForSpan(const ProposalPlace& place, const std::vector<std::string>& words,
+                                 const WordCandidates& candidates) {
+  std::vector<std::string> spanned;
+  for (const std::string& word : words) {
+    std::string text = InSpan(place, word);
+    const std::string lower = Lower(text);
+    const auto same = [&lower](const Candidate& c) { return Lower(c.text) == lower; };
+    if (std::any_of(candidates.candidates.begin(), candidates.candidates.end(), same)) continue;
+    spanned.push_back(std::move(text));
+  }
+  return spanned;
 }
 
 }  // namespace thesaurus

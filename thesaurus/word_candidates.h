@@ -30,6 +30,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,5 +108,31 @@ class CandidateFinder {
   morphology::HunspellDictionary* dictionary_;
   std::unique_ptr<Impl> impl_;
 };
+
+// The English article that agrees with `next`: "an" before a vowel sound
+// (as far as spelling tells it), else "a"; capitalised when `article` is
+// ("A", "An"). The layer's own rule for the "a"/"an" it widens a span by.
+std::string AgreeingArticle(std::string_view article, std::string_view next);
+
+// Where a context model proposes its own words for a span the layer found
+// in text: the span itself when it is one word; the word alone when the
+// span is only that word after the "a"/"an" the layer takes along
+// (English), `article` then the article as written. None for a hyphenated
+// word or a span of several words.
+struct ProposalPlace {
+  std::size_t begin = 0;  // the word, bytes of text
+  std::size_t end = 0;
+  std::string article;  // "" when the span is the word itself
+};
+std::optional<ProposalPlace> ProposalPlaceOf(const std::string& language, std::string_view text,
+                                             std::size_t begin, std::size_t end);
+
+// A word proposed for place's word as it replaces the whole span: after
+// the article that agrees with it, when the span has one.
+std::string InSpan(const ProposalPlace& place, const std::string& word);
+
+// InSpan of each word, none that is already a candidate.
+std::vector<std::string> ForSpan(const ProposalPlace& place, const std::vector<std::string>& words,
+                                 const WordCandidates& candidates);
 
 }  // namespace thesaurus

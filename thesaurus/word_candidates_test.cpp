@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "morphology/shared_dictionaries.h"
@@ -144,6 +145,42 @@ TEST(CandidateFinder, SpansAndArticles) {
                        {"They throw the ball.", "throw", {"toss", "cast"}},
                    },
                    ThesaurusOrder());
+}
+
+// Where a model proposes for a span: the word alone, also after an English
+// article the span took along; never a hyphenated word or several words
+// (a German "an" is a preposition, no article).
+TEST(CandidateFinder, ProposalPlaces) {
+  struct Case {
+    const char* language;
+    std::string_view span;
+    std::optional<std::string_view> word;
+    std::string_view article;
+  };
+  const Case cases[] = {
+      {"en", "bright", "bright", ""},           {"en", "a bright", "bright", "a"},
+      {"en", "An easy", "easy", "An"},          {"en", "a well-cured", std::nullopt, ""},
+      {"en", "well-drained", std::nullopt, ""}, {"en", "throw away", std::nullopt, ""},
+      {"en", "a bit more", std::nullopt, ""},   {"de", "an Bord", std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.span);
+    const std::string text = "x " + std::string(c.span) + " y";
+    const std::optional<ProposalPlace> place =
+        ProposalPlaceOf(c.language, text, 2, 2 + c.span.size());
+    ASSERT_EQ(place.has_value(), c.word.has_value());
+    if (!place) continue;
+    EXPECT_EQ(text.substr(place->begin, place->end - place->begin), *c.word);
+    EXPECT_EQ(place->article, c.article);
+  }
+  // Each word with the article that agrees with it, none already offered.
+  WordCandidates offered;
+  offered.candidates.emplace_back();
+  offered.candidates.back().text = "A clever";
+  EXPECT_EQ(ForSpan({5, 11, "A"}, {"honest", "clever", "useful", "able"}, offered),
+            (std::vector<std::string>{"An honest", "A useful", "An able"}));
+  EXPECT_EQ(ForSpan({0, 6, ""}, {"clever", "able"}, {}),
+            (std::vector<std::string>{"clever", "able"}));
 }
 
 // Common words before rare ones (WordNet's counts): "dump" is seen more

@@ -157,7 +157,7 @@ std::vector<std::size_t> SynonymRanking::rankInText(const Loaded& loaded, model:
   place.begin = begin - from;
   place.end = end - from;
   place.alternatives = alternatives;
-  const Scored scored = scoreWith(loaded, place, false);
+  const Scored scored = scoreWith(loaded, place, {});
   return model::KeepByTunedFit(scored.fits, proposed, scored.near,
                                model::TuningOf(loaded.lm.config().vocab_size), quality);
 }
@@ -168,25 +168,30 @@ app::RankedPlace SynonymRanking::rankPlace(const Loaded& loaded, model::FitQuali
                                            thesaurus::ProposalGuard* guard) {
   app::RankedPlace ranked;
   std::vector<std::string> alternatives = place.alternatives;
-  if (guard != nullptr && place.proposable) {
-    // The sentence around the word, read from the reach around it, as
-    // brakvel-spin proposes.
+  const std::optional<thesaurus::ProposalPlace> word =
+      guard != nullptr && place.proposable
+          ? thesaurus::ProposalPlaceOf(job.language, job.text, place.begin, place.end)
+          : std::nullopt;
+  if (word) {
+    // The sentence around the word (without an article the span takes
+    // along), read from the reach around it, as brakvel-spin proposes.
     const std::string_view text = job.text;
     const std::size_t reach =
-        place.begin > thesaurus::kRankingReach ? place.begin - thesaurus::kRankingReach : 0;
-    const std::string near(text.substr(reach, place.end + thesaurus::kRankingReach - reach));
-    const auto [from, to] = model::SentenceAround(near, place.begin - reach, place.end - reach);
+        word->begin > thesaurus::kRankingReach ? word->begin - thesaurus::kRankingReach : 0;
+    const std::string near(text.substr(reach, word->end + thesaurus::kRankingReach - reach));
+    const auto [from, to] = model::SentenceAround(near, word->begin - reach, word->end - reach);
     for (const model::Proposal& p : loaded.ranker.Propose(
-             near.substr(from, to - from), place.begin - reach - from, place.end - reach - from,
+             near.substr(from, to - from), word->begin - reach - from, word->end - reach - from,
              kProposalsRead, model::FitScheme::kVisible)) {
       ranked.proposed.push_back(p.word);
     }
-    const std::string word(text.substr(place.begin, place.end - place.begin));
+    const std::string written(text.substr(word->begin, word->end - word->begin));
     for (const std::string& p : ranked.proposed) {
-      ranked.similarities.push_back(loaded.ranker.Similarity(word, p));
+      ranked.similarities.push_back(loaded.ranker.Similarity(written, p));
     }
-    for (std::string& kept :
-         guard->Keep(text, place.begin, place.end, place.candidates, ranked.proposed)) {
+    for (std::string& kept : thesaurus::ForSpan(
+             *word, guard->Keep(text, word->begin, word->end, place.candidates, ranked.proposed),
+             place.candidates)) {
       alternatives.push_back(std::move(kept));
     }
   }
@@ -281,7 +286,7 @@ void SynonymRanking::autoSpin() {
 
 SynonymRanking::Scored SynonymRanking::scoreWith(const Loaded& loaded,
                                                  const app::SynonymsInPlace& shown,
-                                                 bool withProposals) {
+                                                 const std::string& proposalsIn) {
   const auto [from, to] = model::SentenceAround(shown.text, shown.begin, shown.end);
   const std::string sentence = shown.text.substr(from, to - from);
   const std::size_t begin = shown.begin - from;
@@ -298,19 +303,29 @@ SynonymRanking::Scored SynonymRanking::scoreWith(const Loaded& loaded,
   scored.fits = loaded.ranker.Fit(sentence, begin, end, shown.alternatives,
                                   {.scheme = model::FitScheme::kVisible});
   scored.near = near(shown.alternatives);
-  if (!withProposals || !tuning.proposals) return scored;
+  if (proposalsIn.empty() || !tuning.proposals) return scored;
+  // The model proposes for the word itself (after an article the span
+  // takes along); its words are read in the span, each with its article.
+  const std::optional<thesaurus::ProposalPlace> place =
+      thesaurus::ProposalPlaceOf(proposalsIn, shown.text, shown.begin, shown.end);
+  if (!place) return scored;
+  const std::string written = shown.text.substr(place->begin, place->end - place->begin);
   std::vector<std::string> words;
   for (const model::Proposal& p :
-       loaded.ranker.Propose(sentence, begin, end, kProposalsRead, model::FitScheme::kVisible)) {
+       loaded.ranker.Propose(sentence, place->begin - from, place->end - from, kProposalsRead,
+                             model::FitScheme::kVisible)) {
     words.push_back(p.word);
   }
   if (words.empty()) return scored;
+  std::vector<std::string> spanned;
+  spanned.reserve(words.size());
+  for (const std::string& w : words) spanned.push_back(thesaurus::InSpan(*place, w));
   const std::vector<double> fits =
-      loaded.ranker.Fit(sentence, begin, end, words, {.scheme = model::FitScheme::kVisible});
-  const std::vector<double> cosines = near(words);
+      loaded.ranker.Fit(sentence, begin, end, spanned, {.scheme = model::FitScheme::kVisible});
+  const std::vector<double> cosines = near(spanned);
   for (std::size_t i = 0; i < words.size(); ++i) {
     const double cosine =
-        i < cosines.size() ? cosines[i] : loaded.ranker.Similarity(word, words[i]);
+        i < cosines.size() ? cosines[i] : loaded.ranker.Similarity(written, words[i]);
     scored.proposals.push_back(
         {words[i], fits[i] - tuning.proposalMargin + tuning.cosineWeight * cosine, cosine});
   }
@@ -328,7 +343,7 @@ std::vector<double> SynonymRanking::Scored::order(double cosineWeight) const {
 
 std::vector<double> SynonymRanking::fits(const app::SynonymsInPlace& shown) const {
   if (!loaded_) return {};
-  return scoreWith(*loaded_, shown, false)
+  return scoreWith(*loaded_, shown, {})
       .order(model::TuningOf(loaded_->lm.config().vocab_size).cosineWeight);
 }
 
@@ -391,10 +406,12 @@ void SynonymRanking::start(app::SynonymsInPlace shown) {
   // The job holds the model, so a new model chosen meanwhile does not pull
   // it away; a model error ranks nothing.
   watcher->setFuture(QtConcurrent::run(
-      &WorkThreads(), [loaded = loaded_, gate = gate_, shown = std::move(shown)]() -> Ranked {
+      &WorkThreads(),
+      [loaded = loaded_, gate = gate_, shown = std::move(shown),
+       language = language_ ? language_() : std::string("en")]() -> Ranked {
         if (gate) gate();
         try {
-          Scored scored = scoreWith(*loaded, shown, true);
+          Scored scored = scoreWith(*loaded, shown, language);
           const model::ModelTuning tuning = model::TuningOf(loaded->lm.config().vocab_size);
           std::vector<double> scores = scored.order(tuning.cosineWeight);
           return {std::move(scores), std::move(scored), tuning};

@@ -112,8 +112,10 @@ class SynonymRanking : public QObject {
     std::vector<double> proposalFits;  // the proposals' own fits, as fits
     std::vector<double> order(double cosineWeight) const;
   };
+  // proposalsIn: the thesaurus' language, for the model's own words too;
+  // "" for none.
   static Scored scoreWith(const Loaded& loaded, const app::SynonymsInPlace& shown,
-                          bool withProposals);
+                          const std::string& proposalsIn);
   static std::vector<std::size_t> rankInText(const Loaded& loaded, model::FitQuality quality,
                                              std::string_view text, std::size_t begin,
                                              std::size_t end,

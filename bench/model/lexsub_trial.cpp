@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -468,8 +469,14 @@ static int Run(int argc, char** argv) {
     Credit(score_of("thesaurus, sense order (no model)"), in, candidates);
     // What the candidates replace; the embedding cosines are taken to it.
     const std::string spanned = in.sentence.substr(begin, end - begin);
-    // As auto-spin: no proposals for a span of more than one word.
-    const bool proposable = spanned.find_first_of(" -") == std::string::npos;
+    // As auto-spin: proposals for the word alone (after an article the span
+    // takes along, agreeing with each), none for a span of several words.
+    const std::optional<thesaurus::ProposalPlace> place =
+        thesaurus::ProposalPlaceOf(language, in.sentence, begin, end);
+    const bool proposable = place.has_value();
+    const auto spanForm = [&place](const std::string& word) {
+      return place ? thesaurus::InSpan(*place, word) : word;
+    };
     if (dump.is_open()) {
       DumpInstance(dump, in, ranker, finder ? &found : nullptr, candidates, forms, language,
                    english.get(), target, lemma, begin, end);
@@ -592,8 +599,11 @@ static int Run(int argc, char** argv) {
         std::vector<std::string> ranked = Ordered(candidates, fits, 0);
         std::vector<std::string> proposed;
         std::vector<double> proposed_fits;
-        for (const auto& p : ranker.Propose(in.sentence, begin, end, 30, setting.propose)) {
-          proposed.push_back(p.word);
+        if (place) {
+          for (const auto& p :
+               ranker.Propose(in.sentence, place->begin, place->end, 30, setting.propose)) {
+            proposed.push_back(p.word);
+          }
         }
         thesaurus::ProposalGuard guard(
             language, english.get(),
@@ -603,8 +613,9 @@ static int Run(int argc, char** argv) {
         // As auto-spin: a word the thesaurus does not know gets none.
         std::vector<std::string> kept =
             candidates.empty() || !proposable ? std::vector<std::string>{}
-            : setting.similarity < -1         ? proposed
-                                      : guard.Keep(in.sentence, begin, end, known, proposed);
+            : setting.similarity < -1
+                ? proposed
+                : guard.Keep(in.sentence, place->begin, place->end, known, proposed);
         std::vector<std::string> answers;
         answers.reserve(kept.size());
         for (const std::string& k : kept)
@@ -621,7 +632,7 @@ static int Run(int argc, char** argv) {
           for (size_t i = 0; i < kept.size(); ++i) {
             if (std::find(words.begin(), words.end(), answers[i]) != words.end()) continue;
             words.push_back(answers[i]);
-            in_form.push_back(kept[i]);
+            in_form.push_back(spanForm(kept[i]));
           }
           std::vector<double> all = in_form.empty()
                                         ? std::vector<double>{}
@@ -697,8 +708,8 @@ static int Run(int argc, char** argv) {
         }
         known.senses.push_back(sense);
         std::vector<std::string> proposed;
-        for (const auto& p :
-             ranker.Propose(in.sentence, begin, end, 30, model::FitScheme::kVisible)) {
+        for (const auto& p : ranker.Propose(in.sentence, place->begin, place->end, 30,
+                                            model::FitScheme::kVisible)) {
           proposed.push_back(p.word);
         }
         thesaurus::ProposalGuard guard(
@@ -706,12 +717,13 @@ static int Run(int argc, char** argv) {
             language == "en" ? &thesaurus::WordNetAntonyms::English() : nullptr,
             [&](std::string_view a, std::string_view b) { return ranker.Similarity(a, b); },
             {.minSimilarity = tuning.minSimilarity});
-        for (const std::string& k : guard.Keep(in.sentence, begin, end, known, proposed)) {
+        for (const std::string& k :
+             guard.Keep(in.sentence, place->begin, place->end, known, proposed)) {
           const std::string answer =
               language == "en" ? AsLemma(k, target, lemma, english.get()) : k;
           if (std::find(words.begin(), words.end(), answer) != words.end()) continue;
           words.push_back(answer);
-          in_form.push_back(k);
+          in_form.push_back(spanForm(k));
         }
       }
       const std::vector<double> fits =
