@@ -146,7 +146,8 @@ bool Workspace::ShowSynonymsByFit(const SynonymsInPlace& shown, const std::vecto
     for (const ProposedWord& p : proposals) words.push_back(p.word);
     const std::size_t best =
         static_cast<std::size_t>(std::max_element(scores.begin(), scores.end()) - scores.begin());
-    const thesaurus::Candidate& top = synonym_senses_.candidates[best];
+    // A copy: the loop below adds to the candidates, which may move them.
+    const thesaurus::Candidate top = synonym_senses_.candidates[best];
     for (const std::string& kept :
          guard.Keep(shown.text, place->begin, place->end, synonym_senses_, words)) {
       const std::vector<std::string> spanned = thesaurus::ForSpan(*place, {kept}, synonym_senses_);
