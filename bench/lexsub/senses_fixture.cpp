@@ -8,6 +8,7 @@
 #include <iterator>
 #include <map>
 
+#include "bench/lexsub/pass_through.h"
 #include "spin/marker_set.h"
 #include "thesaurus/talc_thesaurus.h"
 #include "thesaurus/thesaurus_auto_spin.h"
@@ -15,27 +16,15 @@
 namespace {
 
 // Passes every call through and keeps the senses found.
-class Recording : public thesaurus::ThesaurusAccess {
+class Recording : public bench::PassThrough {
  public:
-  explicit Recording(thesaurus::ThesaurusAccess& inner) : inner_(inner) {}
-  void Open(const std::string& path, const std::string& table) override {
-    inner_.Open(path, table);
-  }
-  void Close() override { inner_.Close(); }
-  bool IsOpen() const override { return inner_.IsOpen(); }
-  bool FindByValues(const std::string& word) override { return inner_.FindByValues(word); }
-  std::string Synonyms() override { return inner_.Synonyms(); }
-  std::string CollationName() const override { return inner_.CollationName(); }
-  bool HasSenses() const override { return inner_.HasSenses(); }
+  using PassThrough::PassThrough;
   bool FindSenses(const std::string& word, std::string& memo) override {
-    if (!inner_.FindSenses(word, memo)) return false;
+    if (!PassThrough::FindSenses(word, memo)) return false;
     found[word] = memo;
     return true;
   }
   std::map<std::string, std::string> found;
-
- private:
-  thesaurus::ThesaurusAccess& inner_;
 };
 
 }  // namespace

@@ -4,24 +4,17 @@
 // benchmarks and the comparison tool run the same file both ways.
 #pragma once
 
-#include "thesaurus/thesaurus_access.h"
+#include <string>
+
+#include "bench/lexsub/pass_through.h"
 
 namespace bench {
 
-class WithoutSenses : public thesaurus::ThesaurusAccess {
+class WithoutSenses : public PassThrough {
  public:
-  explicit WithoutSenses(thesaurus::ThesaurusAccess& inner) : inner_(inner) {}
-  void Open(const std::string& path, const std::string& table) override {
-    inner_.Open(path, table);
-  }
-  void Close() override { inner_.Close(); }
-  bool IsOpen() const override { return inner_.IsOpen(); }
-  bool FindByValues(const std::string& word) override { return inner_.FindByValues(word); }
-  std::string Synonyms() override { return inner_.Synonyms(); }
-  std::string CollationName() const override { return inner_.CollationName(); }
-
- private:
-  thesaurus::ThesaurusAccess& inner_;
+  using PassThrough::PassThrough;
+  bool HasSenses() const override { return false; }
+  bool FindSenses(const std::string&, std::string&) override { return false; }
 };
 
 }  // namespace bench

@@ -302,6 +302,36 @@ std::string Number(double d) {
   return buffer;
 }
 
+// The model's own words for the word at [begin, end) of the sentence that
+// the guard keeps, vouched for by the thesaurus' candidates (as synonyms of
+// one sense) or by the embeddings.
+std::vector<std::string> GuardedProposals(
+    const Instance& in, std::size_t begin, std::size_t end, const std::string& lemma,
+    const std::vector<std::string>& candidates, const std::vector<std::string>& forms,
+    const std::string& language, morphology::HunspellDictionary* dictionary,
+    const model::ContextRanker& ranker, double minSimilarity) {
+  thesaurus::WordCandidates known;
+  known.headword = lemma;
+  thesaurus::Sense sense;
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    sense.terms.push_back({candidates[i], thesaurus::Relation::kSynonym});
+    thesaurus::Candidate c;
+    c.text = forms[i];
+    c.term = candidates[i];
+    known.candidates.push_back(c);
+  }
+  known.senses.push_back(sense);
+  std::vector<std::string> proposed;
+  for (const auto& p : ranker.Propose(in.sentence, begin, end, 30, model::FitScheme::kVisible)) {
+    proposed.push_back(p.word);
+  }
+  thesaurus::ProposalGuard guard(
+      language, dictionary, language == "en" ? &thesaurus::WordNetAntonyms::English() : nullptr,
+      [&](std::string_view a, std::string_view b) { return ranker.Similarity(a, b); },
+      {.minSimilarity = minSimilarity});
+  return guard.Keep(in.sentence, begin, end, known, proposed);
+}
+
 // One instance for tuning offline: gold, the thesaurus' candidates (term,
 // form, sense, relation, rarity) and the guarded proposals, each with its
 // visible and masked fits and its embedding cosine to the target.
@@ -331,26 +361,8 @@ void DumpInstance(std::ofstream& out, const Instance& in, const model::ContextRa
     }
   }
   if (!candidates.empty()) {
-    thesaurus::WordCandidates known;
-    known.headword = lemma;
-    thesaurus::Sense one;
-    for (size_t i = 0; i < candidates.size(); ++i) {
-      one.terms.push_back({candidates[i], thesaurus::Relation::kSynonym});
-      thesaurus::Candidate c;
-      c.text = forms[i];
-      c.term = candidates[i];
-      known.candidates.push_back(c);
-    }
-    known.senses.push_back(one);
-    std::vector<std::string> proposed;
-    for (const auto& p : ranker.Propose(in.sentence, begin, end, 30, model::FitScheme::kVisible)) {
-      proposed.push_back(p.word);
-    }
-    thesaurus::ProposalGuard guard(
-        language, dictionary, language == "en" ? &thesaurus::WordNetAntonyms::English() : nullptr,
-        [&](std::string_view a, std::string_view b) { return ranker.Similarity(a, b); },
-        {.minSimilarity = 0.35});
-    for (const std::string& k : guard.Keep(in.sentence, begin, end, known, proposed)) {
+    for (const std::string& k : GuardedProposals(in, begin, end, lemma, candidates, forms, language,
+                                                 dictionary, ranker, 0.35)) {
       const std::string answer = language == "en" ? AsLemma(k, target, lemma, dictionary) : k;
       if (std::find(words.begin(), words.end(), answer) != words.end()) continue;
       words.push_back(answer);
@@ -696,29 +708,9 @@ static int Run(int argc, char** argv) {
       std::vector<std::string> words = candidates;
       std::vector<std::string> in_form = forms;
       if (tuning.proposals && !candidates.empty() && proposable) {
-        thesaurus::WordCandidates known;
-        known.headword = lemma;
-        thesaurus::Sense sense;
-        for (size_t i = 0; i < candidates.size(); ++i) {
-          sense.terms.push_back({candidates[i], thesaurus::Relation::kSynonym});
-          thesaurus::Candidate c;
-          c.text = forms[i];
-          c.term = candidates[i];
-          known.candidates.push_back(c);
-        }
-        known.senses.push_back(sense);
-        std::vector<std::string> proposed;
-        for (const auto& p : ranker.Propose(in.sentence, place->begin, place->end, 30,
-                                            model::FitScheme::kVisible)) {
-          proposed.push_back(p.word);
-        }
-        thesaurus::ProposalGuard guard(
-            language, english.get(),
-            language == "en" ? &thesaurus::WordNetAntonyms::English() : nullptr,
-            [&](std::string_view a, std::string_view b) { return ranker.Similarity(a, b); },
-            {.minSimilarity = tuning.minSimilarity});
         for (const std::string& k :
-             guard.Keep(in.sentence, place->begin, place->end, known, proposed)) {
+             GuardedProposals(in, place->begin, place->end, lemma, candidates, forms, language,
+                              english.get(), ranker, tuning.minSimilarity)) {
           const std::string answer =
               language == "en" ? AsLemma(k, target, lemma, english.get()) : k;
           if (std::find(words.begin(), words.end(), answer) != words.end()) continue;
